@@ -1,0 +1,4 @@
+#pragma once
+namespace cavolta {
+int RunDriver(int argc, char** argv);
+}

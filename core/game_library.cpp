@@ -1,0 +1,1 @@
+// The game library; each subsystem's sources live in its own folder.

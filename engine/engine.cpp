@@ -1,0 +1,280 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+}  // namespace
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
+  previous_ = g_current;
+  g_current = this;
+  routines_.Bind(&time_);
+  application_.version = options_.version;
+  application_.persistentDataPath = options_.dataDir;
+  resources_.SetRoot(options_.resourceDir);
+  settings_.Open(options_.dataDir);
+  scenes_ = std::make_unique<SceneManager>(*this);
+}
+
+Engine::~Engine() {
+  scenes_->DestroyAll();
+  routines_.StopAll();
+  graveyard_.clear();
+  componentGraveyard_.clear();
+  scenes_.reset();
+  if (g_current == this) g_current = previous_;
+}
+
+Engine& Engine::Current() {
+  if (!g_current) {
+    Log::Error("[Engine] No engine is running");
+    std::abort();
+  }
+  return *g_current;
+}
+
+Engine* Engine::CurrentOrNull() { return g_current; }
+
+void Engine::EndBuild() {
+  if (building_ == 0 || --building_ > 0) return;
+  for (std::size_t i = 0; i < pendingActivation_.size(); ++i) {
+    GameObject* go = pendingActivation_[i].Get();
+    if (!go) continue;
+    std::vector<Ref<Component>> comps;
+    for (const auto& c : go->components_)
+      if (c) comps.emplace_back(c.get());
+    for (auto& c : comps)
+      if (c) UpdateLive(c.Get());
+  }
+  pendingActivation_.clear();
+}
+
+void Engine::UpdateLive(Component* c) {
+  if (c->destroyed_) return;
+  GameObject& go = *c->go_;
+  if (go.activeInHierarchy_ && !c->awoken_) {
+    c->awoken_ = true;
+    c->Awake();
+    if (c->destroyed_) return;
+  }
+  const bool should = go.activeInHierarchy_ && c->enabled_ && c->awoken_ && !go.destroyed_;
+  if (should == c->live_) return;
+  c->live_ = should;
+  if (should) {
+    c->OnEnable();
+    if (!c->destroyed_ && !c->started_ && !c->startQueued_) Current().QueueStart(c);
+  } else {
+    c->StopAllRoutines();
+    c->OnDisable();
+  }
+}
+
+void Engine::TearDown(Component* c) {
+  if (c->destroyed_) return;
+  c->destroyed_ = true;
+  if (c->live_) {
+    c->live_ = false;
+    c->StopAllRoutines();
+    c->OnDisable();
+  }
+  c->StopAllRoutines();
+  if (c->awoken_) c->OnDestroy();
+  c->StopAllRoutines();  // OnDestroy may have started one
+  c->MarkDead();
+  Current().Unregister(c);
+}
+
+void Engine::TearDown(GameObject* go) {
+  if (go->destroyed_) return;
+  go->destroyed_ = true;
+  go->activeInHierarchy_ = false;
+  for (auto& child : go->children_)
+    if (child) TearDown(child.get());
+  std::vector<Component*> comps;
+  for (auto& c : go->components_)
+    if (c) comps.push_back(c.get());
+  for (Component* c : comps) TearDown(c);
+  go->MarkDead();
+}
+
+std::vector<std::unique_ptr<GameObject>>& Engine::ContainerOf(GameObject*, GameObject* parent, Scene* scene) {
+  if (parent) return parent->children_;
+  return scene->roots_;
+}
+
+void Destroy(GameObject* go) {
+  if (!go || go->destroyed_) return;
+  Engine& engine = Engine::Current();
+  Engine::TearDown(go);
+  auto& list = Engine::ContainerOf(go, go->parent_, go->scene_);
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == go; });
+  if (it != list.end()) {
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    list.erase(it);
+    engine.Bury(std::move(owned));
+  }
+}
+
+void Destroy(Component* c) {
+  if (!c || c->destroyed_) return;
+  Engine& engine = Engine::Current();
+  Engine::TearDown(c);
+  auto& list = c->go_->components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
+  if (it != list.end()) {
+    std::unique_ptr<Component> owned = std::move(*it);
+    list.erase(it);
+    engine.Bury(std::move(owned));
+  }
+}
+
+void DontDestroyOnLoad(GameObject* go) {
+  if (!go || go->destroyed_) return;
+  while (go->parent_) go = go->parent_;
+  Engine::Current().scenes().MoveToPersistent(go);
+}
+
+void Engine::Register(Component* c) {
+  ++components_;
+  if (c->hasUpdate_) {
+    c->updateIndex_ = static_cast<std::int32_t>(updates_.size());
+    updates_.push_back(c);
+  }
+  if (c->hasLateUpdate_) {
+    c->lateUpdateIndex_ = static_cast<std::int32_t>(lateUpdates_.size());
+    lateUpdates_.push_back(c);
+  }
+}
+
+void Engine::Unregister(Component* c) {
+  --components_;
+  if (c->updateIndex_ >= 0) {
+    updates_[static_cast<std::size_t>(c->updateIndex_)] = nullptr;
+    c->updateIndex_ = -1;
+    updatesHoles_ = true;
+  }
+  if (c->lateUpdateIndex_ >= 0) {
+    lateUpdates_[static_cast<std::size_t>(c->lateUpdateIndex_)] = nullptr;
+    c->lateUpdateIndex_ = -1;
+    lateHoles_ = true;
+  }
+}
+
+void Engine::QueueStart(Component* c) {
+  c->startQueued_ = true;
+  pendingStart_.emplace_back(c);
+}
+
+void Engine::RunStarts() {
+  for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+    Component* c = pendingStart_[i].Get();
+    if (!c) continue;
+    c->startQueued_ = false;
+    if (c->started_ || c->destroyed_) continue;
+    if (!c->live_) continue;  // started when it is next enabled
+    c->started_ = true;
+    c->Start();
+  }
+  pendingStart_.clear();
+}
+
+void Engine::Compact(std::vector<Component*>& list, bool late) {
+  std::size_t out = 0;
+  for (Component* c : list) {
+    if (!c) continue;
+    (late ? c->lateUpdateIndex_ : c->updateIndex_) = static_cast<std::int32_t>(out);
+    list[out++] = c;
+  }
+  list.resize(out);
+}
+
+void Engine::Step(double frameSeconds) {
+  if (frameSeconds < 0) frameSeconds = 0;
+  time_.unscaledDeltaTime = frameSeconds;
+  time_.deltaTime = frameSeconds * time_.timeScale;
+  time_.unscaledTime += frameSeconds;
+  time_.time += time_.deltaTime;
+  ++time_.frameCount;
+  clock_.Tick(frameSeconds);
+
+  RunStarts();
+  const std::size_t n = updates_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = updates_[i];
+    if (c && c->live_ && c->started_) c->Update();
+  }
+  routines_.RunFrame();
+  const std::size_t m = lateUpdates_.size();
+  for (std::size_t i = 0; i < m; ++i) {
+    Component* c = lateUpdates_[i];
+    if (c && c->live_ && c->started_) c->LateUpdate();
+  }
+  routines_.RunEndOfFrame();
+  if (!endOfFrame_.empty()) {
+    std::vector<std::function<void()>> actions;
+    actions.swap(endOfFrame_);
+    for (auto& a : actions) a();
+  }
+  scenes_->AdvanceOperations();
+
+  if (updatesHoles_) {
+    Compact(updates_, false);
+    updatesHoles_ = false;
+  }
+  if (lateHoles_) {
+    Compact(lateUpdates_, true);
+    lateHoles_ = false;
+  }
+  if (!graveyard_.empty()) graveyard_.clear();
+  if (!componentGraveyard_.empty()) componentGraveyard_.clear();
+  scenes_->FreeUnloaded();
+}
+
+void Engine::RunFrames(int frames, double frameSeconds) {
+  for (int i = 0; i < frames; ++i) Step(frameSeconds);
+}
+
+void Engine::RunFor(double seconds, double frameSeconds) {
+  const double end = time_.unscaledTime + seconds - 1e-9;
+  while (time_.unscaledTime < end) Step(frameSeconds);
+}
+
+template <typename F>
+void Engine::ForEachLive(F&& f) {
+  std::vector<Ref<Component>> all;
+  auto collect = [&](auto& self, GameObject* go) -> void {
+    for (auto& c : go->components_)
+      if (c && c->live_) all.emplace_back(c.get());
+    for (auto& child : go->children_)
+      if (child) self(self, child.get());
+  };
+  for (const auto& s : scenes_->scenes())
+    for (const auto& root : s->roots()) collect(collect, root.get());
+  for (const auto& root : scenes_->persistentScene().roots()) collect(collect, root.get());
+  for (auto& c : all)
+    if (c && c->live_) f(c.Get());
+}
+
+void Engine::SendApplicationPause(bool paused) {
+  application_.isPaused = paused;
+  ForEachLive([&](Component* c) { c->OnApplicationPause(paused); });
+  if (paused) settings_.Save();
+}
+
+void Engine::SendApplicationFocus(bool focused) {
+  application_.isFocused = focused;
+  ForEachLive([&](Component* c) { c->OnApplicationFocus(focused); });
+}
+
+void Engine::SendApplicationQuit() {
+  ForEachLive([&](Component* c) { c->OnApplicationQuit(); });
+  settings_.Save();
+  application_.quitRequested = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#pragma once
+// The engine instance: owns the scenes, time, routines and platform services, and runs frames.
+//
+// Frame order: time advances; pending starts; updates; routines (next frame, time, conditions);
+// late updates; end-of-frame routines; scene operations; destroyed objects are freed.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/clock.h"
+#include "engine/game_object.h"
+#include "engine/random.h"
+#include "engine/resources.h"
+#include "engine/routine_scheduler.h"
+#include "engine/scene.h"
+#include "engine/settings_store.h"
+#include "engine/time.h"
+
+namespace engine {
+
+struct EngineOptions {
+  std::string dataDir;        // the writable folder; empty keeps settings in memory
+  std::string resourceDir = CAVOLTA_RESOURCE_DIR;
+  std::uint64_t seed = 1;
+  std::string version = "1.0.0";
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine created last and still alive; game code reaches the platform through it.
+  static Engine& Current();
+  static Engine* CurrentOrNull();
+
+  void Step(double frameSeconds);
+  void RunFrames(int frames, double frameSeconds = 1.0 / 60.0);
+  // Runs frames of the given length until that much unscaled time has passed.
+  void RunFor(double seconds, double frameSeconds = 1.0 / 60.0);
+
+  // What the platform sends: pause and resume, focus, quit.
+  void SendApplicationPause(bool paused);
+  void SendApplicationFocus(bool focused);
+  void SendApplicationQuit();
+
+  // Runs an action at the end of the current frame (after the late updates).
+  void AtEndOfFrame(std::function<void()> action) { endOfFrame_.push_back(std::move(action)); }
+
+  TimeState& time() { return time_; }
+  RoutineScheduler& routines() { return routines_; }
+  SceneManager& scenes() { return *scenes_; }
+  SettingsStore& settings() { return settings_; }
+  Resources& resources() { return resources_; }
+  Random& random() { return random_; }
+  DeviceClock& clock() { return clock_; }
+  Application& application() { return application_; }
+  const EngineOptions& options() const { return options_; }
+
+  // Construction of a scene or template: lifecycle calls wait until the outermost build ends.
+  void BeginBuild() { ++building_; }
+  void EndBuild();
+  bool building() const { return building_ > 0; }
+
+  std::size_t ComponentCount() const { return components_; }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend void Destroy(GameObject*);
+  friend void Destroy(Component*);
+
+  // Lifecycle: brings a component in line with its object's activation and its enabled flag.
+  static void UpdateLive(Component* c);
+  static void TearDown(Component* c);
+  static void TearDown(GameObject* go);
+  static std::vector<std::unique_ptr<GameObject>>& ContainerOf(GameObject* go, GameObject* parent, Scene* scene);
+  friend class Transform;
+  friend class SceneManager;
+
+  void Register(Component* c);
+  void Unregister(Component* c);
+  void QueueStart(Component* c);
+  void QueueActivation(GameObject* go) { pendingActivation_.push_back(Ref<GameObject>(go)); }
+  void Bury(std::unique_ptr<GameObject> go) { graveyard_.push_back(std::move(go)); }
+  void Bury(std::unique_ptr<Component> c) { componentGraveyard_.push_back(std::move(c)); }
+  void RunStarts();
+  void Compact(std::vector<Component*>& list, bool late);
+  template <typename F> void ForEachLive(F&& f);
+
+  EngineOptions options_;
+  Engine* previous_ = nullptr;
+  TimeState time_;
+  RoutineScheduler routines_;
+  SettingsStore settings_;
+  Resources resources_;
+  Random random_;
+  DeviceClock clock_;
+  Application application_;
+  std::unique_ptr<SceneManager> scenes_;
+
+  std::vector<Component*> updates_, lateUpdates_;
+  bool updatesHoles_ = false, lateHoles_ = false;
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<Ref<GameObject>> pendingActivation_;
+  std::vector<std::function<void()>> endOfFrame_;
+  std::vector<std::unique_ptr<GameObject>> graveyard_;
+  std::vector<std::unique_ptr<Component>> componentGraveyard_;
+  int building_ = 0;
+  std::size_t components_ = 0;
+};
+
+// Builds scene or template content as one unit (see Engine::BeginBuild).
+class BuildScope {
+ public:
+  BuildScope() { Engine::Current().BeginBuild(); }
+  ~BuildScope() { Engine::Current().EndBuild(); }
+  BuildScope(const BuildScope&) = delete;
+  BuildScope& operator=(const BuildScope&) = delete;
+};
+
+}  // namespace engine

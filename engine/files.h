@@ -1,0 +1,20 @@
+#pragma once
+// File helpers. Every file is written whole to a temporary beside it, flushed and renamed over the old one.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine::files {
+
+std::optional<std::string> ReadFile(const std::string& path);
+// Returns false (and logs) when any step fails; the old file is then untouched.
+bool WriteFileAtomic(const std::string& path, std::string_view content);
+bool Exists(const std::string& path);
+bool EnsureDirectory(const std::string& path);
+bool Remove(const std::string& path);
+bool Rename(const std::string& from, const std::string& to);
+// Moves an unreadable file aside as "<path>.bad-<stamp>" so nothing writes over it; returns the new path.
+std::string KeepAside(const std::string& path);
+std::string Join(std::string_view a, std::string_view b);
+
+}  // namespace engine::files

@@ -1,0 +1,262 @@
+#pragma once
+// Scene objects, their transforms and components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+
+namespace engine {
+
+class GameObject;
+class Scene;
+class Engine;
+
+// Position, rotation and scale relative to the parent object.
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+
+  Vec3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  Quat localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quat q) { localRotation_ = q; }
+  Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetLocalEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e); }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s) { localScale_ = s; }
+
+  Vec3 position() const;
+  void SetPosition(Vec3 world);
+  Quat rotation() const;
+  void SetRotation(Quat world);
+  Vec3 lossyScale() const;
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+
+  GameObject& gameObject() const { return owner_; }
+  Transform* parent() const;
+  int childCount() const;
+  Transform& GetChild(int index) const;
+  // Finds a descendant by a slash-separated path of names, inactive ones included.
+  Transform* Find(std::string_view path) const;
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+
+ private:
+  GameObject& owner_;
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_ = Vec3::One();
+};
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  GameObject& gameObject() const { return *go_; }
+  Transform& transform() const;
+  const std::string& name() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled, on an object active in the hierarchy, and awake.
+  bool isActiveAndEnabled() const { return live_; }
+
+  // Runs the routine at once up to its first wait; it stops with this component.
+  RoutineId StartRoutine(Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
+  bool IsRoutineRunning(RoutineId id) const;
+
+  template <typename T> T* GetComponent() const;
+  template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T> T* GetComponentInParent() const;
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationFocus(bool /*focused*/) {}
+  virtual void OnApplicationQuit() {}
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  friend class RoutineScheduler;
+  friend void Destroy(GameObject*);
+  friend void Destroy(Component*);
+
+  GameObject* go_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool live_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool destroyed_ = false;
+  bool hasUpdate_ = false;
+  bool hasLateUpdate_ = false;
+  std::int32_t updateIndex_ = -1;
+  std::int32_t lateUpdateIndex_ = -1;
+  std::vector<RoutineId> routines_;
+};
+
+class GameObject : public Object {
+ public:
+  // Creates an object under a parent, or as a root of the active scene.
+  static GameObject* Create(std::string name, GameObject* parent = nullptr);
+  // The first active object with this name in the loaded scenes, or nullptr.
+  static GameObject* Find(std::string_view name);
+
+  ~GameObject() override;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  int layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  GameObject* parent() const { return parent_; }
+  const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+  Scene* scene() const { return scene_; }
+  // Slash-separated names from the scene root down to this object.
+  std::string Path() const;
+
+  template <typename T, typename... Args>
+  T* AddComponent(Args&&... args);
+  template <typename T> T* GetComponent() const;
+  template <typename T> std::vector<T*> GetComponents() const;
+  template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <typename T> T* GetComponentInParent() const;
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class Transform;
+  friend class Engine;
+  friend class Scene;
+  friend class Component;
+  friend class SceneManager;
+  friend void Destroy(GameObject*);
+  friend void Destroy(Component*);
+  friend void DontDestroyOnLoad(GameObject*);
+
+  GameObject(std::string name, Scene* scene);
+  Component* Attach(std::unique_ptr<Component> c, bool hasUpdate, bool hasLateUpdate);
+  void RefreshHierarchy();
+  void SetSceneRecursive(Scene* scene);
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool destroyed_ = false;
+  Transform transform_;
+  GameObject* parent_ = nullptr;
+  Scene* scene_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+// Destroys at once: the object reads as gone, its components are disabled and destroyed.
+// The memory lives until the end of the frame so callers up the stack stay safe.
+void Destroy(GameObject* object);
+void Destroy(Component* component);
+// Keeps a root object across single scene loads.
+void DontDestroyOnLoad(GameObject* object);
+
+namespace detail {
+// Reaches the protected lifecycle names for the override check above.
+template <typename T>
+struct Access : T {
+  using T::LateUpdate;
+  using T::Update;
+};
+}  // namespace detail
+
+template <typename T, typename... Args>
+T* GameObject::AddComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>);
+  auto c = std::make_unique<T>(std::forward<Args>(args)...);
+  T* raw = c.get();
+  constexpr bool hasUpdate = !std::is_same_v<decltype(&detail::Access<T>::Update), void (Component::*)()>;
+  constexpr bool hasLate = !std::is_same_v<decltype(&detail::Access<T>::LateUpdate), void (Component::*)()>;
+  Attach(std::move(c), hasUpdate, hasLate);
+  return raw;
+}
+
+template <typename T>
+T* GameObject::GetComponent() const {
+  for (const auto& c : components_)
+    if (c && !c->destroyed_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+template <typename T>
+std::vector<T*> GameObject::GetComponents() const {
+  std::vector<T*> out;
+  for (const auto& c : components_)
+    if (c && !c->destroyed_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  return out;
+}
+
+template <typename T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return nullptr;
+  if (auto* t = GetComponent<T>()) return t;
+  for (const auto& child : children_)
+    if (child && !child->destroyed_)
+      if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <typename T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  if (!includeInactive && !activeInHierarchy_) return out;
+  for (T* t : GetComponents<T>()) out.push_back(t);
+  for (const auto& child : children_)
+    if (child && !child->destroyed_)
+      for (T* t : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+  return out;
+}
+
+template <typename T>
+T* GameObject::GetComponentInParent() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (auto* t = o->GetComponent<T>()) return t;
+  return nullptr;
+}
+
+template <typename T> T* Component::GetComponent() const { return go_->GetComponent<T>(); }
+template <typename T> T* Component::GetComponentInChildren(bool includeInactive) const {
+  return go_->GetComponentInChildren<T>(includeInactive);
+}
+template <typename T> T* Component::GetComponentInParent() const { return go_->GetComponentInParent<T>(); }
+
+}  // namespace engine

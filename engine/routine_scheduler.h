@@ -1,0 +1,62 @@
+#pragma once
+// Drives routines: time waits sit in heaps, so waiting routines cost nothing per frame.
+#include <cstdint>
+#include <queue>
+#include <vector>
+
+#include "engine/routine.h"
+
+namespace engine {
+
+class RoutineScheduler {
+ public:
+  ~RoutineScheduler();
+  void Bind(const struct TimeState* time) { time_ = time; }
+
+  RoutineId Start(Component* owner, Routine routine);
+  void Stop(RoutineId id);
+  bool IsRunning(RoutineId id) const;
+  std::size_t RunningCount() const { return running_; }
+
+  // After the updates: next-frame, time and condition waits.
+  void RunFrame();
+  // After the late updates.
+  void RunEndOfFrame();
+  void StopAll();
+
+ private:
+  struct Slot {
+    Routine::Handle handle;
+    Component* owner = nullptr;
+    std::uint32_t gen = 0;
+    std::int64_t suspendedFrame = 0;
+    bool resuming = false;
+    bool stopRequested = false;
+  };
+  struct Timed {
+    double at;
+    std::uint64_t order;
+    RoutineId id;
+    bool operator>(const Timed& o) const { return at != o.at ? at > o.at : order > o.order; }
+  };
+  using TimedHeap = std::priority_queue<Timed, std::vector<Timed>, std::greater<Timed>>;
+
+  Slot* Find(RoutineId id);
+  const Slot* Find(RoutineId id) const;
+  void Resume(RoutineId id);
+  void Queue(RoutineId id);
+  void Finish(RoutineId id);
+  void RunTimed(TimedHeap& heap, double now);
+  std::int64_t Frame() const;
+
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> free_;
+  std::vector<RoutineId> nextFrame_, polled_, endOfFrame_;
+  TimedHeap scaled_, unscaled_;
+  std::uint64_t order_ = 0;
+  std::uint32_t nextGen_ = 0;
+  const struct TimeState* time_ = nullptr;
+  std::size_t running_ = 0;
+};
+
+}  // namespace engine
