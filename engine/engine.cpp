@@ -202,6 +202,8 @@ void Engine::Step(double frameSeconds) {
   ++time_.frameCount;
   clock_.Tick(frameSeconds);
 
+  dispatcher_.Drain();
+  RunHooks(FramePhase::BeforeUpdate);
   RunStarts();
   const std::size_t n = updates_.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -209,11 +211,13 @@ void Engine::Step(double frameSeconds) {
     if (c && c->live_ && c->started_) c->Update();
   }
   routines_.RunFrame();
+  RunHooks(FramePhase::AfterUpdate);
   const std::size_t m = lateUpdates_.size();
   for (std::size_t i = 0; i < m; ++i) {
     Component* c = lateUpdates_[i];
     if (c && c->live_ && c->started_) c->LateUpdate();
   }
+  RunHooks(FramePhase::AfterLateUpdate);
   routines_.RunEndOfFrame();
   if (!endOfFrame_.empty()) {
     std::vector<std::function<void()>> actions;
@@ -233,6 +237,31 @@ void Engine::Step(double frameSeconds) {
   if (!graveyard_.empty()) graveyard_.clear();
   if (!componentGraveyard_.empty()) componentGraveyard_.clear();
   scenes_->FreeUnloaded();
+}
+
+ListenerId Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
+  hooks_.push_back({++nextHook_, phase, std::move(hook)});
+  return nextHook_;
+}
+
+void Engine::RemoveFrameHook(ListenerId id) {
+  for (auto& h : hooks_)
+    if (h.id == id) h.fn = nullptr;
+}
+
+void Engine::RunHooks(FramePhase phase) {
+  if (hooks_.empty()) return;
+  for (std::size_t i = 0; i < hooks_.size(); ++i)
+    if (hooks_[i].phase == phase && hooks_[i].fn) {
+      auto fn = hooks_[i].fn;
+      fn();
+    }
+  std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
+}
+
+WebClient& Engine::web() {
+  if (!web_) web_ = MakeDefaultWebClient(*this);
+  return *web_;
 }
 
 void Engine::RunFrames(int frames, double frameSeconds) {

@@ -11,6 +11,9 @@
 
 #include "engine/application.h"
 #include "engine/clock.h"
+#include "engine/dispatcher.h"
+#include "engine/platform.h"
+#include "engine/web.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
 #include "engine/resources.h"
@@ -20,6 +23,8 @@
 #include "engine/time.h"
 
 namespace engine {
+
+enum class FramePhase { BeforeUpdate, AfterUpdate, AfterLateUpdate };
 
 struct EngineOptions {
   std::string dataDir;        // the writable folder; empty keeps settings in memory
@@ -51,6 +56,9 @@ class Engine {
 
   // Runs an action at the end of the current frame (after the late updates).
   void AtEndOfFrame(std::function<void()> action) { endOfFrame_.push_back(std::move(action)); }
+  // Engine services that tick every frame (tweens, camera blends, ...) hook in here.
+  ListenerId AddFrameHook(FramePhase phase, std::function<void()> hook);
+  void RemoveFrameHook(ListenerId id);
 
   TimeState& time() { return time_; }
   RoutineScheduler& routines() { return routines_; }
@@ -60,6 +68,12 @@ class Engine {
   Random& random() { return random_; }
   DeviceClock& clock() { return clock_; }
   Application& application() { return application_; }
+  Platform& platform() { return platform_; }
+  Network& network() { return network_; }
+  MainThreadDispatcher& dispatcher() { return dispatcher_; }
+  // The web client; a real one over libcurl unless a test or the driver set another.
+  WebClient& web();
+  void SetWebClient(std::unique_ptr<WebClient> client) { web_ = std::move(client); }
   const EngineOptions& options() const { return options_; }
 
   // Construction of a scene or template: lifecycle calls wait until the outermost build ends.
@@ -102,7 +116,19 @@ class Engine {
   Random random_;
   DeviceClock clock_;
   Application application_;
+  Platform platform_;
+  Network network_;
+  MainThreadDispatcher dispatcher_;
+  std::unique_ptr<WebClient> web_;
   std::unique_ptr<SceneManager> scenes_;
+  struct Hook {
+    ListenerId id;
+    FramePhase phase;
+    std::function<void()> fn;
+  };
+  std::vector<Hook> hooks_;
+  ListenerId nextHook_ = 0;
+  void RunHooks(FramePhase phase);
 
   std::vector<Component*> updates_, lateUpdates_;
   bool updatesHoles_ = false, lateHoles_ = false;

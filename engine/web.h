@@ -32,6 +32,10 @@ class WebClient {
   virtual void Send(WebRequest request, std::function<void(const WebResponse&)> done) = 0;
 };
 
+class Engine;
+// The libcurl client: requests run on a worker thread and answer through the dispatcher.
+std::unique_ptr<WebClient> MakeDefaultWebClient(Engine& engine);
+
 // Connectivity as the device reports it; the driver's `network on|off` switches it.
 class Network {
  public:
