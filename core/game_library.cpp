@@ -1,1 +1,0 @@
-// The game library; each subsystem's sources live in its own folder.
