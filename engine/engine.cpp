@@ -7,12 +7,15 @@
 namespace engine {
 
 namespace {
-Engine* g_current = nullptr;
+// Engines alive, oldest first; the current one is the newest. Tests may end them in any order.
+std::vector<Engine*>& Alive() {
+  static std::vector<Engine*> alive;
+  return alive;
+}
 }  // namespace
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
-  previous_ = g_current;
-  g_current = this;
+  Alive().push_back(this);
   routines_.Bind(&time_);
   application_.version = options_.version;
   application_.persistentDataPath = options_.dataDir;
@@ -22,23 +25,27 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
 }
 
 Engine::~Engine() {
+  // The application is ending: scene listeners hear nothing more (they may be gone already).
+  scenes_->sceneLoaded.Clear();
+  scenes_->sceneUnloaded.Clear();
   scenes_->DestroyAll();
   routines_.StopAll();
   graveyard_.clear();
   componentGraveyard_.clear();
   scenes_.reset();
-  if (g_current == this) g_current = previous_;
+  std::erase(Alive(), this);
 }
 
 Engine& Engine::Current() {
-  if (!g_current) {
+  Engine* current = CurrentOrNull();
+  if (!current) {
     Log::Error("[Engine] No engine is running");
     std::abort();
   }
-  return *g_current;
+  return *current;
 }
 
-Engine* Engine::CurrentOrNull() { return g_current; }
+Engine* Engine::CurrentOrNull() { return Alive().empty() ? nullptr : Alive().back(); }
 
 void Engine::EndBuild() {
   if (building_ == 0 || --building_ > 0) return;
@@ -234,6 +241,7 @@ void Engine::Step(double frameSeconds) {
     Compact(lateUpdates_, true);
     lateHoles_ = false;
   }
+  platform_.input.EndFrame();
   if (!graveyard_.empty()) graveyard_.clear();
   if (!componentGraveyard_.empty()) componentGraveyard_.clear();
   scenes_->FreeUnloaded();

@@ -108,7 +108,6 @@ class Engine {
   template <typename F> void ForEachLive(F&& f);
 
   EngineOptions options_;
-  Engine* previous_ = nullptr;
   TimeState time_;
   RoutineScheduler routines_;
   SettingsStore settings_;

@@ -156,6 +156,13 @@ void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
 // ---- Component ----
 
+// A component freed without being destroyed (its object went away some other way) must not stay
+// in the engine's update lists.
+Component::~Component() {
+  if (destroyed_) return;
+  if (Engine* engine = Engine::CurrentOrNull()) engine->Unregister(this);
+}
+
 Transform& Component::transform() const { return go_->transform(); }
 
 const std::string& Component::name() const { return go_->name(); }
@@ -258,6 +265,12 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, bool hasUpdate, bool
   components_.push_back(std::move(c));
   Engine& engine = Engine::Current();
   engine.Register(raw);
+  if (destroyed_) {
+    // Added to an object already destroyed (say, from an OnDestroy): it never comes alive.
+    Log::Warning("[Engine] Component added to destroyed object {}", name_);
+    Engine::TearDown(raw);
+    return raw;
+  }
   if (engine.building()) engine.QueueActivation(this);
   else Engine::UpdateLive(raw);
   return raw;

@@ -60,7 +60,7 @@ class Transform {
 class Component : public Object {
  public:
   Component() = default;
-  ~Component() override = default;
+  ~Component() override;
 
   GameObject& gameObject() const { return *go_; }
   Transform& transform() const;

@@ -30,6 +30,7 @@ namespace {
 bool InsideRoot(const fs::path& root, const fs::path& file) {
   std::error_code ec;
   const fs::path r = fs::weakly_canonical(root, ec);
+  if (ec) return false;
   const fs::path f = fs::weakly_canonical(file, ec);
   if (ec) return false;
   auto [ri, fi] = std::mismatch(r.begin(), r.end(), f.begin(), f.end());

@@ -20,8 +20,11 @@ struct WebRequest {
   enum class Method { Get, Head } method = Method::Get;
   std::string url;
   std::map<std::string, std::string> headers;
-  double timeoutSeconds = 10;
-  std::string downloadPath;  // when set, the body is written (atomically) to this file
+  double timeoutSeconds = 10;         // the whole request, connection included
+  double connectTimeoutSeconds = 5;   // the connection alone (bounded by the whole time-out)
+  // When set, a 2xx body is written whole (atomically) to this file instead of the response's
+  // body; any other answer leaves the file as it was.
+  std::string downloadPath;
   std::function<void(double)> onProgress;  // 0..1, on the main thread
 };
 

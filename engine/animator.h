@@ -1,0 +1,209 @@
+#pragma once
+// State-machine animation player: named parameters, states with clips, transitions on
+// parameter conditions or at a clip's end, and the clips' animation events.
+//
+// A scene builder describes the machine in an AnimatorController and gives it to the Animator.
+// The animator advances after the updates (scaled time, or unscaled, times `speed`), raises each
+// clip event once per pass when its time is reached (several in one long frame, in order), and
+// takes transitions at once (cross-fades are not modelled).
+#include <cstdint>
+#include <map>
+#include <set>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/animation_clip.h"
+#include "engine/event.h"
+#include "engine/game_object.h"
+
+namespace engine {
+
+enum class AnimatorParameterType { Float, Int, Bool, Trigger };
+
+struct AnimatorParameter {
+  std::string name;
+  AnimatorParameterType type = AnimatorParameterType::Float;
+  float defaultFloat = 0;
+  int defaultInt = 0;
+  bool defaultBool = false;
+};
+
+enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+
+// If / IfNot test a bool or trigger; the others compare a float or int with the threshold.
+struct AnimatorCondition {
+  std::string parameter;
+  AnimatorConditionMode mode = AnimatorConditionMode::If;
+  float threshold = 0;
+};
+
+struct AnimatorTransition {
+  std::string from;  // empty: from any state
+  std::string to;
+  std::vector<AnimatorCondition> conditions;
+  bool hasExitTime = false;
+  float exitTime = 1;  // in passes of the source clip (1 = its end)
+  bool canTransitionToSelf = false;  // any-state transitions only
+};
+
+struct AnimatorStateDef {
+  std::string name;
+  AnimationClipPtr clip;  // none: the state never ends
+  float speed = 1;
+  std::string speedParameter;  // a float parameter that multiplies the speed, when set
+};
+
+// The machine: shared by every animator that uses it; the parameter values live in the animator.
+class AnimatorController {
+ public:
+  AnimatorController& AddParameter(std::string name, AnimatorParameterType type);
+  AnimatorController& AddFloat(std::string name, float value = 0);
+  AnimatorController& AddInt(std::string name, int value = 0);
+  AnimatorController& AddBool(std::string name, bool value = false);
+  AnimatorController& AddTrigger(std::string name);
+  // The first state added is the default one unless SetDefaultState names another.
+  AnimatorController& AddState(AnimatorStateDef state);
+  AnimatorController& AddState(std::string name, AnimationClipPtr clip = nullptr, float speed = 1);
+  AnimatorController& SetDefaultState(std::string name);
+  AnimatorController& AddTransition(AnimatorTransition t);
+  // A transition on conditions only.
+  AnimatorController& AddTransition(std::string from, std::string to, std::vector<AnimatorCondition> conditions);
+  // A transition when the source clip ends (exit time 1), with optional conditions.
+  AnimatorController& AddExitTransition(std::string from, std::string to, std::vector<AnimatorCondition> conditions = {});
+  AnimatorController& AddAnyStateTransition(std::string to, std::vector<AnimatorCondition> conditions);
+  // Layers carry a name and a default weight only (the base layer is "Base Layer").
+  AnimatorController& AddLayer(std::string name, float defaultWeight = 0);
+
+  const std::vector<AnimatorParameter>& parameters() const { return parameters_; }
+  const std::vector<AnimatorStateDef>& states() const { return states_; }
+  const std::vector<AnimatorTransition>& transitions() const { return transitions_; }
+  const std::vector<std::pair<std::string, float>>& layers() const { return layers_; }
+  const std::string& defaultState() const { return defaultState_; }
+  const AnimatorStateDef* FindState(std::string_view name) const;
+  const AnimatorParameter* FindParameter(std::string_view name) const;
+
+ private:
+  std::vector<AnimatorParameter> parameters_;
+  std::vector<AnimatorStateDef> states_;
+  std::vector<AnimatorTransition> transitions_;
+  std::vector<std::pair<std::string, float>> layers_{{"Base Layer", 1.0f}};
+  std::string defaultState_;
+};
+
+struct AnimatorStateInfo {
+  std::string name;
+  float normalizedTime = 0;  // passes played: 1.5 is halfway through the second pass
+  float length = 0;
+  bool loop = false;
+  bool IsName(std::string_view n) const { return name == n; }
+};
+
+enum class AnimatorUpdateMode { Normal, UnscaledTime };
+
+class Animator : public Component {
+ public:
+  // The engine's parameter ids: any stable hash of the name.
+  static int StringToHash(std::string_view name);
+
+  void SetController(std::shared_ptr<const AnimatorController> controller);
+  const std::shared_ptr<const AnimatorController>& controller() const { return controller_; }
+
+  float speed = 1;
+  AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
+  // Keeps parameters and the current state while disabled; otherwise they reset.
+  bool keepAnimatorStateOnDisable = false;
+
+  void SetFloat(std::string_view name, float v);
+  void SetInteger(std::string_view name, int v);
+  void SetBool(std::string_view name, bool v);
+  void SetTrigger(std::string_view name);
+  void ResetTrigger(std::string_view name);
+  float GetFloat(std::string_view name) const;
+  int GetInteger(std::string_view name) const;
+  bool GetBool(std::string_view name) const;
+  // A trigger set and not yet consumed by a transition.
+  bool IsTriggerSet(std::string_view name) const;
+  bool HasParameter(std::string_view name) const;
+  // By id (StringToHash of a known parameter name).
+  void SetFloat(int id, float v);
+  void SetInteger(int id, int v);
+  void SetBool(int id, bool v);
+  void SetTrigger(int id);
+  void ResetTrigger(int id);
+  float GetFloat(int id) const;
+  int GetInteger(int id) const;
+  bool GetBool(int id) const;
+
+  // Jumps to a state. Without a normalised time a state already playing is left as it is.
+  void Play(std::string_view stateName, int layer = -1, float normalizedTime = kKeepTime);
+  // Transitions are instant here, so a cross-fade is a Play.
+  void CrossFade(std::string_view stateName, float /*duration*/, int layer = -1, float normalizedTime = kKeepTime) {
+    Play(stateName, layer, normalizedTime);
+  }
+  bool HasState(std::string_view stateName) const;
+  // Back to the default state and the parameters' defaults.
+  void Rebind();
+  // Advances by the given seconds at once (before `speed`), as the engine's manual update does.
+  void Advance(float seconds);
+
+  const std::string& currentStateName() const { return state_; }
+  AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
+  bool IsInTransition(int /*layer*/) const { return false; }
+
+  int layerCount() const { return static_cast<int>(layerWeights_.size()); }
+  int GetLayerIndex(std::string_view layerName) const;
+  float GetLayerWeight(int layer) const;
+  void SetLayerWeight(int layer, float weight);
+
+  // Every event of the clips played, after the listener components on the object.
+  Event<const AnimationEvent&> animationEvent;
+
+  // Parameters as "name=value" texts in the controller's order, then any set without one.
+  std::vector<std::string> DescribeParameters() const;
+
+  static constexpr float kKeepTime = -1e30f;
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  struct Value {
+    AnimatorParameterType type = AnimatorParameterType::Float;
+    float f = 0;
+    int i = 0;
+    bool b = false;
+  };
+  Value* Param(std::string_view name, AnimatorParameterType type, bool create);
+  const Value* Param(std::string_view name) const;
+  const std::string* NameOf(int id) const;
+  void ResetToDefaults();
+  void EnterState(const std::string& name, double playedSeconds);
+  const AnimatorStateDef* Current() const;
+  double StateSpeed() const;
+  bool ConditionsHold(const AnimatorTransition& t) const;
+  void ConsumeTriggers(const AnimatorTransition& t);
+  const AnimatorTransition* ReadyTransition() const;
+  // Seconds of state time until the next exit-time transition whose conditions hold, or < 0.
+  double SecondsToExit() const;
+  enum class Raise { Continue, StateChanged, Gone };
+  Raise RaiseBetween(double from, double to);
+  void Tick(double seconds);
+
+  std::shared_ptr<const AnimatorController> controller_;
+  std::map<std::string, Value, std::less<>> params_;
+  std::vector<std::string> paramOrder_;
+  std::vector<float> layerWeights_{1.0f};
+  std::string state_;
+  double played_ = 0;       // seconds of state time since the state was entered
+  bool fresh_ = false;      // entered and not advanced yet: events at 0 are still due
+  std::uint64_t serial_ = 0;  // grows at every state entry: handlers may jump states
+  std::set<std::string, std::less<>> warned_;
+  ListenerId hook_ = 0;
+  bool ticking_ = false;
+};
+
+}  // namespace engine

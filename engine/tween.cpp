@@ -1,0 +1,783 @@
+#include "engine/tween.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "engine/engine_local.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+constexpr double kEps = 1e-6;
+constexpr float kPi = 3.14159265358979f;
+
+float BounceOut(float t) {
+  const float n = 7.5625f, d = 2.75f;
+  if (t < 1 / d) return n * t * t;
+  if (t < 2 / d) {
+    t -= 1.5f / d;
+    return n * t * t + 0.75f;
+  }
+  if (t < 2.5f / d) {
+    t -= 2.25f / d;
+    return n * t * t + 0.9375f;
+  }
+  t -= 2.625f / d;
+  return n * t * t + 0.984375f;
+}
+}  // namespace
+
+float EaseValue(Ease ease, float t) {
+  constexpr float c1 = 1.70158f, c2 = c1 * 1.525f, c3 = c1 + 1;
+  constexpr float c4 = 2 * kPi / 3, c5 = 2 * kPi / 4.5f;
+  if (t <= 0 && ease != Ease::Linear) return 0;
+  if (t >= 1 && ease != Ease::Linear) return 1;
+  switch (ease) {
+    case Ease::Linear: return t;
+    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
+    case Ease::OutSine: return std::sin(t * kPi / 2);
+    case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::InQuad: return t * t;
+    case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
+    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
+    case Ease::InCubic: return t * t * t;
+    case Ease::OutCubic: return 1 - std::pow(1 - t, 3.0f);
+    case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+    case Ease::InQuart: return t * t * t * t;
+    case Ease::OutQuart: return 1 - std::pow(1 - t, 4.0f);
+    case Ease::InOutQuart: return t < 0.5f ? 8 * t * t * t * t : 1 - std::pow(-2 * t + 2, 4.0f) / 2;
+    case Ease::InQuint: return t * t * t * t * t;
+    case Ease::OutQuint: return 1 - std::pow(1 - t, 5.0f);
+    case Ease::InOutQuint: return t < 0.5f ? 16 * t * t * t * t * t : 1 - std::pow(-2 * t + 2, 5.0f) / 2;
+    case Ease::InExpo: return std::pow(2.0f, 10 * t - 10);
+    case Ease::OutExpo: return 1 - std::pow(2.0f, -10 * t);
+    case Ease::InOutExpo:
+      return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
+    case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
+    case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
+    case Ease::InOutCirc:
+      return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - std::pow(-2 * t + 2, 2.0f)) + 1) / 2;
+    case Ease::InElastic: return -std::pow(2.0f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * c4);
+    case Ease::OutElastic: return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * c4) + 1;
+    case Ease::InOutElastic:
+      return t < 0.5f ? -(std::pow(2.0f, 20 * t - 10) * std::sin((20 * t - 11.125f) * c5)) / 2
+                      : std::pow(2.0f, -20 * t + 10) * std::sin((20 * t - 11.125f) * c5) / 2 + 1;
+    case Ease::InBack: return c3 * t * t * t - c1 * t * t;
+    case Ease::OutBack: return 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
+    case Ease::InOutBack:
+      return t < 0.5f ? (std::pow(2 * t, 2.0f) * ((c2 + 1) * 2 * t - c2)) / 2
+                      : (std::pow(2 * t - 2, 2.0f) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
+    case Ease::InBounce: return 1 - BounceOut(1 - t);
+    case Ease::OutBounce: return BounceOut(t);
+    case Ease::InOutBounce: return t < 0.5f ? (1 - BounceOut(1 - 2 * t)) / 2 : (1 + BounceOut(2 * t - 1)) / 2;
+  }
+  return t;
+}
+
+// ---- the per-engine list of running tweens ----
+
+class TweenManager {
+ public:
+  TweenManager() { Engine::Current().AddFrameHook(FramePhase::AfterUpdate, [this] { Tick(); }); }
+
+  void Add(const TweenPtr& t) { (ticking_ ? pending_ : active_).push_back(t); }
+
+  // Every live top-level tween; a copy, since callbacks may add or kill tweens.
+  std::vector<TweenPtr> Live() const {
+    std::vector<TweenPtr> out;
+    for (const auto* list : {&active_, &pending_})
+      for (const auto& t : *list)
+        if (!t->killed_ && !t->parent_) out.push_back(t);
+    return out;
+  }
+
+  void Tick() {
+    const TimeState& time = Engine::Current().time();
+    ticking_ = true;
+    for (std::size_t i = 0; i < active_.size(); ++i) {
+      TweenPtr t = active_[i];
+      if (t->killed_ || t->parent_ || t->paused_ || t->completed_) continue;
+      t->GotoTime(t->elapsed_ + (t->unscaled_ ? time.unscaledDeltaTime : time.deltaTime));
+    }
+    ticking_ = false;
+    std::erase_if(active_, [](const TweenPtr& t) { return t->killed_ || t->parent_; });
+    for (auto& t : pending_)
+      if (!t->killed_ && !t->parent_) active_.push_back(std::move(t));
+    pending_.clear();
+  }
+
+ private:
+  std::vector<TweenPtr> active_;
+  std::vector<TweenPtr> pending_;
+  bool ticking_ = false;
+};
+
+// ---- tween ----
+
+Tween& Tween::SetEase(Ease ease) {
+  ease_ = ease;
+  curve_ = nullptr;
+  return *this;
+}
+Tween& Tween::SetEase(std::function<float(float)> curve) {
+  curve_ = std::move(curve);
+  return *this;
+}
+Tween& Tween::SetDelay(float seconds) {
+  delay_ = seconds < 0 ? 0 : seconds;
+  return *this;
+}
+Tween& Tween::SetLoops(int loops, LoopType type) {
+  loops_ = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
+  if (parent_ && loops_ < 0) loops_ = 1;  // a sequence cannot hold an endless child
+  loopType_ = type;
+  return *this;
+}
+Tween& Tween::SetUpdate(bool unscaledTime) {
+  unscaled_ = unscaledTime;
+  return *this;
+}
+Tween& Tween::SetId(std::string id) {
+  id_ = std::move(id);
+  return *this;
+}
+Tween& Tween::SetTarget(const Object* target) {
+  target_ = Ref<Object>(const_cast<Object*>(target));
+  if (target) links_.push_back(target->Token());
+  return *this;
+}
+Tween& Tween::SetLink(const Object* owner) {
+  if (owner) links_.push_back(owner->Token());
+  return *this;
+}
+Tween& Tween::SetAutoKill(bool autoKill) {
+  autoKill_ = autoKill;
+  return *this;
+}
+Tween& Tween::SetRelative(bool relative) {
+  relative_ = relative;
+  return *this;
+}
+Tween& Tween::OnStart(std::function<void()> f) {
+  onStart_ = std::move(f);
+  return *this;
+}
+Tween& Tween::OnUpdate(std::function<void()> f) {
+  onUpdate_ = std::move(f);
+  return *this;
+}
+Tween& Tween::OnStepComplete(std::function<void()> f) {
+  onStepComplete_ = std::move(f);
+  return *this;
+}
+Tween& Tween::OnComplete(std::function<void()> f) {
+  onComplete_ = std::move(f);
+  return *this;
+}
+Tween& Tween::OnKill(std::function<void()> f) {
+  onKill_ = std::move(f);
+  return *this;
+}
+
+bool Tween::LinksAlive() const {
+  for (const auto& l : links_)
+    if (!l->alive) return false;
+  return true;
+}
+
+double Tween::FullDuration() const {
+  if (loops_ < 0) return INFINITY;
+  return delay_ + static_cast<double>(duration_) * loops_;
+}
+
+float Tween::Duration(bool includeLoops) const {
+  if (!includeLoops) return duration_;
+  return loops_ < 0 ? INFINITY : duration_ * static_cast<float>(loops_);
+}
+
+float Tween::Elapsed(bool includeDelay) const {
+  const double e = includeDelay ? elapsed_ : std::max(0.0, elapsed_ - delay_);
+  return static_cast<float>(e);
+}
+
+float Tween::Position(int loop, double inLoop) const {
+  float p = static_cast<float>(std::clamp(inLoop, 0.0, 1.0));
+  if (loopType_ == LoopType::Yoyo && loop % 2 == 1) p = 1 - p;
+  return curve_ ? curve_(p) : EaseValue(ease_, p);
+}
+
+bool Tween::Call(const std::function<void()>& f) {
+  if (f) {
+    auto self = shared_from_this();  // the callback may drop the last handle
+    f();
+  }
+  if (killed_) return false;
+  if (!LinksAlive()) {
+    Drop();
+    return false;
+  }
+  return true;
+}
+
+void Tween::Drop() {
+  if (killed_) return;
+  killed_ = true;
+  OnKilled();
+}
+
+bool Tween::GotoTime(double t) {
+  if (killed_) return false;
+  if (!LinksAlive()) {
+    Drop();
+    return false;
+  }
+  elapsed_ = t < 0 ? 0 : t;
+  if (!started_) {
+    if (elapsed_ + kEps < delay_) return true;
+    started_ = true;
+    Startup();
+    if (!Call(onStart_)) return false;
+  }
+  const double active = std::max(0.0, elapsed_ - delay_);
+  const bool endless = loops_ < 0;
+  const int total = endless ? INT_MAX : loops_;
+  int loop = 0;
+  double inLoop = 1;
+  bool done = false;
+  if (duration_ <= 0) {
+    done = true;
+    loop = endless ? 0 : total - 1;
+  } else {
+    const double n = active / duration_;
+    const double whole = std::floor(n + kEps);
+    if (!endless && whole >= total) {
+      done = true;
+      loop = total - 1;
+    } else {
+      loop = static_cast<int>(std::min<double>(whole, INT_MAX - 1));
+      inLoop = std::max(0.0, n - whole);
+    }
+  }
+  const int reached = done ? (endless ? 1 : total) : loop;
+  if (reached < completedLoops_) {  // moved back (a sequence restarting)
+    completedLoops_ = reached;
+    completed_ = false;
+  }
+  // Each pass crossed ends at its end value before the next begins.
+  while (completedLoops_ < reached) {
+    if (reached - completedLoops_ > 1000) completedLoops_ = reached - 1;  // a huge jump: skip passes
+    Apply(Position(completedLoops_, 1.0));
+    ++completedLoops_;
+    if (killed_) return false;
+    if (!done || completedLoops_ < reached)
+      if (!Call(onStepComplete_)) return false;
+  }
+  if (!done) {
+    Apply(Position(loop, inLoop));
+    if (killed_) return false;
+    completed_ = false;
+    return Call(onUpdate_);
+  }
+  if (completed_) return true;
+  completed_ = true;
+  if (!Call(onUpdate_)) return false;
+  if (!Call(onStepComplete_)) return false;
+  if (!Call(onComplete_)) return false;
+  if (autoKill_ && !parent_) {
+    killed_ = true;
+    OnKilled();
+    Call(onKill_);
+  }
+  return !killed_;
+}
+
+void Tween::Kill(bool complete) {
+  if (killed_) return;
+  if (parent_) {
+    Log::Warning("[Tween] a tween inside a sequence is killed through its sequence");
+    return;
+  }
+  auto self = shared_from_this();
+  if (complete && !completed_) {
+    if (loops_ < 0) {
+      if (!LinksAlive()) return Drop();
+      if (!started_) {
+        started_ = true;
+        Startup();
+      }
+      Apply(Position(completedLoops_, 1.0));
+      if (!Call(onComplete_)) return;
+    } else if (!GotoTime(FullDuration())) {
+      return;  // killed by its completion or dropped
+    }
+  }
+  if (killed_) return;
+  killed_ = true;
+  OnKilled();
+  if (LinksAlive() && onKill_) {
+    auto f = onKill_;
+    f();
+  }
+}
+
+void Tween::Complete() {
+  if (killed_ || completed_ || loops_ < 0) return;
+  auto self = shared_from_this();
+  GotoTime(FullDuration());
+}
+
+void Tween::Pause() { paused_ = true; }
+void Tween::Play() { paused_ = false; }
+
+void Tween::Restart() {
+  if (killed_) return;
+  if (!LinksAlive()) return Drop();
+  elapsed_ = 0;
+  completedLoops_ = 0;
+  completed_ = false;
+  paused_ = false;
+  if (started_ && delay_ <= 0) Apply(Position(0, 0));
+  if (started_ && delay_ > 0) started_ = false;  // the start value is read again after the delay
+}
+
+// ---- sequence ----
+
+bool Sequence::Adopt(const TweenPtr& t) {
+  if (!t || t.get() == this || t->parent_ || t->killed_) {
+    Log::Warning("[Tween] a sequence can take only a live tween that is in no other sequence");
+    return false;
+  }
+  t->parent_ = this;
+  if (t->loops_ < 0) t->loops_ = 1;
+  return true;
+}
+
+void Sequence::AddItem(Item item) {
+  auto at = std::upper_bound(items_.begin(), items_.end(), item.at,
+                             [](double a, const Item& x) { return a < x.at; });
+  items_.insert(at, std::move(item));
+  Recompute();
+}
+
+void Sequence::Recompute() {
+  double end = 0;
+  for (const auto& i : items_) end = std::max(end, i.at + (i.tween ? i.tween->FullDuration() : 0.0));
+  duration_ = static_cast<float>(end);
+}
+
+Sequence& Sequence::Append(TweenPtr t) {
+  if (!Adopt(t)) return *this;
+  lastAt_ = duration_;
+  AddItem({lastAt_, std::move(t), nullptr});
+  return *this;
+}
+
+Sequence& Sequence::Join(TweenPtr t) {
+  if (!Adopt(t)) return *this;
+  AddItem({lastAt_, std::move(t), nullptr});
+  return *this;
+}
+
+Sequence& Sequence::Insert(float at, TweenPtr t) {
+  if (!Adopt(t)) return *this;
+  lastAt_ = std::max(0.0f, at);
+  AddItem({lastAt_, std::move(t), nullptr});
+  return *this;
+}
+
+Sequence& Sequence::Prepend(TweenPtr t) {
+  if (!Adopt(t)) return *this;
+  const double shift = t->FullDuration();
+  for (auto& i : items_) i.at += shift;
+  lastAt_ = 0;
+  AddItem({0, std::move(t), nullptr});
+  return *this;
+}
+
+Sequence& Sequence::AppendInterval(float seconds) {
+  lastAt_ = duration_;
+  duration_ += std::max(0.0f, seconds);
+  return *this;
+}
+
+Sequence& Sequence::PrependInterval(float seconds) {
+  const double shift = std::max(0.0f, seconds);
+  for (auto& i : items_) i.at += shift;
+  duration_ += static_cast<float>(shift);
+  lastAt_ = 0;
+  return *this;
+}
+
+Sequence& Sequence::AppendCallback(std::function<void()> f) {
+  lastAt_ = duration_;
+  const float keep = duration_;
+  AddItem({lastAt_, nullptr, std::move(f)});
+  duration_ = std::max(duration_, keep);  // an appended interval stays part of the length
+  return *this;
+}
+
+Sequence& Sequence::InsertCallback(float at, std::function<void()> f) {
+  const float keep = duration_;
+  AddItem({std::max(0.0f, at), nullptr, std::move(f)});
+  duration_ = std::max(duration_, std::max(keep, at));
+  return *this;
+}
+
+Sequence& Sequence::JoinCallback(std::function<void()> f) {
+  const float keep = duration_;
+  AddItem({lastAt_, nullptr, std::move(f)});
+  duration_ = std::max(duration_, keep);
+  return *this;
+}
+
+void Sequence::Apply(float p) {
+  const double now = static_cast<double>(p) * duration_;
+  auto token = shared_from_this();
+  if (now < played_) {
+    // Back: restart loops rewind to the start and play forward again; yoyo loops play back.
+    const double back = loopType_ == LoopType::Restart ? 0.0 : now;
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
+      if (it->tween && it->tween->started_)
+        it->tween->GotoTime(std::clamp(back - it->at, 0.0, it->tween->FullDuration()));
+    if (loopType_ != LoopType::Restart) {
+      played_ = now;
+      return;
+    }
+    played_ = -1;
+  }
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    // Copy what we need: a callback may append to this sequence.
+    const double at = items_[i].at;
+    if (at > now + kEps) break;
+    if (items_[i].callback) {
+      if (at > played_) {
+        auto f = items_[i].callback;
+        f();
+        if (killed_) return;
+      }
+      continue;
+    }
+    TweenPtr child = items_[i].tween;
+    if (!child || child->killed_) continue;
+    const double local = std::min(now - at, child->FullDuration());
+    if (child->started_ && child->completed_ && local >= child->FullDuration()) continue;
+    child->GotoTime(std::max(0.0, local));
+    if (killed_) return;
+  }
+  played_ = now;
+}
+
+void Sequence::OnKilled() {
+  for (auto& i : items_) {
+    if (!i.tween || i.tween->killed_) continue;
+    i.tween->killed_ = true;
+    i.tween->OnKilled();
+    if (i.tween->LinksAlive() && i.tween->onKill_) {
+      auto f = i.tween->onKill_;
+      f();
+    }
+  }
+}
+
+// ---- entry points ----
+
+void Tweens::Register(const TweenPtr& t) { EngineLocal<TweenManager>().Add(t); }
+
+std::shared_ptr<ValueTween<double>> Tweens::Counter(double from, double to, float duration,
+                                                    std::function<void(double)> onUpdate) {
+  auto t = To<double>(nullptr, std::move(onUpdate), to, duration);
+  t->From(from);
+  return t;
+}
+
+std::shared_ptr<ValueTween<int>> Tweens::Counter(int from, int to, float duration, std::function<void(int)> onUpdate) {
+  auto t = To<int>(nullptr, std::move(onUpdate), to, duration);
+  t->From(from);
+  return t;
+}
+
+namespace {
+class CallbackTween : public Tween {
+ public:
+  CallbackTween() : Tween(0) {}
+
+ protected:
+  void Apply(float) override {}
+};
+}  // namespace
+
+TweenPtr Tweens::DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale) {
+  auto t = std::make_shared<CallbackTween>();
+  t->SetDelay(delay).SetUpdate(ignoreTimeScale).OnComplete(std::move(callback));
+  Register(t);
+  return t;
+}
+
+SequencePtr Tweens::Sequence() {
+  auto s = std::make_shared<engine::Sequence>();
+  Register(s);
+  return s;
+}
+
+namespace {
+template <typename Pred, typename Act>
+int ForEachLive(Pred&& pred, Act&& act) {
+  int n = 0;
+  for (const TweenPtr& t : EngineLocal<TweenManager>().Live())
+    if (t->IsActive() && pred(*t)) {
+      act(*t);
+      ++n;
+    }
+  return n;
+}
+}  // namespace
+
+int Tweens::Kill(const Object* target, bool complete) {
+  if (!target) return 0;
+  return ForEachLive([&](const Tween& t) { return t.target() == target; }, [&](Tween& t) { t.Kill(complete); });
+}
+
+int Tweens::Kill(std::string_view id, bool complete) {
+  return ForEachLive([&](const Tween& t) { return t.id() == id; }, [&](Tween& t) { t.Kill(complete); });
+}
+
+int Tweens::KillAll(bool complete) {
+  return ForEachLive([](const Tween&) { return true; }, [&](Tween& t) { t.Kill(complete); });
+}
+
+int Tweens::Complete(const Object* target) {
+  if (!target) return 0;
+  return ForEachLive([&](const Tween& t) { return t.target() == target; }, [](Tween& t) { t.Complete(); });
+}
+
+int Tweens::Pause(const Object* target) {
+  if (!target) return 0;
+  return ForEachLive([&](const Tween& t) { return t.target() == target; }, [](Tween& t) { t.Pause(); });
+}
+
+int Tweens::Play(const Object* target) {
+  if (!target) return 0;
+  return ForEachLive([&](const Tween& t) { return t.target() == target; }, [](Tween& t) { t.Play(); });
+}
+
+bool Tweens::IsTweening(const Object* target) {
+  if (!target) return false;
+  return ForEachLive([&](const Tween& t) { return t.target() == target && t.IsPlaying(); }, [](Tween&) {}) > 0;
+}
+
+int Tweens::TotalActiveTweens() {
+  return ForEachLive([](const Tween&) { return true; }, [](Tween&) {});
+}
+
+// ---- paths ----
+
+Vec3 PointOnPath(const std::vector<Vec3>& points, float p) {
+  if (points.empty()) return {};
+  if (points.size() == 1 || p <= 0) return points.front();
+  if (p >= 1) return points.back();
+  double total = 0;
+  for (std::size_t i = 1; i < points.size(); ++i) total += Vec3::Distance(points[i - 1], points[i]);
+  if (total <= 0) return points.back();
+  double want = total * p;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const double seg = Vec3::Distance(points[i - 1], points[i]);
+    if (want <= seg && seg > 0) return Vec3::Lerp(points[i - 1], points[i], static_cast<float>(want / seg));
+    want -= seg;
+  }
+  return points.back();
+}
+
+std::vector<Vec3> CatmullRomPath(const std::vector<Vec3>& pts, int resolution) {
+  if (pts.size() < 2) return pts;
+  resolution = std::max(1, resolution);
+  std::vector<Vec3> out;
+  const std::size_t n = pts.size();
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const Vec3 p1 = pts[i], p2 = pts[i + 1];
+    const Vec3 p0 = i > 0 ? pts[i - 1] : p1 * 2.0f - p2;
+    const Vec3 p3 = i + 2 < n ? pts[i + 2] : p2 * 2.0f - p1;
+    for (int k = 0; k < resolution; ++k) {
+      const float t = static_cast<float>(k) / static_cast<float>(resolution);
+      const float t2 = t * t, t3 = t2 * t;
+      out.push_back((p1 * 2.0f + (p2 - p0) * t + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * t2 +
+                     (p1 * 3.0f - p0 - p2 * 3.0f + p3) * t3) *
+                    0.5f);
+    }
+  }
+  out.push_back(pts.back());
+  return out;
+}
+
+// ---- shortcuts ----
+
+namespace {
+template <typename T>
+TweenPtr On(Transform& tr, std::function<T()> get, std::function<void(T)> set, T to, float duration) {
+  auto t = Tweens::To<T>(std::move(get), std::move(set), to, duration);
+  t->SetTarget(&tr.gameObject());
+  return t;
+}
+
+float Wrap180(float a) {
+  a = std::fmod(a, 360.0f);
+  if (a > 180) a -= 360;
+  if (a < -180) a += 360;
+  return a;
+}
+
+class RotateTween : public Tween {
+ public:
+  RotateTween(Transform& t, Vec3 to, float duration, RotateMode mode, bool local)
+      : Tween(duration), t_(&t), end_(to), mode_(mode), local_(local) {}
+
+ protected:
+  void Startup() override {
+    start_ = local_ ? t_->localEulerAngles() : t_->rotation().EulerAngles();
+    if (mode_ == RotateMode::Fast)
+      end_ = start_ + Vec3{Wrap180(end_.x - start_.x), Wrap180(end_.y - start_.y), Wrap180(end_.z - start_.z)};
+    if (relative_ && mode_ != RotateMode::Fast) end_ = start_ + end_;
+  }
+  void Apply(float p) override {
+    const Vec3 e = start_ + (end_ - start_) * p;
+    if (local_)
+      t_->SetLocalEulerAngles(e);
+    else
+      t_->SetRotation(Quat::Euler(e));
+  }
+
+ private:
+  Transform* t_;
+  Vec3 start_{}, end_;
+  RotateMode mode_;
+  bool local_;
+};
+
+class PathTween : public Tween {
+ public:
+  PathTween(Transform& t, std::vector<Vec3> wps, float duration, PathType type, int resolution, bool local)
+      : Tween(duration), t_(&t), wps_(std::move(wps)), type_(type), resolution_(resolution), local_(local) {}
+
+ protected:
+  void Startup() override {
+    path_.clear();
+    path_.push_back(local_ ? t_->localPosition() : t_->position());
+    for (const Vec3& w : wps_) path_.push_back(w);
+    if (type_ == PathType::CatmullRom) path_ = CatmullRomPath(path_, resolution_);
+  }
+  void Apply(float p) override {
+    const Vec3 at = PointOnPath(path_, p);
+    if (local_)
+      t_->SetLocalPosition(at);
+    else
+      t_->SetPosition(at);
+  }
+
+ private:
+  Transform* t_;
+  std::vector<Vec3> wps_, path_;
+  PathType type_;
+  int resolution_;
+  bool local_;
+};
+}  // namespace
+
+TweenPtr DOMove(Transform& t, Vec3 to, float duration) {
+  Transform* p = &t;
+  return On<Vec3>(t, [p] { return p->position(); }, [p](Vec3 v) { p->SetPosition(v); }, to, duration);
+}
+
+TweenPtr DOMoveX(Transform& t, float to, float duration) {
+  Transform* p = &t;
+  return On<float>(t, [p] { return p->position().x; },
+                   [p](float x) {
+                     Vec3 v = p->position();
+                     v.x = x;
+                     p->SetPosition(v);
+                   },
+                   to, duration);
+}
+
+TweenPtr DOMoveY(Transform& t, float to, float duration) {
+  Transform* p = &t;
+  return On<float>(t, [p] { return p->position().y; },
+                   [p](float y) {
+                     Vec3 v = p->position();
+                     v.y = y;
+                     p->SetPosition(v);
+                   },
+                   to, duration);
+}
+
+TweenPtr DOLocalMove(Transform& t, Vec3 to, float duration) {
+  Transform* p = &t;
+  return On<Vec3>(t, [p] { return p->localPosition(); }, [p](Vec3 v) { p->SetLocalPosition(v); }, to, duration);
+}
+
+namespace {
+TweenPtr LocalAxis(Transform& t, int axis, float to, float duration) {
+  Transform* p = &t;
+  auto get = [p, axis] {
+    const Vec3 v = p->localPosition();
+    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+  };
+  auto set = [p, axis](float x) {
+    Vec3 v = p->localPosition();
+    (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = x;
+    p->SetLocalPosition(v);
+  };
+  return On<float>(t, get, set, to, duration);
+}
+}  // namespace
+
+TweenPtr DOLocalMoveX(Transform& t, float to, float duration) { return LocalAxis(t, 0, to, duration); }
+TweenPtr DOLocalMoveY(Transform& t, float to, float duration) { return LocalAxis(t, 1, to, duration); }
+TweenPtr DOLocalMoveZ(Transform& t, float to, float duration) { return LocalAxis(t, 2, to, duration); }
+
+TweenPtr DOScale(Transform& t, Vec3 to, float duration) {
+  Transform* p = &t;
+  return On<Vec3>(t, [p] { return p->localScale(); }, [p](Vec3 v) { p->SetLocalScale(v); }, to, duration);
+}
+
+TweenPtr DOScale(Transform& t, float to, float duration) { return DOScale(t, Vec3{to, to, to}, duration); }
+
+TweenPtr DORotate(Transform& t, Vec3 euler, float duration, RotateMode mode) {
+  auto tw = std::make_shared<RotateTween>(t, euler, duration, mode, false);
+  tw->SetTarget(&t.gameObject());
+  Tweens::Register(tw);
+  return tw;
+}
+
+TweenPtr DOLocalRotate(Transform& t, Vec3 euler, float duration, RotateMode mode) {
+  auto tw = std::make_shared<RotateTween>(t, euler, duration, mode, true);
+  tw->SetTarget(&t.gameObject());
+  Tweens::Register(tw);
+  return tw;
+}
+
+TweenPtr DOPath(Transform& t, std::vector<Vec3> waypoints, float duration, PathType type, int resolution) {
+  auto tw = std::make_shared<PathTween>(t, std::move(waypoints), duration, type, resolution, false);
+  tw->SetTarget(&t.gameObject());
+  Tweens::Register(tw);
+  return tw;
+}
+
+TweenPtr DOLocalPath(Transform& t, std::vector<Vec3> waypoints, float duration, PathType type, int resolution) {
+  auto tw = std::make_shared<PathTween>(t, std::move(waypoints), duration, type, resolution, true);
+  tw->SetTarget(&t.gameObject());
+  Tweens::Register(tw);
+  return tw;
+}
+
+TweenPtr DOFade(std::function<float()> getAlpha, std::function<void(float)> setAlpha, float to, float duration,
+                const Object* target) {
+  auto t = Tweens::To<float>(std::move(getAlpha), std::move(setAlpha), to, duration);
+  if (target) t->SetTarget(target);
+  return t;
+}
+
+int DOKill(Transform& t, bool complete) { return Tweens::Kill(&t.gameObject(), complete); }
+
+}  // namespace engine

@@ -1,0 +1,291 @@
+#pragma once
+// A small tween library: values moved over time by getter and setter, with ease, delay, loops,
+// callbacks, kill, sequences and shortcuts for transforms.
+//
+//   DOMove(go->transform(), {0, 2, 0}, 0.5f)->SetEase(Ease::OutBack).OnComplete([] { ... });
+//   Tweens::To([&] { return v; }, [&](float x) { v = x; }, 10.0f, 1.0f)->SetUpdate(true);
+//   auto seq = Tweens::Sequence();
+//   seq->Append(DOScale(t, Vec3::One() * 1.2f, 0.1f)).AppendInterval(0.5f).AppendCallback(done);
+//
+// Tweens advance once a frame after the updates, in scaled time unless SetUpdate(true). A tween
+// starts (reads its start value) on its first frame after its delay. A tween whose target or
+// link was destroyed is dropped at its next step without calling anything. Handles are shared
+// pointers, so keeping one after the tween ended is safe (IsActive() then reads false).
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/ref.h"
+
+namespace engine {
+
+class Transform;
+class GameObject;
+
+enum class Ease {
+  Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic,
+  InQuart, OutQuart, InOutQuart, InQuint, OutQuint, InOutQuint, InExpo, OutExpo, InOutExpo,
+  InCirc, OutCirc, InOutCirc, InElastic, OutElastic, InOutElastic, InBack, OutBack, InOutBack,
+  InBounce, OutBounce, InOutBounce
+};
+// The eased position of t in [0, 1].
+float EaseValue(Ease ease, float t);
+
+enum class LoopType { Restart, Yoyo };
+enum class PathType { Linear, CatmullRom };
+enum class RotateMode { Fast, FastBeyond360 };
+
+class Sequence;
+
+class Tween : public std::enable_shared_from_this<Tween> {
+ public:
+  virtual ~Tween() = default;
+  Tween(const Tween&) = delete;
+  Tween& operator=(const Tween&) = delete;
+
+  static constexpr Ease kDefaultEase = Ease::OutQuad;
+
+  Tween& SetEase(Ease ease);
+  Tween& SetEase(std::function<float(float)> curve);
+  Tween& SetDelay(float seconds);
+  // loops: -1 forever; each loop plays the whole duration.
+  Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
+  // true: unscaled time (runs under time scale 0).
+  Tween& SetUpdate(bool unscaledTime);
+  Tween& SetId(std::string id);
+  Tween& SetId(int id) { return SetId(std::to_string(id)); }
+  // The object the tween works on: Kill(target) finds it, and its destruction ends the tween.
+  Tween& SetTarget(const Object* target);
+  // Another object whose destruction ends the tween (the owner of the callbacks).
+  Tween& SetLink(const Object* owner);
+  Tween& SetAutoKill(bool autoKill);
+  // The end value is an offset from the start value.
+  Tween& SetRelative(bool relative = true);
+
+  Tween& OnStart(std::function<void()> f);
+  Tween& OnUpdate(std::function<void()> f);
+  Tween& OnStepComplete(std::function<void()> f);
+  Tween& OnComplete(std::function<void()> f);
+  Tween& OnKill(std::function<void()> f);
+
+  // Ends the tween; with complete, it first jumps to its end (OnComplete runs).
+  void Kill(bool complete = false);
+  // Jumps to the end: OnComplete runs, and the tween is killed unless auto-kill is off.
+  void Complete();
+  void Pause();
+  void Play();
+  void TogglePause() { paused_ ? Play() : Pause(); }
+  // Back to the start value and playing again (a killed tween stays killed).
+  void Restart();
+
+  bool IsActive() const { return !killed_; }
+  bool IsPlaying() const { return !killed_ && !paused_ && !completed_; }
+  bool IsComplete() const { return completed_; }
+  float Duration(bool includeLoops = true) const;
+  float Elapsed(bool includeDelay = true) const;
+  int CompletedLoops() const { return completedLoops_; }
+  int Loops() const { return loops_; }
+  float Delay() const { return delay_; }
+  bool unscaled() const { return unscaled_; }
+  const std::string& id() const { return id_; }
+  const Object* target() const { return target_.Get(); }
+  bool IsNested() const { return parent_ != nullptr; }
+
+ protected:
+  Tween() = default;
+  explicit Tween(float duration) : duration_(duration < 0 ? 0 : duration) {}
+  // Reads the start value; called once, on the first step after the delay.
+  virtual void Startup() {}
+  // Sets the value at eased position p (0 start, 1 end; may leave [0, 1] for Back and Elastic).
+  virtual void Apply(float p) = 0;
+  virtual void OnKilled() {}
+  bool relative_ = false;
+  float duration_ = 0;
+
+ private:
+  friend class TweenManager;
+  friend class Sequence;
+  friend struct Tweens;
+  // Moves to total time t (delay included); false once killed or dropped.
+  bool GotoTime(double t);
+  bool LinksAlive() const;
+  void Drop();  // a target died: end without any callback
+  double FullDuration() const;
+  float Position(int loop, double inLoop) const;
+  bool Call(const std::function<void()>& f);  // false when the call killed the tween
+
+  Ease ease_ = kDefaultEase;
+  std::function<float(float)> curve_;
+  float delay_ = 0;
+  int loops_ = 1;
+  LoopType loopType_ = LoopType::Restart;
+  bool unscaled_ = false;
+  bool autoKill_ = true;
+  std::string id_;
+  Ref<Object> target_;
+  std::vector<std::shared_ptr<LifeToken>> links_;
+  std::function<void()> onStart_, onUpdate_, onStepComplete_, onComplete_, onKill_;
+
+  double elapsed_ = 0;
+  int completedLoops_ = 0;
+  bool started_ = false;
+  bool completed_ = false;
+  bool killed_ = false;
+  bool paused_ = false;
+  Sequence* parent_ = nullptr;
+};
+
+using TweenPtr = std::shared_ptr<Tween>;
+
+namespace detail {
+template <typename T>
+T TweenAdd(T a, T b) { return a + b; }
+inline Color TweenAdd(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
+}  // namespace detail
+
+// A tween on any value with a getter and a setter.
+template <typename T>
+class ValueTween : public Tween {
+ public:
+  ValueTween(std::function<T()> getter, std::function<void(T)> setter, T end, float duration)
+      : Tween(duration), getter_(std::move(getter)), setter_(std::move(setter)), end_(end) {}
+  // Starts from this value instead of the current one (read when the tween starts otherwise).
+  ValueTween& From(T start) {
+    start_ = start;
+    hasFrom_ = true;
+    return *this;
+  }
+  T startValue() const { return start_; }
+  T endValue() const { return end_; }
+
+ protected:
+  void Startup() override {
+    if (!hasFrom_) start_ = getter_ ? getter_() : T{};
+    if (relative_) end_ = detail::TweenAdd(end_, start_);
+  }
+  void Apply(float p) override;
+
+ private:
+  std::function<T()> getter_;
+  std::function<void(T)> setter_;
+  T end_;
+  T start_{};
+  bool hasFrom_ = false;
+};
+
+// Tweens laid out on one time line: appended one after another, joined in parallel, inserted at
+// a time, with intervals and callbacks. Its children are played only through it.
+class Sequence : public Tween {
+ public:
+  Sequence() : Tween(0) { ease_ = Ease::Linear; }
+  Sequence& Append(TweenPtr t);
+  Sequence& Join(TweenPtr t);
+  Sequence& Insert(float at, TweenPtr t);
+  Sequence& Prepend(TweenPtr t);
+  Sequence& AppendInterval(float seconds);
+  Sequence& PrependInterval(float seconds);
+  Sequence& AppendCallback(std::function<void()> f);
+  Sequence& InsertCallback(float at, std::function<void()> f);
+  Sequence& JoinCallback(std::function<void()> f);
+
+ protected:
+  void Apply(float p) override;
+  void OnKilled() override;
+
+ private:
+  struct Item {
+    double at = 0;
+    TweenPtr tween;
+    std::function<void()> callback;
+  };
+  bool Adopt(const TweenPtr& t);
+  void AddItem(Item item);
+  void Recompute();
+  std::vector<Item> items_;
+  double lastAt_ = 0;  // where the last appended or joined item starts
+  double played_ = -1;  // sequence time last applied (-1: before the start)
+};
+
+using SequencePtr = std::shared_ptr<Sequence>;
+
+// The library's entry points; tweens live in the current engine.
+struct Tweens {
+  template <typename T>
+  static std::shared_ptr<ValueTween<T>> To(std::function<T()> getter, std::function<void(T)> setter, T end,
+                                           float duration) {
+    auto t = std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), end, duration);
+    Register(t);
+    return t;
+  }
+  // Counts from one number to another; onUpdate gets each value.
+  static std::shared_ptr<ValueTween<double>> Counter(double from, double to, float duration,
+                                                     std::function<void(double)> onUpdate);
+  static std::shared_ptr<ValueTween<int>> Counter(int from, int to, float duration, std::function<void(int)> onUpdate);
+  // Runs an action after a delay; unscaled time unless told otherwise, as the library does.
+  static TweenPtr DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale = true);
+  static SequencePtr Sequence();
+
+  // Kills the tweens on a target or with an id; returns how many.
+  static int Kill(const Object* target, bool complete = false);
+  static int Kill(std::string_view id, bool complete = false);
+  static int KillAll(bool complete = false);
+  static int Complete(const Object* target);
+  static int Pause(const Object* target);
+  static int Play(const Object* target);
+  static bool IsTweening(const Object* target);
+  static int TotalActiveTweens();
+
+  static void Register(const TweenPtr& t);
+};
+
+// ---- shortcuts ----
+TweenPtr DOMove(Transform& t, Vec3 to, float duration);
+TweenPtr DOMoveX(Transform& t, float to, float duration);
+TweenPtr DOMoveY(Transform& t, float to, float duration);
+TweenPtr DOLocalMove(Transform& t, Vec3 to, float duration);
+TweenPtr DOLocalMoveX(Transform& t, float to, float duration);
+TweenPtr DOLocalMoveY(Transform& t, float to, float duration);
+TweenPtr DOLocalMoveZ(Transform& t, float to, float duration);
+TweenPtr DOScale(Transform& t, Vec3 to, float duration);
+TweenPtr DOScale(Transform& t, float to, float duration);
+// Euler angles in degrees; Fast takes the short way round each axis.
+TweenPtr DORotate(Transform& t, Vec3 euler, float duration, RotateMode mode = RotateMode::Fast);
+TweenPtr DOLocalRotate(Transform& t, Vec3 euler, float duration, RotateMode mode = RotateMode::Fast);
+// Through the waypoints from the current position, at an even speed along the path.
+TweenPtr DOPath(Transform& t, std::vector<Vec3> waypoints, float duration, PathType type = PathType::Linear,
+                int resolution = 10);
+TweenPtr DOLocalPath(Transform& t, std::vector<Vec3> waypoints, float duration, PathType type = PathType::Linear,
+                     int resolution = 10);
+// A fade of anything with an alpha; target (optional) ends it when destroyed and serves Kill.
+TweenPtr DOFade(std::function<float()> getAlpha, std::function<void(float)> setAlpha, float to, float duration,
+                const Object* target = nullptr);
+// Kills the tweens on the transform's object.
+int DOKill(Transform& t, bool complete = false);
+
+// A point on the polyline through `points` at fraction p of its length.
+Vec3 PointOnPath(const std::vector<Vec3>& points, float p);
+// The Catmull-Rom curve through the points, sampled `resolution` times per segment.
+std::vector<Vec3> CatmullRomPath(const std::vector<Vec3>& points, int resolution);
+
+namespace detail {
+inline float TweenLerp(float a, float b, float p) { return a + (b - a) * p; }
+inline double TweenLerp(double a, double b, float p) { return a + (b - a) * p; }
+inline int TweenLerp(int a, int b, float p) {
+  return static_cast<int>(std::lround(static_cast<double>(a) + (static_cast<double>(b) - a) * p));
+}
+inline Vec2 TweenLerp(Vec2 a, Vec2 b, float p) { return a + (b - a) * p; }
+inline Vec3 TweenLerp(Vec3 a, Vec3 b, float p) { return a + (b - a) * p; }
+inline Color TweenLerp(Color a, Color b, float p) {
+  return {a.r + (b.r - a.r) * p, a.g + (b.g - a.g) * p, a.b + (b.b - a.b) * p, a.a + (b.a - a.a) * p};
+}
+}  // namespace detail
+
+template <typename T>
+void ValueTween<T>::Apply(float p) {
+  if (setter_) setter_(detail::TweenLerp(start_, end_, p));
+}
+
+}  // namespace engine

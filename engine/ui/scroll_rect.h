@@ -1,0 +1,67 @@
+#pragma once
+// A scroll view: a content rectangle moved inside a viewport by drags, with inertia that slows
+// down over time, and an elastic or clamped edge.
+//
+// Normalised positions: 0 is the left or bottom edge of the content, 1 the right or top.
+#include "engine/event.h"
+#include "engine/ref.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+ public:
+  enum class MovementType { Unrestricted, Elastic, Clamped };
+
+  Ref<RectTransform> content;
+  Ref<RectTransform> viewport;  // this object's rectangle when unset
+  bool horizontal = true;
+  bool vertical = true;
+  MovementType movementType = MovementType::Elastic;
+  float elasticity = 0.1f;
+  bool inertia = true;
+  float decelerationRate = 0.135f;  // the share of speed left after one second
+  Event<Vec2> onValueChanged;
+
+  Vec2 velocity() const { return velocity_; }
+  void SetVelocity(Vec2 v) { velocity_ = v; }
+  void StopMovement() { velocity_ = {}; }
+  bool dragging() const { return dragging_; }
+
+  Vec2 normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
+  void SetNormalizedPosition(Vec2 p);
+  float horizontalNormalizedPosition() const { return NormalizedPosition(0); }
+  void SetHorizontalNormalizedPosition(float v) { SetNormalizedPosition(0, v); }
+  float verticalNormalizedPosition() const { return NormalizedPosition(1); }
+  void SetVerticalNormalizedPosition(float v) { SetNormalizedPosition(1, v); }
+
+  void OnBeginDrag(PointerEventData& data) override;
+  void OnDrag(PointerEventData& data) override;
+  void OnEndDrag(PointerEventData& data) override;
+
+ protected:
+  void LateUpdate() override;
+  void OnDisable() override;
+
+ private:
+  struct Bounds {
+    Vec2 min, max;
+    Vec2 size() const { return max - min; }
+  };
+  RectTransform* View() const;
+  Bounds ViewBounds() const;
+  Bounds ContentBounds() const;  // in the viewport's space, grown to the view where smaller
+  Vec2 CalculateOffset(Vec2 delta) const;
+  float NormalizedPosition(int axis) const;
+  void SetNormalizedPosition(int axis, float value);
+  void SetContentAnchoredPosition(Vec2 p);
+
+  Vec2 velocity_{};
+  bool dragging_ = false;
+  Vec2 pointerStart_{};
+  Vec2 contentStart_{};
+  Vec2 prevPosition_{};
+};
+
+}  // namespace engine

@@ -1,0 +1,182 @@
+#include "engine/animator.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/animation.h"
+#include "engine/engine.h"
+
+using namespace engine;
+
+namespace {
+constexpr double kFrame = 1.0 / 60.0;
+
+// Records the events the animator sends to components on its object.
+struct Recorder : Component, AnimationEventListener {
+  std::vector<std::string> texts;
+  std::vector<double> times;
+  std::function<void(const AnimationEvent&)> then;
+  void OnAnimationEvent(const AnimationEvent& e) override {
+    if (e.functionName != "AlertObservers") return;
+    texts.push_back(e.stringParameter);
+    times.push_back(Engine::Current().time().time);
+    if (then) then(e);
+  }
+};
+
+class AnimatorTest : public ::testing::Test {
+ protected:
+  Engine engine;
+  GameObject* go = GameObject::Create("Avatar");
+  Recorder* rec = go->AddComponent<Recorder>();
+  Animator* anim = go->AddComponent<Animator>();
+  std::shared_ptr<AnimatorController> ctrl = std::make_shared<AnimatorController>();
+
+  // Idle (loop 1 s) -> Train on bool; Train (loop 0.5 s, "Trainning.Finished" at its end);
+  // Punch (once 0.4 s, hit at 0.2) on trigger from any state, back to Idle at its end.
+  void BuildRoom() {
+    auto idle = AnimationClip::Create("Idle", 1.0f, true);
+    auto train = AnimationClip::Create("Train", 0.5f, true);
+    train->AddEvent(0.5f, "AlertObservers", "Trainning.Finished");
+    auto punch = AnimationClip::Create("Punch", 0.4f);
+    punch->AddEvent(0.2f, "AlertObservers", "Punch.Target.RHand");
+    ctrl->AddBool("isTrainning").AddTrigger("Hit").AddFloat("Speed", 1);
+    ctrl->AddState("Idle", idle);
+    AnimatorStateDef trainState{"Train", train, 1, "Speed"};
+    ctrl->AddState(trainState);
+    ctrl->AddState("Punch", punch);
+    ctrl->AddTransition("Idle", "Train", {{"isTrainning", AnimatorConditionMode::If, 0}});
+    ctrl->AddTransition("Train", "Idle", {{"isTrainning", AnimatorConditionMode::IfNot, 0}});
+    ctrl->AddAnyStateTransition("Punch", {{"Hit", AnimatorConditionMode::If, 0}});
+    ctrl->AddExitTransition("Punch", "Idle");
+    anim->SetController(ctrl);
+  }
+};
+}  // namespace
+
+TEST_F(AnimatorTest, EventsRaiseOncePerLoopAtTheirClipTime) {
+  BuildRoom();
+  anim->SetBool("isTrainning", true);
+  engine.RunFrames(1);
+  EXPECT_EQ(anim->currentStateName(), "Train");
+  // The state entered in frame 1 plays 1/60 s in it; its end falls in frame 30.
+  engine.RunFrames(28);
+  EXPECT_TRUE(rec->texts.empty());
+  engine.RunFrames(1);
+  ASSERT_EQ(rec->texts.size(), 1u);
+  EXPECT_EQ(rec->texts[0], "Trainning.Finished");
+  engine.RunFrames(30);
+  EXPECT_EQ(rec->texts.size(), 2u);
+}
+
+TEST_F(AnimatorTest, SpeedAndLongFramesRaiseEveryPassInOrder) {
+  BuildRoom();
+  anim->SetBool("isTrainning", true);
+  engine.RunFrames(1);
+  anim->SetFloat("Speed", 4);  // the state's speed parameter: 0.125 s a loop
+  anim->speed = 2;             // and the animator's own: 0.0625 s a loop
+  engine.Step(0.5);            // one long frame: eight passes
+  EXPECT_EQ(rec->texts.size(), 8u);
+  std::vector<std::string> seen;
+  anim->animationEvent.Add([&](const AnimationEvent& e) { seen.push_back(e.stringParameter); });
+  anim->speed = 1;
+  anim->SetFloat("Speed", 1);
+  engine.Step(1.0);  // two passes of 0.5 s
+  EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(AnimatorTest, TriggerIsConsumedByItsTransitionAndExitTimeReturns) {
+  BuildRoom();
+  engine.RunFrames(1);
+  EXPECT_EQ(anim->currentStateName(), "Idle");
+  anim->SetTrigger("Hit");
+  EXPECT_TRUE(anim->IsTriggerSet("Hit"));
+  engine.RunFrames(1);
+  EXPECT_EQ(anim->currentStateName(), "Punch");
+  EXPECT_FALSE(anim->IsTriggerSet("Hit"));  // consumed: no second punch
+  // The 0.4 s clip runs out, its event raises once, and the exit transition goes back to Idle.
+  engine.RunFor(0.45);
+  EXPECT_EQ(anim->currentStateName(), "Idle");
+  EXPECT_EQ(rec->texts, (std::vector<std::string>{"Punch.Target.RHand"}));
+  // A trigger nobody consumes stays set.
+  ctrl->AddTrigger("Unused");
+  anim->SetTrigger("Unused");
+  engine.RunFrames(5);
+  EXPECT_TRUE(anim->IsTriggerSet("Unused"));
+  anim->ResetTrigger("Unused");
+  EXPECT_FALSE(anim->IsTriggerSet("Unused"));
+}
+
+TEST_F(AnimatorTest, ScaledTimeZeroFreezesAndUnscaledModeRuns) {
+  BuildRoom();
+  anim->SetBool("isTrainning", true);
+  engine.RunFrames(1);
+  engine.time().timeScale = 0;
+  engine.RunFrames(60);
+  EXPECT_TRUE(rec->texts.empty());
+  anim->updateMode = AnimatorUpdateMode::UnscaledTime;
+  engine.RunFrames(60);
+  EXPECT_EQ(rec->texts.size(), 2u);
+}
+
+TEST_F(AnimatorTest, ListenerThatDestroysTheObjectStopsTheFrameSafely) {
+  BuildRoom();
+  anim->SetBool("isTrainning", true);
+  engine.RunFrames(1);
+  Ref<Animator> handle(anim);
+  int calls = 0;
+  rec->then = [&](const AnimationEvent&) {
+    ++calls;
+    Destroy(go);
+  };
+  engine.Step(2.0);  // four passes due, the first destroys everything
+  EXPECT_FALSE(handle);
+  EXPECT_EQ(calls, 1);
+  engine.RunFrames(3);
+}
+
+TEST_F(AnimatorTest, PlayDisableAndParametersById) {
+  BuildRoom();
+  anim->Play("Punch");
+  EXPECT_EQ(anim->currentStateName(), "Punch");
+  anim->Play("Missing");
+  EXPECT_EQ(anim->currentStateName(), "Punch");
+  anim->SetInteger("Combo", 3);  // unknown to the machine: kept, with a warning
+  EXPECT_EQ(anim->GetInteger("Combo"), 3);
+  const int id = Animator::StringToHash("isTrainning");
+  anim->SetBool(id, true);
+  EXPECT_TRUE(anim->GetBool("isTrainning"));
+  // Disabled without keeping its state: back to defaults.
+  anim->SetEnabled(false);
+  EXPECT_EQ(anim->currentStateName(), "Idle");
+  EXPECT_FALSE(anim->GetBool("isTrainning"));
+  anim->SetEnabled(true);
+  anim->keepAnimatorStateOnDisable = true;
+  anim->SetBool("isTrainning", true);
+  go->SetActive(false);
+  go->SetActive(true);
+  EXPECT_TRUE(anim->GetBool("isTrainning"));
+}
+
+TEST(ClipPlayer, PlaysByNameStopsAtTheEndAndRaisesEvents) {
+  Engine engine;
+  auto* go = GameObject::Create("Popup");
+  auto* rec = go->AddComponent<Recorder>();
+  auto* player = go->AddComponent<Animation>();
+  auto fadeOut = AnimationClip::Create("FadeOut", 0.25f);
+  fadeOut->AddEvent(0.25f, "AlertObservers", "done");
+  player->AddClip(fadeOut);
+  EXPECT_FALSE(player->Play("Nope"));
+  ASSERT_TRUE(player->Play("FadeOut"));
+  EXPECT_TRUE(player->IsPlaying("FadeOut"));
+  EXPECT_FLOAT_EQ(player->GetClip("FadeOut")->length, 0.25f);
+  int finished = 0;
+  player->finished.Add([&](const std::string&) { ++finished; });
+  engine.RunFor(0.3);
+  EXPECT_FALSE(player->isPlaying());
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(rec->texts, (std::vector<std::string>{"done"}));
+  player->Play("FadeOut");
+  player->Stop();
+  engine.RunFor(0.3);
+  EXPECT_EQ(rec->texts.size(), 1u);
+}

@@ -1,0 +1,158 @@
+// The settings store on disk, and resource paths that must stay inside the resource root.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/engine.h"
+#include "engine/files.h"
+#include "engine/log.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir {
+ public:
+  explicit TempDir(const std::string& tag) {
+    path_ = fs::temp_directory_path() /
+            ("cavolta_" + tag + "_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+  std::string str() const { return path_.string(); }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(path_)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+ private:
+  fs::path path_;
+};
+
+EngineOptions InDir(const TempDir& dir) {
+  EngineOptions o;
+  o.dataDir = dir.str();
+  return o;
+}
+
+TEST(SettingsStoreTest, SurvivesARestartAndIsWrittenWhole) {
+  TempDir dir("settings");
+  {
+    Engine e(InDir(dir));
+    e.settings().SetInt("GameManager_iap_timeout", 30);
+    e.settings().SetFloat("volume", 0.25f);
+    e.settings().SetString("TroasCache", "{\"a\":1}");
+    e.settings().SetInt("gone", 1);
+    e.settings().DeleteKey("gone");
+    EXPECT_TRUE(e.settings().Save());
+  }
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"settings.json"}));  // no temporary left behind
+  Engine e(InDir(dir));
+  EXPECT_EQ(e.settings().GetInt("GameManager_iap_timeout"), 30);
+  EXPECT_FLOAT_EQ(e.settings().GetFloat("volume"), 0.25f);
+  EXPECT_EQ(e.settings().GetString("TroasCache"), "{\"a\":1}");
+  EXPECT_FALSE(e.settings().HasKey("gone"));
+  // A key read as another type gives the fallback.
+  EXPECT_EQ(e.settings().GetInt("volume", -7), -7);
+}
+
+TEST(SettingsStoreTest, PauseAndQuitSave) {
+  TempDir dir("settings");
+  {
+    Engine e(InDir(dir));
+    e.settings().SetInt("a", 1);
+    e.SendApplicationPause(true);
+    EXPECT_TRUE(files::Exists(e.settings().path()));
+    e.settings().SetInt("b", 2);
+    e.SendApplicationQuit();
+  }
+  Engine e(InDir(dir));
+  EXPECT_EQ(e.settings().GetInt("a"), 1);
+  EXPECT_EQ(e.settings().GetInt("b"), 2);
+}
+
+TEST(SettingsStoreTest, UnreadableFileIsKeptAsideAndDefaultsUsed) {
+  const std::vector<std::pair<const char*, std::string>> cases{
+      {"not json", "{\"a\": {\"t\": \"i\", \"v\": 1"},
+      {"wrong shape", "{\"a\": 5}"},
+      {"wrong value type", "{\"a\": {\"t\": \"i\", \"v\": \"x\"}}"},
+  };
+  for (const auto& [name, text] : cases) {
+    SCOPED_TRACE(name);
+    TempDir dir("settings_bad");
+    const std::string path = (dir.path() / "settings.json").string();
+    ASSERT_TRUE(files::WriteFileAtomic(path, text));
+    LogCapture capture;
+    Engine e(InDir(dir));
+    EXPECT_FALSE(e.settings().HasKey("a"));
+    EXPECT_EQ(e.settings().GetInt("a", 9), 9);
+    EXPECT_TRUE(capture.Contains("[Settings]"));
+    e.settings().SetInt("a", 2);
+    ASSERT_TRUE(e.settings().Save());
+    // The bad file is still there, beside the new one.
+    const auto names = dir.Names();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], "settings.json");
+    EXPECT_TRUE(names[1].starts_with("settings.json.bad-"));
+    EXPECT_EQ(files::ReadFile((dir.path() / names[1]).string()), text);
+  }
+}
+
+TEST(SettingsStoreTest, NoDataDirKeepsSettingsInMemory) {
+  Engine e;
+  e.settings().SetInt("a", 1);
+  EXPECT_TRUE(e.settings().Save());
+  EXPECT_TRUE(e.settings().path().empty());
+  e.settings().DeleteAll();
+  EXPECT_FALSE(e.settings().HasKey("a"));
+}
+
+class ResourcePathTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(root.path() / "res" / "Data");
+    files::WriteFileAtomic((root.path() / "res" / "Data" / "C1_A.json").string(), "{\"ok\":1}");
+    files::WriteFileAtomic((root.path() / "secret.txt").string(), "secret");
+    fs::create_directories(root.path() / "res2");
+    files::WriteFileAtomic((root.path() / "res2" / "x.txt").string(), "neighbour");
+    fs::create_symlink(root.path() / "secret.txt", root.path() / "res" / "Data" / "link.txt");
+    fs::create_directory_symlink(root.path(), root.path() / "res" / "Up");
+  }
+  TempDir root{"resources"};
+};
+
+TEST_F(ResourcePathTest, LoadsInsideTheRootWithOrWithoutExtension) {
+  for (const std::string& dir : std::vector<std::string>{(root.path() / "res").string(), (root.path() / "res").string() + "/"}) {
+    SCOPED_TRACE(dir);
+    EngineOptions o;
+    o.resourceDir = dir;
+    Engine e(o);
+    EXPECT_EQ(e.resources().LoadText("Data/C1_A"), "{\"ok\":1}");
+    EXPECT_EQ(e.resources().LoadText("Data/C1_A.json"), "{\"ok\":1}");
+    EXPECT_EQ(e.resources().LoadText("Data/Missing"), std::nullopt);
+  }
+}
+
+TEST_F(ResourcePathTest, PathsThatLeaveTheRootAreRefused) {
+  EngineOptions o;
+  o.resourceDir = (root.path() / "res").string();
+  Engine e(o);
+  for (const std::string& path : std::vector<std::string>{"../secret.txt", "Data/../../secret.txt", "/etc/passwd",
+                                 (root.path() / "secret.txt").string(), "Data/link.txt", "Up/secret.txt",
+                                 "../res2/x.txt", "Data\\..\\..\\secret.txt", ""}) {
+    SCOPED_TRACE(path);
+    LogCapture capture;
+    EXPECT_EQ(e.resources().LoadText(path), std::nullopt);
+    EXPECT_EQ(e.resources().LoadSprite(path), std::nullopt);
+  }
+  EXPECT_FALSE(Resources::IsSafePath("a/../b"));
+  EXPECT_TRUE(Resources::IsSafePath("Prefabs/Icons/none"));
+}
+
+}  // namespace

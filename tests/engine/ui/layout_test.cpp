@@ -1,0 +1,174 @@
+// Rectangles, layout groups and scroll views.
+#include "engine/ui/ui_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+TEST_F(UiTest, RectFollowsAnchorsPivotAndOffsets) {
+  GameObject* panel = Ui("Panel", nullptr, {400, 200});
+  RectTransform& rt = RectOf(*panel);
+  EXPECT_EQ(rt.rect(), (Rect{-200, -100, 400, 200}));
+
+  // Stretched with 10-unit margins: offsets set the size against the parent.
+  GameObject* bg = Ui("Bg", panel);
+  RectTransform& b = RectOf(*bg);
+  b.SetAnchors({0, 0}, {1, 1});
+  b.SetOffsetMin({10, 10});
+  b.SetOffsetMax({-10, -10});
+  EXPECT_EQ(b.rect().size(), (Vec2{380, 180}));
+  EXPECT_EQ(b.sizeDelta(), (Vec2{-20, -20}));
+
+  // A child pinned to the top-right corner moves when the parent grows.
+  GameObject* badge = Ui("Badge", panel, {20, 20});
+  RectTransform& d = RectOf(*badge);
+  d.SetAnchors({1, 1}, {1, 1});
+  d.SetPivot({1, 1});
+  d.SetAnchoredPosition({0, 0});
+  auto corners = d.GetWorldCorners();
+  EXPECT_EQ(corners[2], (Vec3{200, 100, 0}));
+  EXPECT_EQ(corners[0], (Vec3{180, 80, 0}));
+  rt.SetSizeDelta({600, 200});
+  EXPECT_EQ(d.GetWorldCorners()[2], (Vec3{300, 100, 0}));
+  EXPECT_EQ(b.rect().width, 580);
+
+  // Moving the transform moves the anchored position with it.
+  badge->transform().SetLocalPosition({290, 100, 0});
+  EXPECT_EQ(d.anchoredPosition(), (Vec2{-10, 0}));
+
+  // A root canvas covers its size.
+  EXPECT_EQ(RectOf(*canvasObject).rect().size(), (Vec2{1000, 2000}));
+}
+
+TEST_F(UiTest, VerticalGroupStacksActiveChildrenWithPaddingAndSpacing) {
+  GameObject* list = Ui("List", nullptr, {300, 1000});
+  auto* group = list->AddComponent<VerticalLayoutGroup>();
+  group->padding = {10, 10, 20, 0};
+  group->spacing = 5;
+  group->childForceExpandHeight = false;
+  group->childForceExpandWidth = false;
+  std::vector<RectTransform*> rows;
+  for (float h : {50.0f, 80.0f, 30.0f}) rows.push_back(&RectOf(*Ui("Row", list, {100, h})));
+  rows[1]->gameObject().SetActive(false);  // hidden rows take no space
+  LayoutRebuilder::ForceRebuildLayoutImmediate(RectOf(*list));
+
+  // Top-left of the list is (-150, 500); rows hang below the top padding.
+  const Rect r0 = rows[0]->WorldRect();
+  const Rect r2 = rows[2]->WorldRect();
+  EXPECT_EQ((Vec2{r0.x, r0.yMax()}), (Vec2{-140, 480}));
+  EXPECT_EQ((Vec2{r2.x, r2.yMax()}), (Vec2{-140, 480 - 50 - 5}));
+  EXPECT_EQ(group->PreferredSize(), (Vec2{120, 20 + 50 + 5 + 30}));
+
+  rows[1]->gameObject().SetActive(true);
+  engine.Step(1.0 / 60);  // groups also lay out after each frame's updates
+  EXPECT_EQ(rows[2]->WorldRect().yMax(), 480 - 50 - 5 - 80 - 5);
+}
+
+TEST_F(UiTest, HorizontalGroupCentresAndControlsSizes) {
+  GameObject* bar = Ui("Bar", nullptr, {500, 100});
+  auto* group = bar->AddComponent<HorizontalLayoutGroup>();
+  group->childAlignment = TextAnchor::MiddleCenter;
+  group->spacing = 10;
+  group->childForceExpandWidth = false;
+  group->childForceExpandHeight = false;
+  group->childControlHeight = true;
+  auto& a = RectOf(*Ui("A", bar, {100, 40}));
+  auto& b = RectOf(*Ui("B", bar, {100, 40}));
+  b.gameObject().AddComponent<LayoutElement>()->preferredHeight = 60;
+  LayoutRebuilder::ForceRebuildLayoutImmediate(RectOf(*bar));
+  // 210 units of children centred in 500: they start 145 in from the left edge (-250).
+  EXPECT_EQ(a.WorldRect(), (Rect{-105, -20, 100, 40}));
+  EXPECT_EQ(b.WorldRect(), (Rect{5, -30, 100, 60}));
+}
+
+TEST_F(UiTest, GridFillsRowsFromTheStartCorner) {
+  GameObject* grid = Ui("Grid", nullptr, {400, 400});
+  auto* g = grid->AddComponent<GridLayoutGroup>();
+  g->cellSize = {100, 50};
+  g->spacing = {10, 10};
+  g->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+  g->constraintCount = 3;
+  g->padding = {5, 0, 5, 0};
+  std::vector<RectTransform*> cells;
+  for (int i = 0; i < 5; ++i) cells.push_back(&RectOf(*Ui("Cell", grid)));
+  auto* fitter = grid->AddComponent<ContentSizeFitter>();
+  fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  LayoutRebuilder::ForceRebuildLayoutImmediate(RectOf(*grid));
+
+  EXPECT_EQ(RectOf(*grid).rect().height, 5 + 50 + 10 + 50);
+  const float top = RectOf(*grid).WorldRect().yMax();
+  EXPECT_EQ(cells[0]->WorldRect(), (Rect{-195, top - 5 - 50, 100, 50}));
+  EXPECT_EQ(cells[2]->WorldRect().x, -195 + 220);
+  EXPECT_EQ(cells[3]->WorldRect(), (Rect{-195, top - 5 - 110, 100, 50}));
+}
+
+class ScrollTest : public UiTest {
+ protected:
+  ScrollTest() {
+    GameObject* view = Ui("Scroll", nullptr, {200, 400});
+    scroll = view->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    RectTransform& c = RectOf(*Ui("Content", view));
+    c.SetAnchors({0, 1}, {1, 1});
+    c.SetPivot({0.5f, 1});
+    c.SetSizeDelta({0, 1400});
+    c.SetAnchoredPosition({0, 0});
+    scroll->content = &c;
+    content = &c;
+  }
+  ScrollRect* scroll = nullptr;
+  RectTransform* content = nullptr;
+};
+
+TEST_F(ScrollTest, NormalizedPositionMapsTopToOneAndBottomToZero) {
+  EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1);
+  scroll->SetVerticalNormalizedPosition(0);
+  EXPECT_FLOAT_EQ(content->anchoredPosition().y, 1000);
+  scroll->SetVerticalNormalizedPosition(0.5f);
+  EXPECT_FLOAT_EQ(content->anchoredPosition().y, 500);
+  EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0.5f);
+}
+
+TEST_F(ScrollTest, InertiaSlowsToAStopAndClampedStopsAtTheEdge) {
+  scroll->movementType = ScrollRect::MovementType::Clamped;
+  scroll->SetVerticalNormalizedPosition(0.5f);
+  scroll->SetVelocity({0, 300});
+  engine.Step(1.0 / 60);
+  const float afterOne = content->anchoredPosition().y;
+  EXPECT_GT(afterOne, 500);
+  EXPECT_LT(scroll->velocity().y, 300);
+  engine.RunFor(10);
+  EXPECT_EQ(scroll->velocity().y, 0);
+  const float rest = content->anchoredPosition().y;
+  // About v / ln(1/rate) units: 300 / 2 = 150.
+  EXPECT_NEAR(rest, 650, 5);
+  engine.RunFor(1);
+  EXPECT_EQ(content->anchoredPosition().y, rest);
+
+  scroll->SetVelocity({0, 5000});
+  engine.RunFor(5);
+  EXPECT_FLOAT_EQ(content->anchoredPosition().y, 1000);
+  EXPECT_EQ(scroll->velocity().y, 0);
+}
+
+TEST_F(ScrollTest, DragOnAButtonInsideScrollsTheView) {
+  auto* item = Widget<Button>("Item", &content->gameObject());
+  int clicks = 0;
+  item->onClick.Add([&] { ++clicks; });
+  scroll->movementType = ScrollRect::MovementType::Clamped;
+  EventSystem::Drag(item->gameObject(), {0, 0}, {0, 300});
+  EXPECT_FLOAT_EQ(content->anchoredPosition().y, 300);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_TRUE(item->Press());
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ScrollTest, ElasticPullsBackAfterAnOverDrag) {
+  EventSystem::Drag(content->gameObject(), {0, 0}, {0, -200});
+  EXPECT_LT(content->anchoredPosition().y, 0);
+  EXPECT_GT(content->anchoredPosition().y, -200);  // the rubber band gives less than the finger
+  engine.RunFor(2);
+  EXPECT_NEAR(content->anchoredPosition().y, 0, 0.5);
+}
+
+}  // namespace
+}  // namespace engine::testing
