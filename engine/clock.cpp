@@ -1,11 +1,12 @@
 #include "engine/clock.h"
 
+#include <cmath>
 #include <ctime>
 
 namespace engine {
 
 std::int64_t DeviceClock::UtcNowMicros() const {
-  if (frozen_) return *frozen_ + offsetMicros_;
+  if (frozen_) return *frozen_ + std::llround(frozenSeconds_ * 1e6) + offsetMicros_;
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   return std::chrono::duration_cast<std::chrono::microseconds>(now).count() + offsetMicros_;
 }

@@ -48,6 +48,10 @@ class Tween : public std::enable_shared_from_this<Tween> {
 
   static constexpr Ease kDefaultEase = Ease::OutQuad;
 
+  // The handle of a chained tween: TweenPtr t = DOMove(...)->SetEase(e).OnComplete(f);
+  operator std::shared_ptr<Tween>() { return shared_from_this(); }
+  std::shared_ptr<Tween> Ptr() { return shared_from_this(); }
+
   Tween& SetEase(Ease ease);
   Tween& SetEase(std::function<float(float)> curve);
   Tween& SetDelay(float seconds);

@@ -14,12 +14,22 @@ namespace engine {
 
 class InputField : public Selectable, public IPointerClickHandler {
  public:
-  enum class ContentType { Standard, Autocorrected, IntegerNumber, DecimalNumber, Alphanumeric, Name, EmailAddress, Password, Pin };
+  enum class ContentType {
+    Standard,
+    Autocorrected,
+    IntegerNumber,
+    DecimalNumber,
+    Alphanumeric,
+    Name,
+    EmailAddress,
+    Password,
+    Pin
+  };
 
   ContentType contentType = ContentType::Standard;
   int characterLimit = 0;  // 0: no limit
   bool readOnly = false;
-  Ref<Text> textComponent;  // the label that shows the text
+  Ref<Text> textComponent;   // the label that shows the text
   Ref<Graphic> placeholder;  // shown while the text is empty
 
   Event<const std::string&> onValueChanged;

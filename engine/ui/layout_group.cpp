@@ -165,7 +165,8 @@ void GridLayoutGroup::SetLayout() {
   }
   const Rect r = self->rect();
   const Vec2 inner{r.width - padding.left - padding.right, r.height - padding.top - padding.bottom};
-  const Vec2 needed{usedCols * cellSize.x + (usedCols - 1) * spacing.x, usedRows * cellSize.y + (usedRows - 1) * spacing.y};
+  const Vec2 needed{usedCols * cellSize.x + (usedCols - 1) * spacing.x,
+                    usedRows * cellSize.y + (usedRows - 1) * spacing.y};
   const Vec2 align = AlignmentFraction();
   const float startX = padding.left + (inner.x - needed.x) * align.x;
   const float startY = padding.top + (inner.y - needed.y) * align.y;

@@ -1,7 +1,8 @@
 #include "engine/ui/screen_readout.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "engine/engine.h"
 #include "engine/ui/button.h"
@@ -19,8 +20,10 @@ namespace {
 std::string OneLine(std::string s) {
   std::string out;
   for (char c : s) {
-    if (c == '\n') out += "\\n";
-    else if (c != '\r') out += c;
+    if (c == '\n')
+      out += "\\n";
+    else if (c != '\r')
+      out += c;
   }
   return out;
 }
@@ -34,17 +37,18 @@ std::string Number(float v) {
 
 // The entries an object adds to its group.
 void Describe(GameObject& go, ScreenGroup& group) {
-    const std::string path = go.Path();
-    for (auto* t : go.GetComponents<engine::Text>())
-      if (t->isActiveAndEnabled()) group.lines.push_back(path + ": " + OneLine(t->PlainText()));
-    for (auto* b : go.GetComponents<Button>())
-      if (b->isActiveAndEnabled()) group.lines.push_back("[button] " + path + (b->IsInteractable() ? "" : " (not interactable)"));
-    for (auto* t : go.GetComponents<Toggle>())
-      if (t->isActiveAndEnabled()) group.lines.push_back("[toggle] " + path + (t->isOn() ? ": on" : ": off"));
-    for (auto* s : go.GetComponents<Slider>())
-      if (s->isActiveAndEnabled()) group.lines.push_back("[slider] " + path + ": " + Number(s->value()));
-    for (auto* f : go.GetComponents<InputField>())
-      if (f->isActiveAndEnabled()) group.lines.push_back("[input] " + path + ": " + OneLine(f->text()));
+  const std::string path = go.Path();
+  for (auto* t : go.GetComponents<engine::Text>())
+    if (t->isActiveAndEnabled()) group.lines.push_back(path + ": " + OneLine(t->PlainText()));
+  for (auto* b : go.GetComponents<Button>())
+    if (b->isActiveAndEnabled())
+      group.lines.push_back("[button] " + path + (b->IsInteractable() ? "" : " (not interactable)"));
+  for (auto* t : go.GetComponents<Toggle>())
+    if (t->isActiveAndEnabled()) group.lines.push_back("[toggle] " + path + (t->isOn() ? ": on" : ": off"));
+  for (auto* s : go.GetComponents<Slider>())
+    if (s->isActiveAndEnabled()) group.lines.push_back("[slider] " + path + ": " + Number(s->value()));
+  for (auto* f : go.GetComponents<InputField>())
+    if (f->isActiveAndEnabled()) group.lines.push_back("[input] " + path + ": " + OneLine(f->text()));
 }
 
 // Groups hold indices, not pointers: the vector grows while the tree is walked.
@@ -118,7 +122,8 @@ std::vector<ScreenGroup> ScreenReadout::Read() {
   std::vector<ScreenGroup> out;
   for (auto& g : walker.groups)
     if (!g.lines.empty()) out.push_back(std::move(g));
-  std::stable_sort(out.begin(), out.end(), [](const ScreenGroup& a, const ScreenGroup& b) { return a.sortingOrder < b.sortingOrder; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const ScreenGroup& a, const ScreenGroup& b) { return a.sortingOrder < b.sortingOrder; });
   return out;
 }
 

@@ -81,12 +81,16 @@ Vec2 ScrollRect::CalculateOffset(Vec2 delta) const {
   c.min = c.min + delta;
   c.max = c.max + delta;
   if (horizontal) {
-    if (c.min.x > view.min.x) offset.x = view.min.x - c.min.x;
-    else if (c.max.x < view.max.x) offset.x = view.max.x - c.max.x;
+    if (c.min.x > view.min.x)
+      offset.x = view.min.x - c.min.x;
+    else if (c.max.x < view.max.x)
+      offset.x = view.max.x - c.max.x;
   }
   if (vertical) {
-    if (c.max.y < view.max.y) offset.y = view.max.y - c.max.y;
-    else if (c.min.y > view.min.y) offset.y = view.min.y - c.min.y;
+    if (c.max.y < view.max.y)
+      offset.y = view.max.y - c.max.y;
+    else if (c.min.y > view.min.y)
+      offset.y = view.min.y - c.min.y;
   }
   return offset;
 }
@@ -174,7 +178,8 @@ void ScrollRect::LateUpdate() {
       float& v = At(velocity_, axis);
       if (movementType == MovementType::Elastic && At(offset, axis) != 0) {
         float speed = v;
-        At(position, axis) = SmoothDamp(At(position, axis), At(position, axis) + At(offset, axis), speed, elasticity, dt);
+        At(position, axis) =
+            SmoothDamp(At(position, axis), At(position, axis) + At(offset, axis), speed, elasticity, dt);
         if (std::fabs(speed) < 1) speed = 0;
         v = speed;
       } else if (inertia) {

@@ -1,0 +1,24 @@
+#pragma once
+// How the driver boots the game on a fresh engine. The game never sees the driver: the boot
+// function passes the options on to the engine and the service stand-ins, and registers the
+// hooks the driver's commands read the game through.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/driver_options.h"
+#include "engine/engine.h"
+
+namespace cavolta {
+
+struct DriverHooks {
+  // The player state as JSON text; nothing while the game has no state (yet).
+  std::function<std::optional<std::string>()> playerStateJson;
+};
+
+using BootFunction = std::function<void(engine::Engine&, const DriverOptions&, DriverHooks&)>;
+
+// Registers the game's scenes and loads the loading scene (build index 0).
+void BootGame(engine::Engine& engine, const DriverOptions& options, DriverHooks& hooks);
+
+}  // namespace cavolta

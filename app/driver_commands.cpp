@@ -1,0 +1,180 @@
+// The driver's commands: one row each. A feature that needs a command adds its row here and a
+// line in README.md.
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "app/driver.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/screen_readout.h"
+#include "engine/ui/text.h"
+
+namespace cavolta {
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+double ParseNumber(const std::string& text, const char* what) {
+  std::string_view s = text;
+  if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+  double v = 0;
+  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc() || ptr != s.data() + s.size() || !std::isfinite(v))
+    throw CommandError(std::string(what) + " must be a number, not '" + text + "'");
+  return v;
+}
+
+std::int64_t ParseCount(const std::string& text, const char* what) {
+  std::int64_t v = 0;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || v < 0)
+    throw CommandError(std::string(what) + " must be a whole number of 0 or more, not '" + text + "'");
+  return v;
+}
+
+// "90", "+90", "-30", "1.5h", "2d": seconds, or with a unit s, m, h or d.
+double ParseDuration(const std::string& text) {
+  std::string number = text;
+  double unit = 1;
+  if (!number.empty()) {
+    switch (number.back()) {
+      case 's': unit = 1; break;
+      case 'm': unit = 60; break;
+      case 'h': unit = 3600; break;
+      case 'd': unit = 86400; break;
+      default: unit = 0;
+    }
+    if (unit != 0)
+      number.pop_back();
+    else
+      unit = 1;
+  }
+  return ParseNumber(number, "the time") * unit;
+}
+
+std::int64_t FramesFor(double seconds) { return std::llround(seconds / Driver::kFrame); }
+
+void Wait(Driver& d, const Args& a) {
+  const double seconds = ParseDuration(a[0]);
+  if (seconds < 0) throw CommandError("cannot wait a negative time");
+  d.RunFrames(FramesFor(seconds));
+}
+
+void Frames(Driver& d, const Args& a) { d.RunFrames(ParseCount(a[0], "the frame count")); }
+
+void Tap(Driver& d, const Args& a) {
+  const std::int64_t taps = a.empty() ? 1 : ParseCount(a[0], "the tap count");
+  d.engine();
+  for (std::int64_t i = 0; i < taps; ++i) {
+    engine::GameObject* zone = engine::GameObject::Find("TapZone");
+    if (!zone) throw CommandError("there is no active tap area (an object named TapZone)");
+    const engine::InputResult r = engine::EventSystem::Tap(*zone);
+    if (r != engine::InputResult::Delivered) throw CommandError(std::string("the tap did not land: ") + ToString(r));
+    d.RunFrames(1);
+  }
+}
+
+void Click(Driver& d, const Args& a) {
+  d.engine();
+  const std::string& name = a[0];
+  engine::Button* button = engine::ScreenReadout::FindButton(name);
+  if (!button) {
+    if (engine::ScreenReadout::FindAnyButton(name)) throw CommandError("the button " + name + " is not interactable");
+    throw CommandError("there is no active button " + name);
+  }
+  const engine::InputResult r = engine::EventSystem::Check(button->gameObject());
+  if (r != engine::InputResult::Delivered) throw CommandError(std::string("the click did not land: ") + ToString(r));
+  if (!button->Press()) throw CommandError("the button " + name + " did not take the click");
+  d.RunFrames(1);
+}
+
+void Ui(Driver& d, const Args&) {
+  d.engine();
+  d.out() << engine::ScreenReadout::Text();
+}
+
+void TextCommand(Driver& d, const Args& a) {
+  d.engine();
+  engine::Text* text = engine::ScreenReadout::FindText(a[0]);
+  if (!text) throw CommandError("there is no active text " + a[0]);
+  d.out() << text->PlainText() << "\n";
+}
+
+void State(Driver& d, const Args& a) {
+  auto& hook = d.hooks().playerStateJson;
+  std::optional<std::string> json = hook ? hook() : std::nullopt;
+  if (!json) throw CommandError("the player state is not available");
+  nlohmann::json doc = nlohmann::json::parse(*json, nullptr, false);
+  if (doc.is_discarded()) throw CommandError("the player state is not valid JSON");
+  if (!a.empty()) {
+    // A member, or a dotted path into members and array items ("Equipment.0.Level").
+    const nlohmann::json* node = &doc;
+    std::string_view path = a[0];
+    while (!path.empty()) {
+      const auto dot = path.find('.');
+      const std::string part(path.substr(0, dot));
+      path = dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
+      if (node->is_object() && node->contains(part)) {
+        node = &(*node)[part];
+      } else if (node->is_array() && !part.empty() && part.find_first_not_of("0123456789") == std::string::npos &&
+                 std::stoul(part) < node->size()) {
+        node = &(*node)[std::stoul(part)];
+      } else {
+        throw CommandError("the player state has no member " + a[0]);
+      }
+    }
+    d.out() << node->dump(2) << "\n";
+    return;
+  }
+  d.out() << doc.dump(2) << "\n";
+}
+
+void Network(Driver& d, const Args& a) {
+  if (a[0] != "on" && a[0] != "off") throw CommandError("say `network on` or `network off`");
+  d.SetNetwork(a[0] == "on");
+}
+
+void Start(Driver& d, const Args&) {
+  std::string error;
+  if (!d.Start(error)) throw CommandError(error);
+}
+
+void Help(Driver& d, const Args&) {
+  for (const auto& c : d.commands())
+    d.out() << "  " << c.usage << std::string(c.usage.size() < 22 ? 22 - c.usage.size() : 1, ' ') << c.help << "\n";
+}
+
+}  // namespace
+
+const std::vector<DriverCommand>& BuiltInCommands() {
+  static const std::vector<DriverCommand> table = {
+      {"wait", "wait SECONDS", "runs frames of 1/60 s for that much game time (units s, m, h, d allowed)", 1, 1, false,
+       true, Wait},
+      {"frames", "frames N", "runs N frames of 1/60 s", 1, 1, false, true, Frames},
+      {"tap", "tap [N]", "taps the training area (TapZone) N times, one tap a frame", 0, 1, false, true, Tap},
+      {"click", "click NAME",
+       "clicks the first active, interactable button named NAME (or with that path), then runs a frame", 1, 1, true,
+       true, Click},
+      {"ui", "ui", "shows the visible screen: texts and buttons by screen and popup", 0, 0, false, true, Ui},
+      {"text", "text NAME", "shows the text of the named text object", 1, 1, true, true, TextCommand},
+      {"state", "state [MEMBER]", "shows the player state as JSON, or one member (dots go deeper)", 0, 1, true, false,
+       State},
+      {"pause", "pause", "pauses the application, as the phone would (frames stop, the clock goes on)", 0, 0, false,
+       true, [](Driver& d, const Args&) { d.SetPaused(true); }},
+      {"resume", "resume", "resumes the application", 0, 0, false, true,
+       [](Driver& d, const Args&) { d.SetPaused(false); }},
+      {"quit", "quit", "quits the application and shuts the game down; the files stay", 0, 0, false, true,
+       [](Driver& d, const Args&) { d.Quit(); }},
+      {"start", "start", "starts the game again on the same data folder, keeping the clock", 0, 0, false, false, Start},
+      {"clock", "clock +SECONDS", "moves the device clock (and network time); a negative time moves it back", 1, 1,
+       false, false, [](Driver& d, const Args& a) { d.MoveClock(ParseDuration(a[0])); }},
+      {"network", "network on|off", "switches the network connection", 1, 1, false, false, Network},
+      {"help", "help", "lists the commands", 0, 0, false, false, Help},
+  };
+  return table;
+}
+
+}  // namespace cavolta

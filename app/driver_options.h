@@ -1,0 +1,37 @@
+#pragma once
+// The driver's command line, parsed once and handed to the boot function.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cavolta {
+
+enum class DriverMode { Play, Run };
+
+struct DriverOptions {
+  DriverMode mode = DriverMode::Play;
+  std::string script;            // run: the script file
+  std::string dataDir;           // the writable folder
+  std::string resourceDir;       // the built-in resources
+  std::uint64_t seed = 1;        // the random source's seed
+  bool seedGiven = false;
+  bool offline = false;          // start with no network connection
+  std::string remoteConfigFile;  // a JSON file of remote-configuration keys, for the local stand-in
+  bool help = false;
+};
+
+// Reads an environment variable; tests pass their own.
+using EnvLookup = std::function<const char*(const char*)>;
+
+// $XDG_DATA_HOME/cavolta, else ~/.local/share/cavolta; empty when neither can be found.
+std::string DefaultDataDir(const EnvLookup& env);
+
+// Parses the arguments after the program name. On failure returns nothing and sets `error`.
+std::optional<DriverOptions> ParseDriverOptions(const std::vector<std::string>& args, const EnvLookup& env,
+                                                std::string& error);
+
+std::string DriverUsage();
+
+}  // namespace cavolta

@@ -1,0 +1,169 @@
+#include "engine/tween.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+
+using namespace engine;
+
+namespace {
+class TweenTest : public ::testing::Test {
+ protected:
+  Engine engine;
+  GameObject* go = GameObject::Create("Coin");
+  Transform& t = go->transform();
+};
+}  // namespace
+
+TEST_F(TweenTest, MovesWithEaseAndCompletesOnceAtItsEnd) {
+  int completed = 0, updates = 0;
+  DOMove(t, {10, 0, 0}, 1.0f)->SetEase(Ease::Linear).OnUpdate([&] { ++updates; }).OnComplete([&] { ++completed; });
+  engine.RunFrames(30);
+  EXPECT_NEAR(t.position().x, 5.0f, 1e-3);
+  engine.RunFrames(30);
+  EXPECT_FLOAT_EQ(t.position().x, 10.0f);
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(updates, 60);
+  engine.RunFrames(10);
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
+}
+
+TEST_F(TweenTest, EaseEndsAreExact) {
+  for (Ease e : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::OutBack, Ease::InBack,
+                 Ease::OutCubic, Ease::InOutSine, Ease::OutBounce, Ease::OutElastic, Ease::InOutExpo}) {
+    EXPECT_FLOAT_EQ(EaseValue(e, 0), 0) << static_cast<int>(e);
+    EXPECT_FLOAT_EQ(EaseValue(e, 1), 1) << static_cast<int>(e);
+  }
+  EXPECT_GT(EaseValue(Ease::OutBack, 0.8f), 1.0f);  // overshoots
+  EXPECT_LT(EaseValue(Ease::InBack, 0.2f), 0.0f);
+  EXPECT_FLOAT_EQ(EaseValue(Ease::InQuad, 0.5f), 0.25f);
+}
+
+TEST_F(TweenTest, KillWithAndWithoutCompleting) {
+  int completed = 0, killed = 0;
+  TweenPtr a = DOLocalMove(t, {4, 0, 0}, 1.0f)->SetEase(Ease::Linear).OnComplete([&] { ++completed; });
+  a->OnKill([&] { ++killed; });
+  engine.RunFrames(15);
+  a->Kill();
+  EXPECT_NEAR(t.localPosition().x, 1.0f, 1e-3);
+  EXPECT_FALSE(a->IsActive());
+  EXPECT_EQ(completed, 0);
+  EXPECT_EQ(killed, 1);
+  a->Kill(true);  // already gone: nothing
+  EXPECT_EQ(completed, 0);
+
+  TweenPtr b = DOScale(t, 3.0f, 1.0f)->OnComplete([&] { ++completed; });
+  engine.RunFrames(1);
+  b->Kill(true);
+  EXPECT_FLOAT_EQ(t.localScale().x, 3.0f);
+  EXPECT_EQ(completed, 1);
+}
+
+TEST_F(TweenTest, KillByTargetAndById) {
+  DOMove(t, {1, 1, 1}, 1.0f);
+  DOScale(t, 2.0f, 1.0f);
+  float v = 0;
+  Tweens::To<float>([&] { return v; }, [&](float x) { v = x; }, 1.0f, 1.0f)->SetId("bar");
+  EXPECT_TRUE(Tweens::IsTweening(go));
+  EXPECT_EQ(Tweens::Kill(go), 2);
+  EXPECT_FALSE(Tweens::IsTweening(go));
+  EXPECT_EQ(Tweens::Kill("bar", true), 1);
+  EXPECT_FLOAT_EQ(v, 1.0f);
+  EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
+}
+
+TEST_F(TweenTest, UnscaledTweensRunUnderTimeScaleZero) {
+  double counted = 0;
+  bool called = false;
+  Tweens::Counter(0.0, 100.0, 1.0f, [&](double x) { counted = x; })->SetUpdate(true);
+  Tweens::DelayedCall(0.5f, [&] { called = true; });  // unscaled by default
+  auto scaled = DOMoveX(t, 5.0f, 1.0f);
+  engine.time().timeScale = 0;
+  engine.RunFor(1.0);
+  EXPECT_DOUBLE_EQ(counted, 100.0);
+  EXPECT_TRUE(called);
+  EXPECT_FLOAT_EQ(t.position().x, 0.0f);
+  EXPECT_TRUE(scaled->IsActive());
+}
+
+TEST_F(TweenTest, DestroyedTargetStopsWithoutCallbacks) {
+  int calls = 0;
+  TweenPtr tw = DOMove(t, {5, 0, 0}, 1.0f)->OnUpdate([&] { ++calls; }).OnComplete([&] { ++calls; });
+  tw->OnKill([&] { ++calls; });
+  engine.RunFrames(2);
+  const int before = calls;
+  Destroy(go);
+  engine.RunFrames(120);
+  EXPECT_EQ(calls, before);
+  EXPECT_FALSE(tw->IsActive());
+  // A callback that destroys its own target mid-tween is also safe.
+  auto* other = GameObject::Create("Other");
+  DOMove(other->transform(), {1, 0, 0}, 1.0f)->SetLoops(3).OnStepComplete([&] { Destroy(other); });
+  engine.Step(5.0);
+  engine.RunFrames(2);
+  EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
+}
+
+TEST_F(TweenTest, DelayLoopsAndYoyo) {
+  float v = 0;
+  int steps = 0, done = 0;
+  Tweens::To<float>([&] { return v; }, [&](float x) { v = x; }, 1.0f, 0.5f)
+      ->SetEase(Ease::Linear)
+      .SetDelay(0.5f)
+      .SetLoops(2, LoopType::Yoyo)
+      .OnStepComplete([&] { ++steps; })
+      .OnComplete([&] { ++done; });
+  engine.RunFor(0.5);
+  EXPECT_FLOAT_EQ(v, 0.0f);
+  engine.RunFor(0.5);
+  EXPECT_NEAR(v, 1.0f, 1e-4);
+  engine.RunFor(0.25);
+  EXPECT_NEAR(v, 0.5f, 0.02);
+  engine.RunFor(0.3);
+  EXPECT_FLOAT_EQ(v, 0.0f);  // yoyo ends where it began
+  EXPECT_EQ(steps, 2);
+  EXPECT_EQ(done, 1);
+}
+
+TEST_F(TweenTest, SequenceKeepsItsOrderEvenInOneLongFrame) {
+  std::vector<std::string> log;
+  auto seq = Tweens::Sequence();
+  seq->Append(DOMoveX(t, 1.0f, 0.5f)->OnComplete([&] { log.push_back("move"); }))
+      .Join(DOScale(t, 2.0f, 0.25f)->OnComplete([&] { log.push_back("scale"); }))
+      .AppendInterval(0.5f)
+      .AppendCallback([&] { log.push_back("callback"); })
+      .Append(DOMoveX(t, 3.0f, 0.5f)->OnComplete([&] { log.push_back("move2"); }));
+  seq->OnComplete([&] { log.push_back("done"); });
+  EXPECT_FLOAT_EQ(seq->Duration(), 1.5f);
+  engine.RunFor(0.75);
+  EXPECT_EQ(log, (std::vector<std::string>{"scale", "move"}));
+  engine.Step(5.0);
+  EXPECT_EQ(log, (std::vector<std::string>{"scale", "move", "callback", "move2", "done"}));
+  EXPECT_FLOAT_EQ(t.position().x, 3.0f);  // the second move started from the first's end
+
+  // Killed early without completing, nothing more runs; completing runs the rest.
+  log.clear();
+  auto s2 = Tweens::Sequence();
+  s2->AppendInterval(1.0f).AppendCallback([&] { log.push_back("late"); });
+  engine.RunFrames(2);
+  s2->Kill();
+  engine.RunFor(2.0);
+  EXPECT_TRUE(log.empty());
+  auto s3 = Tweens::Sequence();
+  s3->AppendInterval(1.0f).AppendCallback([&] { log.push_back("late"); });
+  s3->Kill(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"late"}));
+}
+
+TEST_F(TweenTest, PathPassesThroughWaypoints) {
+  DOPath(t, {{0, 0, 10}, {10, 0, 10}}, 2.0f, PathType::Linear)->SetEase(Ease::Linear);
+  engine.RunFor(1.0);  // half of 20 units
+  EXPECT_NEAR(t.position().z, 10.0f, 1e-3);
+  EXPECT_NEAR(t.position().x, 0.0f, 1e-3);
+  engine.RunFor(1.0);
+  EXPECT_NEAR(t.position().x, 10.0f, 1e-4);
+  const auto curve = CatmullRomPath({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, 10);
+  ASSERT_EQ(curve.size(), 21u);
+  EXPECT_NEAR(curve[10].y, 1.0f, 1e-5);  // the curve goes through the middle point
+}
