@@ -1,8 +1,91 @@
 #include "core/game_scenes.h"
 
+#include "ads/app_open_ad_manager.h"
+#include "ads/att_manager.h"
+#include "ads/game_ads_manager.h"
+#include "ads/monetizr_sponsored_manager.h"
+#include "core/database_manager.h"
+#include "core/game_manager.h"
+#include "core/game_profile_manager.h"
+#include "core/game_sound_manager.h"
+#include "core/hb_asset_loader.h"
+#include "core/hb_vital_manager.h"
+#include "core/loading_screen_manager.h"
+#include "fights/game_mini_manager.h"
+#include "fights/leader_board_manager.h"
+#include "fights/lucky_spin_manager.h"
+#include "fights/trivia_manager.h"
+#include "progression/daily_event_manager.h"
+#include "progression/daily_mission_manager.h"
+#include "progression/equipment_manager.h"
+#include "progression/game_tutorial_manager.h"
+#include "progression/vip_ticket_manager.h"
+#include "services/game_analytics_manager.h"
+#include "services/game_pn_manager.h"
+#include "services/game_review_manager.h"
+#include "shop/iap_manager.h"
+#include "ui/hb_loading_screen_hud.h"
+#include "ui/menu_manager.h"
+
+namespace {
+
+// One scene object per manager, named after it, as the scene file lays them out.
+template <typename T>
+T* AddManager(const char* name, engine::GameObject* parent, bool persistent = false) {
+  T* manager = engine::GameObject::Create(name, parent)->AddComponent<T>();
+  if constexpr (requires { manager->IsPersistence; }) manager->IsPersistence = persistent;
+  return manager;
+}
+
+void BuildLoadingScene(engine::Scene&) {
+  engine::BuildScope build;
+  // The low-end rules live from the first scene on, so the loader's device snapshot reaches the game.
+  AddManager<HBVitalManager>("HBVitalManager", nullptr, /*persistent=*/true);
+  engine::GameObject::Create("LoadingScreen")->AddComponent<LoadingScreenManager>();
+}
+
+void BuildGameScene(engine::Scene&) {
+  // Everything is built in one scope: Awake runs once the whole scene exists.
+  engine::BuildScope build;
+  AddManager<HBVitalManager>("HBVitalManager", nullptr, /*persistent=*/true);
+
+  engine::GameObject* managers = engine::GameObject::Create("Managers");
+  AddManager<GameAnalyticsManager>("GameAnalyticsManager", managers);
+  AddManager<HBAssetLoader>("HBAssetLoader", managers);
+  AddManager<DatabaseManager>("DatabaseManager", managers);
+  AddManager<GameSoundManager>("GameSoundManager", managers);
+  AddManager<GameProfileManager>("GameProfileManager", managers);
+  AddManager<GameAdsManager>("GameAdsManager", managers);
+  AddManager<AppOpenAdManager>("AppOpenAdManager", managers);
+  AddManager<ATTManager>("ATTManager", managers);
+  AddManager<MonetizrSponsoredManager>("MonetizrSponsoredManager", managers);
+  AddManager<IAPManager>("IAPManager", managers);
+  AddManager<LeaderBoardManager>("LeaderBoardManager", managers);
+  AddManager<TriviaManager>("TriviaManager", managers);
+  AddManager<GameMiniManager>("GameMiniManager", managers);
+  AddManager<LuckySpinManager>("LuckySpinManager", managers);
+  AddManager<DailyEventManager>("DailyEventManager", managers);
+  AddManager<DailyMissionManager>("DailyMissionManager", managers);
+  AddManager<EquipmentManager>("EquipmentManager", managers);
+  AddManager<GameTutorialManager>("GameTutorialManager", managers);
+  AddManager<VipTicketManager>("VipTicketManager", managers);
+  AddManager<GameReviewManager>("GameReviewManager", managers);
+  auto* notifications = AddManager<GamePNManager>("GamePNManager", managers);
+
+  engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+  AddManager<MenuManager>("MenuManager", canvas);
+  AddManager<HBLoadingScreenHUD>("LoadingScreenHUD", canvas);
+
+  // The entry component last among its references; its own claim keeps it across scene loads.
+  auto* game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+  game->GamePNManager = notifications;
+}
+
+}  // namespace
+
 void RegisterGameScenes(engine::Engine& engine) {
   auto& scenes = engine.scenes();
   scenes.SetBuildList({kLoadingSceneName, kGameSceneName});
-  scenes.RegisterBuilder(kLoadingSceneName, [](engine::Scene&) {});
-  scenes.RegisterBuilder(kGameSceneName, [](engine::Scene&) {});
+  scenes.RegisterBuilder(kLoadingSceneName, BuildLoadingScene);
+  scenes.RegisterBuilder(kGameSceneName, BuildGameScene);
 }

@@ -1,0 +1,40 @@
+#include "ads/game_ads_manager.h"
+
+#include "ads/bigo_ads_manager.h"
+#include "ads/max_ads.h"
+
+#include "core/game_manager.h"
+#include "core/game_state.h"
+
+bool GameAdsManager::IsX2() const {
+  const GameManager* gm = GameManager::Instance();
+  const bool bought = gm && gm->GameState && gm->GameState->DoubleIncomePurchased();
+  return bought || x2Remaining > 0;
+}
+
+void GameAdsManager::Awake() {
+  Singleton<GameAdsManager>::Awake();
+  if (Instance() != this) return;
+  // The networks' flags belong to this launch.
+  MAXAds::MAXInitFinished = false;
+  BigoAdsManager::BIGOInitFinished = false;
+}
+
+void GameAdsManager::RemoteConfigUpdate(bool isOnline, std::function<void()> finish) {
+  lastRemoteConfigOnline = isOnline;
+  ++remoteConfigUpdateCalls;
+  if (finish) finish();
+}
+
+void GameAdsManager::Init() {
+  ++initCalls;
+  if (holdNetworkInit) return;
+  if (maxApplovinSupport) MAXAds::MAXInitFinished = true;
+  if (bigoSupport && bigoBiddingEnable) BigoAdsManager::BIGOInitFinished = true;
+}
+
+bool GameAdsManager::ShouldStartAdsCountDown(DateTime, ShopPopupItemType, int cooldown, int& remain) const {
+  // No last ad start is kept yet, so no countdown runs.
+  remain = 0;
+  return remain > 0 && remain <= cooldown;
+}

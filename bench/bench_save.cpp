@@ -1,0 +1,129 @@
+// Saving and loading a late-game player state, each beside its floor:
+//   BM_SaveGame   (serialise + the backup rename + the atomic write)  vs  BM_WriteBytesFloor (the same
+//                 bytes written, flushed and renamed with plain system calls);
+//   BM_LoadState  (read the file + build the state)                   vs  BM_ParseFloor (parsing the
+//                 same text into the JSON object model alone).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "core/game_state.h"
+#include "core/save_file_format.h"
+#include "core/save_manager.h"
+#include "engine/engine.h"
+#include "engine/files.h"
+
+namespace {
+
+// Many levels, maps and years of play: long lists everywhere the game appends.
+void FillLateGame(GameState& s) {
+  s.Init("2.4.1");
+  s.Progress = 480;
+  s.Map = 9;
+  s.TotalPlayedTime = 3.6e6;
+  s.TotalMoneyEarned = 4.5e27;
+  s.GetUserProperty()->Money = 1.234567890123e25;
+  for (int i = 0; i < 26; ++i) s.GetUserProperty()->TutorialViewed.push_back(static_cast<TutorialStates>(i));
+  for (int i = 0; i < 300; ++i) {
+    s.ClaimVipTicket(i);
+    s.ClaimFreeTicket(i);
+    s.ClaimVipTicketEvent(i);
+    s.ClaimFreeTicketEvent(i);
+    s.EarningSpeedUpConstant(i % 7);
+    s.EarningSpeedUpPercent(i % 5);
+    s.AddHPPlayer(i);
+    s.AddDamagePlayer(i);
+    s.AddDecreasePercentSpeed(0.01f * static_cast<float>(i));
+  }
+  for (int c = 1; c <= 3; ++c)
+    for (const char* g : {"Power", "Weight"}) s.UpdateTask("C" + std::to_string(c), g, 99, 12);
+  for (int i = 0; i < 200; ++i) s.Purchasing(static_cast<IAPItem>(1 + i % 20), "receipt-" + std::string(120, 'r'));
+  for (int i = 0; i < 80; ++i) s.AddNewEquipmentItem(i, 10 + i % 5, 0.05f * static_cast<float>(i % 9), 0.013f * static_cast<float>(i % 7));
+  for (int i = 0; i < 9; ++i) s.AddNewOutfitItem(i, "Outfit " + std::to_string(i), "Sprites/Outfit/" + std::to_string(i));
+  for (int i = 0; i < 150; ++i) {
+    s.Submain.Purchased(i);
+    s.Submain.Update("Node" + std::to_string(i), i % 4);
+    s.AddNewModel("Skin_" + std::to_string(i));
+    s.CompletedDailyMissionID.push_back("mission_" + std::to_string(i));
+    s.DaysReceiveReward.push_back(i);
+    s.CountFTUEStep_4.push_back(i);
+  }
+  for (int i = 0; i < 15; ++i) s.FinishedNewTutorial.emplace_back(ToString(static_cast<NewTutorialName>(i)));
+  s.LastPlayTime = DateTime::UtcNow();
+  s.CurrentPlayingGameDate = DateTime::Now();
+}
+
+struct Folder {
+  Folder() {
+    char tmpl[] = "/tmp/bench_save_XXXXXX";
+    path = mkdtemp(tmpl);
+  }
+  ~Folder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::string path;
+};
+
+engine::EngineOptions Options(const std::string& dir) {
+  engine::EngineOptions o;
+  o.dataDir = dir;
+  return o;
+}
+
+void BM_SaveGame(benchmark::State& st) {
+  Folder folder;
+  engine::Engine engine(Options(folder.path));
+  SaveManager* manager = SaveManager::Instance();
+  FillLateGame(*manager->LoadGame());
+  for (auto _ : st) benchmark::DoNotOptimize(manager->SaveGame());
+  st.counters["bytes"] = static_cast<double>(engine::files::ReadFile(SaveManager::SavePath())->size());
+}
+BENCHMARK(BM_SaveGame)->Unit(benchmark::kMicrosecond);
+
+void BM_WriteBytesFloor(benchmark::State& st) {
+  Folder folder;
+  engine::Engine engine(Options(folder.path));
+  GameState state;
+  FillLateGame(state);
+  const std::string text = SaveFileFormat::Write(state);
+  const std::string path = folder.path + "/game-save.json";
+  const std::string tmp = path + ".tmp";
+  for (auto _ : st) {
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    benchmark::DoNotOptimize(::write(fd, text.data(), text.size()));
+    ::fsync(fd);
+    ::close(fd);
+    std::rename(tmp.c_str(), path.c_str());
+  }
+}
+BENCHMARK(BM_WriteBytesFloor)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadState(benchmark::State& st) {
+  Folder folder;
+  engine::Engine engine(Options(folder.path));
+  GameState state;
+  FillLateGame(state);
+  const std::string path = folder.path + "/game-save.json";
+  engine::files::WriteFileAtomic(path, SaveFileFormat::Write(state));
+  for (auto _ : st) {
+    const auto text = engine::files::ReadFile(path);
+    benchmark::DoNotOptimize(SaveFileFormat::Read(*text));
+  }
+}
+BENCHMARK(BM_LoadState)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseFloor(benchmark::State& st) {
+  engine::Engine engine;
+  GameState state;
+  FillLateGame(state);
+  const std::string text = SaveFileFormat::Write(state);
+  for (auto _ : st) benchmark::DoNotOptimize(nlohmann::ordered_json::parse(text));
+}
+BENCHMARK(BM_ParseFloor)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// Number symbols of a culture: the device's current one for texts shown to the player, the
+// invariant one for parsing tables and configuration.
+#include <string>
+
+class CultureInfo {
+ public:
+  std::string name = "";
+  std::string numberGroupSeparator = ",";
+  std::string numberDecimalSeparator = ".";
+
+  static const CultureInfo& InvariantCulture();
+  // The device's culture; English symbols until the platform or a test sets another.
+  static const CultureInfo& CurrentCulture();
+  static void SetCurrentCulture(CultureInfo culture);
+};

@@ -1,0 +1,11 @@
+#pragma once
+// The daily mission in progress: how far it is, and the mission itself (none between missions).
+#include <optional>
+
+#include "progression/daily_mission_item_property.h"
+
+class CurrentDailyMission {
+ public:
+  int ActionCount = 0;
+  std::optional<DailyMissionItemProperty> MissionItemProperty;
+};

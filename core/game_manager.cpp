@@ -1,0 +1,15 @@
+#include "core/game_manager.h"
+
+#include "core/game_state.h"
+#include "core/save_manager.h"
+
+void GameManager::UpdateOfflineTimeSeconds() {
+  OfflineTimeSeconds = GameState ? GameState->OfflineSecondsSinceEndPlay() : 0;
+}
+
+void GameManager::GameReset() {
+  OfflineTimeSeconds = 0;
+  if (!GameState) return;
+  GameState->Reset();
+  SaveManager::Instance()->SaveGame();
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The game's entry component. This holds only what the player state and the save manager need of
+// it (the state, the offline seconds, the version flag, the shop catalogue's presence and the
+// progression reset); the start-up sequence completes this class.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/date_time.h"
+#include "core/game_config_manager.h"
+#include "core/resource_manager.h"
+#include "core/singleton.h"
+#include "engine/event.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+#include "services/game_pn_manager.h"
+#include "shop/game_iap_manager.h"
+#include "shop/shop_popup_item_type.h"
+
+class GameState;
+
+class GameManager : public Singleton<GameManager> {
+ public:
+  // The player state, owned by the save manager; set when the state is loaded.
+  ::GameState* GameState = nullptr;
+  // The shop catalogue; created by the configuration step of start-up.
+  std::shared_ptr<::GameIAPManager> GameIAPManager;
+  // Seconds between the saved end of play and now, never negative.
+  double OfflineTimeSeconds = 0;
+  // Set by GameState::Init when the saved app version differs from the running one.
+  bool IsVersionUpdate = false;
+
+  // Recomputes OfflineTimeSeconds from the state (at load and on each resume). Measured on a UTC
+  // basis, so a clock-zone or daylight-saving change adds or removes nothing.
+  void UpdateOfflineTimeSeconds();
+  // Profile reset: offline seconds 0, the state's progression reset, then the save file.
+  void GameReset();
+
+  // ---- Start-up (the entry component's own sequence) -----------------------------------------
+  // Raised when the store re-initialisation has made the store ready.
+  engine::Event<> OnReconnectFinish;
+  // Raised once, at the very end of start-up.
+  engine::Event<> CallbackWhenLoadGameDone;
+
+  // Created by the configuration routine; absent before.
+  std::unique_ptr<::GameConfigManager> GameConfigManager;
+  std::unique_ptr<::ResourceManager> ResourceManager;
+  // Set with the scene.
+  engine::Ref<::GamePNManager> GamePNManager;
+
+  bool IsCheatEnable = false;
+  bool IsEnableDebugConsole = true;
+  bool LoadingStartGameFinished = false;
+  bool isLoadConfigOnline = false;
+  bool isInitRemoteConfigDone = false;
+  bool isLoadedCutSceneManager = false;
+  int _targetFrameRate = 60;
+  float _iapTimeout = 30;
+  bool _enableMultiTouch = true;
+  // Bound, in unscaled seconds, on each outside answer start-up waits for.
+  double serviceWaitSeconds = 5;
+  std::string termsOfServiceUrl = "https://harbisk.example/terms";
+  std::string privacyPolicyUrl = "https://harbisk.example/privacy";
+
+  void RemoteConfigUpdate(bool isOnline);
+  void DatabaseLoad(bool isDownloadSuccess, const std::string& savedConfigsPath, std::function<void()> callBack);
+  void LoadGameState();
+  bool CheckShopAdsReady(ShopPopupItemType shopType, DateTime currentTime) const;
+  void LoadCutSceneManager();
+  void EnsureCutSceneManagerLoaded() { if (!isLoadedCutSceneManager) LoadCutSceneManager(); }
+  void CheckDefaultOutfit();
+  void OpenServicesLink();
+  void OpenPolicyLink();
+  void EnsureInitIAPManager(std::function<void()> callback);
+  void EnsureInitIAPManager(std::function<void()> onInternetConnectSuccess, std::function<void()> onInternetConnectFail);
+  engine::Routine ReInitIAPManager(std::function<void()> finish, std::function<void()> isIAPDisable);
+  // Whether a cheat list ("1.2.0, 1.3.0") names this version exactly.
+  static bool CheatListNamesVersion(const std::string& list, const std::string& version);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnApplicationPause(bool paused) override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine LoadingGame();
+  engine::Routine LoadingGameConfigs(std::function<void(bool)> loadDone);
+  engine::Routine WaitForReferenceTime();
+  engine::Routine WaitForAdNetworks();
+  engine::Routine BundleCheckBound(std::function<void(bool, const std::string&)> onBundle);
+  void ApplyDailyResets();
+  void OnRemoteConfigReady(bool isOnline);
+  void ConfigFanOut();
+  void SendFirstOpenEvents();
+  void FinishLoading();
+
+  bool isNeedToWaitingForInitIAP = false;
+  engine::Ref<engine::GameObject> cutSceneManagerSceneObject;
+};

@@ -1,0 +1,500 @@
+// The entry component's start-up: player state, configuration, tables, start hooks, ad networks,
+// room and the end of loading, one step a frame. Every outside answer it waits for is bounded by
+// `serviceWaitSeconds` of unscaled time; past the bound it goes on as when the answer is negative.
+#include <algorithm>
+#include <sstream>
+
+#include "ads/app_open_ad_manager.h"
+#include "ads/att_manager.h"
+#include "ads/bigo_ads_manager.h"
+#include "ads/game_ads_manager.h"
+#include "ads/max_ads.h"
+#include "ads/monetizr_sponsored_manager.h"
+#include "ads/ump_consent_manager.h"
+#include "core/database_manager.h"
+#include "core/game_manager.h"
+#include "core/game_profile_manager.h"
+#include "core/game_state.h"
+#include "core/hb_asset_loader.h"
+#include "core/hb_vital_manager.h"
+#include "core/launch_options.h"
+#include "core/network_utils.h"
+#include "core/outfit_database.h"
+#include "core/remote_config_reader.h"
+#include "core/save_manager.h"
+#include "core/time_sync.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "fights/game_mini_manager.h"
+#include "fights/leader_board_manager.h"
+#include "fights/lucky_spin_manager.h"
+#include "fights/trivia_manager.h"
+#include "progression/daily_event_manager.h"
+#include "progression/daily_mission_manager.h"
+#include "progression/equipment_manager.h"
+#include "progression/game_tutorial_manager.h"
+#include "progression/vip_ticket_manager.h"
+#include "services/asset_bundle_manager.h"
+#include "services/game_analytics_manager.h"
+#include "services/game_pn_manager.h"
+#include "services/game_review_manager.h"
+#include "shop/iap_manager.h"
+#include "ui/hb_loading_screen_hud.h"
+#include "ui/menu_manager.h"
+
+namespace {
+engine::Engine& Eng() { return engine::Engine::Current(); }
+double Now() { return Eng().time().unscaledTime; }
+
+void Bar(float target) {
+  if (auto* hud = HBLoadingScreenHUD::Instance()) hud->UpdateLoadingBar(target);
+}
+
+bool ConsentAllowsAds() {
+  auto* consent = UMPConsentManager::Instance();
+  return !consent || consent->AvailableToLoadAds();
+}
+
+bool AdsOffForDevice() {
+  auto* vital = HBVitalManager::Instance();
+  return vital && vital->IsVitalActive_Ads();
+}
+
+std::string Trim(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return "";
+  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+}  // namespace
+
+// ---- Creation and start --------------------------------------------------------------------
+
+void GameManager::Awake() {
+  Eng().platform().input.multiTouchEnabled = false;
+  // Its own claim: a later copy destroys only itself, the component, and the first one stays.
+  if (Instance() && Instance() != this) {
+    engine::Destroy(this);
+    return;
+  }
+  SetInstance(this);
+  engine::DontDestroyOnLoad(&gameObject());
+  serviceWaitSeconds = LaunchOptions::Current().serviceWaitSeconds;
+  Eng().time().targetFrameRate = _targetFrameRate;
+}
+
+void GameManager::Start() { StartRoutine(LoadingGame()); }
+
+bool GameManager::CheatListNamesVersion(const std::string& list, const std::string& version) {
+  std::stringstream parts(list);
+  std::string part;
+  while (std::getline(parts, part, ','))
+    if (!version.empty() && Trim(part) == version) return true;
+  return false;
+}
+
+// ---- LoadingGame ---------------------------------------------------------------------------
+
+engine::Routine GameManager::LoadingGame() {
+  LoadingStartGameFinished = false;
+  co_await engine::NextFrame{};
+
+  bool loadingTask = true;
+  StartRoutine(LoadingGameConfigs([&loadingTask](bool) { loadingTask = false; }));
+  co_await engine::NextFrame{};
+  while (loadingTask) co_await engine::NextFrame{};
+  Bar(0.5f);
+  co_await engine::NextFrame{};
+
+  if (auto* hub = MenuManager::Instance()) hub->LoadingStartGame();
+  co_await engine::NextFrame{};
+  // The main screen, top bar and shop top bar come with the training room's screens; their steps
+  // (switch on, start hooks) are skipped while the scene has none.
+  co_await engine::NextFrame{};
+  if (auto* board = LeaderBoardManager::Instance()) board->LoadingStartGame();
+  co_await engine::NextFrame{};
+  Bar(0.6f);
+  co_await engine::NextFrame{};
+  if (auto* att = ATTManager::Instance()) att->LoadingStartGame();
+  co_await engine::NextFrame{};
+  Bar(0.8f);
+  co_await engine::NextFrame{};
+  if (auto* trivia = TriviaManager::Instance()) trivia->LoadingStartGame();
+  co_await engine::NextFrame{};
+  if (auto* daily = DailyEventManager::Instance()) daily->LoadingStartGame();
+  co_await engine::NextFrame{};
+  if (auto* missions = DailyMissionManager::Instance()) missions->LoadingStartGame();
+  co_await engine::NextFrame{};
+  Bar(0.9f);
+  co_await engine::NextFrame{};
+
+  if (NetworkUtils::HasConnection()) co_await WaitForAdNetworks();
+  if (auto* ads = GameAdsManager::Instance()) ads->FirstPreLoadAds();
+  co_await engine::NextFrame{};
+  Bar(0.95f);
+  co_await engine::NextFrame{};
+  if (!isLoadedCutSceneManager) LoadCutSceneManager();
+  co_await engine::NextFrame{};
+
+  LoadingStartGameFinished = true;
+  SendFirstOpenEvents();
+  // The room scene and the camera blend come with the training room; nothing to wait for yet.
+  co_await engine::NextFrame{};
+
+  FinishLoading();
+}
+
+engine::Routine GameManager::WaitForAdNetworks() {
+  auto* ads = GameAdsManager::Instance();
+  auto common = [this] {
+    return NetworkUtils::HasConnection() && !AdsOffForDevice() && ConsentAllowsAds() && isLoadConfigOnline;
+  };
+  // A network that was started but never reports must not hold start-up.
+  double deadline = Now() + serviceWaitSeconds;
+  while (ads && !MAXAds::MAXInitFinished && ads->maxApplovinSupport && common()) {
+    if (Now() >= deadline) {
+      engine::Log::Warning("[GameManager] The mediation network did not report its initialisation in time");
+      break;
+    }
+    co_await engine::NextFrame{};
+  }
+  co_await engine::NextFrame{};
+  deadline = Now() + serviceWaitSeconds;
+  while (ads && !BigoAdsManager::BIGOInitFinished && ads->bigoSupport && ads->bigoBiddingEnable && common()) {
+    if (Now() >= deadline) {
+      engine::Log::Warning("[GameManager] The bidding network did not report its initialisation in time");
+      break;
+    }
+    co_await engine::NextFrame{};
+  }
+  co_await engine::NextFrame{};
+}
+
+void GameManager::SendFirstOpenEvents() {
+  if (!GameState || !GameState->IsFirstTime()) return;
+  if (auto* analytics = GameAnalyticsManager::Instance()) {
+    const std::string& id = GameState->UserDeviceId;
+    analytics->LogEventFirebase("firstOpen", "ID", id);
+    analytics->LogEventAdjustWithParam(analytics->adjustFirstTimeToken, "ID", id);
+    analytics->LogEventAppsflyer(GameAnalyticsManager::P_FIRST_TIME, {{"ID", id}});
+    analytics->FTUE_Events(2);
+  }
+  GameState->SetIsFirstTime(false);
+}
+
+void GameManager::FinishLoading() {
+  auto* appOpen = AppOpenAdManager::Instance();
+  if (appOpen && appOpen->enable && ConsentAllowsAds() && GameState && GameState->NoAnyRemoveAdsPurchased()) {
+    engine::Ref<GameManager> self(this);
+    appOpen->LoadAppOpenAd([self] {
+      GameManager* me = self.Get();
+      auto* ad = AppOpenAdManager::Instance();
+      if (me && ad && me->GameState && me->GameState->appOpenCounts > 1 && ad->enableOpenAdTrigger)
+        ad->ShowAdIfAvailable(AppOpenAdPlacement::app_open);
+    });
+  }
+  if (auto* hub = MenuManager::Instance()) hub->InitFullScreenMenuPopups();
+  CheckDefaultOutfit();
+  if (auto* hud = HBLoadingScreenHUD::Instance()) hud->Hide(true);
+  engine::Log::Info("[GameManager] Loading finished");
+  CallbackWhenLoadGameDone.Invoke();
+}
+
+// ---- LoadingGameConfigs --------------------------------------------------------------------
+
+engine::Routine GameManager::LoadingGameConfigs(std::function<void(bool)> loadDone) {
+  isNeedToWaitingForInitIAP = false;
+  ResourceManager = std::make_unique<::ResourceManager>();
+  co_await engine::NextFrame{};
+
+  LoadGameState();
+  co_await WaitForReferenceTime();
+  ApplyDailyResets();
+  co_await engine::NextFrame{};
+
+  // The consent request, bounded: past the bound start-up goes on without consent.
+  for (double deadline = Now() + serviceWaitSeconds; UMPConsentManager::Instance() &&
+                                                      UMPConsentManager::Instance()->isRequestingConsent;) {
+    if (Now() >= deadline) {
+      engine::Log::Warning("[GameManager] The consent request did not end in time; going on without consent");
+      break;
+    }
+    co_await engine::NextFrame{};
+  }
+
+  isInitRemoteConfigDone = false;
+  GameConfigManager = std::make_unique<::GameConfigManager>(
+      [this](bool isOnline) { OnRemoteConfigReady(isOnline); }, LaunchOptions::Current().MakeRemoteConfigService(),
+      serviceWaitSeconds);
+  while (!isInitRemoteConfigDone) co_await engine::NextFrame{};
+
+  if (isNeedToWaitingForInitIAP) {
+    for (double deadline = Now() + serviceWaitSeconds;;) {
+      auto* store = IAPManager::Instance();
+      if (!store || store->IsInitialized() || store->IsInitFinished()) break;
+      if (Now() >= deadline) {
+        engine::Log::Warning("[GameManager] The store did not finish its initialisation in time");
+        break;
+      }
+      co_await engine::NextFrame{};
+    }
+  }
+  Bar(0.3f);
+  co_await engine::NextFrame{};
+  if (loadDone) loadDone(true);
+}
+
+void GameManager::LoadGameState() {
+  SaveManager* save = SaveManager::Instance();
+  GameState = save->LoadGame();
+  save->UpdateComponentDependence();
+  if (!GameState) return;
+  GameState->appOpenCounts += 1;
+  UpdateOfflineTimeSeconds();
+  if (auto* wallet = GameState->GetUserProperty()) {
+    if (wallet->Gem < 0) wallet->Gem = 0;
+    if (wallet->Money < 0) wallet->Money = 0;
+  }
+  GameState->TimeVIPShowInSession = 0;
+  GameState->IsFirstBossClear = false;
+  GameState->IsTimeRushAdsReady = CheckShopAdsReady(ShopPopupItemType::TIME_RUSH, GameState->LastPlayTime);
+  GameState->IsCoinPackAdsReady = CheckShopAdsReady(ShopPopupItemType::COIN_PACK, GameState->LastPlayTime);
+}
+
+engine::Routine GameManager::WaitForReferenceTime() {
+  // Network time when connected; asked without blocking a frame and waited for within the bound.
+  if (!NetworkUtils::HasConnection()) co_return;
+  if (!TimeSync::HasOnlineTime()) TimeSync::RequestOnlineTime();
+  for (double deadline = Now() + serviceWaitSeconds; TimeSync::IsRequestPending() && Now() < deadline;)
+    co_await engine::NextFrame{};
+}
+
+void GameManager::ApplyDailyResets() {
+  if (!GameState) return;
+  // A failed network read gives the minimum date, which is never later than a stored date.
+  const DateTime reference = NetworkUtils::HasConnection() ? TimeSync::GetOnlineTime() : DateTime::Now();
+  if (reference.Date() > GameState->CurrentPlayingGameDate.Date()) {
+    // The time that was compared is the one stored, so the next comparison uses the same clock.
+    GameState->CurrentPlayingGameDate = reference;
+    GameState->AppOpenAdCountPerDay = 0;
+    GameState->CatOfferTrialCountPerDay = 0;
+  }
+  if (reference.Date() > GameState->startTimeWatchFreeRWAds.Date()) {
+    GameState->startTimeWatchFreeRWAds = reference;
+    GameState->countRWAdsFreeForRemoveAds = 0;
+  }
+  if (GameState->IsGoldMembershipSubscriptionPurchased &&
+      reference.Date() > GameState->LastDayReceiveGoldDailyReward.Date())
+    if (auto* hub = MenuManager::Instance()) hub->DisplayGoldMembershipSubDailyReward();
+}
+
+// ---- The configuration chain ---------------------------------------------------------------
+
+void GameManager::OnRemoteConfigReady(bool isOnline) {
+  isLoadConfigOnline = isOnline;
+  if (GameState && GameState->IsFirstTime())
+    if (auto* analytics = GameAnalyticsManager::Instance()) analytics->FTUE_Events(1);
+  if (auto* vital = HBVitalManager::Instance()) vital->UpdateRemoteConfig();
+  if (!AdsOffForDevice() && isLoadConfigOnline && ConsentAllowsAds())
+    if (auto* ads = GameAdsManager::Instance()) ads->Init();
+  RemoteConfigUpdate(isLoadConfigOnline);
+
+  GameIAPManager = std::make_shared<::GameIAPManager>();
+  if (auto* store = IAPManager::Instance())
+    store->RemoteConfigUpdate(isLoadConfigOnline, [this] {
+      if (auto* s = IAPManager::Instance()) s->InitIAPStore();
+      isNeedToWaitingForInitIAP = true;
+    });
+
+  // The bundle check answers once; past the bound the built-in tables are used and a late answer
+  // is dropped.
+  auto answered = std::make_shared<bool>(false);
+  engine::Ref<GameManager> self(this);
+  auto onBundle = [self, answered](bool ok, const std::string& path) {
+    if (*answered || !self) return;
+    *answered = true;
+    self->DatabaseLoad(ok, path, [self] {
+      if (self) self->ConfigFanOut();
+    });
+  };
+  StartRoutine(BundleCheckBound(onBundle));
+  AssetBundleManager::FetchDataConfigsFromServerIfNeeded(onBundle);
+}
+
+engine::Routine GameManager::BundleCheckBound(std::function<void(bool, const std::string&)> onBundle) {
+  co_await engine::WaitRealtime{serviceWaitSeconds};
+  if (!isInitRemoteConfigDone) {
+    engine::Log::Warning("[GameManager] The configuration bundle check did not answer in time; built-in tables");
+    onBundle(false, "");
+  }
+}
+
+void GameManager::DatabaseLoad(bool isDownloadSuccess, const std::string& savedConfigsPath,
+                               std::function<void()> callBack) {
+  if (auto* db = DatabaseManager::Instance()) {
+    if (isDownloadSuccess && !savedConfigsPath.empty())
+      db->LoadConfigsFromAssetBundle(savedConfigsPath);
+    else
+      db->LoadConfigsFromResource();
+  }
+  if (callBack) callBack();
+}
+
+void GameManager::ConfigFanOut() {
+  const bool online = isLoadConfigOnline;
+  if (auto* m = GameProfileManager::Instance()) m->RemoteConfigUpdate(online);
+  // The training room hands over its splash theme; without a room the splash is the default one.
+  if (auto* hud = HBLoadingScreenHUD::Instance())
+    hud->Show(true, nullptr, LoadingScreenType::SPLASH_SCREEN, SplashScreenTheme::SUMMER);
+  Bar(0.15f);
+  if (auto* m = GameAdsManager::Instance()) m->RemoteConfigUpdate(online);
+  if (auto* m = TriviaManager::Instance()) m->RemoteConfigUpdate(online);
+  if (auto* m = ATTManager::Instance()) m->RemoteConfigUpdate(online);
+  if (auto* m = LeaderBoardManager::Instance()) m->RemoteConfigUpdate(online);
+  if (auto* m = GameReviewManager::Instance()) m->RemoteConfigUpdate(online);
+  if (auto* m = GameMiniManager::Instance()) m->RemoteConfigUpdate(online);
+  if (auto* m = EquipmentManager::Instance()) m->RemoteConfigUpdate(online);
+  if (auto* m = DailyEventManager::Instance()) m->RemoteConfigUpdate(online);
+  if (auto* m = AppOpenAdManager::Instance()) m->RemoteConfigUpdate(online);
+  if (auto* m = LuckySpinManager::Instance()) m->RemoteConfigUpdate(online);
+  if (auto* m = VipTicketManager::Instance()) m->RemoteConfigUpdate(online);
+  if (auto* m = DailyMissionManager::Instance()) m->RemoteConfigUpdate(online);
+  if (auto* m = GameTutorialManager::Instance()) m->RemoteConfigUpdate(online);
+  if (auto* m = MenuManager::Instance()) m->RemoteConfigUpdate(online);
+  if (auto* m = GamePNManager.Get()) m->RemoteConfigUpdate(online);
+  if (online && GameIAPManager) GameIAPManager->RemoteConfigUpdate();
+  isInitRemoteConfigDone = true;
+}
+
+void GameManager::RemoteConfigUpdate(bool isOnline) {
+  auto& settings = Eng().settings();
+  if (!isOnline) {
+    _iapTimeout = settings.GetFloat("GameManager_iap_timeout", _iapTimeout);
+    IsEnableDebugConsole = RemoteConfigReader::ReadCachedBool("GameManager_enable_debug_console", IsEnableDebugConsole);
+    _enableMultiTouch = RemoteConfigReader::ReadCachedBool("GameManager_enable_multi_touch", _enableMultiTouch);
+  }
+
+  // Analytics start on every launch, online or not.
+  if (auto* analytics = GameAnalyticsManager::Instance()) {
+    analytics->InitFirebaseEvent();
+    const int att = ATTManager::Instance() ? ATTManager::Instance()->Status() : 0;
+    analytics->GameStart(att, 1);
+    const std::string& deviceId = Eng().platform().device.deviceUniqueIdentifier;
+    engine::Log::Debug("@@====> Set Firebase & Crashlytics UserId: {}", deviceId);
+    if (GameState) engine::Log::Debug("@@====> GameState.UserDeviceId: {}", GameState->UserDeviceId);
+    analytics->SetUserId(deviceId);
+  }
+
+  const std::string text = GameConfigManager ? GameConfigManager->GetValueString("config_game", "") : "";
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (!doc.is_object()) doc = nlohmann::json::object();
+  auto cheat = doc.find("cheat");
+  IsCheatEnable = cheat != doc.end() && cheat->is_string() &&
+                  CheatListNamesVersion(cheat->get<std::string>(), Eng().application().version);
+  if (auto v = doc.find("iap_timeout"); v != doc.end() && v->is_number()) _iapTimeout = v->get<float>();
+  if (auto v = doc.find("enable_debug_console"); v != doc.end() && v->is_boolean()) IsEnableDebugConsole = v->get<bool>();
+  if (auto v = doc.find("enable_multi_touch"); v != doc.end() && v->is_boolean()) _enableMultiTouch = v->get<bool>();
+
+  Eng().platform().input.multiTouchEnabled = _enableMultiTouch;
+
+  RemoteConfigReader::WriteCachedBool("GameManager_cheat_enable", IsCheatEnable);
+  settings.SetFloat("GameManager_iap_timeout", _iapTimeout);
+  RemoteConfigReader::WriteCachedBool("GameManager_enable_debug_console", IsEnableDebugConsole);
+  RemoteConfigReader::WriteCachedBool("GameManager_enable_multi_touch", _enableMultiTouch);
+  settings.Save();
+
+  if (auto* monetizr = MonetizrSponsoredManager::Instance(); monetizr && GameConfigManager)
+    monetizr->RemoteConfigInit(*GameConfigManager);
+}
+
+// ---- Other operations ----------------------------------------------------------------------
+
+bool GameManager::CheckShopAdsReady(ShopPopupItemType shopType, DateTime currentTime) const {
+  auto* ads = GameAdsManager::Instance();
+  if (!ads) return true;
+  int remain = 0;
+  return !ads->ShouldStartAdsCountDown(currentTime, shopType, ads->GetAdsCooldownDuration(shopType), remain);
+}
+
+void GameManager::LoadCutSceneManager() {
+  if (isLoadedCutSceneManager) return;
+  auto* loader = HBAssetLoader::Instance();
+  engine::GameObject* go = loader ? loader->LoadSceneObject("CutsceneManager", &gameObject().transform()) : nullptr;
+  if (!go) return;  // the cutscenes come with the training room
+  cutSceneManagerSceneObject = go;
+  isLoadedCutSceneManager = true;
+  go->SetActive(false);
+}
+
+void GameManager::CheckDefaultOutfit() {
+  if (!GameState || !GameState->OutfitItems.empty()) return;
+  const auto first = OutfitDatabase::GetOutfitItem(0);
+  if (!first) return;
+  GameState->AddNewOutfitItem(first->ID, first->Name, first->Thumbnail);
+  GameState->CurrentEquipOutfit = "Default";
+}
+
+void GameManager::OpenServicesLink() { Eng().platform().OpenURL(termsOfServiceUrl); }
+void GameManager::OpenPolicyLink() { Eng().platform().OpenURL(privacyPolicyUrl); }
+
+void GameManager::EnsureInitIAPManager(std::function<void()> callback) {
+  if (NetworkUtils::HasConnection())
+    StartRoutine(ReInitIAPManager(std::move(callback), nullptr));
+  else if (callback)
+    callback();
+}
+
+void GameManager::EnsureInitIAPManager(std::function<void()> onInternetConnectSuccess,
+                                       std::function<void()> onInternetConnectFail) {
+  if (NetworkUtils::HasConnection())
+    StartRoutine(ReInitIAPManager(std::move(onInternetConnectSuccess), nullptr));
+  else if (onInternetConnectFail)
+    onInternetConnectFail();
+}
+
+engine::Routine GameManager::ReInitIAPManager(std::function<void()> finish, std::function<void()> isIAPDisable) {
+  engine::Ref<IAPManager> store(IAPManager::Instance());
+  if (store && store->IsInitialized()) {
+    if (finish) finish();
+    co_return;
+  }
+  engine::Ref<MenuManager> hub(MenuManager::Instance());
+  if (hub) hub->ShowLoadingPopup(true);
+  bool isCheckingFinish = false, isEnableIAP = false;
+  if (store)
+    store->RemoteConfigUpdate(
+        isLoadConfigOnline,
+        [&] {
+          store->InitIAPStore();
+          GameIAPManager = std::make_shared<::GameIAPManager>();
+          GameIAPManager->RemoteConfigUpdate();
+          isCheckingFinish = isEnableIAP = true;
+        },
+        [&] { isCheckingFinish = true; });
+  const double start = Eng().time().time;
+  while (!isCheckingFinish && Eng().time().time - start < _iapTimeout) co_await engine::NextFrame{};
+  if (isEnableIAP) {
+    while (store && !store->IsInitialized() && !store->IsInitFinished()) co_await engine::NextFrame{};
+    if (store && store->IsInitialized()) {
+      OnReconnectFinish.Invoke();
+      if (finish) finish();
+      if (hub) hub->ShowLoadingPopup(false);
+      co_return;
+    }
+  }
+  if (hub) {
+    hub->DisplayAlertIAPUnavailable();
+    hub->ShowLoadingPopup(false);
+  }
+  if (isIAPDisable) isIAPDisable();
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+  // Resume: the offline seconds again; the pet's offline-earnings check comes with the room.
+  if (!paused && GameState) UpdateOfflineTimeSeconds();
+}
+
+void GameManager::OnDestroy() {
+  OnReconnectFinish.Clear();
+  CallbackWhenLoadGameDone.Clear();
+  Singleton<GameManager>::OnDestroy();
+}

@@ -1,0 +1,306 @@
+// GameState: the new state, the load repairs, the wallets, the income and the payout cycle.
+#include "core/game_state.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "ads/game_ads_manager.h"
+#include "core/game_manager.h"
+#include "core/save_manager.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "room/game_room_manager.h"
+#include "ui/game_haptic_manager.h"
+#include "ui/main_menu.h"
+#include "ui/menu_manager.h"
+
+namespace {
+
+constexpr double kMaxMoney = std::numeric_limits<double>::max();
+
+// A sum that overflowed stays at the largest finite amount of its sign.
+double FiniteSum(double a, double b) {
+  const double sum = a + b;
+  if (std::isfinite(sum)) return sum;
+  return sum > 0 ? kMaxMoney : -kMaxMoney;
+}
+
+int ClampedIntSum(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+GameState::GameState() {
+  const DateTime now = DateTime::Now();
+  EndPlayTime = NowEndPlaySeconds();
+  timeEndBattlePass = now.AddDays(-1);
+  NextTimeAvailableForShowAppOpenAd = now;
+  for (int t = static_cast<int>(NotificationType::IAP_RemoveAds); t <= static_cast<int>(NotificationType::Shop_MoneyTab);
+       ++t)
+    notificationDictionaryData[static_cast<NotificationType>(t)] = true;
+  notiItemPack[ShopPopupOfferType::IAP_EPIC_PACK] = {};
+  notiItemPack[ShopPopupOfferType::IAP_EPIC_PACK_SALE] = {};
+  notiItemPack[ShopPopupOfferType::IAP_LEGENDARY_PACK] = {};
+  notiItemPack[ShopPopupOfferType::IAP_LEGENDARY_PACK_SALE] = {};
+}
+
+// ---- Settings properties -------------------------------------------------------------------
+
+void GameState::SetMusicSetting(bool value) {
+  _musicSetting = value;
+  SaveManager::ApplyMusicSwitch(value);
+}
+
+void GameState::SetSoundSetting(bool value) {
+  _soundSetting = value;
+  SaveManager::ApplySoundSwitch(value);
+}
+
+void GameState::SetVibrationSetting(bool value) {
+  _vibrationSetting = value;
+  if (GameHapticManager* haptics = GameHapticManager::Instance()) haptics->SetEnabled(value);
+}
+
+// ---- Load repairs --------------------------------------------------------------------------
+
+void GameState::Init(const std::string& version) {
+  if (FirstVersion.empty()) {
+    OldVersion = version;
+    FirstVersion = version;
+  }
+  if (FirstVersion != version) {
+    if (GameManager* gm = GameManager::Instance()) gm->IsVersionUpdate = true;
+    OldVersion = FirstVersion;
+    FirstVersion = version;
+  }
+  if (engine::Engine* e = engine::Engine::CurrentOrNull()) UserDeviceId = e->platform().device.deviceUniqueIdentifier;
+  SetCustomer(GetNewestCustomerUnlocked());
+  if (lsLeaderBoardProfile.empty()) {
+    UpdateLeaderBoard(3, std::nullopt);  // the four boards, up to Submain
+    timeEndBattlePass = DateTime::Now().AddDays(-1);
+  }
+  if (lsEventAdsCounts.size() < 24) lsEventAdsCounts.assign(24, 0);
+}
+
+int GameState::RepairWalletMoney() {
+  int repaired = 0;
+  const auto repair = [&](double& amount) {
+    if (std::isfinite(amount)) return false;
+    amount = std::isnan(amount) ? 0 : MoneyRepairCeiling;
+    return true;
+  };
+  for (UserProperty& wallet : Users) {
+    if (repair(wallet.Money)) {
+      engine::Log::Warning("[SaveManager] Wallet {} held non-finite money; repaired to {}.", wallet.Name, wallet.Money);
+      ++repaired;
+    }
+  }
+  // The other money amounts feed the level bar and the offline earnings.
+  for (double* amount : {&MoneyEarned, &TotalMoneyEarned, &OfflineEarningMoneyCanClaim, &OfflineEarningTimeCanClaim}) {
+    if (std::isnan(*amount)) *amount = 0;
+    repair(*amount);
+  }
+  return repaired;
+}
+
+double GameState::NowEndPlaySeconds() {
+  return static_cast<double>(DateTime::UtcNow().Ticks()) / TimeSpan::TicksPerSecond;
+}
+
+double GameState::OfflineSecondsSinceEndPlay() const {
+  const double seconds = NowEndPlaySeconds() - EndPlayTime;
+  return std::isfinite(seconds) && seconds > 0 ? seconds : 0;
+}
+
+void GameState::UpdateLeaderBoard(int index, std::optional<LeaderBoardProfile> profile) {
+  if (index < 0) return;
+  if (index < static_cast<int>(lsLeaderBoardProfile.size())) {
+    if (profile) lsLeaderBoardProfile[static_cast<std::size_t>(index)] = *profile;
+    return;
+  }
+  while (static_cast<int>(lsLeaderBoardProfile.size()) < index + 1)
+    lsLeaderBoardProfile.push_back(LeaderBoardProfile::Default());
+}
+
+// The main tables rank the customers once they are loaded; until then (the first Init of every
+// run) the choice is the current customer.
+std::string GameState::GetNewestCustomerUnlocked() const { return Customer; }
+
+void GameState::SetCustomer(const std::string& customer) {
+  if (GetIndexByID(customer) < 0) Users.emplace_back(customer, s_moneyDefault, 0);
+  Customer = customer;
+}
+
+// ---- Wallets ---------------------------------------------------------------------------------
+
+int GameState::GetIndexByID(const std::string& customer) const {
+  for (std::size_t i = 0; i < Users.size(); ++i)
+    if (Users[i].Name == customer) return static_cast<int>(i);
+  return -1;
+}
+
+UserProperty* GameState::GetUserProperty() { return GetUserProperty(Customer); }
+
+UserProperty* GameState::GetUserProperty(const std::string& customer) {
+  const int index = GetIndexByID(customer);
+  return index < 0 ? nullptr : &Users[static_cast<std::size_t>(index)];
+}
+
+double GameState::GetMoney() const {
+  const int index = GetIndexByID(Customer);
+  return index < 0 ? 0 : Users[static_cast<std::size_t>(index)].Money;
+}
+
+void GameState::SetMoney(double value) {
+  UserProperty* wallet = GetUserProperty();
+  if (!wallet) return;
+  if (!std::isfinite(value)) {
+    engine::Log::Error("[GameState] SetMoney refused a non-finite amount ({}).", value);
+    return;
+  }
+  wallet->Money = value;
+}
+
+void GameState::AddMoney(double value, bool addExp, bool /*anim*/) {
+  UserProperty* wallet = GetUserProperty();
+  if (!wallet) return;
+  if (!std::isfinite(value)) {
+    engine::Log::Error("[GameState] AddMoney refused a non-finite amount ({}).", value);
+    return;
+  }
+  wallet->Money = FiniteSum(wallet->Money, value);
+  if (value > 0) TotalMoneyEarned = FiniteSum(TotalMoneyEarned, value);
+  MoneyAdded.Invoke(addExp || _expCount == ExpCountType::OFFER, value);
+}
+
+void GameState::AddExp(double value) {
+  if (!std::isfinite(value)) return;
+  MoneyEarned = FiniteSum(MoneyEarned, value);
+}
+
+int GameState::GetCoin() const {
+  const int index = GetIndexByID(Customer);
+  return index < 0 ? 0 : Users[static_cast<std::size_t>(index)].Gem;
+}
+
+void GameState::AddCoin(int coinValue) {
+  if (UserProperty* wallet = GetUserProperty()) wallet->Gem = ClampedIntSum(wallet->Gem, coinValue);
+  SaveNow();
+}
+
+int GameState::GetAdFreeTicket() const {
+  const int index = GetIndexByID(Customer);
+  return index < 0 ? 0 : Users[static_cast<std::size_t>(index)].AdFreeTicket;
+}
+
+void GameState::AddAdFreeTicket(int adFreeTicketValue) {
+  if (UserProperty* wallet = GetUserProperty())
+    wallet->AdFreeTicket = ClampedIntSum(wallet->AdFreeTicket, adFreeTicketValue);
+  if (MenuManager* hub = MenuManager::Instance()) hub->UpdateFreeTicketUIAmount();
+  SaveNow();
+}
+
+void GameState::SaveNow() {
+  SaveManager* manager = SaveManager::InstanceOrNull();
+  if (manager && manager->State() == this) manager->SaveGame();
+}
+
+// ---- Income ----------------------------------------------------------------------------------
+
+void GameState::SetSpeed(float baseSpeed, float totalSpeed) {
+  baseSpeedFactor = baseSpeed;
+  totalSpeedFactor = totalSpeed;
+}
+
+double GameState::BaseIncome() const {
+  const GameRoomManager* room = GameRoomManager::Instance();
+  return room ? room->TotalMoneyPerSecondByTask() : 0;
+}
+
+int GameState::EarningSpeedConstantModifiesSum() const {
+  long long sum = 0;
+  for (int v : EarningSpeedConstantModifies) sum += v;
+  return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+double GameState::EarningSpeedPercentModifiesSum() const {
+  double percent = 0;
+  for (int v : EarningSpeedPercentModifies) percent += v;
+  return BaseIncome() * percent / 100;
+}
+
+float GameState::TotalIncomeAddonPercent() const {
+  float sum = 0;
+  for (const EquipmentItemProperty& item : EquipmentItems) sum += item.CurrentIncomeAddOn;
+  return sum;
+}
+
+float GameState::TotalSpeedAddonPercent() const {
+  float sum = 0;
+  for (const EquipmentItemProperty& item : EquipmentItems) sum += item.CurrentSpeedAddOn;
+  return sum;
+}
+
+std::pair<float, float> GameState::GetTotalEquipmentAddOn() const {
+  return {TotalIncomeAddonPercent() * 100, TotalSpeedAddonPercent() * 100};
+}
+
+float GameState::GetPetAddOnPercentFactor() const {
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  return static_cast<float>(ads ? ads->IncomeSpeedAddOnPercent : 20) / 100.0f;
+}
+
+namespace {
+
+bool CatTrialRunning() {
+  const MainMenu* menu = MainMenu::Instance();
+  return GameManager::Instance() && menu && menu->isUsingCatOfferTrial;
+}
+
+}  // namespace
+
+double GameState::TotalMoneyPerSecond() const {
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  const bool x2 = ads ? ads->IsX2() : DoubleIncomePurchased();
+  const double boost = x2 ? 2 : 1;
+  const double base = BaseIncome();
+  double percent = 0;
+  for (int v : EarningSpeedPercentModifies) percent += v;
+  const double b = base + EarningSpeedConstantModifiesSum() + base * percent / 100;
+  const double equipment = EquipmentItems.empty() ? 0 : TotalIncomeAddonPercent();
+  const double pet = (CatOfferPurchased() || CatTrialRunning()) ? GetPetAddOnPercentFactor() : 0;
+  return boost * (b + b * equipment + b * pet);
+}
+
+std::pair<bool, std::string> GameState::GetMultiplierValue() const {
+  const GameRoomManager* room = GameRoomManager::Instance();
+  const bool pet = (CatOfferPurchased() || CatTrialRunning()) && room && room->PetPatrolHandler();
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  const bool boost = ads ? ads->IsX2() : DoubleIncomePurchased();
+  const double factor = GetPetAddOnPercentFactor() + 1.0;
+  std::string text;
+  if (pet && boost) text = fmt::format("x{:.1f}", factor * 2);
+  else if (pet) text = fmt::format("x{:.1f}", factor);
+  else if (boost) text = fmt::format("x{}", 2);
+  return {pet || boost, text};
+}
+
+void GameState::Update() {
+  EndPlayTime = NowEndPlaySeconds();
+  TotalPlayedTime += engine::Time::deltaTime();
+  if (!_ready) return;
+  const double now = engine::Time::time();
+  if (_startTime == 0) {
+    _startTime = now;
+    return;
+  }
+  if (now - _startTime >= totalSpeedFactor) {
+    _startTime += totalSpeedFactor;
+    AddMoney(TotalMoneyPerSecond(), true, false);
+  }
+}

@@ -1,0 +1,369 @@
+#pragma once
+// The player's whole progress: one record, owned by the save manager and reached through
+// GameManager::Instance. Members are declared in the order the save file lists them; the file
+// format itself lives in SaveFileFormat, which names every saved member once (VisitSaved).
+//
+// Currencies change only through the operations below (AddMoney, AddCoin, AddAdFreeTicket), never
+// through the wallet fields. No operation stores a non-finite money amount.
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/body_avatar_type.h"
+#include "core/current_daily_mission.h"
+#include "core/date_time.h"
+#include "core/enum_map.h"
+#include "core/equipment_item_property.h"
+#include "core/iap_item.h"
+#include "core/leader_board_profile.h"
+#include "core/new_tutorial_system_database.h"
+#include "core/notification_type.h"
+#include "core/outfit_item_property.h"
+#include "core/progression_pack_properties.h"
+#include "core/purchasing.h"
+#include "core/shop_popup_offer_type.h"
+#include "core/submain_property.h"
+#include "core/task_property.h"
+#include "core/tutorial_states.h"
+#include "core/user_properties.h"
+#include "core/user_property.h"
+#include "engine/event.h"
+
+class OutfitSet;
+
+enum class ExpCountType { WITHOUT_OFFER = 0, OFFER = 1 };
+
+// An offer pack's notice: Item1 = shown, Item2 = seen.
+struct ItemPackNotice {
+  bool Item1 = false;
+  bool Item2 = false;
+  bool operator==(const ItemPackNotice&) const = default;
+};
+using NotificationDictionaryData = EnumMap<NotificationType, bool>;
+using NotificationItemPack = EnumMap<ShopPopupOfferType, ItemPackNotice>;
+
+class GameState {
+ public:
+  // Money of every new wallet.
+  static constexpr double s_moneyDefault = 100;
+  // Where infinite money is repaired to at load.
+  static constexpr double MoneyRepairCeiling = 1E+36;
+
+  GameState();
+
+  // ---- Members, in save-file order -------------------------------------------------------
+ private:
+  std::string Customer = "C1";  // not saved
+
+ public:
+  std::string OldVersion;
+  std::string FirstVersion;
+  std::string UserDeviceId;
+  int appOpenCounts = 0;
+  DateTime CurrentPlayingGameDate;
+  int Progress = 1;
+  int ProgressTemp = 0;
+  int BattlePassProgress = 1;
+  int BattlePassEventProgress = 1;
+  int BattleLimitName = 15;
+  std::string BattleMCName = "Player";
+  std::string BattleMCFlag = "us";
+  int Map = 1;
+  int UpgradeSpeed = 0;
+  // Seconds since 0001-01-01 of the last frame, on a UTC basis (offline time is measured from it).
+  double EndPlayTime = 0;
+  double TotalPlayedTime = 0;
+  double TotalMoneyEarned = 0;
+  double MoneyEarned = 0;
+  double OfflineEarningTimeCanClaim = 0;
+  double OfflineEarningMoneyCanClaim = 0;
+  int machinePunchBestScore = 0;
+  int machineHammerBestScore = 0;
+  int triviaBestScore = 0;
+  int submainBestScore = 0;
+  int submainNextRankScore = 0;
+  std::vector<int> VipTicketsClaimed;
+  std::vector<int> FreeTicketsClaimed;
+  std::vector<int> EarningSpeedConstantModifies;
+  std::vector<int> EarningSpeedPercentModifies;
+  std::vector<TaskProperty> Tasks;
+  std::vector<UserProperty> Users;
+  std::vector<::Purchasing> Purchasings;
+  bool IsRestoredVipTicket = false;
+  bool IsRestoredRemoveAds = false;
+  bool IsRestoredSubNoAds = false;
+  bool IsRestoredSubGoldMembership = false;
+  bool IsRestoredDoubleIncomeOffer = false;
+  bool IsRestoredCatOffer = false;
+  bool IsCatPurchasedThroughGoldMembership = false;
+  bool IsDoubleIncomePurchasedThroughGoldMembership = false;
+  UserProperties userProperties;
+  SubmainProperty Submain{1, 0};
+  std::vector<LeaderBoardProfile> lsLeaderBoardProfile;
+  bool isShowRating = true;
+
+ private:
+  double _startTime = 0;  // not saved: engine time the running payout cycle began (double: no drift in long runs)
+  bool _ready = true;                // not saved
+  ExpCountType _expCount = ExpCountType::WITHOUT_OFFER;  // not saved
+
+ public:
+  bool _musicSetting = true;
+  bool _soundSetting = true;
+  bool _vibrationSetting = true;
+  int _rating_open_count = 0;
+  bool _isFirstTime = true;
+  bool IsShowATT = false;
+  // Not saved: (user-property name, value as decimal text).
+  engine::Event<std::string, std::string> UserPropertiesUpdate;
+  // Not saved: (counts as experience, amount), on every AddMoney.
+  engine::Event<bool, double> MoneyAdded;
+
+ private:
+  float totalSpeedFactor = 1;  // not saved: payout cycle in seconds
+
+ public:
+  std::vector<float> lsPercentDecreaseSpeeds;
+  std::vector<int> lsBonusHPs;
+  std::vector<int> lsBonusDamages;
+  std::vector<std::string> lsSkinModels;
+  int TimeVIPShowInSession = 0;
+  bool IsFirstBossClear = false;
+  std::vector<int> VipTicketsEventClaimed;
+  std::vector<int> FreeTicketsEventClaimed;
+  DateTime timeEndBattlePass;
+  bool IntroPopupShowed = false;
+  int TotalTimeBattlePassOpened = 0;
+  std::vector<int> lsEventAdsCounts;
+  bool IsFirstTimeAlertEditNameProfile = true;
+  DateTime startTimeWatchFreeRWAds;
+  int countRWAdsFreeForRemoveAds = 0;
+  bool IsNoAdsSubscriptionPurchased = false;
+  bool IsGotFreeTrial = false;
+  int NumberOfSubscriptionPurchased = 0;
+  DateTime ReceiveSubscriptionRenewalsReward;
+  bool IsCanReceiveSubscriptionRenewalsReward = false;
+  bool IsHasReceiveSubscriptionRenewalsReward = false;
+  bool IsGoldMembershipSubscriptionPurchased = false;
+  int NumberOfGoldMembershipPurchased = 0;
+  DateTime GoldMembershipPurchasedDay;
+  DateTime LastDayReceiveGoldDailyReward;
+  DateTime EndDayCanReceiveGoldDailyReward;
+  std::string CurrentEquipItem = "20-MeatLeg_2_2";
+  int GymBagCount = 0;
+  int EquipmentItemBuy = 1;
+  std::vector<EquipmentItemProperty> EquipmentItems;
+  std::string CurrentEquipOutfit = "Default";
+  std::vector<OutfitItemProperty> OutfitItems;
+  bool IsShopDiscordBtnClicked = false;
+  DateTime LastStartAdsTimerTimeRush;
+  DateTime LastStartAdsTimerCoinPack;
+  DateTime LastPlayTime;
+  bool IsCoinPackAdsReady = false;
+  bool IsTimeRushAdsReady = false;
+  int AdsCooldownDurationTimeRush = 0;
+  int AdsCooldownDurationCoinPack = 0;
+  bool ActiveStarterPack = false;
+  DateTime ActiveStarterPackTime;
+  DateTime EndTimeOfStarterPack;
+  int IntroPopupShowAfterOfflinePopupID = 1;
+  int AppOpenAdCountPerDay = 0;
+  DateTime NextTimeAvailableForShowAppOpenAd;
+  std::vector<::Purchasing> IAPFirstTimePurchased;
+  bool IsStartDailyReward = false;
+  bool IsShowDailyRewardRemind = false;
+  DateTime StartTimeDailyReward;
+  std::vector<int> DaysReceiveReward;
+  ProgressionPackProperties ProgressionPacks;
+  DateTime DailyMissionStartTime;
+  int DailyMissionCount = 1;
+  ::CurrentDailyMission CurrentDailyMission;
+  std::vector<std::string> CompletedDailyMissionID;
+  NotificationDictionaryData notificationDictionaryData;
+  NotificationItemPack notiItemPack;
+  bool isShopStarterPackShowed = false;
+  DateTime TournamentNotificationDateLastTime;
+  bool IsFirstDailyTournament = true;
+  bool IsVipTicketShowed = false;
+  bool IsVipTicketActived = false;
+  bool IsCatOfferShowed = false;
+  bool IsCatOfferActived = false;
+  int CatOfferTrialCountPerDay = 0;
+  BodyAvatarType CurrentBodyAvatarType = BodyAvatarType::DEFAULT;
+  BodyAvatarType PreviousBodyAvatarType = BodyAvatarType::DEFAULT;
+  int PassedTutorialBossesCount = 0;
+  std::vector<std::string> FinishedNewTutorial;
+  std::vector<int> CountFTUEStep_4;
+
+ private:
+  float baseSpeedFactor = 0;  // not saved
+
+ public:
+  // ---- Properties over the settings fields (not saved themselves) --------------------------
+  bool MusicSetting() const { return _musicSetting; }
+  void SetMusicSetting(bool value);
+  bool SoundSetting() const { return _soundSetting; }
+  void SetSoundSetting(bool value);
+  bool VibrationSetting() const { return _vibrationSetting; }
+  void SetVibrationSetting(bool value);
+  int RatingOpenCount() const { return _rating_open_count; }
+  void SetRatingOpenCount(int value) { _rating_open_count = value; }
+  bool IsFirstTime() const { return _isFirstTime; }
+  void SetIsFirstTime(bool value) { _isFirstTime = value; }
+  void ExpCount(ExpCountType value) { _expCount = value; }
+  const std::string& CurrentCustomer() const { return Customer; }
+
+  // ---- Load repairs ------------------------------------------------------------------------
+  // After every load, with the running app version.
+  void Init(const std::string& version);
+  // Makes every wallet's money finite: NaN becomes 0, +-Infinity 1E+36 or 0. Returns how many
+  // wallets were repaired.
+  int RepairWalletMoney();
+  // Seconds since EndPlayTime on a UTC basis, never negative.
+  double OfflineSecondsSinceEndPlay() const;
+  // Now as stored in EndPlayTime.
+  static double NowEndPlaySeconds();
+  void UpdateLeaderBoard(int index, std::optional<LeaderBoardProfile> profile);
+  std::string GetNewestCustomerUnlocked() const;
+  void SetCustomer(const std::string& customer);
+
+  // ---- Money, wallets and the payout cycle ---------------------------------------------------
+  int GetIndexByID(const std::string& customer) const;
+  UserProperty* GetUserProperty();
+  UserProperty* GetUserProperty(const std::string& customer);
+  double GetMoney() const;
+  // A non-finite value is refused (logged); the money stays.
+  void SetMoney(double value);
+  // Negative to spend. A non-finite amount, or one whose sum is not finite, is refused (logged).
+  void AddMoney(double value, bool addExp, bool anim = false);
+  void AddExp(double value);
+  int GetCoin() const;
+  void AddCoin(int coinValue);
+  int GetAdFreeTicket() const;
+  void AddAdFreeTicket(int adFreeTicketValue);
+  void SetSpeed(float baseSpeed, float totalSpeed);
+  float BaseSpeedFactor() const { return baseSpeedFactor; }
+  float TotalSpeedFactor() const { return totalSpeedFactor; }
+  double BaseIncome() const;
+  int EarningSpeedConstantModifiesSum() const;
+  double EarningSpeedPercentModifiesSum() const;
+  float TotalIncomeAddonPercent() const;
+  float TotalSpeedAddonPercent() const;
+  std::pair<float, float> GetTotalEquipmentAddOn() const;
+  int GetEquipmentCount() const { return static_cast<int>(EquipmentItems.size()); }
+  float GetPetAddOnPercentFactor() const;
+  double TotalMoneyPerSecond() const;
+  bool IsTotalMoneyPerSecondAvailable() const { return TotalMoneyPerSecond() > 0; }
+  std::pair<bool, std::string> GetMultiplierValue() const;
+  // Per frame: end-of-play time, play time, and at most one payout.
+  void Update();
+
+  // ---- Generator task records --------------------------------------------------------------
+  int GetIndexByID(const std::string& customer, const std::string& id) const;
+  int GetTaskLevel(const std::string& customer, const std::string& id) const;
+  int GetTaskLevel(const std::string& id) const;
+  int GetTaskExp(const std::string& customer, const std::string& id) const;
+  void UpdateTask(const std::string& customer, const std::string& id, int level, int exp);
+  // Creates a missing record at level 0 first, so the result is always the stored level.
+  int IncreaseTaskLevel(const std::string& customer, const std::string& id);
+  void ResetTaskExp(const std::string& customer, const std::string& id);
+  void IncreaseTaskExp(const std::string& customer, const std::string& id);
+  void IncreaseTaskExpCustom(const std::string& customer, const std::string& id, int increaseAmount);
+
+  // ---- Purchase records and shop notices -----------------------------------------------------
+  void Purchasing(const std::string& productID, const std::string& packId, const std::string& receipt);
+  void Purchasing(IAPItem iapType, const std::string& receipt);
+  void ClearPurchasedData(IAPItem iapItem);
+  bool HasPurchasing(const std::string& productID) const;
+  bool NoAdsPurchased() const;
+  bool VipTicketPurchased() const;
+  bool DoubleIncomePurchased() const;
+  bool CatOfferPurchased() const;
+  bool NoAnyRemoveAdsPurchased() const;
+  void ResetNoAdsSubIAPStatus();
+  void RegisterIAPFirstTimePurchase(const std::string& packId, const std::string& receipt);
+  bool IsIAPFirstTimePurchaseBonusValid(const std::string& packId) const;
+  void UpdateIAPFirstTimePurchaseRecordIfNeeded();
+  bool IsHasAnyIAPShopNotice() const;
+  bool IsHasAnyItemPackNotice() const;
+  void CheckTournamentDailyNotice();
+
+  // ---- Tutorials ---------------------------------------------------------------------------
+  bool IsTutorialFinished(NewTutorialName name) const;
+  void SaveTutorialProgress(NewTutorialName name, std::function<void()> finishSaveTutorial = nullptr);
+  bool IsAllNewTutorialFinish() const;
+  bool IsTutorialManualTapFinish() const;
+  bool IsTutorialAutoTapFinished() const;
+  // The last finished tutorial; nothing when none is finished or the last entry names none.
+  std::optional<NewTutorialName> LatestStepNewTutorial() const;
+  void ClearAllNewTutorialList() { FinishedNewTutorial.clear(); }
+  void ClearNewTutorial(NewTutorialName name);
+  bool IsFinishFTUEStep(int stepIndex) const;
+  bool IsTutorialViewed() const;
+  TutorialStates LastViewedTutorial() const;
+  bool IsTutorialIDViewed(TutorialStates state) const;
+  bool IsFinishBeginningTutorial() const;
+
+  // ---- Battle-pass rewards -----------------------------------------------------------------
+  void ClaimVipTicket(int id);
+  void ClaimFreeTicket(int id);
+  void ClaimVipTicketEvent(int id);
+  void ClaimFreeTicketEvent(int id);
+  bool isClaimVipTicket(int id) const;
+  bool isClaimFreeTicket(int id) const;
+  bool isClaimVipTicketEvent(int id) const;
+  bool isClaimFreeTicketEvent(int id) const;
+  void EarningSpeedUpConstant(int value) { EarningSpeedConstantModifies.push_back(value); }
+  void EarningSpeedUpPercent(int value) { EarningSpeedPercentModifies.push_back(value); }
+  void AddDecreasePercentSpeed(float value) { lsPercentDecreaseSpeeds.push_back(value); }
+  void AddHPPlayer(int value) { lsBonusHPs.push_back(value); }
+  void AddDamagePlayer(int value) { lsBonusDamages.push_back(value); }
+  int GetBonusHPPlayer() const;
+  int GetBonusDamagePlayer() const;
+  void AddNewModel(const std::string& name) { lsSkinModels.push_back(name); }
+
+  // ---- Equipment ---------------------------------------------------------------------------
+  bool HasEquipmentItem(int id) const { return GetEquipmentItem(id) != nullptr; }
+  EquipmentItemProperty* GetEquipmentItem(int id);
+  const EquipmentItemProperty* GetEquipmentItem(int id) const;
+  void AddNewEquipmentItem(int id, int currentLevel, float incomeAddOn, float speedAddOn);
+  void SortEquipmentDB();
+  void EquipEquipmentItem(const std::string& accessory);
+  void ClearEquipmentOwned();
+
+  // ---- Outfits and body type -----------------------------------------------------------------
+  // Appends a record with an outfit row's ID, Name and Thumbnail (no duplicate check).
+  OutfitItemProperty& AddNewOutfitItem(const OutfitSet& row);
+  OutfitItemProperty& AddNewOutfitItem(int id, const std::string& name, const std::string& thumbnail);
+  OutfitItemProperty* GetOutfitData(int id);
+  bool IsOwnedOutfit(int id) const;
+  void UpdateCharacterBodySkinType(BodyAvatarType bodyType, bool isReturnPrevious);
+  void SetOutfitEquipping();
+  void ResetCharacterBodySkinType();
+  static BodyAvatarType GetBodyTypeWithOutfit(int id);
+  void UpdateCharacterBodySkinWithOutfit(int id);
+  void ReviewCharacterBodySkinType(int outfitID);
+  // The outfit name worn with a body type.
+  static std::string OutfitNameOf(BodyAvatarType type);
+
+  // ---- Analytics counters ----------------------------------------------------------------------
+  void IncreaseFullAdsShown();
+  void IncreaseRWInstantIncomeShown();
+  void IncreaseRWDoubleMoneyShown();
+  void IncreasePreAttShown();
+  void SetAttApproved(int value);
+
+  // ---- Progression reset -------------------------------------------------------------------
+  // Keeps wallets, settings, tutorials, leaderboards, daily features and the records of permanent
+  // purchases and subscriptions; the worn outfit, body type and tool go with the owned lists.
+  void Reset();
+
+ private:
+  static std::string ProductIdOf(IAPItem item);
+  bool Owns(IAPItem item) const { return HasPurchasing(ProductIdOf(item)); }
+  void RaiseUserProperty(const char* name, int value);
+  // Saves at once when this is the state the save manager holds.
+  void SaveNow();
+};

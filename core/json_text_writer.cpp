@@ -1,0 +1,198 @@
+#include "core/json_text_writer.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void Indent(int depth, std::string& out) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
+
+// Length of the valid UTF-8 sequence at text[i], or 0 when it is not one.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char c = byte(i);
+  std::size_t n = 0;
+  unsigned int cp = 0;
+  if (c < 0x80) return 1;
+  if ((c & 0xE0) == 0xC0) n = 2, cp = c & 0x1F;
+  else if ((c & 0xF0) == 0xE0) n = 3, cp = c & 0x0F;
+  else if ((c & 0xF8) == 0xF0) n = 4, cp = c & 0x07;
+  else return 0;
+  if (i + n > text.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (byte(i + k) & 0x3F);
+  }
+  // No overlong forms, surrogates or values past U+10FFFF.
+  if ((n == 2 && cp < 0x80) || (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000) || cp > 0x10FFFF ||
+      (cp >= 0xD800 && cp <= 0xDFFF))
+    return 0;
+  return n;
+}
+
+}  // namespace
+
+std::string JsonTextWriter::Write(const nlohmann::ordered_json& value) {
+  std::string out;
+  Write(value, out);
+  return out;
+}
+
+void JsonTextWriter::Write(const nlohmann::ordered_json& value, std::string& out) { WriteValue(value, 0, out); }
+
+void JsonTextWriter::WriteValue(const nlohmann::ordered_json& value, int depth, std::string& out) {
+  using T = nlohmann::ordered_json::value_t;
+  switch (value.type()) {
+    case T::object: {
+      if (value.empty()) {
+        out += "{}";
+        return;
+      }
+      out += "{\n";
+      bool first = true;
+      for (auto it = value.begin(); it != value.end(); ++it) {
+        if (!first) out += ",\n";
+        first = false;
+        Indent(depth + 1, out);
+        AppendString(it.key(), out);
+        out += ": ";
+        WriteValue(it.value(), depth + 1, out);
+      }
+      out += '\n';
+      Indent(depth, out);
+      out += '}';
+      return;
+    }
+    case T::array: {
+      if (value.empty()) {
+        out += "[]";
+        return;
+      }
+      out += "[\n";
+      bool first = true;
+      for (const auto& item : value) {
+        if (!first) out += ",\n";
+        first = false;
+        Indent(depth + 1, out);
+        WriteValue(item, depth + 1, out);
+      }
+      out += '\n';
+      Indent(depth, out);
+      out += ']';
+      return;
+    }
+    case T::string:
+      AppendString(value.get_ref<const std::string&>(), out);
+      return;
+    case T::boolean:
+      out += value.get<bool>() ? "true" : "false";
+      return;
+    case T::number_integer:
+      out += std::to_string(value.get<std::int64_t>());
+      return;
+    case T::number_unsigned:
+      out += std::to_string(value.get<std::uint64_t>());
+      return;
+    case T::number_float: {
+      const double d = value.get<double>();
+      if (std::isfinite(d)) {
+        AppendDouble(d, out);
+      } else {
+        AppendString(std::isnan(d) ? "NaN" : (d > 0 ? "Infinity" : "-Infinity"), out);
+      }
+      return;
+    }
+    case T::null:
+    case T::discarded:
+    case T::binary:
+      out += "null";
+      return;
+  }
+}
+
+std::string JsonTextWriter::FormatDouble(double value) {
+  std::string out;
+  AppendDouble(value, out);
+  return out;
+}
+
+// Shortest round-trip digits, laid out the way the platform's round-trip format does: plain
+// notation for decimal exponents -5 to 14, otherwise "d.dddE+XX" with at least two exponent digits.
+void JsonTextWriter::AppendDouble(double value, std::string& out) {
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
+  const std::size_t e = sci.find('e');
+  std::string_view mantissa = sci.substr(0, e);
+  const int exponent = std::atoi(std::string(sci.substr(e + 1)).c_str());
+  const bool negative = !mantissa.empty() && mantissa[0] == '-';
+  if (negative) mantissa.remove_prefix(1);
+  std::string digits;
+  for (char c : mantissa)
+    if (c != '.') digits += c;
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+  if (negative) out += '-';
+  if (exponent >= 15 || exponent < -4) {
+    out += digits[0];
+    if (digits.size() > 1) {
+      out += '.';
+      out.append(digits, 1);
+    }
+    char exp[16];
+    const int n = std::snprintf(exp, sizeof exp, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    out.append(exp, static_cast<std::size_t>(n));
+    return;
+  }
+  if (exponent < 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-exponent - 1), '0');
+    out += digits;
+    return;
+  }
+  const std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
+  if (digits.size() <= intDigits) {
+    out += digits;
+    out.append(intDigits - digits.size(), '0');
+    out += ".0";
+  } else {
+    out.append(digits, 0, intDigits);
+    out += '.';
+    out.append(digits, intDigits);
+  }
+}
+
+void JsonTextWriter::AppendString(std::string_view text, std::string& out) {
+  out += '"';
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    switch (c) {
+      case '"': out += "\\\""; ++i; continue;
+      case '\\': out += "\\\\"; ++i; continue;
+      case '\n': out += "\\n"; ++i; continue;
+      case '\r': out += "\\r"; ++i; continue;
+      case '\t': out += "\\t"; ++i; continue;
+      case '\b': out += "\\b"; ++i; continue;
+      case '\f': out += "\\f"; ++i; continue;
+      default: break;
+    }
+    if (c < 0x20) {
+      char esc[8];
+      std::snprintf(esc, sizeof esc, "\\u%04x", c);
+      out += esc;
+      ++i;
+      continue;
+    }
+    const std::size_t n = Utf8SequenceLength(text, i);
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";  // U+FFFD for a broken byte
+      ++i;
+      continue;
+    }
+    out.append(text.substr(i, n));
+    i += n;
+  }
+  out += '"';
+}

@@ -1,0 +1,30 @@
+#pragma once
+// What the launcher (the driver, a test, a benchmark) tells the game before it boots.
+#include <memory>
+#include <string>
+
+#include "sdk/remote_config_service.h"
+
+struct LaunchOptions {
+  // The remote configuration cannot be fetched (--offline).
+  bool offline = false;
+  // The remote-configuration document (--remote-config FILE); empty: no document, the fetch fails.
+  std::string remoteConfigFile;
+  // Bound, in seconds of unscaled time, on each outside answer start-up waits for (remote
+  // configuration, consent, configuration bundle, each ad network, the store).
+  double serviceWaitSeconds = 5;
+  // A remote-configuration service of the launcher's own (tests); none: the local stand-in.
+  std::shared_ptr<sdk::RemoteConfigService> remoteConfigService;
+
+  // The options of this process; the launcher sets them before it loads the first scene.
+  static LaunchOptions& Current() {
+    static LaunchOptions options;
+    return options;
+  }
+
+  // The service to use: the launcher's own, else the local stand-in over the options above.
+  std::shared_ptr<sdk::RemoteConfigService> MakeRemoteConfigService() const {
+    if (remoteConfigService) return remoteConfigService;
+    return std::make_shared<sdk::LocalRemoteConfigService>(remoteConfigFile, offline);
+  }
+};

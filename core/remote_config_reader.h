@@ -1,0 +1,48 @@
+#pragma once
+// The one pattern by which a manager applies its remote-configuration key:
+//   online:  each member present in the key's document overrides its field, then every field is
+//            cached in the settings store as "<Class>_<member>" (booleans as 1 and -1);
+//   offline: each field reads its cache, its current value being the default.
+//
+//   RemoteConfigReader r = RemoteConfigReader::ForKey("GameProfileManager", "config_profile", isOnline);
+//   r.Int("lowFPS", _lowFPS).Int("medFPS", _medFPS);
+//   r.Save();
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+class RemoteConfigReader {
+ public:
+  // documentText is the key's value (used online only); a value that is empty, not JSON or not
+  // an object has no members.
+  RemoteConfigReader(std::string className, bool isOnline, const std::string& documentText);
+  // Reads the key through the entry component's configuration facade (no facade: no members).
+  static RemoteConfigReader ForKey(std::string className, const std::string& key, bool isOnline);
+  // The key's text from the entry component's facade; "" without one.
+  static std::string ValueOf(const std::string& key);
+
+  RemoteConfigReader& Bool(const std::string& member, bool& field);
+  RemoteConfigReader& Int(const std::string& member, int& field);
+  RemoteConfigReader& Float(const std::string& member, float& field);
+  RemoteConfigReader& Double(const std::string& member, double& field);
+  RemoteConfigReader& String(const std::string& member, std::string& field);
+  // A nested document, cached as its JSON text.
+  RemoteConfigReader& Json(const std::string& member, nlohmann::json& field);
+  // Online: saves the settings store. Offline: nothing.
+  void Save();
+
+  bool isOnline() const { return isOnline_; }
+  const nlohmann::json& document() const { return doc_; }
+  std::string CacheKey(const std::string& member) const { return className_ + "_" + member; }
+
+  // The cache rule for booleans: true exactly when the stored int is 1; an absent key keeps the
+  // current value.
+  static bool ReadCachedBool(const std::string& key, bool current);
+  static void WriteCachedBool(const std::string& key, bool value);
+
+ private:
+  const nlohmann::json* Member(const std::string& member, const char* expected) const;
+  std::string className_;
+  bool isOnline_;
+  nlohmann::json doc_;
+};

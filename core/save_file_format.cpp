@@ -1,0 +1,459 @@
+#include "core/save_file_format.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+#include "core/game_state.h"
+#include "core/json_text_writer.h"
+#include "engine/log.h"
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// ---- Member lists: the one place that names every saved member, in file order. ------------
+
+template <typename V> void VisitMembers(UserProperty& r, V& v) {
+  v("Name", r.Name);
+  v("TutorialViewed", r.TutorialViewed);
+  v("Money", r.Money);
+  v("Gem", r.Gem);
+  v("AdFreeTicket", r.AdFreeTicket);
+}
+template <typename V> void VisitMembers(UserProperties& r, V& v) {
+  v("FullAdsShown", r.FullAdsShown);
+  v("RWInstantIncomeShown", r.RWInstantIncomeShown);
+  v("RWDoubleMoneyShown", r.RWDoubleMoneyShown);
+  v("PreAttShown", r.PreAttShown);
+  v("AttApproved", r.AttApproved);
+  v("CustomerComplete", r.CustomerComplete);
+}
+template <typename V> void VisitMembers(Purchasing& r, V& v) {
+  v("ProductID", r.ProductID);
+  v("Receipt", r.Receipt);
+  v("PackID", r.PackID);
+}
+template <typename V> void VisitMembers(TaskProperty& r, V& v) {
+  v("ID", r.ID);
+  v("Customer", r.Customer);
+  v("Level", r.Level);
+  v("Exp", r.Exp);
+}
+template <typename V> void VisitMembers(SubmainProperty::MapSet& r, V& v) {
+  v("Node", r.Node);
+  v("Selected", r.Selected);
+}
+template <typename V> void VisitMembers(SubmainProperty& r, V& v) {
+  v("Level", r.Level);
+  v("Exp", r.Exp);
+  v("ItemsPurchased", r.ItemsPurchased);
+  v("ItemsSet", r.ItemsSet);
+}
+template <typename V> void VisitMembers(EquipmentItemProperty& r, V& v) {
+  v("ID", r.ID);
+  v("CurrentLevel", r.CurrentLevel);
+  v("CurrentIncomeAddOn", r.CurrentIncomeAddOn);
+  v("CurrentSpeedAddOn", r.CurrentSpeedAddOn);
+  v("IsNewItem", r.IsNewItem);
+}
+template <typename V> void VisitMembers(OutfitItemProperty& r, V& v) {
+  v("ID", r.ID);
+  v("Name", r.Name);
+  v("Thumbnail", r.Thumbnail);
+}
+template <typename V> void VisitMembers(ProgressionPackProperties& r, V& v) {
+  v("IsIntroduceEpicPack", r.IsIntroduceEpicPack);
+  v("IsIntroduceLegendaryPack", r.IsIntroduceLegendaryPack);
+  v("StartDiscountProgressionPackTime", r.StartDiscountProgressionPackTime);
+  v("EndDiscountProgressionPackTime", r.EndDiscountProgressionPackTime);
+}
+template <typename V> void VisitMembers(DailyMissionItemProperty& r, V& v) {
+  v("MissionID", r.MissionID);
+  v("MissionEnable", r.MissionEnable);
+  v("MissionEnableLevel", r.MissionEnableLevel);
+  v("MissionType", r.MissionType);
+  v("ActionCountRequire", r.ActionCountRequire);
+  v("MissionContent", r.MissionContent);
+  v("RewardDiamond", r.RewardDiamond);
+}
+template <typename V> void VisitMembers(CurrentDailyMission& r, V& v) {
+  v("ActionCount", r.ActionCount);
+  v("MissionItemProperty", r.MissionItemProperty);
+}
+template <typename V> void VisitMembers(LeaderBoardProfile& r, V& v) {
+  v("league", r.league);
+  v("name", r.name);
+  v("score", r.score);
+  v("flag", r.flag);
+}
+template <typename V> void VisitMembers(ItemPackNotice& r, V& v) {
+  v("Item1", r.Item1);
+  v("Item2", r.Item2);
+}
+
+template <typename V> void VisitMembers(GameState& s, V& v) {
+  v("OldVersion", s.OldVersion);
+  v("FirstVersion", s.FirstVersion);
+  v("UserDeviceId", s.UserDeviceId);
+  v("appOpenCounts", s.appOpenCounts);
+  v("CurrentPlayingGameDate", s.CurrentPlayingGameDate);
+  v("Progress", s.Progress);
+  v("ProgressTemp", s.ProgressTemp);
+  v("BattlePassProgress", s.BattlePassProgress);
+  v("BattlePassEventProgress", s.BattlePassEventProgress);
+  v("BattleLimitName", s.BattleLimitName);
+  v("BattleMCName", s.BattleMCName);
+  v("BattleMCFlag", s.BattleMCFlag);
+  v("Map", s.Map);
+  v("UpgradeSpeed", s.UpgradeSpeed);
+  v("EndPlayTime", s.EndPlayTime);
+  v("TotalPlayedTime", s.TotalPlayedTime);
+  v("TotalMoneyEarned", s.TotalMoneyEarned);
+  v("MoneyEarned", s.MoneyEarned);
+  v("OfflineEarningTimeCanClaim", s.OfflineEarningTimeCanClaim);
+  v("OfflineEarningMoneyCanClaim", s.OfflineEarningMoneyCanClaim);
+  v("machinePunchBestScore", s.machinePunchBestScore);
+  v("machineHammerBestScore", s.machineHammerBestScore);
+  v("triviaBestScore", s.triviaBestScore);
+  v("submainBestScore", s.submainBestScore);
+  v("submainNextRankScore", s.submainNextRankScore);
+  v("VipTicketsClaimed", s.VipTicketsClaimed);
+  v("FreeTicketsClaimed", s.FreeTicketsClaimed);
+  v("EarningSpeedConstantModifies", s.EarningSpeedConstantModifies);
+  v("EarningSpeedPercentModifies", s.EarningSpeedPercentModifies);
+  v("Tasks", s.Tasks);
+  v("Users", s.Users);
+  v("Purchasings", s.Purchasings);
+  v("IsRestoredVipTicket", s.IsRestoredVipTicket);
+  v("IsRestoredRemoveAds", s.IsRestoredRemoveAds);
+  v("IsRestoredSubNoAds", s.IsRestoredSubNoAds);
+  v("IsRestoredSubGoldMembership", s.IsRestoredSubGoldMembership);
+  v("IsRestoredDoubleIncomeOffer", s.IsRestoredDoubleIncomeOffer);
+  v("IsRestoredCatOffer", s.IsRestoredCatOffer);
+  v("IsCatPurchasedThroughGoldMembership", s.IsCatPurchasedThroughGoldMembership);
+  v("IsDoubleIncomePurchasedThroughGoldMembership", s.IsDoubleIncomePurchasedThroughGoldMembership);
+  v("userProperties", s.userProperties);
+  v("Submain", s.Submain);
+  v("lsLeaderBoardProfile", s.lsLeaderBoardProfile);
+  v("isShowRating", s.isShowRating);
+  v("_musicSetting", s._musicSetting);
+  v("_soundSetting", s._soundSetting);
+  v("_vibrationSetting", s._vibrationSetting);
+  v("_rating_open_count", s._rating_open_count);
+  v("_isFirstTime", s._isFirstTime);
+  v("IsShowATT", s.IsShowATT);
+  v("lsPercentDecreaseSpeeds", s.lsPercentDecreaseSpeeds);
+  v("lsBonusHPs", s.lsBonusHPs);
+  v("lsBonusDamages", s.lsBonusDamages);
+  v("lsSkinModels", s.lsSkinModels);
+  v("TimeVIPShowInSession", s.TimeVIPShowInSession);
+  v("IsFirstBossClear", s.IsFirstBossClear);
+  v("VipTicketsEventClaimed", s.VipTicketsEventClaimed);
+  v("FreeTicketsEventClaimed", s.FreeTicketsEventClaimed);
+  v("timeEndBattlePass", s.timeEndBattlePass);
+  v("IntroPopupShowed", s.IntroPopupShowed);
+  v("TotalTimeBattlePassOpened", s.TotalTimeBattlePassOpened);
+  v("lsEventAdsCounts", s.lsEventAdsCounts);
+  v("IsFirstTimeAlertEditNameProfile", s.IsFirstTimeAlertEditNameProfile);
+  v("startTimeWatchFreeRWAds", s.startTimeWatchFreeRWAds);
+  v("countRWAdsFreeForRemoveAds", s.countRWAdsFreeForRemoveAds);
+  v("IsNoAdsSubscriptionPurchased", s.IsNoAdsSubscriptionPurchased);
+  v("IsGotFreeTrial", s.IsGotFreeTrial);
+  v("NumberOfSubscriptionPurchased", s.NumberOfSubscriptionPurchased);
+  v("ReceiveSubscriptionRenewalsReward", s.ReceiveSubscriptionRenewalsReward);
+  v("IsCanReceiveSubscriptionRenewalsReward", s.IsCanReceiveSubscriptionRenewalsReward);
+  v("IsHasReceiveSubscriptionRenewalsReward", s.IsHasReceiveSubscriptionRenewalsReward);
+  v("IsGoldMembershipSubscriptionPurchased", s.IsGoldMembershipSubscriptionPurchased);
+  v("NumberOfGoldMembershipPurchased", s.NumberOfGoldMembershipPurchased);
+  v("GoldMembershipPurchasedDay", s.GoldMembershipPurchasedDay);
+  v("LastDayReceiveGoldDailyReward", s.LastDayReceiveGoldDailyReward);
+  v("EndDayCanReceiveGoldDailyReward", s.EndDayCanReceiveGoldDailyReward);
+  v("CurrentEquipItem", s.CurrentEquipItem);
+  v("GymBagCount", s.GymBagCount);
+  v("EquipmentItemBuy", s.EquipmentItemBuy);
+  v("EquipmentItems", s.EquipmentItems);
+  v("CurrentEquipOutfit", s.CurrentEquipOutfit);
+  v("OutfitItems", s.OutfitItems);
+  v("IsShopDiscordBtnClicked", s.IsShopDiscordBtnClicked);
+  v("LastStartAdsTimerTimeRush", s.LastStartAdsTimerTimeRush);
+  v("LastStartAdsTimerCoinPack", s.LastStartAdsTimerCoinPack);
+  v("LastPlayTime", s.LastPlayTime);
+  v("IsCoinPackAdsReady", s.IsCoinPackAdsReady);
+  v("IsTimeRushAdsReady", s.IsTimeRushAdsReady);
+  v("AdsCooldownDurationTimeRush", s.AdsCooldownDurationTimeRush);
+  v("AdsCooldownDurationCoinPack", s.AdsCooldownDurationCoinPack);
+  v("ActiveStarterPack", s.ActiveStarterPack);
+  v("ActiveStarterPackTime", s.ActiveStarterPackTime);
+  v("EndTimeOfStarterPack", s.EndTimeOfStarterPack);
+  v("IntroPopupShowAfterOfflinePopupID", s.IntroPopupShowAfterOfflinePopupID);
+  v("AppOpenAdCountPerDay", s.AppOpenAdCountPerDay);
+  v("NextTimeAvailableForShowAppOpenAd", s.NextTimeAvailableForShowAppOpenAd);
+  v("IAPFirstTimePurchased", s.IAPFirstTimePurchased);
+  v("IsStartDailyReward", s.IsStartDailyReward);
+  v("IsShowDailyRewardRemind", s.IsShowDailyRewardRemind);
+  v("StartTimeDailyReward", s.StartTimeDailyReward);
+  v("DaysReceiveReward", s.DaysReceiveReward);
+  v("ProgressionPacks", s.ProgressionPacks);
+  v("DailyMissionStartTime", s.DailyMissionStartTime);
+  v("DailyMissionCount", s.DailyMissionCount);
+  v("CurrentDailyMission", s.CurrentDailyMission);
+  v("CompletedDailyMissionID", s.CompletedDailyMissionID);
+  v("notificationDictionaryData", s.notificationDictionaryData);
+  v("notiItemPack", s.notiItemPack);
+  v("isShopStarterPackShowed", s.isShopStarterPackShowed);
+  v("TournamentNotificationDateLastTime", s.TournamentNotificationDateLastTime);
+  v("IsFirstDailyTournament", s.IsFirstDailyTournament);
+  v("IsVipTicketShowed", s.IsVipTicketShowed);
+  v("IsVipTicketActived", s.IsVipTicketActived);
+  v("IsCatOfferShowed", s.IsCatOfferShowed);
+  v("IsCatOfferActived", s.IsCatOfferActived);
+  v("CatOfferTrialCountPerDay", s.CatOfferTrialCountPerDay);
+  v("CurrentBodyAvatarType", s.CurrentBodyAvatarType);
+  v("PreviousBodyAvatarType", s.PreviousBodyAvatarType);
+  v("PassedTutorialBossesCount", s.PassedTutorialBossesCount);
+  v("FinishedNewTutorial", s.FinishedNewTutorial);
+  v("CountFTUEStep_4", s.CountFTUEStep_4);
+}
+
+struct Probe {
+  template <typename T> void operator()(const char*, T&) {}
+};
+template <typename T>
+concept Record = requires(T& t, Probe& p) { VisitMembers(t, p); };
+
+// ---- Writing ------------------------------------------------------------------------------
+
+Json Encode(int v) { return Json(v); }
+Json Encode(bool v) { return Json(v); }
+Json Encode(const std::string& v) { return Json(v); }
+Json Encode(const DateTime& v) { return Json(v.ToIsoString()); }
+Json Encode(double v) {
+  if (std::isnan(v)) return Json("NaN");
+  if (std::isinf(v)) return Json(v > 0 ? "Infinity" : "-Infinity");
+  return Json(v);
+}
+// A float is written with its own shortest digits (0.1f as 0.1), through the double they name.
+Json Encode(float v) {
+  if (!std::isfinite(v)) return Encode(static_cast<double>(v));
+  char buf[32];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v);
+  return Json(std::strtod(std::string(buf, res.ptr).c_str(), nullptr));
+}
+template <typename E>
+  requires std::is_enum_v<E>
+Json Encode(E v) {
+  return Json(static_cast<std::int64_t>(v));
+}
+template <Record R> Json Encode(const R& r);
+template <typename T> Json Encode(const std::vector<T>& list) {
+  Json out = Json::array();
+  for (const T& item : list) out.push_back(Encode(item));
+  return out;
+}
+template <typename T> Json Encode(const std::optional<T>& v) { return v ? Encode(*v) : Json(nullptr); }
+template <typename K, typename V> Json Encode(const EnumMap<K, V>& map) {
+  Json out = Json::object();
+  for (const auto& [key, value] : map) out[std::string(ToString(key))] = Encode(value);
+  return out;
+}
+
+struct Writer {
+  Json& out;
+  template <typename T> void operator()(const char* name, T& field) { out[name] = Encode(field); }
+};
+
+template <Record R> Json Encode(const R& r) {
+  Json out = Json::object();
+  Writer w{out};
+  VisitMembers(const_cast<R&>(r), w);  // the writer only reads
+  return out;
+}
+
+// ---- Reading ------------------------------------------------------------------------------
+
+void WrongType(const std::string& path, const Json& j) {
+  engine::Log::Warning("[SaveManager] Save member {} has the wrong type ({}); keeping its default.", path,
+                       j.type_name());
+}
+
+bool Decode(const Json& j, int& out, const std::string& path) {
+  if (j.is_number_integer()) {
+    const std::int64_t v = j.get<std::int64_t>();
+    if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
+      out = static_cast<int>(v);
+      return true;
+    }
+  } else if (j.is_number_float()) {
+    // Integral text written with a point ("3.0") still names the number.
+    const double d = j.get<double>();
+    if (std::isfinite(d) && d == std::trunc(d) && d >= std::numeric_limits<int>::min() &&
+        d <= std::numeric_limits<int>::max()) {
+      out = static_cast<int>(d);
+      return true;
+    }
+  }
+  WrongType(path, j);
+  return false;
+}
+bool Decode(const Json& j, bool& out, const std::string& path) {
+  if (!j.is_boolean()) {
+    WrongType(path, j);
+    return false;
+  }
+  out = j.get<bool>();
+  return true;
+}
+bool Decode(const Json& j, double& out, const std::string& path) {
+  if (j.is_number()) {
+    out = j.get<double>();
+    return true;
+  }
+  if (j.is_string()) {
+    const auto& s = j.get_ref<const std::string&>();
+    if (s == "Infinity") return out = std::numeric_limits<double>::infinity(), true;
+    if (s == "-Infinity") return out = -std::numeric_limits<double>::infinity(), true;
+    if (s == "NaN") return out = std::numeric_limits<double>::quiet_NaN(), true;
+  }
+  WrongType(path, j);
+  return false;
+}
+bool Decode(const Json& j, float& out, const std::string& path) {
+  double d = 0;
+  if (!Decode(j, d, path)) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+bool Decode(const Json& j, std::string& out, const std::string& path) {
+  if (j.is_null()) {
+    out.clear();  // an absent text
+    return true;
+  }
+  if (!j.is_string()) {
+    WrongType(path, j);
+    return false;
+  }
+  out = j.get<std::string>();
+  return true;
+}
+bool Decode(const Json& j, DateTime& out, const std::string& path) {
+  if (j.is_string()) {
+    if (auto d = DateTime::TryParse(j.get_ref<const std::string&>())) {
+      out = *d;
+      return true;
+    }
+  }
+  WrongType(path, j);
+  return false;
+}
+template <typename E>
+  requires std::is_enum_v<E>
+bool Decode(const Json& j, E& out, const std::string& path) {
+  int v = 0;
+  if (!Decode(j, v, path)) return false;
+  out = static_cast<E>(v);
+  return true;
+}
+template <Record R> bool Decode(const Json& j, R& r, const std::string& path);
+template <typename T> bool Decode(const Json& j, std::vector<T>& out, const std::string& path) {
+  if (j.is_null()) {
+    out.clear();
+    return true;
+  }
+  if (!j.is_array()) {
+    WrongType(path, j);
+    return false;
+  }
+  std::vector<T> list;
+  list.reserve(j.size());
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    T item{};  // list entries start from their own zero values
+    if (Decode(j[i], item, path + "[" + std::to_string(i) + "]")) list.push_back(std::move(item));
+  }
+  out = std::move(list);
+  return true;
+}
+template <typename T> bool Decode(const Json& j, std::optional<T>& out, const std::string& path) {
+  if (j.is_null()) {
+    out.reset();
+    return true;
+  }
+  T value{};
+  if (!Decode(j, value, path)) return false;
+  out = std::move(value);
+  return true;
+}
+// Dictionaries merge: each known key in the file sets its entry; the others keep theirs.
+template <typename K, typename V, typename Parse>
+bool DecodeMap(const Json& j, EnumMap<K, V>& map, const std::string& path, Parse parse) {
+  if (!j.is_object()) {
+    WrongType(path, j);
+    return false;
+  }
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const auto key = parse(it.key());
+    if (!key) {
+      engine::Log::Warning("[SaveManager] Save member {} has an unknown key \"{}\"; ignored.", path, it.key());
+      continue;
+    }
+    V value = map.GetOr(*key, V{});
+    if (Decode(it.value(), value, path + "." + it.key())) map[*key] = value;
+  }
+  return true;
+}
+bool Decode(const Json& j, NotificationDictionaryData& map, const std::string& path) {
+  return DecodeMap(j, map, path, ParseNotificationType);
+}
+bool Decode(const Json& j, NotificationItemPack& map, const std::string& path) {
+  return DecodeMap(j, map, path, ParseShopPopupOfferType);
+}
+
+struct Reader {
+  const Json& in;
+  const std::string& path;
+  template <typename T> void operator()(const char* name, T& field) {
+    const auto it = in.find(name);
+    if (it == in.end()) return;
+    Decode(*it, field, path.empty() ? std::string(name) : path + "." + name);
+  }
+};
+
+// Records fill member by member over the values they already hold.
+template <Record R> bool Decode(const Json& j, R& r, const std::string& path) {
+  if (!j.is_object()) {
+    WrongType(path, j);
+    return false;
+  }
+  Reader reader{j, path};
+  VisitMembers(r, reader);
+  return true;
+}
+
+}  // namespace
+
+Json SaveFileFormat::ToJson(const GameState& state) { return Encode(state); }
+
+std::string SaveFileFormat::Write(const GameState& state) { return JsonTextWriter::Write(ToJson(state)); }
+
+void SaveFileFormat::FromJson(const Json& json, GameState& state) { Decode(json, state, std::string()); }
+
+std::unique_ptr<GameState> SaveFileFormat::Read(std::string_view text, std::string* error) {
+  Json json = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  std::string reason;
+  if (json.is_discarded()) {
+    reason = "not JSON";
+  } else if (!json.is_object()) {
+    reason = std::string("a JSON ") + json.type_name() + ", not an object";
+  }
+  if (!reason.empty()) {
+    if (error) *error = reason;
+    return nullptr;
+  }
+  auto state = std::make_unique<GameState>();
+  FromJson(json, *state);
+  return state;
+}

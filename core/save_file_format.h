@@ -1,0 +1,27 @@
+#pragma once
+// The save file "game-save.json": the player state as one indented JSON object, every saved
+// member under its own name in declaration order, enumerations as numbers, date-times as ISO 8601
+// text that keeps its kind, the two dictionaries keyed by enumeration names, and non-finite doubles
+// as "Infinity", "-Infinity" and "NaN".
+//
+// Reading is forgiving per member: a member absent from the file keeps the new state's value, an
+// unknown member is ignored, and a member of the wrong type keeps the new state's value with a
+// log line. Only text that is not a JSON object makes the whole file unreadable.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+class GameState;
+
+class SaveFileFormat {
+ public:
+  static std::string Write(const GameState& state);
+  static nlohmann::ordered_json ToJson(const GameState& state);
+
+  // A state built over a new state's values; nullptr when the text is not a JSON object (with
+  // the reason in `error`).
+  static std::unique_ptr<GameState> Read(std::string_view text, std::string* error = nullptr);
+  static void FromJson(const nlohmann::ordered_json& json, GameState& state);
+};

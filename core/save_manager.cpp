@@ -1,0 +1,153 @@
+#include "core/save_manager.h"
+
+#include "ads/game_ads_manager.h"
+#include "core/game_manager.h"
+#include "core/game_state.h"
+#include "core/save_file_format.h"
+#include "engine/engine.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "ui/game_haptic_manager.h"
+
+SaveManager* SaveManager::Instance() {
+  if (s_instance) return s_instance;
+  engine::GameObject* go = engine::GameObject::Create("SaveManager");
+  engine::DontDestroyOnLoad(go);
+  SaveManager* manager = go->AddComponent<SaveManager>();
+  s_instance = manager;  // also when the engine defers Awake (inside a scene build)
+  manager->Init();
+  return manager;
+}
+
+void SaveManager::Awake() {
+  if (s_instance && s_instance != this) {
+    engine::Destroy(&gameObject());
+    return;
+  }
+  s_instance = this;
+}
+
+void SaveManager::OnDestroy() {
+  if (s_instance == this) s_instance = nullptr;
+}
+
+std::string SaveManager::SavePath() {
+  const std::string& folder = engine::Engine::Current().application().persistentDataPath;
+  return folder.empty() ? std::string() : folder + "/" + FileName;
+}
+
+std::string SaveManager::BackupPath() {
+  const std::string path = SavePath();
+  return path.empty() ? path : path + BackupSuffix;
+}
+
+std::unique_ptr<GameState> SaveManager::ReadStateFile(const std::string& path, bool& unreadable) {
+  unreadable = false;
+  if (!engine::files::Exists(path)) return nullptr;
+  const auto text = engine::files::ReadFile(path);
+  std::string error = "the file cannot be read";
+  std::unique_ptr<GameState> state;
+  if (text) state = SaveFileFormat::Read(*text, &error);
+  if (!state) {
+    unreadable = true;
+    engine::Log::Error("[SaveManager] {} is unreadable ({}).", path, error);
+    return nullptr;
+  }
+  const int repaired = state->RepairWalletMoney();
+  if (repaired > 0) engine::Log::Warning("[SaveManager] Repaired the money of {} wallet(s) in {}.", repaired, path);
+  return state;
+}
+
+GameState* SaveManager::Init() {
+  if (_gameState) return _gameState.get();
+  const std::string path = SavePath();
+  if (!path.empty()) {
+    bool unreadable = false;
+    _gameState = ReadStateFile(path, unreadable);
+    if (unreadable) {
+      const std::string aside = engine::files::KeepAside(path);
+      engine::Log::Error("[SaveManager] Kept the unreadable save as {}; trying the backup.", aside);
+    }
+    if (!_gameState) {
+      const std::string backup = BackupPath();
+      _gameState = ReadStateFile(backup, unreadable);
+      if (_gameState) {
+        engine::Log::Warning("[SaveManager] Restored the state from the backup {}.", backup);
+      } else if (unreadable) {
+        engine::Log::Error("[SaveManager] Kept the unreadable backup as {}.", engine::files::KeepAside(backup));
+      }
+    }
+  }
+  if (!_gameState) _gameState = std::make_unique<GameState>();
+  if (GameManager* gm = GameManager::Instance()) gm->GameState = _gameState.get();
+  return _gameState.get();
+}
+
+GameState* SaveManager::LoadGame() {
+  GameState* state = Init();
+  state->Init(engine::Engine::Current().application().version);
+  return state;
+}
+
+bool SaveManager::SaveGame() {
+  if (!_gameState) return false;
+  const std::string path = SavePath();
+  if (path.empty()) {
+    engine::Log::Debug("[SaveManager] No writable folder; the state is kept in memory only.");
+    return false;
+  }
+  const std::string text = SaveFileFormat::Write(*_gameState);
+  // The save being replaced becomes the backup, so at every moment one complete save is on disk.
+  if (engine::files::Exists(path) && !engine::files::Rename(path, BackupPath()))
+    engine::Log::Warning("[SaveManager] Could not keep the previous save as {}.", BackupPath());
+  if (!engine::files::WriteFileAtomic(path, text)) {
+    lastSaveFailed_ = true;
+    engine::Log::Error("[SaveManager] Saving to {} failed; it is retried at the next save.", path);
+    return false;
+  }
+  if (lastSaveFailed_) engine::Log::Info("[SaveManager] Saved to {} after an earlier failure.", path);
+  lastSaveFailed_ = false;
+  return true;
+}
+
+engine::Routine SaveManager::C_SaveGame() {
+  co_await engine::WaitSeconds{DelayedSaveSeconds};
+  pendingSave_ = {};
+  SaveGame();
+}
+
+void SaveManager::SaveGameRoutine() {
+  if (pendingSave_.Valid()) StopRoutine(pendingSave_);
+  pendingSave_ = StartRoutine(C_SaveGame());
+}
+
+bool SaveManager::HasPendingDelayedSave() const { return pendingSave_.Valid() && IsRoutineRunning(pendingSave_); }
+
+void SaveManager::Update() {
+  if (GameManager::Instance() && _gameState) _gameState->Update();
+}
+
+void SaveManager::OnApplicationPause(bool paused) {
+  if (!paused) return;
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  if (ads && ads->isAdShowing) return;
+  SaveGame();
+}
+
+void SaveManager::UpdateComponentDependence() {
+  if (!_gameState) return;
+  if (GameHapticManager* haptics = GameHapticManager::Instance()) haptics->SetEnabled(_gameState->_vibrationSetting);
+  ApplyMusicSwitch(_gameState->_musicSetting);
+  ApplySoundSwitch(_gameState->_soundSetting);
+}
+
+// The sound manager comes with the sound switches' own work; until then the switches live in
+// the state alone.
+void SaveManager::ApplyMusicSwitch(bool /*on*/) {}
+void SaveManager::ApplySoundSwitch(bool /*on*/) {}
+
+void SaveManager::SetIntToSettings(const std::string& key, int value) {
+  engine::Engine::Current().settings().SetInt(key, value);
+}
+
+int SaveManager::GetIntFromSettings(const std::string& key) { return engine::Engine::Current().settings().GetInt(key, 0); }

@@ -1,0 +1,68 @@
+#pragma once
+// Owns the player state: reads it from "game-save.json" once per run, advances it every frame and
+// writes it back at the save moments and when the application goes to the background.
+//
+// Every write goes to a temporary file that is flushed and renamed over the save; the save it
+// replaces is kept as "game-save.json.bak". A save that cannot be read is moved aside (never
+// written over) and the backup is loaded instead. A failed write is logged and done again at the
+// next save moment. Saving never waits on the network.
+#include <memory>
+#include <string>
+
+#include "engine/game_object.h"
+#include "engine/routine.h"
+
+class GameState;
+
+class SaveManager : public engine::Component {
+ public:
+  static constexpr const char* FileName = "game-save.json";
+  static constexpr const char* BackupSuffix = ".bak";
+  static constexpr double DelayedSaveSeconds = 5;
+
+  // The single instance; on first use a persistent object "SaveManager" is created and Init runs.
+  static SaveManager* Instance();
+  static SaveManager* InstanceOrNull() { return s_instance; }
+
+  // Reads the file once; later calls return the state already held.
+  GameState* Init();
+  // Init, then GameState::Init with the running app version (on every call).
+  GameState* LoadGame();
+  // Writes the state at once; false (logged) when the file could not be written.
+  bool SaveGame();
+  // Saves 5 seconds of game time from now, replacing any pending delayed save.
+  void SaveGameRoutine();
+  bool HasPendingDelayedSave() const;
+  // Pushes the saved haptics, music and sound switches out (once, at start-up).
+  void UpdateComponentDependence();
+
+  static void SetIntToSettings(const std::string& key, int value);
+  static int GetIntFromSettings(const std::string& key);
+
+  GameState* State() const { return _gameState.get(); }
+  // "<writable folder>/game-save.json"; empty when the engine has no writable folder.
+  static std::string SavePath();
+  static std::string BackupPath();
+  // The last write failed and waits for the next save moment.
+  bool LastSaveFailed() const { return lastSaveFailed_; }
+
+  // The sound switches (music, effects), where the sound manager is reached.
+  static void ApplyMusicSwitch(bool on);
+  static void ApplySoundSwitch(bool on);
+
+ protected:
+  void Awake() override;
+  void Update() override;
+  void OnApplicationPause(bool paused) override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine C_SaveGame();
+  // The state in the file at `path`, or nullptr (logged) when there is none or it cannot be read.
+  static std::unique_ptr<GameState> ReadStateFile(const std::string& path, bool& unreadable);
+
+  std::unique_ptr<GameState> _gameState;
+  engine::RoutineId pendingSave_;
+  bool lastSaveFailed_ = false;
+  static inline SaveManager* s_instance = nullptr;
+};

@@ -1,0 +1,116 @@
+#include "core/sound_manager.h"
+
+#include <algorithm>
+
+Audio& SoundManager::Start(Audio::AudioType type, AudioClipPtr clip, float volume, bool loop, bool persist, float fadeIn,
+                           float fadeOut) {
+  auto audio = std::make_unique<Audio>();
+  audio->audioID = ++nextId_;
+  audio->audioType = type;
+  audio->clip = std::move(clip);
+  audio->volume = volume;
+  audio->loop = loop;
+  audio->persist = persist;
+  audio->fadeInSeconds = fadeIn;
+  audio->fadeOutSeconds = fadeOut;
+  audio->currentVolume = fadeIn > 0 ? 0 : volume;
+  audio->playing_ = true;
+  audios_.push_back(std::move(audio));
+  return *audios_.back();
+}
+
+int SoundManager::PlayMusic(AudioClipPtr clip, float volume, bool loop, bool persist, float fadeInSeconds,
+                            float fadeOutSeconds) {
+  if (!clip) return -1;
+  for (auto& a : audios_)
+    if (a->audioType == Audio::AudioType::Music && !a->stopping_) Stop(*a, a->fadeOutSeconds);
+  return Start(Audio::AudioType::Music, std::move(clip), volume, loop, persist, fadeInSeconds, fadeOutSeconds).audioID;
+}
+
+int SoundManager::PlaySound(AudioClipPtr clip, float volume, bool loop) {
+  if (!clip) return -1;
+  return Start(Audio::AudioType::Sound, std::move(clip), volume, loop, false, 0, 0).audioID;
+}
+
+int SoundManager::PlayUISound(AudioClipPtr clip, float volume) {
+  if (!clip) return -1;
+  return Start(Audio::AudioType::UISound, std::move(clip), volume, false, true, 0, 0).audioID;
+}
+
+Audio* SoundManager::GetAudio(int handle) {
+  for (auto& a : audios_)
+    if (a->audioID == handle && !a->finished_) return a.get();
+  return nullptr;
+}
+
+void SoundManager::Stop(Audio& audio, float fadeOutSeconds) {
+  if (fadeOutSeconds <= 0 || audio.currentVolume <= 0) {
+    audio.currentVolume = 0;
+    audio.playing_ = false;
+    audio.finished_ = true;
+    return;
+  }
+  audio.fadeOutSeconds = fadeOutSeconds;
+  audio.stopping_ = true;
+}
+
+void SoundManager::StopAllMusic() {
+  for (auto& a : audios_)
+    if (a->audioType == Audio::AudioType::Music) Stop(*a, 0);
+  Update(0);
+}
+
+void SoundManager::StopAllMusic(float fadeOutSeconds) {
+  for (auto& a : audios_)
+    if (a->audioType == Audio::AudioType::Music) Stop(*a, fadeOutSeconds);
+  Update(0);
+}
+
+void SoundManager::PauseAllMusic() {
+  for (auto& a : audios_)
+    if (a->audioType == Audio::AudioType::Music && a->playing_) a->paused_ = true;
+}
+
+void SoundManager::ResumeAllMusic() {
+  for (auto& a : audios_)
+    if (a->audioType == Audio::AudioType::Music) a->paused_ = false;
+}
+
+void SoundManager::PauseAll() {
+  for (auto& a : audios_)
+    if (a->playing_) a->paused_ = true;
+}
+
+void SoundManager::ResumeAll() {
+  for (auto& a : audios_) a->paused_ = false;
+}
+
+void SoundManager::Update(double seconds) {
+  const auto dt = static_cast<float>(seconds);
+  for (auto& a : audios_) {
+    if (a->finished_ || a->paused_) continue;
+    if (a->stopping_) {
+      a->currentVolume -= a->volume * dt / std::max(a->fadeOutSeconds, 1e-6f);
+      if (a->currentVolume <= 0) Stop(*a, 0);
+      continue;
+    }
+    if (a->currentVolume < a->volume)
+      a->currentVolume = a->fadeInSeconds > 0 ? std::min(a->volume, a->currentVolume + a->volume * dt / a->fadeInSeconds) : a->volume;
+    a->position += dt;
+    const float length = a->clip ? a->clip->length : 0;
+    if (a->position >= length) {
+      if (a->loop && length > 0) {
+        while (a->position >= length) a->position -= length;
+      } else {
+        Stop(*a, 0);
+      }
+    }
+  }
+  std::erase_if(audios_, [](const auto& a) { return a->finished_; });
+}
+
+void SoundManager::OnSingleSceneLoaded() {
+  for (auto& a : audios_)
+    if (!a->persist) Stop(*a, 0);
+  Update(0);
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The game's sound layer: music, sound and interface-sound channels, each play returning an
+// integer handle, with pausing, resuming, fades and a global volume. Nothing is heard here; the
+// state (what plays, at what volume) is what the driver shows and the tests read.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+
+// Clips are the engine's: a name and a length; identity is the object itself.
+using AudioClip = engine::AudioClip;
+using AudioClipPtr = engine::AudioClipPtr;
+
+class Audio {
+ public:
+  enum class AudioType { Music, Sound, UISound };
+
+  int audioID = 0;
+  AudioType audioType = AudioType::Sound;
+  AudioClipPtr clip;
+  float volume = 1;         // the target volume
+  float currentVolume = 0;  // the faded volume now
+  bool loop = false;
+  bool persist = false;     // kept across single scene loads
+  float fadeInSeconds = 0;
+  float fadeOutSeconds = 0;
+  float position = 0;       // seconds into the clip
+
+  bool IsPlaying() const { return playing_ && !paused_; }
+  bool Paused() const { return paused_; }
+  bool Stopping() const { return stopping_; }
+  bool Finished() const { return finished_; }
+
+ private:
+  friend class SoundManager;
+  bool playing_ = false;
+  bool paused_ = false;
+  bool stopping_ = false;
+  bool finished_ = false;
+};
+
+class SoundManager {
+ public:
+  // The listener's volume, shared by every channel.
+  float globalVolume() const { return engine::AudioListener::volume(); }
+  void SetGlobalVolume(float v) { engine::AudioListener::SetVolume(v); }
+
+  // Starts a music track; the music already playing fades out (only one track plays at a time).
+  int PlayMusic(AudioClipPtr clip, float volume, bool loop, bool persist, float fadeInSeconds = 1,
+                float fadeOutSeconds = 1);
+  int PlaySound(AudioClipPtr clip, float volume, bool loop = false);
+  int PlayUISound(AudioClipPtr clip, float volume);
+
+  // The audio behind a handle, or nullptr once it has finished or was never played.
+  Audio* GetAudio(int handle);
+  const std::vector<std::unique_ptr<Audio>>& audios() const { return audios_; }
+
+  void Stop(Audio& audio, float fadeOutSeconds);
+  void StopAllMusic();                      // at once
+  void StopAllMusic(float fadeOutSeconds);  // with a fade-out
+  void PauseAllMusic();
+  void ResumeAllMusic();
+  void PauseAll();
+  void ResumeAll();
+
+  // Advances fades and clip positions by unscaled seconds; finished audios are dropped.
+  void Update(double seconds);
+  // A single scene load ends every audio that is not kept across scenes.
+  void OnSingleSceneLoaded();
+
+ private:
+  Audio& Start(Audio::AudioType type, AudioClipPtr clip, float volume, bool loop, bool persist, float fadeIn, float fadeOut);
+  std::vector<std::unique_ptr<Audio>> audios_;
+  int nextId_ = 0;
+};

@@ -1,0 +1,49 @@
+#include "core/timer.h"
+
+#include "core/timer_component.h"
+#include "engine/engine.h"
+
+namespace {
+engine::Ref<TimerComponent> g_runner;
+
+TimerComponent* FindInScenes(engine::Engine& engine) {
+  auto& scenes = engine.scenes();
+  for (auto* root : scenes.persistentScene().GetRootGameObjects())
+    if (auto* t = root->GetComponentInChildren<TimerComponent>(true)) return t;
+  for (const auto& scene : scenes.scenes()) {
+    if (!scene->isLoaded()) continue;
+    for (auto* root : scene->GetRootGameObjects())
+      if (auto* t = root->GetComponentInChildren<TimerComponent>(true)) return t;
+  }
+  return nullptr;
+}
+}  // namespace
+
+bool Timer::IsQuitting() {
+  auto* engine = engine::Engine::CurrentOrNull();
+  return engine && engine->application().quitRequested;
+}
+
+TimerComponent* Timer::_timerComponent() {
+  auto* engine = engine::Engine::CurrentOrNull();
+  if (!engine) return nullptr;
+  if (TimerComponent* kept = g_runner.Get()) return kept;
+  TimerComponent* found = FindInScenes(*engine);
+  if (!found && !IsQuitting()) {
+    auto* go = engine::GameObject::Create("Timer");
+    found = go->AddComponent<TimerComponent>();
+    engine::DontDestroyOnLoad(go);
+  }
+  g_runner = engine::Ref<TimerComponent>(found);
+  return found;
+}
+
+void Timer::DelayedCall(float delay, std::function<void()> action, engine::Component* actionTarget,
+                        bool forceEvenIfObjectIsInactive) {
+  if (TimerComponent* runner = _timerComponent())
+    runner->DelayedCall(delay, std::move(action), actionTarget, forceEvenIfObjectIsInactive);
+}
+
+void Timer::AtEndOfFrame(std::function<void()> action, engine::Component* actionTarget, bool forceEvenIfObjectIsInactive) {
+  DelayedCall(0, std::move(action), actionTarget, forceEvenIfObjectIsInactive);
+}

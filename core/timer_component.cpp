@@ -1,0 +1,49 @@
+#include "core/timer_component.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/log.h"
+#include "engine/time.h"
+
+void TimerComponent::DelayedCall(float delay, std::function<void()> action, engine::Component* target, bool force) {
+  SetEnabled(true);
+  delayedActions.push_back({engine::Time::unscaledTime() + delay, std::move(action), engine::Ref<engine::Component>(target), force});
+  ids_.push_back(++nextId_);
+}
+
+void TimerComponent::Update() {
+  actionsToExecute.clear();
+  dueIds_.clear();
+  const double now = engine::Time::unscaledTime();
+  for (std::size_t i = 0; i < delayedActions.size(); ++i)
+    if (delayedActions[i].timeToExecute <= now) {
+      actionsToExecute.push_back(delayedActions[i]);
+      dueIds_.push_back(ids_[i]);
+    }
+
+  for (std::size_t i = 0; i < actionsToExecute.size(); ++i) {
+    const auto it = std::find(ids_.begin(), ids_.end(), dueIds_[i]);
+    if (it != ids_.end()) {
+      const auto index = it - ids_.begin();
+      delayedActions.erase(delayedActions.begin() + index);
+      ids_.erase(it);
+    }
+    DelayedAction& entry = actionsToExecute[i];
+    engine::Component* target = entry.target.Get();
+    const bool run = entry.forceEvenIfTargetIsInactive || (target && target->gameObject().activeInHierarchy());
+    if (!run || !entry.action) continue;
+    try {
+      entry.action();
+    } catch (const std::exception& e) {
+      // The failing entry is gone; the other due entries wait for the next update.
+      engine::Log::Error("[Timer] Delayed call failed: {}", e.what());
+      break;
+    } catch (...) {
+      engine::Log::Error("[Timer] Delayed call failed");
+      break;
+    }
+  }
+  actionsToExecute.clear();
+  if (delayedActions.empty()) SetEnabled(false);
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The analytics manager as start-up and the core reach it. Least behaviour for now: every event,
+// user property and crash-reporter call is kept in order in memory (tests and the driver read
+// them) and logged; the routing to the analytics and attribution services comes with its own work.
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/singleton.h"
+
+class GameAnalyticsManager : public Singleton<GameAnalyticsManager> {
+ public:
+  static constexpr const char* P_FIRST_TIME = "first_time";
+
+  struct SentEvent {
+    std::string service;  // "firebase", "adjust", "appsflyer", "property", "crashlytics"
+    std::string name;
+    std::map<std::string, std::string> parameters;
+  };
+
+  bool adjustEnable = true;
+  bool appsflyerEnable = true;
+  std::string adjustFirstTimeToken = "first_time";  // the attribution token of the first-open event
+
+  void LogEventFirebase(const std::string& name);
+  void LogEventFirebase(const std::string& name, const std::string& parameterName, const std::string& parameterValue);
+  void LogEventAdjustWithParam(const std::string& token, const std::string& key, const std::string& value);
+  void LogEventAppsflyer(const std::string& eventName, const std::map<std::string, std::string>& values);
+  // Records a first-time funnel step once, then calls finish.
+  void FTUE_Events(int step, std::function<void()> finish = nullptr);
+  // Hooks the user-property updates and sends the saved user properties.
+  void InitFirebaseEvent();
+  void GameStart(int att, int launchOption);
+  void SetProperties(const std::string& name, const std::string& value);
+  void VitalManageActive(const std::string& deviceModel);
+  void VitalManageTurnOffAds(const std::string& deviceModel);
+
+  // User id and crash reporter.
+  void SetUserId(const std::string& id);
+  void SetCrashlyticsCustomKey(const std::string& key, const std::string& value);
+  void CrashlyticsLog(const std::string& line);
+
+  const std::vector<SentEvent>& SentEvents() const { return sent_; }
+  // How many events of this name went to this service.
+  int CountOf(const std::string& name, const std::string& service = "firebase") const;
+  const SentEvent* Last(const std::string& name, const std::string& service = "firebase") const;
+
+ private:
+  void Record(std::string service, std::string name, std::map<std::string, std::string> parameters = {});
+  std::vector<SentEvent> sent_;
+  std::set<int> ftueSteps_;
+};

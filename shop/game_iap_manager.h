@@ -1,0 +1,14 @@
+#pragma once
+// The shop catalogue: "config_shop_product". A plain object owned by the entry component.
+#include <functional>
+
+class GameIAPManager {
+ public:
+  GameIAPManager() = default;  // an empty catalogue
+  // Least behaviour: the catalogue's content comes with the shop's own work; calls finish.
+  void RemoteConfigUpdate(std::function<void()> finish = nullptr) {
+    ++remoteConfigUpdateCalls;
+    if (finish) finish();
+  }
+  int remoteConfigUpdateCalls = 0;
+};

@@ -1,0 +1,276 @@
+#include "core/game_state.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "ads/game_ads_manager.h"
+#include "core/game_manager.h"
+#include "engine/engine.h"
+#include "room/game_room_manager.h"
+#include "ui/main_menu.h"
+#include "ui/menu_manager.h"
+
+namespace {
+
+class GameStateTest : public ::testing::Test {
+ protected:
+  GameStateTest() {
+    engine_.clock().Freeze(1'798'367'101'000'000);
+    engine_.clock().SetFixedZoneOffset(60);
+    state_.Init("1.0.0");
+  }
+  template <typename T> T* Add(const char* name) { return engine::GameObject::Create(name)->AddComponent<T>(); }
+
+  engine::Engine engine_;
+  GameState state_;
+};
+
+TEST_F(GameStateTest, InitVersionsWalletLeaderboardsAndCounters) {
+  GameState s;
+  s.lsEventAdsCounts.assign(30, 1);
+  s.Init("1.2");
+  EXPECT_EQ(s.OldVersion, "1.2");
+  EXPECT_EQ(s.FirstVersion, "1.2");
+  auto* gm = Add<GameManager>("gm");
+  s.Init("1.3");
+  EXPECT_EQ(s.OldVersion, "1.2");
+  EXPECT_EQ(s.FirstVersion, "1.3");
+  EXPECT_TRUE(gm->IsVersionUpdate);
+  EXPECT_EQ(s.Users.size(), 1u);
+  EXPECT_EQ(s.GetMoney(), 100);
+  EXPECT_EQ(s.lsLeaderBoardProfile.size(), 4u);
+  EXPECT_EQ(s.lsEventAdsCounts.size(), 30u);
+  EXPECT_EQ(s.UserDeviceId, engine_.platform().device.deviceUniqueIdentifier);
+}
+
+TEST_F(GameStateTest, AddMoneyRaisesTheEventAndNeverStoresNonFiniteMoney) {
+  std::vector<std::pair<bool, double>> events;
+  state_.MoneyAdded.Add([&](bool exp, double v) { events.emplace_back(exp, v); });
+  state_.AddMoney(-50, true);
+  EXPECT_EQ(state_.GetMoney(), 50);
+  EXPECT_EQ(state_.TotalMoneyEarned, 0);
+  state_.ExpCount(ExpCountType::OFFER);
+  state_.AddMoney(30, false);
+  EXPECT_EQ(state_.TotalMoneyEarned, 30);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0], std::make_pair(true, -50.0));
+  EXPECT_EQ(events[1], std::make_pair(true, 30.0));
+  for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+    state_.AddMoney(bad, false);
+    state_.SetMoney(bad);
+  }
+  EXPECT_EQ(state_.GetMoney(), 80);
+  EXPECT_EQ(events.size(), 2u);
+  state_.SetMoney(std::numeric_limits<double>::max());
+  state_.AddMoney(std::numeric_limits<double>::max(), false);  // overflow stays finite
+  EXPECT_TRUE(std::isfinite(state_.GetMoney()));
+}
+
+TEST_F(GameStateTest, IncomeFormulaWithEveryBonus) {
+  auto* room = Add<GameRoomManager>("room");
+  room->SetBaseIncomeForTest(100);
+  EXPECT_EQ(state_.TotalMoneyPerSecond(), 100);
+  state_.EarningSpeedUpConstant(5);
+  state_.EarningSpeedUpPercent(10);
+  state_.AddNewEquipmentItem(1, 1, 0.25f, 0);
+  state_.AddNewEquipmentItem(2, 1, 0.15f, 0);
+  state_.Purchasing(IAPItem::IAP_CAT_OFFER, "");
+  state_.Purchasing(IAPItem::IAP_DOUBLE_INCOME, "");
+  EXPECT_NEAR(state_.TotalMoneyPerSecond(), 368, 1e-4);  // 2 x (115 + 46 + 23)
+  Add<GameManager>("gm")->GameState = &state_;  // the ad policy reads the purchase through it
+  Add<GameAdsManager>("ads");
+  EXPECT_NEAR(state_.TotalMoneyPerSecond(), 368, 1e-4);
+  // No pet in the room: the multiplier shows the double income only.
+  EXPECT_EQ(state_.GetMultiplierValue(), std::make_pair(true, std::string("x2")));
+  room->SetPetPatrolHandlerForTest(reinterpret_cast<PetPatrolHandler*>(room));  // only its presence counts
+  EXPECT_EQ(state_.GetMultiplierValue(), std::make_pair(true, std::string("x2.4")));
+}
+
+TEST_F(GameStateTest, CatTrialCountsForIncomeButNotForTheMultiplierWithoutAPet) {
+  Add<GameRoomManager>("room")->SetBaseIncomeForTest(100);
+  Add<GameManager>("gm");
+  Add<MainMenu>("menu")->isUsingCatOfferTrial = true;
+  EXPECT_NEAR(state_.TotalMoneyPerSecond(), 120, 1e-4);
+  EXPECT_EQ(state_.GetMultiplierValue(), std::make_pair(false, std::string()));
+}
+
+TEST_F(GameStateTest, PayoutAtMostOncePerFrameAfterTheFirstCycle) {
+  Add<GameRoomManager>("room")->SetBaseIncomeForTest(10);
+  state_.SetSpeed(0.5f, 0.5f);
+  int payouts = 0;
+  state_.MoneyAdded.Add([&](bool exp, double) { payouts += exp ? 1 : 0; });
+  for (int frame = 0; frame < 4; ++frame) {
+    engine_.Step(2.0);
+    state_.Update();
+  }
+  EXPECT_EQ(payouts, 3);  // the first frame starts the clock; then one per frame, not four
+  EXPECT_EQ(state_.GetMoney(), 130);
+  EXPECT_NEAR(state_.TotalPlayedTime, 8.0, 1e-9);
+}
+
+TEST_F(GameStateTest, OfflineSecondsAreMeasuredInUtcAndNeverNegative) {
+  auto* gm = Add<GameManager>("gm");
+  gm->GameState = &state_;
+  state_.Update();
+  engine_.clock().Advance(3600);
+  engine_.clock().SetFixedZoneOffset(-300);  // the player flew five hours west meanwhile
+  gm->UpdateOfflineTimeSeconds();
+  EXPECT_NEAR(gm->OfflineTimeSeconds, 3600, 1e-3);
+  state_.EndPlayTime = GameState::NowEndPlaySeconds() + 7200;  // a clock set back
+  gm->UpdateOfflineTimeSeconds();
+  EXPECT_EQ(gm->OfflineTimeSeconds, 0);
+}
+
+TEST_F(GameStateTest, CoinsAndTicketsChangeTheWalletAndRefreshTheHub) {
+  auto* hub = Add<MenuManager>("hub");
+  state_.AddCoin(5);
+  state_.AddCoin(-2);
+  state_.AddAdFreeTicket(3);
+  EXPECT_EQ(state_.GetCoin(), 3);
+  EXPECT_EQ(state_.GetAdFreeTicket(), 3);
+  EXPECT_EQ(hub->FreeTicketRefreshes(), 1);
+}
+
+TEST_F(GameStateTest, TaskRecords) {
+  state_.UpdateTask("C1", "Power", 5, 3);
+  state_.UpdateTask("C1", "Power", 7, 0);
+  state_.UpdateTask("C2", "Power", 2, 0);
+  EXPECT_EQ(state_.Tasks.size(), 2u);
+  EXPECT_EQ(state_.GetTaskLevel("Power"), 7);
+  EXPECT_EQ(state_.GetTaskExp("C1", "Power"), 3);
+  EXPECT_EQ(state_.GetTaskLevel("C2", "Power"), 2);
+  state_.UpdateTask("C1", "Power", 99, 0);
+  EXPECT_EQ(state_.IncreaseTaskLevel("C1", "Power"), 99);
+  state_.IncreaseTaskExpCustom("C1", "Power", 4);
+  state_.IncreaseTaskExp("C1", "Missing");
+  EXPECT_EQ(state_.GetTaskExp("C1", "Power"), 7);
+  state_.ResetTaskExp("C1", "Power");
+  EXPECT_EQ(state_.GetTaskExp("C1", "Power"), 0);
+  EXPECT_EQ(state_.IncreaseTaskLevel("C1", "Weight"), 1);  // a missing record is created first
+}
+
+TEST_F(GameStateTest, PurchaseRecordsAndNotices) {
+  state_.Purchasing(IAPItem::IAP_REMOVE_ADS, "a");
+  state_.Purchasing(IAPItem::IAP_REMOVE_ADS, "b");
+  EXPECT_TRUE(state_.NoAdsPurchased());
+  EXPECT_TRUE(state_.IsRestoredRemoveAds);
+  EXPECT_FALSE(state_.NoAnyRemoveAdsPurchased());
+  state_.ClearPurchasedData(IAPItem::IAP_REMOVE_ADS);
+  ASSERT_EQ(state_.Purchasings.size(), 1u);
+  EXPECT_EQ(state_.Purchasings[0].Receipt, "b");
+  state_.RegisterIAPFirstTimePurchase("IAP_COIN_PACK_1", "r");
+  state_.RegisterIAPFirstTimePurchase("IAP_COIN_PACK_1", "r2");
+  EXPECT_EQ(state_.IAPFirstTimePurchased.size(), 1u);
+  EXPECT_EQ(state_.IAPFirstTimePurchased[0].ProductID, "com.harbisk.cavolta.coinpack1");
+  EXPECT_FALSE(state_.IsIAPFirstTimePurchaseBonusValid("IAP_COIN_PACK_1"));
+  EXPECT_FALSE(state_.IsHasAnyItemPackNotice());
+  state_.notiItemPack[ShopPopupOfferType::IAP_LEGENDARY_PACK] = {true, false};
+  EXPECT_TRUE(state_.IsHasAnyItemPackNotice());
+  state_.notiItemPack[ShopPopupOfferType::IAP_LEGENDARY_PACK] = {true, true};
+  EXPECT_FALSE(state_.IsHasAnyItemPackNotice());
+  EXPECT_TRUE(state_.IsHasAnyIAPShopNotice());
+}
+
+TEST_F(GameStateTest, TournamentNoticeReArmsAfterAWholeDay) {
+  state_.TournamentNotificationDateLastTime = DateTime::Now().AddHours(-23);
+  state_.IsFirstDailyTournament = false;
+  state_.CheckTournamentDailyNotice();
+  EXPECT_FALSE(state_.IsFirstDailyTournament);
+  state_.TournamentNotificationDateLastTime = DateTime::Now().AddHours(-24);
+  state_.CheckTournamentDailyNotice();
+  EXPECT_TRUE(state_.IsFirstDailyTournament);
+  EXPECT_EQ(state_.TournamentNotificationDateLastTime, DateTime::Now());
+}
+
+TEST_F(GameStateTest, TutorialsAndOlderTutorialSteps) {
+  int callbacks = 0;
+  state_.SaveTutorialProgress(NewTutorialName::ManualSpeedUpTutorial, [&] { ++callbacks; });
+  state_.SaveTutorialProgress(NewTutorialName::ManualSpeedUpTutorial, [&] { ++callbacks; });
+  EXPECT_EQ(callbacks, 1);
+  EXPECT_TRUE(state_.IsTutorialManualTapFinish());
+  EXPECT_TRUE(state_.IsFinishBeginningTutorial());
+  EXPECT_EQ(state_.LatestStepNewTutorial(), NewTutorialName::ManualSpeedUpTutorial);
+  state_.ClearNewTutorial(NewTutorialName::ManualSpeedUpTutorial);
+  EXPECT_EQ(state_.LatestStepNewTutorial(), std::nullopt);
+  state_.SaveTutorialProgress(NewTutorialName::AutoSpeedUpTutorial_2);
+  EXPECT_TRUE(state_.IsTutorialAutoTapFinished());
+  EXPECT_EQ(state_.LastViewedTutorial(), TutorialStates::EMPTY);
+  state_.GetUserProperty()->TutorialViewed = {TutorialStates::S9, TutorialStates::EndTutorial};
+  EXPECT_TRUE(state_.IsTutorialViewed());
+  EXPECT_EQ(state_.LastViewedTutorial(), TutorialStates::EndTutorial);
+}
+
+TEST_F(GameStateTest, EquipmentOutfitsAndBodyType) {
+  auto* room = Add<GameRoomManager>("room");
+  state_.AddNewEquipmentItem(5, 1, 0.1f, 0.1f);
+  state_.AddNewEquipmentItem(12, 1, 0.1f, 0.1f);
+  state_.AddNewEquipmentItem(5, 3, 0.9f, 0.9f);
+  ASSERT_EQ(state_.EquipmentItems.size(), 2u);
+  EXPECT_EQ(state_.EquipmentItems[0].ID, 12);
+  EXPECT_EQ(state_.GetEquipmentItem(5)->CurrentLevel, 1);
+  state_.EquipEquipmentItem("tool");
+  EXPECT_EQ(room->ShownAccessory(), "tool");
+
+  state_.UpdateCharacterBodySkinType(BodyAvatarType::MIDAS, false);
+  state_.UpdateCharacterBodySkinType(BodyAvatarType::NONE, true);
+  EXPECT_EQ(state_.CurrentBodyAvatarType, BodyAvatarType::MIDAS);
+  EXPECT_EQ(state_.PreviousBodyAvatarType, BodyAvatarType::NONE);
+  EXPECT_EQ(state_.CurrentEquipOutfit, "The Midas");
+  EXPECT_EQ(room->ShownBodyType(), BodyAvatarType::MIDAS);
+  state_.UpdateCharacterBodySkinWithOutfit(9);
+  EXPECT_EQ(state_.CurrentBodyAvatarType, BodyAvatarType::DEFAULT);
+  EXPECT_EQ(state_.CurrentEquipOutfit, "Default");
+}
+
+TEST_F(GameStateTest, SubmainRecordAndUserPropertyCounters) {
+  state_.Submain.Update("Wall", 2);
+  state_.Submain.Update("Wall", 3);
+  EXPECT_EQ(state_.Submain.ItemsSet.size(), 1u);
+  EXPECT_EQ(state_.Submain.GetItemMapSet("Wall"), 3);
+  EXPECT_EQ(state_.Submain.GetItemMapSet("Floor"), -1);
+  std::vector<std::pair<std::string, std::string>> sent;
+  state_.UserPropertiesUpdate.Add([&](std::string n, std::string v) { sent.emplace_back(n, v); });
+  state_.IncreaseFullAdsShown();
+  state_.IncreaseFullAdsShown();
+  state_.SetAttApproved(1);
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[1], std::make_pair(std::string("full_ads_shown"), std::string("2")));
+  EXPECT_EQ(sent[2], std::make_pair(std::string("att_approved"), std::string("1")));
+}
+
+TEST_F(GameStateTest, ResetKeepsLastingPurchasesAndResetsWhatIsWorn) {
+  state_.Progress = 30;
+  state_.Map = 3;
+  state_.AddMoney(500, false);
+  for (IAPItem item : {IAPItem::IAP_REMOVE_ADS, IAPItem::IAP_VIP_TICKET, IAPItem::IAP_DOUBLE_INCOME,
+                       IAPItem::IAP_CAT_OFFER, IAPItem::IAP_COIN_PACK_2, IAPItem::IAP_SUBSCRIPTION})
+    state_.Purchasing(item, "r");
+  state_.Purchasing("com.harbisk.cavolta.catoffer", "", "old");  // a record without pack id
+  state_.RegisterIAPFirstTimePurchase("IAP_COIN_PACK_2", "r");
+  state_.AddNewEquipmentItem(4, 1, 0.1f, 0);
+  state_.AddNewOutfitItem(1, "The Midas", "thumb");
+  state_.UpdateCharacterBodySkinType(BodyAvatarType::MIDAS, false);
+  state_.CurrentEquipItem = "Dumbbell";
+  state_.SaveTutorialProgress(NewTutorialName::Prologue);
+
+  state_.Reset();
+  EXPECT_EQ(state_.Progress, 1);
+  EXPECT_EQ(state_.Map, 1);
+  EXPECT_EQ(state_.GetMoney(), 600);
+  EXPECT_TRUE(state_.NoAdsPurchased());
+  EXPECT_TRUE(state_.VipTicketPurchased());
+  EXPECT_TRUE(state_.DoubleIncomePurchased());
+  EXPECT_TRUE(state_.CatOfferPurchased());
+  EXPECT_EQ(state_.Purchasings.size(), 6u);  // the coin pack is gone
+  EXPECT_TRUE(state_.IAPFirstTimePurchased.empty());
+  EXPECT_TRUE(state_.EquipmentItems.empty());
+  EXPECT_TRUE(state_.OutfitItems.empty());
+  EXPECT_EQ(state_.CurrentBodyAvatarType, BodyAvatarType::DEFAULT);
+  EXPECT_EQ(state_.CurrentEquipOutfit, "Default");
+  EXPECT_EQ(state_.CurrentEquipItem, "20-MeatLeg_2_2");
+  EXPECT_TRUE(state_.IsTutorialFinished(NewTutorialName::Prologue));
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+#include "core/save_file_format.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "core/game_state.h"
+#include "core/json_text_writer.h"
+#include "engine/engine.h"
+#include "engine/files.h"
+#include "engine/log.h"
+
+namespace {
+
+constexpr std::int64_t kFrozenMicros = 1'798'367'101'000'000;  // 2026-12-27T10:25:01Z
+
+class SaveFileFormatTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine_.clock().Freeze(kFrozenMicros);
+    engine_.clock().SetFixedZoneOffset(60);
+  }
+
+  // A state touching every kind of member: dates of each kind, doubles of each form, lists,
+  // nested records, both dictionaries and an escaped, non-ASCII text.
+  static GameState SampleState() {
+    GameState s;
+    s.OldVersion = "1.2";
+    s.FirstVersion = "1.3";
+    s.UserDeviceId = "device-1";
+    s.appOpenCounts = 3;
+    s.CurrentPlayingGameDate = DateTime(2026, 12, 27, 0, 0, 0, DateTimeKind::Local);
+    s.Progress = 12;
+    s.BattleMCName = "Zo\xC3\xAB \"Z\"";
+    s.TotalPlayedTime = 3600.25;
+    s.TotalMoneyEarned = 1E+36;
+    s.MoneyEarned = 0.1;
+    s.OfflineEarningMoneyCanClaim = 1.5e-05;
+    s.VipTicketsClaimed = {1, 2};
+    s.Tasks = {TaskProperty("Power", "C1", 5, 3)};
+    UserProperty wallet("C1", 1234.5, 7);
+    wallet.TutorialViewed = {TutorialStates::S9};
+    wallet.AdFreeTicket = 2;
+    s.Users = {wallet};
+    s.Purchasing(IAPItem::IAP_REMOVE_ADS, "receipt-1");
+    s.userProperties.FullAdsShown = 4;
+    s.Submain.Purchased(4);
+    s.Submain.Update("Wall", 2);
+    s.lsLeaderBoardProfile = {LeaderBoardProfile::Default()};
+    s._soundSetting = false;
+    s.lsPercentDecreaseSpeeds = {0.1f};
+    s.lsEventAdsCounts = {0, 1};
+    s.EquipmentItems = {EquipmentItemProperty(12, 2, 0.25f, 0.1f)};
+    s.LastPlayTime = DateTime(DateTime(2026, 12, 27, 10, 0, 0).Ticks() + 5'000'000, DateTimeKind::Utc);
+    s.ProgressionPacks.StartDiscountProgressionPackTime = DateTime(2026, 1, 2, 3, 4, 5);
+    s.CurrentDailyMission.ActionCount = 2;
+    DailyMissionItemProperty mission;
+    mission.MissionID = "m1";
+    mission.MissionEnable = true;
+    mission.MissionEnableLevel = 3;
+    mission.MissionType = DailyMissionType::UPGRADE_POWER;
+    mission.ActionCountRequire = 5;
+    mission.MissionContent = "Upgrade";
+    mission.RewardDiamond = 10;
+    s.CurrentDailyMission.MissionItemProperty = mission;
+    s.notificationDictionaryData[NotificationType::Shop_MoneyTab] = false;
+    s.notiItemPack[ShopPopupOfferType::IAP_LEGENDARY_PACK] = {true, false};
+    s.CurrentBodyAvatarType = BodyAvatarType::MIDAS;
+    s.FinishedNewTutorial = {"Prologue"};
+    return s;
+  }
+
+  static std::unique_ptr<GameState> ReadOk(const std::string& text) {
+    auto state = SaveFileFormat::Read(text);
+    EXPECT_NE(state, nullptr);
+    return state;
+  }
+
+  engine::Engine engine_;
+};
+
+TEST_F(SaveFileFormatTest, WritesExactlyTheGoldenFile) {
+  const auto golden = engine::files::ReadFile(std::string(CAVOLTA_TEST_DATA_DIR) + "/game-save-golden.json");
+  ASSERT_TRUE(golden);
+  EXPECT_EQ(SaveFileFormat::Write(SampleState()), *golden);
+}
+
+TEST_F(SaveFileFormatTest, NewStateHasTheTableValuesAnd121Members) {
+  const GameState s;
+  const auto json = SaveFileFormat::ToJson(s);
+  EXPECT_EQ(json.size(), 121u);
+  EXPECT_FALSE(json.contains("Customer"));
+  EXPECT_FALSE(json.contains("totalSpeedFactor"));
+  EXPECT_EQ(json.begin().key(), "OldVersion");
+  EXPECT_EQ(s.CurrentCustomer(), "C1");
+  EXPECT_EQ(s.notificationDictionaryData.size(), 10u);
+  EXPECT_EQ(s.notiItemPack.size(), 4u);
+  EXPECT_EQ(s.timeEndBattlePass.Kind(), DateTimeKind::Local);
+  EXPECT_EQ(s.CurrentPlayingGameDate, DateTime::MinValue());
+}
+
+TEST_F(SaveFileFormatTest, RoundTripKeepsEveryMemberAndDateKinds) {
+  GameState original = SampleState();
+  original.OfflineEarningTimeCanClaim = std::numeric_limits<double>::infinity();
+  original.OfflineEarningMoneyCanClaim = -std::numeric_limits<double>::infinity();
+  original.TotalPlayedTime = std::numeric_limits<double>::quiet_NaN();
+  const std::string text = SaveFileFormat::Write(original);
+  const auto back = ReadOk(text);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(SaveFileFormat::Write(*back), text);  // every member, in the file's own form
+  EXPECT_EQ(back->CurrentPlayingGameDate.Kind(), DateTimeKind::Local);
+  EXPECT_EQ(back->LastPlayTime.Kind(), DateTimeKind::Utc);
+  EXPECT_EQ(back->LastPlayTime, original.LastPlayTime);
+  EXPECT_EQ(back->ProgressionPacks.StartDiscountProgressionPackTime.Kind(), DateTimeKind::Unspecified);
+  EXPECT_TRUE(std::isinf(back->OfflineEarningTimeCanClaim));
+  EXPECT_TRUE(std::isnan(back->TotalPlayedTime));
+  EXPECT_EQ(back->EquipmentItems.at(0).CurrentSpeedAddOn, 0.1f);
+  EXPECT_EQ(back->CurrentDailyMission.MissionItemProperty->MissionType, DailyMissionType::UPGRADE_POWER);
+  EXPECT_EQ(back->Users.at(0).TutorialViewed, std::vector<TutorialStates>{TutorialStates::S9});
+  EXPECT_EQ(back->BattleMCName, original.BattleMCName);
+  EXPECT_NE(text.find("\"OfflineEarningTimeCanClaim\": \"Infinity\""), std::string::npos);
+  EXPECT_NE(text.find("\"TotalPlayedTime\": \"NaN\""), std::string::npos);
+}
+
+TEST_F(SaveFileFormatTest, DoublesUseShortestTextWithPointOrExponent) {
+  const std::pair<double, const char*> cases[] = {
+      {100, "100.0"},       {1E+36, "1E+36"},       {0.1, "0.1"},        {1.5e-05, "1.5E-05"},
+      {0.0001, "0.0001"},   {1e15, "1E+15"},        {123456789012345.0, "123456789012345.0"},
+      {0, "0.0"},           {-2.5, "-2.5"},         {1.2345678901234568e17, "1.2345678901234568E+17"},
+      {-0.0, "-0.0"},       {1e-300, "1E-300"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(JsonTextWriter::FormatDouble(value), text) << text;
+}
+
+TEST_F(SaveFileFormatTest, AbsentMembersKeepNewStateValuesAndMapsMerge) {
+  // An older file: no body type, no tournament dot, one notice key, a short ad counter list.
+  const auto s = ReadOk(R"({"Progress": 4, "notificationDictionaryData": {"Shop_MoneyTab": false},
+                            "lsEventAdsCounts": [1,2,3,4,5,6,7,8,9,10], "SomethingNew": 5})");
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->Progress, 4);
+  EXPECT_EQ(s->CurrentBodyAvatarType, BodyAvatarType::DEFAULT);
+  EXPECT_TRUE(s->IsFirstDailyTournament);
+  EXPECT_EQ(s->BattleMCName, "Player");
+  EXPECT_FALSE(*s->notificationDictionaryData.Find(NotificationType::Shop_MoneyTab));
+  int pending = 0;
+  for (const auto& [type, on] : s->notificationDictionaryData) pending += on ? 1 : 0;
+  EXPECT_EQ(pending, 9);
+  s->Init("1.0.0");
+  EXPECT_EQ(s->lsEventAdsCounts, std::vector<int>(24, 0));
+}
+
+TEST_F(SaveFileFormatTest, ListEntriesStartFromZeroAndNestedRecordsFromTheNewState) {
+  const auto s = ReadOk(R"({"Users": [{"Name": "C1", "Gem": 3}], "Submain": {"Exp": 2},
+                            "CurrentDailyMission": {"ActionCount": 1, "MissionItemProperty": null}})");
+  ASSERT_TRUE(s);
+  ASSERT_EQ(s->Users.size(), 1u);
+  EXPECT_EQ(s->Users[0].Money, 0);  // a wallet member missing in the file reads as zero
+  EXPECT_EQ(s->Users[0].Gem, 3);
+  EXPECT_EQ(s->Submain.Level, 1);  // nested records fill over the new state
+  EXPECT_EQ(s->Submain.Exp, 2);
+  EXPECT_FALSE(s->CurrentDailyMission.MissionItemProperty.has_value());
+}
+
+TEST_F(SaveFileFormatTest, WrongTypesKeepTheNewStateValueWithALogLine) {
+  engine::LogCapture log;
+  const auto s = ReadOk(R"({"Progress": "seven", "Map": 3, "IsFirstDailyTournament": 0, "EndPlayTime": true,
+                            "timeEndBattlePass": "yesterday", "Tasks": {"ID": "Power"},
+                            "VipTicketsClaimed": [1, "x", 3], "notiItemPack": {"Nope": {"Item1": true}},
+                            "BattleMCName": null, "appOpenCounts": 4294967296})");
+  ASSERT_TRUE(s);
+  const GameState fresh;
+  EXPECT_EQ(s->Progress, 1);
+  EXPECT_EQ(s->Map, 3);
+  EXPECT_TRUE(s->IsFirstDailyTournament);
+  EXPECT_EQ(s->timeEndBattlePass, fresh.timeEndBattlePass);
+  EXPECT_TRUE(s->Tasks.empty());
+  EXPECT_EQ(s->VipTicketsClaimed, (std::vector<int>{1, 3}));
+  EXPECT_EQ(s->notiItemPack.size(), 4u);
+  EXPECT_EQ(s->BattleMCName, "");  // an absent text
+  EXPECT_EQ(s->appOpenCounts, 0);
+  EXPECT_TRUE(log.Contains("Progress has the wrong type"));
+  EXPECT_TRUE(log.Contains("unknown key \"Nope\""));
+}
+
+TEST_F(SaveFileFormatTest, TextThatIsNotAnObjectIsUnreadable) {
+  for (const char* text : {"", "null", "[1,2]", "42", "{\"Progress\": 3", "garbage", "\"text\""}) {
+    std::string error;
+    EXPECT_EQ(SaveFileFormat::Read(text, &error), nullptr) << text;
+    EXPECT_FALSE(error.empty()) << text;
+  }
+}
+
+TEST_F(SaveFileFormatTest, BrokenUtf8IsWrittenSoTheFileStillReads) {
+  GameState s;
+  s.BattleMCName = "bad\xFF\xC3";
+  s.BattleMCFlag = "tab\tline\ncontrol\x01";
+  const std::string text = SaveFileFormat::Write(s);
+  const auto back = ReadOk(text);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->BattleMCName, "bad\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(back->BattleMCFlag, s.BattleMCFlag);
+}
+
+}  // namespace
