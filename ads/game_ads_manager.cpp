@@ -38,3 +38,22 @@ bool GameAdsManager::ShouldStartAdsCountDown(DateTime, ShopPopupItemType, int co
   remain = 0;
   return remain > 0 && remain <= cooldown;
 }
+
+void GameAdsManager::ShowRewardedVideo(std::function<void()> finished, std::function<void()> watchFailed) {
+  if (simulatedRewardedAd == true) {
+    if (finished) finished();
+    return;
+  }
+  if (watchFailed) watchFailed();
+}
+
+std::optional<TriggerISAdsRevamp> GameAdsManager::CheckingTriggerIsAdsRevampPoints(const std::string& pointName) const {
+  for (const auto& point : TriggerIsAdsRevampPoints)
+    if (point.key == pointName) return point;
+  return std::nullopt;
+}
+
+void GameAdsManager::ShowInterstitial(std::function<void()> finished) {
+  ++interstitialsShown;
+  if (simulatedInterstitial == true && finished) finished();
+}

@@ -1,6 +1,7 @@
 // Saving and loading a late-game player state, each beside its floor:
 //   BM_SaveGame   (serialise + the backup rename + the atomic write)  vs  BM_WriteBytesFloor (the same
-//                 bytes written, flushed and renamed with plain system calls);
+//                 bytes through the same atomic write: temporary file, flush, rename, folder sync);
+//                 BM_WriteBytesRaw shows the plain write, flush and rename without the folder sync;
 //   BM_LoadState  (read the file + build the state)                   vs  BM_ParseFloor (parsing the
 //                 same text into the JSON object model alone).
 #include <benchmark/benchmark.h>
@@ -92,6 +93,17 @@ void BM_WriteBytesFloor(benchmark::State& st) {
   FillLateGame(state);
   const std::string text = SaveFileFormat::Write(state);
   const std::string path = folder.path + "/game-save.json";
+  for (auto _ : st) benchmark::DoNotOptimize(engine::files::WriteFileAtomic(path, text));
+}
+BENCHMARK(BM_WriteBytesFloor)->Unit(benchmark::kMicrosecond);
+
+void BM_WriteBytesRaw(benchmark::State& st) {
+  Folder folder;
+  engine::Engine engine(Options(folder.path));
+  GameState state;
+  FillLateGame(state);
+  const std::string text = SaveFileFormat::Write(state);
+  const std::string path = folder.path + "/game-save.json";
   const std::string tmp = path + ".tmp";
   for (auto _ : st) {
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -101,7 +113,15 @@ void BM_WriteBytesFloor(benchmark::State& st) {
     std::rename(tmp.c_str(), path.c_str());
   }
 }
-BENCHMARK(BM_WriteBytesFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteBytesRaw)->Unit(benchmark::kMicrosecond);
+
+void BM_SerialiseOnly(benchmark::State& st) {
+  engine::Engine engine;
+  GameState state;
+  FillLateGame(state);
+  for (auto _ : st) benchmark::DoNotOptimize(SaveFileFormat::Write(state));
+}
+BENCHMARK(BM_SerialiseOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadState(benchmark::State& st) {
   Folder folder;

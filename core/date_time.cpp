@@ -25,7 +25,7 @@ TimeSpan SpanFrom(double amount, double ticksPerUnit) {
 // Adds without overflow, clamped to the calendar range.
 std::int64_t ClampedAdd(std::int64_t base, std::int64_t delta) {
   if (delta > 0 && base > kMaxTicks - delta) return kMaxTicks;
-  if (delta < 0 && base < -delta) return 0;
+  if (delta < 0 && base + delta < 0) return 0;  // base is never negative, so this cannot overflow
   return base + delta;
 }
 

@@ -10,6 +10,7 @@
 #include "core/game_config_manager.h"
 #include "core/resource_manager.h"
 #include "core/singleton.h"
+#include "engine/camera.h"
 #include "engine/event.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
@@ -67,6 +68,10 @@ class GameManager : public Singleton<GameManager> {
   void LoadGameState();
   bool CheckShopAdsReady(ShopPopupItemType shopType, DateTime currentTime) const;
   void LoadCutSceneManager();
+  // Switches the cutscene object on or off (when its state differs), then calls callback.
+  void SetActiveCutSceneGame(bool isActive, std::function<void()> callback = nullptr);
+  // The scene's main camera, taken when the component is created.
+  engine::Ref<engine::Camera> MainCamera;
   void EnsureCutSceneManagerLoaded() { if (!isLoadedCutSceneManager) LoadCutSceneManager(); }
   void CheckDefaultOutfit();
   void OpenServicesLink();

@@ -13,6 +13,10 @@
 #include "ads/ump_consent_manager.h"
 #include "core/database_manager.h"
 #include "core/game_manager.h"
+#include "room/game_offline_earning_manager.h"
+#include "room/cutscene_manager.h"
+#include "room/game_room_manager.h"
+#include "room/head_menu.h"
 #include "core/game_profile_manager.h"
 #include "core/game_state.h"
 #include "core/hb_asset_loader.h"
@@ -38,6 +42,7 @@
 #include "services/game_analytics_manager.h"
 #include "services/game_pn_manager.h"
 #include "services/game_review_manager.h"
+#include "ui/main_menu.h"
 #include "shop/iap_manager.h"
 #include "ui/hb_loading_screen_hud.h"
 #include "ui/menu_manager.h"
@@ -77,6 +82,7 @@ void GameManager::Awake() {
     return;
   }
   SetInstance(this);
+  MainCamera = engine::Camera::main();
   engine::DontDestroyOnLoad(&gameObject());
   serviceWaitSeconds = LaunchOptions::Current().serviceWaitSeconds;
   Eng().time().targetFrameRate = _targetFrameRate;
@@ -107,8 +113,9 @@ engine::Routine GameManager::LoadingGame() {
 
   if (auto* hub = MenuManager::Instance()) hub->LoadingStartGame();
   co_await engine::NextFrame{};
-  // The main screen, top bar and shop top bar come with the training room's screens; their steps
-  // (switch on, start hooks) are skipped while the scene has none.
+  if (auto* screen = MainMenu::Instance()) screen->LoadingStartGame();
+  if (auto* bar = HeadMenu::Instance()) bar->LoadingStartGame();
+  if (auto* room = GameRoomManager::Instance()) room->LoadingStartGame();
   co_await engine::NextFrame{};
   if (auto* board = LeaderBoardManager::Instance()) board->LoadingStartGame();
   co_await engine::NextFrame{};
@@ -137,7 +144,12 @@ engine::Routine GameManager::LoadingGame() {
 
   LoadingStartGameFinished = true;
   SendFirstOpenEvents();
-  // The room scene and the camera blend come with the training room; nothing to wait for yet.
+  // The room scene of the current map; the camera blend comes with the room's camera.
+  if (auto* room = GameRoomManager::Instance()) {
+    auto roomLoaded = std::make_shared<bool>(false);
+    room->LoadRoomScene([roomLoaded](bool) { *roomLoaded = true; });
+    for (double deadline = Now() + serviceWaitSeconds; !*roomLoaded && Now() < deadline;) co_await engine::NextFrame{};
+  }
   co_await engine::NextFrame{};
 
   FinishLoading();
@@ -342,12 +354,15 @@ void GameManager::DatabaseLoad(bool isDownloadSuccess, const std::string& savedC
 void GameManager::ConfigFanOut() {
   const bool online = isLoadConfigOnline;
   if (auto* m = GameProfileManager::Instance()) m->RemoteConfigUpdate(online);
+  auto* room = GameRoomManager::Instance();
+  if (room) room->RemoteConfigUpdate(online);
   // The training room hands over its splash theme; without a room the splash is the default one.
   if (auto* hud = HBLoadingScreenHUD::Instance())
-    hud->Show(true, nullptr, LoadingScreenType::SPLASH_SCREEN, SplashScreenTheme::SUMMER);
+    hud->Show(true, nullptr, LoadingScreenType::SPLASH_SCREEN, room ? room->SplashScreenTheme() : SplashScreenTheme::SUMMER);
   Bar(0.15f);
   if (auto* m = GameAdsManager::Instance()) m->RemoteConfigUpdate(online);
   if (auto* m = TriviaManager::Instance()) m->RemoteConfigUpdate(online);
+  if (auto* m = GameOfflineEarningManager::Instance()) m->RemoteConfigUpdate(online);
   if (auto* m = ATTManager::Instance()) m->RemoteConfigUpdate(online);
   if (auto* m = LeaderBoardManager::Instance()) m->RemoteConfigUpdate(online);
   if (auto* m = GameReviewManager::Instance()) m->RemoteConfigUpdate(online);
@@ -421,8 +436,16 @@ void GameManager::LoadCutSceneManager() {
   engine::GameObject* go = loader ? loader->LoadSceneObject("CutsceneManager", &gameObject().transform()) : nullptr;
   if (!go) return;  // the cutscenes come with the training room
   cutSceneManagerSceneObject = go;
-  isLoadedCutSceneManager = true;
+  if (CutsceneManager* cutscenes = go->GetComponent<CutsceneManager>()) {
+    isLoadedCutSceneManager = true;
+    cutscenes->RemoteConfigUpdate();
+  }
   go->SetActive(false);
+}
+
+void GameManager::SetActiveCutSceneGame(bool isActive, std::function<void()> callback) {
+  if (engine::GameObject* go = cutSceneManagerSceneObject.Get(); go && go->activeSelf() != isActive) go->SetActive(isActive);
+  if (callback) callback();
 }
 
 void GameManager::CheckDefaultOutfit() {

@@ -20,11 +20,15 @@
 #include "progression/equipment_manager.h"
 #include "progression/game_tutorial_manager.h"
 #include "progression/vip_ticket_manager.h"
+#include "room/training_room_builder.h"
 #include "services/game_analytics_manager.h"
 #include "services/game_pn_manager.h"
 #include "services/game_review_manager.h"
 #include "shop/iap_manager.h"
+#include "ui/game_haptic_manager.h"
+#include "ui/game_pooling_manager.h"
 #include "ui/hb_loading_screen_hud.h"
+#include "ui/main_screen_builder.h"
 #include "ui/menu_manager.h"
 
 namespace {
@@ -44,7 +48,7 @@ void BuildLoadingScene(engine::Scene&) {
   engine::GameObject::Create("LoadingScreen")->AddComponent<LoadingScreenManager>();
 }
 
-void BuildGameScene(engine::Scene&) {
+void BuildGameScene(engine::Scene& scene) {
   // Everything is built in one scope: Awake runs once the whole scene exists.
   engine::BuildScope build;
   AddManager<HBVitalManager>("HBVitalManager", nullptr, /*persistent=*/true);
@@ -70,11 +74,15 @@ void BuildGameScene(engine::Scene&) {
   AddManager<GameTutorialManager>("GameTutorialManager", managers);
   AddManager<VipTicketManager>("VipTicketManager", managers);
   AddManager<GameReviewManager>("GameReviewManager", managers);
+  AddManager<GameHapticManager>("GameHapticManager", managers);
   auto* notifications = AddManager<GamePNManager>("GamePNManager", managers);
 
   engine::GameObject* canvas = engine::GameObject::Create("Canvas");
   AddManager<MenuManager>("MenuManager", canvas);
-  AddManager<HBLoadingScreenHUD>("LoadingScreenHUD", canvas);
+  HBLoadingScreenHUD::Create(canvas);
+  AddManager<GamePoolingManager>("GamePoolingManager", canvas);
+  BuildTrainingRoom(scene, managers, canvas);
+  BuildMainScreenFrame(canvas);
 
   // The entry component last among its references; its own claim keeps it across scene loads.
   auto* game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();

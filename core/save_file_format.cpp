@@ -274,14 +274,116 @@ template <Record R> Json Encode(const R& r) {
   return out;
 }
 
+// ---- Streaming writer: the file text straight from the record, without building a model. --
+
+void Indent(int depth, std::string& out) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
+void AppendInt(std::int64_t v, std::string& out) {
+  char buf[24];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, res.ptr);
+}
+
+void Emit(int v, int, std::string& out) { AppendInt(v, out); }
+void Emit(bool v, int, std::string& out) { out += v ? "true" : "false"; }
+void Emit(const std::string& v, int, std::string& out) { JsonTextWriter::AppendString(v, out); }
+void Emit(const DateTime& v, int, std::string& out) { JsonTextWriter::AppendString(v.ToIsoString(), out); }
+void Emit(double v, int, std::string& out) {
+  if (std::isfinite(v)) JsonTextWriter::AppendDouble(v, out);
+  else JsonTextWriter::AppendString(std::isnan(v) ? "NaN" : (v > 0 ? "Infinity" : "-Infinity"), out);
+}
+void Emit(float v, int depth, std::string& out) { Emit(Encode(v).get<double>(), depth, out); }
+template <typename E>
+  requires std::is_enum_v<E>
+void Emit(E v, int, std::string& out) {
+  AppendInt(static_cast<std::int64_t>(v), out);
+}
+template <Record R> void Emit(const R& r, int depth, std::string& out);
+template <typename T> void Emit(const std::vector<T>& list, int depth, std::string& out) {
+  if (list.empty()) {
+    out += "[]";
+    return;
+  }
+  out += '[';
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    out += i == 0 ? "\n" : ",\n";
+    Indent(depth + 1, out);
+    Emit(list[i], depth + 1, out);
+  }
+  out += '\n';
+  Indent(depth, out);
+  out += ']';
+}
+template <typename T> void Emit(const std::optional<T>& v, int depth, std::string& out) {
+  if (v) Emit(*v, depth, out);
+  else out += "null";
+}
+template <typename K, typename V> void Emit(const EnumMap<K, V>& map, int depth, std::string& out) {
+  if (map.size() == 0) {
+    out += "{}";
+    return;
+  }
+  out += '{';
+  bool first = true;
+  for (const auto& [key, value] : map) {
+    out += first ? "\n" : ",\n";
+    first = false;
+    Indent(depth + 1, out);
+    JsonTextWriter::AppendString(ToString(key), out);
+    out += ": ";
+    Emit(value, depth + 1, out);
+  }
+  out += '\n';
+  Indent(depth, out);
+  out += '}';
+}
+
+struct StreamWriter {
+  std::string& out;
+  int depth;
+  bool first = true;
+  template <typename T> void operator()(const char* name, T& field) {
+    out += first ? "\n" : ",\n";
+    first = false;
+    Indent(depth + 1, out);
+    JsonTextWriter::AppendString(name, out);
+    out += ": ";
+    Emit(field, depth + 1, out);
+  }
+};
+
+template <Record R> void Emit(const R& r, int depth, std::string& out) {
+  out += '{';
+  StreamWriter w{out, depth};
+  VisitMembers(const_cast<R&>(r), w);  // the writer only reads
+  if (w.first) {
+    out += '}';
+    return;
+  }
+  out += '\n';
+  Indent(depth, out);
+  out += '}';
+}
+
 // ---- Reading ------------------------------------------------------------------------------
 
-void WrongType(const std::string& path, const Json& j) {
-  engine::Log::Warning("[SaveManager] Save member {} has the wrong type ({}); keeping its default.", path,
+// Where a value sits in the file, rendered only for a log line.
+struct Path {
+  const Path* parent = nullptr;
+  std::string_view name;
+  long index = -1;  // a list position when not negative
+  std::string Text() const {
+    std::string base = parent ? parent->Text() : std::string();
+    if (index >= 0) return base + "[" + std::to_string(index) + "]";
+    return base.empty() ? std::string(name) : base + "." + std::string(name);
+  }
+};
+
+void WrongType(const Path& path, const Json& j) {
+  engine::Log::Warning("[SaveManager] Save member {} has the wrong type ({}); keeping its default.", path.Text(),
                        j.type_name());
 }
 
-bool Decode(const Json& j, int& out, const std::string& path) {
+bool Decode(const Json& j, int& out, const Path& path) {
   if (j.is_number_integer()) {
     const std::int64_t v = j.get<std::int64_t>();
     if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
@@ -300,7 +402,7 @@ bool Decode(const Json& j, int& out, const std::string& path) {
   WrongType(path, j);
   return false;
 }
-bool Decode(const Json& j, bool& out, const std::string& path) {
+bool Decode(const Json& j, bool& out, const Path& path) {
   if (!j.is_boolean()) {
     WrongType(path, j);
     return false;
@@ -308,7 +410,7 @@ bool Decode(const Json& j, bool& out, const std::string& path) {
   out = j.get<bool>();
   return true;
 }
-bool Decode(const Json& j, double& out, const std::string& path) {
+bool Decode(const Json& j, double& out, const Path& path) {
   if (j.is_number()) {
     out = j.get<double>();
     return true;
@@ -322,13 +424,13 @@ bool Decode(const Json& j, double& out, const std::string& path) {
   WrongType(path, j);
   return false;
 }
-bool Decode(const Json& j, float& out, const std::string& path) {
+bool Decode(const Json& j, float& out, const Path& path) {
   double d = 0;
   if (!Decode(j, d, path)) return false;
   out = static_cast<float>(d);
   return true;
 }
-bool Decode(const Json& j, std::string& out, const std::string& path) {
+bool Decode(const Json& j, std::string& out, const Path& path) {
   if (j.is_null()) {
     out.clear();  // an absent text
     return true;
@@ -340,7 +442,7 @@ bool Decode(const Json& j, std::string& out, const std::string& path) {
   out = j.get<std::string>();
   return true;
 }
-bool Decode(const Json& j, DateTime& out, const std::string& path) {
+bool Decode(const Json& j, DateTime& out, const Path& path) {
   if (j.is_string()) {
     if (auto d = DateTime::TryParse(j.get_ref<const std::string&>())) {
       out = *d;
@@ -352,14 +454,14 @@ bool Decode(const Json& j, DateTime& out, const std::string& path) {
 }
 template <typename E>
   requires std::is_enum_v<E>
-bool Decode(const Json& j, E& out, const std::string& path) {
+bool Decode(const Json& j, E& out, const Path& path) {
   int v = 0;
   if (!Decode(j, v, path)) return false;
   out = static_cast<E>(v);
   return true;
 }
-template <Record R> bool Decode(const Json& j, R& r, const std::string& path);
-template <typename T> bool Decode(const Json& j, std::vector<T>& out, const std::string& path) {
+template <Record R> bool Decode(const Json& j, R& r, const Path& path);
+template <typename T> bool Decode(const Json& j, std::vector<T>& out, const Path& path) {
   if (j.is_null()) {
     out.clear();
     return true;
@@ -372,12 +474,12 @@ template <typename T> bool Decode(const Json& j, std::vector<T>& out, const std:
   list.reserve(j.size());
   for (std::size_t i = 0; i < j.size(); ++i) {
     T item{};  // list entries start from their own zero values
-    if (Decode(j[i], item, path + "[" + std::to_string(i) + "]")) list.push_back(std::move(item));
+    if (Decode(j[i], item, Path{&path, {}, static_cast<long>(i)})) list.push_back(std::move(item));
   }
   out = std::move(list);
   return true;
 }
-template <typename T> bool Decode(const Json& j, std::optional<T>& out, const std::string& path) {
+template <typename T> bool Decode(const Json& j, std::optional<T>& out, const Path& path) {
   if (j.is_null()) {
     out.reset();
     return true;
@@ -389,7 +491,7 @@ template <typename T> bool Decode(const Json& j, std::optional<T>& out, const st
 }
 // Dictionaries merge: each known key in the file sets its entry; the others keep theirs.
 template <typename K, typename V, typename Parse>
-bool DecodeMap(const Json& j, EnumMap<K, V>& map, const std::string& path, Parse parse) {
+bool DecodeMap(const Json& j, EnumMap<K, V>& map, const Path& path, Parse parse) {
   if (!j.is_object()) {
     WrongType(path, j);
     return false;
@@ -397,38 +499,46 @@ bool DecodeMap(const Json& j, EnumMap<K, V>& map, const std::string& path, Parse
   for (auto it = j.begin(); it != j.end(); ++it) {
     const auto key = parse(it.key());
     if (!key) {
-      engine::Log::Warning("[SaveManager] Save member {} has an unknown key \"{}\"; ignored.", path, it.key());
+      engine::Log::Warning("[SaveManager] Save member {} has an unknown key \"{}\"; ignored.", path.Text(), it.key());
       continue;
     }
     V value = map.GetOr(*key, V{});
-    if (Decode(it.value(), value, path + "." + it.key())) map[*key] = value;
+    if (Decode(it.value(), value, Path{&path, it.key()})) map[*key] = value;
   }
   return true;
 }
-bool Decode(const Json& j, NotificationDictionaryData& map, const std::string& path) {
+bool Decode(const Json& j, NotificationDictionaryData& map, const Path& path) {
   return DecodeMap(j, map, path, ParseNotificationType);
 }
-bool Decode(const Json& j, NotificationItemPack& map, const std::string& path) {
+bool Decode(const Json& j, NotificationItemPack& map, const Path& path) {
   return DecodeMap(j, map, path, ParseShopPopupOfferType);
 }
 
+// Files list their members in declaration order, so each search starts after the last match.
 struct Reader {
-  const Json& in;
-  const std::string& path;
+  const Json::object_t& members;
+  const Path& path;
+  std::size_t next = 0;
   template <typename T> void operator()(const char* name, T& field) {
-    const auto it = in.find(name);
-    if (it == in.end()) return;
-    Decode(*it, field, path.empty() ? std::string(name) : path + "." + name);
+    const std::size_t n = members.size();
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t i = (next + k) % n;
+      const auto& member = *(members.begin() + static_cast<std::ptrdiff_t>(i));
+      if (member.first != name) continue;
+      next = i + 1;
+      Decode(member.second, field, Path{&path, name});
+      return;
+    }
   }
 };
 
 // Records fill member by member over the values they already hold.
-template <Record R> bool Decode(const Json& j, R& r, const std::string& path) {
+template <Record R> bool Decode(const Json& j, R& r, const Path& path) {
   if (!j.is_object()) {
     WrongType(path, j);
     return false;
   }
-  Reader reader{j, path};
+  Reader reader{j.get_ref<const Json::object_t&>(), path};
   VisitMembers(r, reader);
   return true;
 }
@@ -437,9 +547,14 @@ template <Record R> bool Decode(const Json& j, R& r, const std::string& path) {
 
 Json SaveFileFormat::ToJson(const GameState& state) { return Encode(state); }
 
-std::string SaveFileFormat::Write(const GameState& state) { return JsonTextWriter::Write(ToJson(state)); }
+std::string SaveFileFormat::Write(const GameState& state) {
+  std::string out;
+  out.reserve(64 * 1024);
+  Emit(state, 0, out);
+  return out;
+}
 
-void SaveFileFormat::FromJson(const Json& json, GameState& state) { Decode(json, state, std::string()); }
+void SaveFileFormat::FromJson(const Json& json, GameState& state) { Decode(json, state, Path{}); }
 
 std::unique_ptr<GameState> SaveFileFormat::Read(std::string_view text, std::string* error) {
   Json json = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);

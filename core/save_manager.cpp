@@ -97,9 +97,17 @@ bool SaveManager::SaveGame() {
     return false;
   }
   const std::string text = SaveFileFormat::Write(*_gameState);
-  // The save being replaced becomes the backup, so at every moment one complete save is on disk.
-  if (engine::files::Exists(path) && !engine::files::Rename(path, BackupPath()))
-    engine::Log::Warning("[SaveManager] Could not keep the previous save as {}.", BackupPath());
+  // The save being replaced becomes the backup; the write itself is atomic, so at every moment a
+  // complete save is on disk.
+  const double now = engine::Time::unscaledTime();
+  if ((!backupKept_ || now - backupKeptAt_ >= BackupIntervalSeconds) && engine::files::Exists(path)) {
+    if (engine::files::Rename(path, BackupPath())) {
+      backupKept_ = true;
+      backupKeptAt_ = now;
+    } else {
+      engine::Log::Warning("[SaveManager] Could not keep the previous save as {}.", BackupPath());
+    }
+  }
   if (!engine::files::WriteFileAtomic(path, text)) {
     lastSaveFailed_ = true;
     engine::Log::Error("[SaveManager] Saving to {} failed; it is retried at the next save.", path);

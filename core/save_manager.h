@@ -2,8 +2,10 @@
 // Owns the player state: reads it from "game-save.json" once per run, advances it every frame and
 // writes it back at the save moments and when the application goes to the background.
 //
-// Every write goes to a temporary file that is flushed and renamed over the save; the save it
-// replaces is kept as "game-save.json.bak". A save that cannot be read is moved aside (never
+// Every write goes to a temporary file that is flushed and renamed over the save. The save being
+// replaced is kept as "game-save.json.bak" at the first save of a run and then at most every
+// BackupIntervalSeconds, so the backup is a complete earlier save without a second rename on every
+// save of a burst. A save that cannot be read is moved aside (never
 // written over) and the backup is loaded instead. A failed write is logged and done again at the
 // next save moment. Saving never waits on the network.
 #include <memory>
@@ -19,6 +21,7 @@ class SaveManager : public engine::Component {
   static constexpr const char* FileName = "game-save.json";
   static constexpr const char* BackupSuffix = ".bak";
   static constexpr double DelayedSaveSeconds = 5;
+  static constexpr double BackupIntervalSeconds = 10;  // unscaled
 
   // The single instance; on first use a persistent object "SaveManager" is created and Init runs.
   static SaveManager* Instance();
@@ -64,5 +67,7 @@ class SaveManager : public engine::Component {
   std::unique_ptr<GameState> _gameState;
   engine::RoutineId pendingSave_;
   bool lastSaveFailed_ = false;
+  bool backupKept_ = false;     // the backup was refreshed in this run
+  double backupKeptAt_ = 0;     // unscaled engine time of that
   static inline SaveManager* s_instance = nullptr;
 };

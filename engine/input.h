@@ -15,7 +15,18 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
+// The desktop pointer: the left button's press and release this frame, whether it is held, the
+// pointer position in pixels and the scroll wheel's axis this frame.
+struct Mouse {
+  bool buttonDown = false;
+  bool buttonUp = false;
+  bool button = false;
+  Vec2 position{};
+  float scroll = 0;
+};
+
 struct Input {
+  Mouse mouse;
   // With multi-touch off only the first finger is reported.
   bool multiTouchEnabled = true;
   std::vector<Touch> touches;
@@ -33,7 +44,11 @@ struct Input {
   void PressBack() { backPressed_ = true; }
 
   // Called by the engine once a frame has run: key presses last one frame.
-  void EndFrame() { backPressed_ = false; }
+  void EndFrame() {
+    backPressed_ = false;
+    mouse.buttonDown = mouse.buttonUp = false;
+    mouse.scroll = 0;
+  }
 
  private:
   bool backPressed_ = false;

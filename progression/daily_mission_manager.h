@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/singleton.h"
+#include "progression/daily_mission_item_property.h"
 
 class DailyMissionManager : public Singleton<DailyMissionManager> {
  public:
@@ -15,6 +16,9 @@ class DailyMissionManager : public Singleton<DailyMissionManager> {
   // Least behaviour: counts the call; the subsystem's own work fills it in.
   void LoadingStartGame() { ++loadingStartGameCalls; }
   int loadingStartGameCalls = 0;
+  // Least behaviour: no mission is active yet, so progress is only counted by type.
+  void CheckingUpdateMissionProgress(DailyMissionType type) { ++progressReports[static_cast<int>(type)]; }
+  int progressReports[11] = {};
 
   bool lastRemoteConfigOnline = false;
   int remoteConfigUpdateCalls = 0;

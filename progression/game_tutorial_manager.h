@@ -1,8 +1,16 @@
 #pragma once
 // The data-driven tutorial: "config_tutorial_v2".
+//
+// Least behaviour for now: the step director and its pointer overlay are not built yet, so a
+// tutorial that starts has nothing to point at and is recorded finished at once (through the
+// player state, which saves). The check after a room load starts the opening chain, Prologue to
+// the auto speed-up tutorial; the other tutorials start where their callers ask for them.
 #include <functional>
+#include <string>
 
+#include "core/new_tutorial_system_database.h"
 #include "core/singleton.h"
+#include "engine/event.h"
 
 class GameTutorialManager : public Singleton<GameTutorialManager> {
  public:
@@ -13,6 +21,30 @@ class GameTutorialManager : public Singleton<GameTutorialManager> {
     if (finish) finish();
   }
 
+  // Starts the tutorial unless it is finished, has no table entry, or the level is below its entry's.
+  void StartNewTutorial(NewTutorialName name);
+  // After a room load: the next tutorials the level allows.
+  void CheckingToStart();
+  // A tutorial is playing and it is that one (never, while tutorials finish as they start).
+  bool IsPlayingTutorial(NewTutorialName name) const { return playing_ && current_ == name; }
+  bool IsShowingTutorial() const { return false; }
+  void ForceContinueTutorial() {}
+  // Counts generator upgrades for the upgrade tutorial, "Power" and "Weight" apart.
+  void CountIncreaseEconomyUpgrade(const std::string& id);
+  void StartWaitToFinishManualSpeedUpTapTutorial(float delayTime, bool isAutoCall);
+
+  // Raised when the start-up decision of the tutorial is made (the tab buttons re-check then).
+  engine::Event<> TutorialFinishInit;
+  // Level of the dress-up tutorial.
+  int SubmainTutorialLevel = 11;
+
+  int powerUpgradeCount = 0;
+  int weightUpgradeCount = 0;
+  bool isSkipAutoTap = false;
   bool lastRemoteConfigOnline = false;
   int remoteConfigUpdateCalls = 0;
+
+ private:
+  bool playing_ = false;
+  NewTutorialName current_ = NewTutorialName::Prologue;
 };

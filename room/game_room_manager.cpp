@@ -1,3 +1,514 @@
 #include "room/game_room_manager.h"
 
-void GameRoomManager::UpdateAccessory(const std::string& accessory, bool /*isNew*/) { shownAccessory_ = accessory; }
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "ads/game_ads_manager.h"
+#include "core/game_config_manager.h"
+#include "core/game_manager.h"
+#include "core/game_state.h"
+#include "core/main_database.h"
+#include "core/save_manager.h"
+#include "core/time_sync.h"
+#include "core/timer.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/time.h"
+#include "progression/game_tutorial_manager.h"
+#include "room/character_manager.h"
+#include "room/new_model_type_review_handler.h"
+#include "room/economy_database.h"
+#include "room/game_offline_earning_manager.h"
+#include "room/head_menu.h"
+#include "ui/input_handler.h"
+#include "ui/menu_manager.h"
+
+namespace {
+
+constexpr const char* kPrefix = "GameRoomManager_";
+
+GameState* StateOrNull() {
+  GameManager* gm = GameManager::Instance();
+  return gm ? gm->GameState : nullptr;
+}
+
+nlohmann::json Document(const char* key) {
+  const GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->GameConfigManager) return nlohmann::json();
+  const std::string text = gm->GameConfigManager->GetValueString(key, "");
+  if (text.empty()) return nlohmann::json();
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (!doc.is_object()) {
+    engine::Log::Warning("[GameRoomManager] {} is not a JSON object; the current values stay", key);
+    return nlohmann::json();
+  }
+  return doc;
+}
+
+template <typename T>
+void Read(const nlohmann::json& doc, const char* key, T& field) {
+  const auto it = doc.is_object() ? doc.find(key) : doc.end();
+  if (it == doc.end()) return;
+  if constexpr (std::is_same_v<T, bool>) {
+    if (it->is_boolean()) field = it->get<bool>();
+  } else if (it->is_number()) {
+    field = it->get<T>();
+  }
+}
+
+// A cycle length or tap factor of 0 or below (or not a number) would pay every frame or switch
+// taps off: such a value is refused and the current one kept.
+void ReadPositive(const nlohmann::json& doc, const char* key, float& field) {
+  float v = field;
+  Read(doc, key, v);
+  if (std::isfinite(v) && v > 0) field = v;
+}
+
+float CachedPositive(const engine::SettingsStore& s, const std::string& key, float current) {
+  const float v = s.GetFloat(key, current);
+  return std::isfinite(v) && v > 0 ? v : current;
+}
+
+}  // namespace
+
+// ---- Remote configuration ----
+
+std::string GameRoomManager::EconomyCoinRewardDetailDefault() {
+  std::string text = "[";
+  for (int n = 1; n <= 100; ++n) {
+    if (n > 1) text += ",";
+    text += "{\"TaskLevel\":" + std::to_string(n) + ",\"coin\":1}";
+  }
+  return text + "]";
+}
+
+void GameRoomManager::FillRewardTable(const std::string& text) {
+  nlohmann::json node = nlohmann::json::parse(text, nullptr, false);
+  if (!node.is_array()) {
+    engine::Log::Warning("[GameRoomManager] The economy reward table is not a list; the built-in table applies");
+    node = nlohmann::json::parse(EconomyCoinRewardDetailDefault());
+  }
+  for (const auto& e : node) {
+    if (!e.is_object()) continue;
+    const auto level = e.find("TaskLevel"), coin = e.find("coin");
+    if (level == e.end() || coin == e.end() || !level->is_number_integer() || !coin->is_number_integer()) continue;
+    economyCoinRewardDetailDict[level->get<int>()] = coin->get<int>();
+  }
+  rewardDetailText_ = node.dump();
+}
+
+void GameRoomManager::ApplyRemoteDocuments() {
+  Read(Document("config_splash_screen"), "SetBG", splashscreenBGIndex);
+  const nlohmann::json room = Document("config_room");
+  ReadPositive(room, "MinSpeed", m_MinSpeed);
+  ReadPositive(room, "BotSpeed", m_BotSpeed);
+  ReadPositive(room, "TopSpeed", m_TopSpeed);
+  ReadPositive(room, "MaxSpeed", m_MaxSpeed);
+  ReadPositive(room, "TapIncomeDelta", m_TapIncomeDelta);
+  Read(room, "CameraRotateTrack", m_cameraRotateTrack);
+  Read(room, "SetBG", m_setRoomBG_3D);
+  Read(room, "SetFlyingObjectLoop", m_setFlyingObjectLoop);
+  Read(room, "SetFlyingObjectShowInterval", m_setFlyingObjectShowInterval);
+
+  const nlohmann::json banner = Document("config_banner");
+  auto on = [&banner](const char* key) {
+    bool v = false;
+    Read(banner, key, v);
+    return v;
+  };
+  std::vector<Exercise> list;
+  if (on("BannerMainScreen")) list.push_back(Exercise::Training);
+  if (on("BannerPunch")) list.push_back(Exercise::Punch);
+  if (on("BannerBoss")) list.push_back(Exercise::Boss);
+  if (on("BannerSubmain")) list.push_back(Exercise::Submain);
+  if (on("BannerMiniGame")) {
+    list.push_back(Exercise::Mini_Punch);
+    list.push_back(Exercise::Mini_Hammer);
+  }
+  if (on("BannerBattle")) list.push_back(Exercise::Battle);
+  _exercisesOnBanner = std::move(list);
+
+  Read(Document("config_levelup_transformation"), "flowTransformationIndex", m_flowTransformationIndex);
+  const nlohmann::json reward = Document("config_economy_coin_reward");
+  Read(reward, "enable", economyCoinRewardEnable);
+  const auto detail = reward.is_object() ? reward.find("rewardDetail") : reward.end();
+  FillRewardTable(detail != reward.end() && detail->is_array() && !detail->empty() ? detail->dump()
+                                                                                  : EconomyCoinRewardDetailDefault());
+
+  auto& s = engine::Engine::Current().settings();
+  const std::string p = kPrefix;
+  s.SetInt(p + "SetBG", splashscreenBGIndex);
+  s.SetFloat(p + "MinSpeed", m_MinSpeed);
+  s.SetFloat(p + "BotSpeed", m_BotSpeed);
+  s.SetFloat(p + "TopSpeed", m_TopSpeed);
+  s.SetFloat(p + "MaxSpeed", m_MaxSpeed);
+  s.SetFloat(p + "TapIncomeDelta", m_TapIncomeDelta);
+  s.SetInt(p + "CameraRotateTrack", m_cameraRotateTrack);
+  s.SetInt(p + "SetBG_3D", m_setRoomBG_3D);
+  s.SetFloat(p + "SetFlyingObjectLoop", m_setFlyingObjectLoop);
+  s.SetFloat(p + "SetFlyingObjectShowInterval", m_setFlyingObjectShowInterval);
+  s.SetInt(p + "flowTransformationIndex", m_flowTransformationIndex);
+  s.SetInt(p + "enable", economyCoinRewardEnable ? 1 : -1);
+  s.SetString(p + "rewardDetail", rewardDetailText_);
+  s.Save();
+}
+
+void GameRoomManager::ReadCachedValues() {
+  const auto& s = engine::Engine::Current().settings();
+  const std::string p = kPrefix;
+  splashscreenBGIndex = s.GetInt(p + "SetBG", splashscreenBGIndex);
+  m_MinSpeed = CachedPositive(s, p + "MinSpeed", m_MinSpeed);
+  m_BotSpeed = CachedPositive(s, p + "BotSpeed", m_BotSpeed);
+  m_TopSpeed = CachedPositive(s, p + "TopSpeed", m_TopSpeed);
+  m_MaxSpeed = CachedPositive(s, p + "MaxSpeed", m_MaxSpeed);
+  m_TapIncomeDelta = CachedPositive(s, p + "TapIncomeDelta", m_TapIncomeDelta);
+  m_cameraRotateTrack = s.GetInt(p + "CameraRotateTrack", m_cameraRotateTrack);
+  m_setRoomBG_3D = s.GetInt(p + "SetBG_3D", m_setRoomBG_3D);
+  m_setFlyingObjectLoop = s.GetFloat(p + "SetFlyingObjectLoop", m_setFlyingObjectLoop);
+  m_setFlyingObjectShowInterval = s.GetFloat(p + "SetFlyingObjectShowInterval", m_setFlyingObjectShowInterval);
+  m_flowTransformationIndex = s.GetInt(p + "flowTransformationIndex", m_flowTransformationIndex);
+  economyCoinRewardEnable = s.GetInt(p + "enable", economyCoinRewardEnable ? 1 : -1) == 1;
+  FillRewardTable(s.GetString(p + "rewardDetail", EconomyCoinRewardDetailDefault()));
+}
+
+void GameRoomManager::RemoteConfigUpdate(bool isOnline, std::function<void()> finish) {
+  economyCoinRewardDetailDict.clear();
+  if (isOnline)
+    ApplyRemoteDocuments();
+  else
+    ReadCachedValues();
+  splashScreenTheme = splashscreenBGIndex == 2 ? ::SplashScreenTheme::WINTER : ::SplashScreenTheme::SUMMER;
+  if (finish) finish();
+}
+
+// ---- Start hook and the room scene ----
+
+void GameRoomManager::LoadingStartGame() {
+  if (InputHandler* zone = m_InputHandler.Get()) {
+    engine::Ref<GameRoomManager> self(this);
+    if (!tapListener_) tapListener_ = zone->onClick.Add([self] {
+      if (self) self->OnTap();
+    });
+    if (!dragListener_) dragListener_ = zone->onDrag.Add([self](float v) {
+      if (self) self->OnDrag(v);
+    });
+  }
+  GameState* state = StateOrNull();
+  if (!state) return;
+  for (const auto& level : MainDatabase::GetAllLevels(state->CurrentCustomer()))
+    if (level && level->ID == state->Progress) {
+      state->Map = level->Map;
+      break;
+    }
+}
+
+void GameRoomManager::LoadRoomScene(std::function<void(bool)> loadFinish) {
+  const GameState* state = StateOrNull();
+  auto& scenes = engine::Engine::Current().scenes();
+  std::string name = "C" + std::to_string(state ? state->Map : 1);
+  if (!scenes.SceneExists(name) && scenes.SceneExists(name + "B")) name += "B";
+  if (!scenes.SceneExists(name)) {
+    engine::Log::Error("[GameRoomManager] There is no room scene {}", name);
+    if (loadFinish) loadFinish(false);
+    return;
+  }
+  engine::Ref<GameRoomManager> self(this);
+  Timer::DelayedCall(0.5f, [self, name, loadFinish] {
+    GameRoomManager* me = self.Get();
+    if (!me) return;
+    auto& sm = engine::Engine::Current().scenes();
+    const std::string previous = me->_sceneLoaded;
+    auto op = sm.LoadSceneAsync(name, engine::LoadSceneMode::Additive);
+    if (!op) {
+      if (loadFinish) loadFinish(false);
+      return;
+    }
+    op->completed.Add([self, name, previous, loadFinish](engine::AsyncOperation&) {
+      GameRoomManager* room = self.Get();
+      if (!room) return;
+      if (!previous.empty() && previous != name) engine::Engine::Current().scenes().UnloadSceneAsync(previous);
+      room->_sceneLoaded = name;
+      room->MapRoomScene();
+      room->InitTheRoomScene();
+      room->UpdateExercise(Exercise::Training);
+      room->roomSceneLoaded_ = true;
+      Timer::DelayedCall(1, [] {
+        if (GameTutorialManager* tutorial = GameTutorialManager::Instance()) tutorial->CheckingToStart();
+      }, room);
+      if (SaveManager* save = SaveManager::InstanceOrNull()) save->SaveGame();
+      if (loadFinish) loadFinish(true);
+    });
+  }, this, /*forceEvenIfObjectIsInactive=*/true);
+}
+
+void GameRoomManager::MapRoomScene() {
+  engine::GameObject* character = nullptr;
+  for (const char* name : {"Character"})
+    if ((character = engine::GameObject::Find(name))) break;
+  _focusingData.character = character;
+  engine::Transform* avatar = character ? character->transform().Find("Avatar") : nullptr;
+  _focusingData.characterAvatarAnimator = avatar ? avatar->gameObject().GetComponent<engine::Animator>() : nullptr;
+}
+
+void GameRoomManager::InitTheRoomScene() {
+  for (auto& g : economyDatabases)
+    if (g) {
+      g->ClearData();
+      g->UpdateDatabase();
+    }
+}
+
+void GameRoomManager::UpdateExercise(Exercise exercise) {
+  if (exercise == Exercise::Idle) return;
+  _currentExercise = exercise;
+  if (exercise != Exercise::Training) return;
+  UpdateIncomeSpeed(0);
+  UpdateDatabaseEconomy();
+}
+
+// ---- The cycle ----
+
+float GameRoomManager::ComputeIncomeSpeed(int powerLevel, std::optional<int> otherLevel, float t, float minSpeed,
+                                          float botSpeed, float topSpeed, float maxSpeed) {
+  t = std::isfinite(t) ? std::clamp(t, 0.0f, 1.0f) : 0.0f;
+  if (!otherLevel) return botSpeed + (topSpeed - botSpeed) * t;
+  const long long p = powerLevel, l = *otherLevel;
+  if (p == l - 1) return minSpeed + (botSpeed - minSpeed) * t;
+  if (p < l - 1) return minSpeed;
+  if (p == l + 1) return topSpeed + (maxSpeed - topSpeed) * t;
+  return maxSpeed;
+}
+
+float GameRoomManager::IncomeSpeed() {
+  const _EconomyDatabase* power = Power();
+  const int p = power ? power->Level() : 0;
+  const float t = power ? power->ExpPercent() : 0;
+  std::optional<int> other;
+  for (const auto& g : economyDatabases)
+    if (g && g->Level() != p) {
+      other = g->Level();
+      break;
+    }
+  return ComputeIncomeSpeed(p, other, t, m_MinSpeed, m_BotSpeed, m_TopSpeed, m_MaxSpeed);
+}
+
+void GameRoomManager::UpdateIncomeSpeed(float factor) {
+  _isPlayingSpeedupVFX = factor > 0;
+  const float base = IncomeSpeed();
+  const GameState* state = StateOrNull();
+  const float addon = state ? state->TotalSpeedAddonPercent() : 0;
+  // A speed bonus of -100 % or less would stop the clock or run it backwards.
+  float cycle = base / (addon > -1 && std::isfinite(addon) ? 1 + addon : 1);
+  if (factor > 0) cycle *= factor;
+  if (!std::isfinite(cycle) || cycle < kMinCycleSeconds) cycle = kMinCycleSeconds;
+  _animSpeedFactor = cycle;
+  finalAnimSpeed = 1 / cycle;
+  if (engine::Animator* animator = _focusingData.characterAvatarAnimator.Get()) animator->SetFloat("Speed", finalAnimSpeed);
+  if (GameState* s = StateOrNull()) s->SetSpeed(base, cycle);
+}
+
+void GameRoomManager::Update() {
+  const GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->LoadingStartGameFinished) return;
+  _animSpeedFactor -= engine::Time::deltaTime();
+  if (_animSpeedFactor < 0) UpdateIncomeSpeed(0);
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  if (ads && ads->IsAutoTap()) UpdateIncomeSpeed(m_TapIncomeDelta);
+}
+
+void GameRoomManager::OnTap() {
+  if (MenuManager* hub = MenuManager::Instance()) hub->IncreaseTapCount();
+  UpdateIncomeSpeed(m_TapIncomeDelta);
+  GameTutorialManager* tutorial = GameTutorialManager::Instance();
+  if (tutorial && tutorial->IsPlayingTutorial(NewTutorialName::ManualSpeedUpTutorial) && !callManualSpeedUpTapFinish) {
+    callManualSpeedUpTapFinish = true;
+    tutorial->StartWaitToFinishManualSpeedUpTapTutorial(3, false);
+  }
+}
+
+void GameRoomManager::OnDrag(float /*velocity*/) {
+  // The training camera's track comes with the room's camera; without it a drag moves nothing.
+}
+
+float GameRoomManager::GetProgressValue() {
+  const GameState* state = StateOrNull();
+  if (!state) return 0;
+  const auto row = MainDatabase::GetLevelInfo(state->CurrentCustomer(), state->Map, state->Progress);
+  if (!row || !(row->Target > 0)) return 0;
+  const float progress = static_cast<float>(state->MoneyEarned / row->Target);
+  if (IsShowTargetDebug)
+    if (HeadMenu* bar = HeadMenu::Instance())
+      bar->SetDebugTargetText(row->Target * progress, row->Target);
+  return progress;
+}
+
+void GameRoomManager::AlertObservers(const std::string& message) {
+  const auto dot = message.find('.');
+  if (dot == std::string::npos) return;
+  const std::string group = message.substr(0, dot);
+  const std::string rest = message.substr(dot + 1);
+  const std::string event = rest.substr(0, rest.find('.'));
+  if (group == "Trainning" && event == "Finished") {
+    GenerateMoney();
+    return;
+  }
+  // The character's lobby face and the model preview (room/character_manager).
+  if (CharacterManager* character = CharacterManager::Instance()) {
+    if (group == "Trainning") {
+      character->UpdateMotion();
+      return;
+    }
+    if (_currentExercise == Exercise::Model_Review) {
+      if (character->reviewModelSkinHandler) character->reviewModelSkinHandler->AlertObservers(group, event);
+      return;
+    }
+  }
+  // The minigames and the fights route the others when they exist.
+}
+
+void GameRoomManager::GenerateMoney() {
+  // The money itself has been paid by the player state; the flying icons end on the money text.
+  if (HeadMenu* bar = HeadMenu::Instance()) bar->UpdateMoneyTxtUI(false);
+}
+
+void GameRoomManager::ShowOfflineEarning() {
+  GameOfflineEarningManager* offline = GameOfflineEarningManager::Instance();
+  hasEarning = offline && offline->UpdateOfflineEarning();
+  if (!hasEarning)
+    if (MenuManager* hub = MenuManager::Instance()) hub->CheckShowSubscriptionRenewalRewardPopup();
+}
+
+void GameRoomManager::LevelUp(std::function<void()> /*finish*/) {
+  engine::Log::Info("[GameRoomManager] The level-up flow is not available yet");
+}
+
+void GameRoomManager::PlayISWithCheck(TriggerISRevampPoint /*point*/, float /*duration*/, std::function<void()> finish,
+                                      std::function<void()> /*loadAdSuccess*/) {
+  ++interstitialPointsFired;
+  if (finish) finish();
+}
+
+// ---- Pause and quit ----
+
+void GameRoomManager::SaveLastPlayTime() {
+  GameState* state = StateOrNull();
+  if (!state) return;
+  // The known network time, when there is one; the save does not wait for the network.
+  const DateTime known = TimeSync::GetOnlineTime();
+  if (known.Ticks() > 0) state->LastPlayTime = known;
+  if (SaveManager* save = SaveManager::InstanceOrNull()) save->SaveGame();
+  TimeSync::RequestOnlineTime([](DateTime online) {
+    GameState* s = StateOrNull();
+    if (!s || online.Ticks() == 0) return;
+    s->LastPlayTime = online;
+    if (SaveManager* save = SaveManager::InstanceOrNull()) save->SaveGame();
+  });
+}
+
+void GameRoomManager::OnApplicationPause(bool paused) {
+  if (paused) SaveLastPlayTime();
+}
+
+void GameRoomManager::OnApplicationQuit() { SaveLastPlayTime(); }
+
+void GameRoomManager::OnDestroy() {
+  if (InputHandler* zone = m_InputHandler.Get()) {
+    zone->onClick.Remove(tapListener_);
+    zone->onDrag.Remove(dragListener_);
+  }
+  Singleton<GameRoomManager>::OnDestroy();
+}
+
+// ---- Generators ----
+
+_EconomyDatabase* GameRoomManager::MinGenerator() const {
+  _EconomyDatabase* best = nullptr;
+  for (const auto& g : economyDatabases)
+    if (g && (!best || g->Level() < best->Level())) best = g.Get();
+  return best;
+}
+
+int GameRoomManager::MinGeneratorLevel() const {
+  const _EconomyDatabase* g = MinGenerator();
+  return g ? g->Level() : INT_MAX;
+}
+
+_EconomyDatabase* GameRoomManager::GetGenerator(const std::string& name) const {
+  if (name.empty()) return nullptr;
+  for (const auto& g : economyDatabases)
+    if (g && g->ID() == name) return g.Get();
+  return nullptr;
+}
+
+double GameRoomManager::TotalMoneyPerSecondByTask() const {
+  if (baseIncomeOverride_) return *baseIncomeOverride_;
+  double sum = 0;
+  for (const auto& g : economyDatabases)
+    if (g) sum += g->MoneyPerSecond();
+  return sum;
+}
+
+void GameRoomManager::UpdateDatabaseEconomy() {
+  for (auto& g : economyDatabases)
+    if (g) g->UpdateDatabaseEconomy();
+}
+
+void GameRoomManager::TurnOffAllEconomyHolding() {
+  for (auto& g : economyDatabases)
+    if (g) g->DeactiveHoldUpgrade();
+}
+
+namespace {
+float BalanceFraction(const std::vector<engine::Ref<_EconomyDatabase>>& all, const _EconomyDatabase* g, int m,
+                      int threshold, std::shared_ptr<Dataset> (*row)(const std::string&, int), const std::string& customer) {
+  if (all.empty() || !g) return 0;
+  double a = g->Exp(), sum = 0;
+  for (int i = m; i < m + threshold; ++i) {
+    const auto r = row(customer, i);
+    if (!r) continue;
+    sum += r->GetInfoDatabase().Exp;
+    if (i < g->Level()) a += r->GetInfoDatabase().Exp;
+  }
+  return sum > 0 ? static_cast<float>(a / sum) : 0;
+}
+using RowFn = std::shared_ptr<Dataset> (*)(const std::string&, int);
+}  // namespace
+
+float GameRoomManager::GetPowerPercent() const {
+  const GameState* state = StateOrNull();
+  if (!state) return 0;
+  return BalanceFraction(economyDatabases, Power(), MinGeneratorLevel(), 2, static_cast<RowFn>(&MainDatabase::GetPower),
+                         state->CurrentCustomer());
+}
+
+float GameRoomManager::GetWeightPercent() const {
+  const GameState* state = StateOrNull();
+  if (!state) return 0;
+  return BalanceFraction(economyDatabases, Weight(), MinGeneratorLevel(), 2, static_cast<RowFn>(&MainDatabase::GetWeight),
+                         state->CurrentCustomer());
+}
+
+bool GameRoomManager::CheckOutOfMoneyForShowRandomMoneyAds() const {
+  const GameState* state = StateOrNull();
+  if (!state || economyDatabases.size() < 2 || !economyDatabases[0] || !economyDatabases[1]) return false;
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  const int n = ads ? ads->RWRandomLevelCheckCost : 1;
+  return state->GetMoney() < std::min(economyDatabases[0]->Cost(n), economyDatabases[1]->Cost(n));
+}
+
+void GameRoomManager::UpdateAccessory(const std::string& accessory, bool isNew) {
+  shownAccessory_ = accessory;
+  // The character's own work (room/character_manager).
+  if (CharacterManager* character = CharacterManager::Instance()) character->UpdateAccessory(accessory, isNew);
+}
+
+void GameRoomManager::UpdateAccessoryEquipmentCam() {
+  if (CharacterManager* character = CharacterManager::Instance()) character->UpdateAccessoryEquipmentCam();
+}
+
+void GameRoomManager::UpdateCharacterBodyModelSkin(BodyAvatarType type) {
+  shownBodyType_ = type;
+  if (CharacterManager* character = CharacterManager::Instance()) character->UpdateCharacterBodyModelSkin(type);
+}

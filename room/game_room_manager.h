@@ -1,33 +1,181 @@
 #pragma once
-// The training room's controller, as the player state reaches it. Least behaviour for now: the
-// generators' income is 0 and the character and tool calls change nothing; the training room's own
-// work completes this class in place.
+// The training room's controller: the length of the training cycle (Power against Weight, the
+// equipment's speed bonus, the tap factor), the room's remote configuration, the tap and drag of
+// the tap zone, the generators' queries, the room scene of the current map, and the saves on pause
+// and quit. The player state pays the income once per cycle.
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/body_avatar_type.h"
 #include "core/singleton.h"
+#include "engine/animator.h"
+#include "engine/event.h"
+#include "engine/ref.h"
+#include "room/exercise.h"
+#include "room/focusing_data.h"
+#include "room/trigger_is_revamp_point.h"
+#include "ui/hb_loading_screen_hud.h"
 
 class PetPatrolHandler;
+class _EconomyDatabase;
+class InputHandler;
+
 
 class GameRoomManager : public Singleton<GameRoomManager> {
  public:
+  static constexpr const char* kPower = "Power";
+  static constexpr const char* kWeight = "Weight";
+  // Below this, a cycle would pay more than once a frame: the cycle never gets shorter.
+  static constexpr float kMinCycleSeconds = 0.01f;
+
+  // ---- Set with the scene ----
+  float m_MinSpeed = 3;
+  float m_BotSpeed = 2;
+  float m_TopSpeed = 1;
+  float m_MaxSpeed = 0.5f;
+  float m_TapIncomeDelta = 0.2f;
+  int m_LevelUpExp = 50;
+  engine::Ref<InputHandler> m_InputHandler;
+  std::vector<engine::Ref<_EconomyDatabase>> economyDatabases;
+
+  // ---- Remote configuration ----
+  void RemoteConfigUpdate(bool isOnline, std::function<void()> finish = nullptr);
+  static std::string EconomyCoinRewardDetailDefault();
+  ::SplashScreenTheme SplashScreenTheme() const { return splashScreenTheme; }
+  int SetRoomBg3D() const { return m_setRoomBG_3D; }
+  const std::optional<std::vector<Exercise>>& ExercisesOnBanner() const { return _exercisesOnBanner; }
+  bool EconomyCoinRewardEnable() const { return economyCoinRewardEnable; }
+  const std::map<int, int>& EconomyCoinRewardDetailDict() const { return economyCoinRewardDetailDict; }
+  float TapIncomeDelta() const { return m_TapIncomeDelta; }
+  int CameraRotateTrack() const { return m_cameraRotateTrack; }
+  int FlowTransformationIndex() const { return m_flowTransformationIndex; }
+
+  // ---- Start hook and the room scene ----
+  void LoadingStartGame();
+  // Loads the room scene of the current map ("C{Map}", "C{Map}B" as a fallback) beside the game scene.
+  void LoadRoomScene(std::function<void(bool)> loadFinish = nullptr);
+  void InitTheRoomScene();
+  void UpdateExercise(Exercise exercise);
+  Exercise CurrentExercise() const { return _currentExercise; }
+  bool IsRoomSceneLoaded() const { return roomSceneLoaded_; }
+
+  // ---- The cycle ----
+  // Recomputes the cycle; a factor above 0 shortens it and restarts the countdown from it.
+  void UpdateIncomeSpeed(float factor);
+  // Base cycle seconds from Power against Weight.
+  float IncomeSpeed();
+  // The base cycle for Power level P, the first other generator level that differs (none when all
+  // are equal) and Power's progress t inside its level.
+  static float ComputeIncomeSpeed(int powerLevel, std::optional<int> otherLevel, float t, float minSpeed, float botSpeed,
+                                  float topSpeed, float maxSpeed);
+  void TapIncome() { UpdateIncomeSpeed(m_TapIncomeDelta); }
+  // The tap zone's tap and drag.
+  void OnTap();
+  void OnDrag(float velocity);
+  float FinalAnimSpeed() const { return finalAnimSpeed; }
+  float CycleCountdown() const { return _animSpeedFactor; }
+  bool IsPlayingSpeedUpVFX() const { return _isPlayingSpeedupVFX; }
+  // Level progress: MoneyEarned over the level's target; 0 without a level row.
+  float GetProgressValue();
+  bool IsShowTargetDebug = false;
+
+  // Routes an animation event "group.event[.limb]".
+  void AlertObservers(const std::string& message);
+  void GenerateMoney();
+  void ShowOfflineEarning();
+  bool HasEarning() const { return hasEarning; }
+  void SetHasEarning(bool v) { hasEarning = v; }
+
+  // ---- Level-up flag (the level-up flow sets and clears it) ----
+  bool IsLevelUpInProgress() const { return isLevelUpInProgress; }
+  void SetIsLevelUpInProgress(bool v) { isLevelUpInProgress = v; }
+  // Starts the level-up flow; least behaviour until that flow exists: logged, nothing changes.
+  void LevelUp(std::function<void()> finish);
+  // Raised once per completed level update (the tab buttons re-check their locks).
+  engine::Event<> LevelUpFinished;
+
+  // ---- Generators ----
+  _EconomyDatabase* MinGenerator() const;
+  int MinGeneratorLevel() const;
+  _EconomyDatabase* GetGenerator(const std::string& name) const;
+  _EconomyDatabase* Power() const { return GetGenerator(kPower); }
+  _EconomyDatabase* Weight() const { return GetGenerator(kWeight); }
   // Income per training cycle of the generators alone.
-  double TotalMoneyPerSecondByTask() const { return baseIncome_; }
+  double TotalMoneyPerSecondByTask() const;
+  void UpdateDatabaseEconomy();
+  void TurnOffAllEconomyHolding();
+  float GetPowerPercent() const;
+  float GetWeightPercent() const;
+  float GetPWPercentDelta() const { return GetPowerPercent() - GetWeightPercent(); }
+  bool CheckOutOfMoneyForShowRandomMoneyAds() const;
+
+  // ---- Effects and interstitial points (least: recorded) ----
+  void PlayPowerFx(const std::string& name) { lastPowerFx = name; }
+  void PlayToolFx(const std::string& name) { lastToolFx = name; }
+  // Least behaviour until the ad policy shows interstitials: no interstitial is due, so `finish`
+  // runs at once.
+  void PlayISWithCheck(TriggerISRevampPoint point, float duration, std::function<void()> finish,
+                       std::function<void()> loadAdSuccess = nullptr);
+  std::string lastPowerFx, lastToolFx;
+  int interstitialPointsFired = 0;
+
+  // ---- Character and tool (least until the avatar exists) ----
   void UpdateAccessory(const std::string& accessory, bool isNew);
-  void UpdateAccessoryEquipmentCam() {}
-  void UpdateCharacterBodyModelSkin(BodyAvatarType type) { shownBodyType_ = type; }
-  // The cat's patrol handler, once the pet exists.
+  // Forwarded to the character (room/character_manager).
+  void UpdateAccessoryEquipmentCam();
+  void UpdateCharacterBodyModelSkin(BodyAvatarType type);
   ::PetPatrolHandler* PetPatrolHandler() const { return _petPatrolHandler; }
 
-  // What the stand-in was last asked to show (tests).
+  // What the stand-ins were last asked to show (tests).
   const std::string& ShownAccessory() const { return shownAccessory_; }
   BodyAvatarType ShownBodyType() const { return shownBodyType_; }
-  void SetBaseIncomeForTest(double income) { baseIncome_ = income; }
+  // Income per cycle for tests that have no generators.
+  void SetBaseIncomeForTest(double income) { baseIncomeOverride_ = income; }
   void SetPetPatrolHandlerForTest(::PetPatrolHandler* handler) { _petPatrolHandler = handler; }
 
+ protected:
+  void Update() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+  void OnDestroy() override;
+
  private:
+  void ApplyRemoteDocuments();
+  void ReadCachedValues();
+  void FillRewardTable(const std::string& text);
+  // Saves at once, then asks the network time in the background and saves it when it comes.
+  void SaveLastPlayTime();
+  void MapRoomScene();
+
+  int splashscreenBGIndex = 1;
+  ::SplashScreenTheme splashScreenTheme = ::SplashScreenTheme::SUMMER;
+  int m_cameraRotateTrack = 0;
+  int m_setRoomBG_3D = 2;
+  float m_setFlyingObjectLoop = 0;
+  float m_setFlyingObjectShowInterval = 15;
+  int m_flowTransformationIndex = 0;
+  std::optional<std::vector<Exercise>> _exercisesOnBanner;
+  bool economyCoinRewardEnable = true;
+  std::map<int, int> economyCoinRewardDetailDict;
+  std::string rewardDetailText_;
+
+  Exercise _currentExercise = Exercise::Training;
+  float _animSpeedFactor = 1;
+  float finalAnimSpeed = 1;
+  bool isLevelUpInProgress = false;
+  bool hasEarning = false;
+  bool callManualSpeedUpTapFinish = false;
+  bool _isPlayingSpeedupVFX = false;
+  FocusingData _focusingData;
+  bool roomSceneLoaded_ = false;
+  std::string _sceneLoaded;
+  engine::ListenerId tapListener_ = 0, dragListener_ = 0;
+
   ::PetPatrolHandler* _petPatrolHandler = nullptr;
-  double baseIncome_ = 0;
+  std::optional<double> baseIncomeOverride_;
   std::string shownAccessory_;
   BodyAvatarType shownBodyType_ = BodyAvatarType::DEFAULT;
 };

@@ -67,3 +67,49 @@ const GameAnalyticsManager::SentEvent* GameAnalyticsManager::Last(const std::str
     if (it->name == name && it->service == service) return &*it;
   return nullptr;
 }
+
+void GameAnalyticsManager::GeneratorTap(const std::string& nameGenerator, int levelGenerator, double cost) {
+  Record("firebase", nameGenerator + "_tap", {{"level_generator", std::to_string(levelGenerator)}, {"cost", std::to_string(cost)}});
+}
+
+void GameAnalyticsManager::EventCoinReceive(CoinReceivePosition position, int amount) {
+  Record("firebase", "coin_receive", {{"position", std::string(ToString(position))}, {"amount", std::to_string(amount)}});
+}
+
+void GameAnalyticsManager::VideoAdOfferEvent(const std::string& reward, const std::string& position) {
+  Record("firebase", "videoads_offer", {{"reward", reward}, {"position", position}});
+}
+void GameAnalyticsManager::VideoAdOfferClickEvent(const std::string& reward, const std::string& position) {
+  Record("firebase", "videoads_offer_click", {{"reward", reward}, {"position", position}});
+}
+void GameAnalyticsManager::VideoAdShowReadyEvent(const std::string& reward, const std::string& position) {
+  Record("firebase", "videoads_show_ready", {{"reward", reward}, {"position", position}});
+}
+void GameAnalyticsManager::VideoAdShowNotReadyEvent(const std::string& reward, const std::string& position) {
+  Record("firebase", "videoads_show_notready", {{"reward", reward}, {"position", position}});
+}
+void GameAnalyticsManager::VideoAdRewardDeliveredEvent(const std::string& reward, const std::string& position) {
+  Record("firebase", "video_ads_reward_delivered", {{"reward", reward}, {"position", position}});
+}
+void GameAnalyticsManager::EventIAPButtonShow(const std::string& position, const std::string& offer) {
+  Record("firebase", "iap_button_show", {{"position", position}, {"offer", offer}});
+}
+void GameAnalyticsManager::EventIconShow(const std::string& iconName) { Record("firebase", "icon_show", {{"icon_name", iconName}}); }
+void GameAnalyticsManager::EventIconClick(const std::string& iconName, const std::string& tab) {
+  Record("firebase", "icon_click", {{"icon_name", iconName}, {"tab", tab}});
+}
+void GameAnalyticsManager::EventPopupClick(const std::string& popupName, const std::string& action) {
+  Record("firebase", "popup_click", {{"popup_name", popupName}, {"action", action}});
+}
+void GameAnalyticsManager::EventCutsceneSkip(const std::string& cutsceneName) {
+  Record("firebase", "cutscene_skip", {{"cutscene_name", cutsceneName}});
+}
+void GameAnalyticsManager::LevelUpReady() { Record("firebase", "level_up_ready"); }
+void GameAnalyticsManager::LevelUpTap() { Record("firebase", "levelup_tap"); }
+void GameAnalyticsManager::LevelUpTapTutorial() { Record("firebase", "levelup_tap_tutorial"); }
+void GameAnalyticsManager::LevelUpTapSuccess() { Record("firebase", "levelup_tap_success"); }
+void GameAnalyticsManager::LevelUpSuccess() { Record("firebase", "level_up_success"); }
+void GameAnalyticsManager::FullAdsShowCalledEvent(const std::string& position) {
+  Record("firebase", "fullads_show_called", {{"position", position}});
+}
+void GameAnalyticsManager::SubmainTap() { Record("firebase", "submain_tap"); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/currency_positions.h"
 #include "core/singleton.h"
 
 class GameAnalyticsManager : public Singleton<GameAnalyticsManager> {
@@ -36,6 +37,27 @@ class GameAnalyticsManager : public Singleton<GameAnalyticsManager> {
   void SetProperties(const std::string& name, const std::string& value);
   void VitalManageActive(const std::string& deviceModel);
   void VitalManageTurnOffAds(const std::string& deviceModel);
+
+  // ---- Training room, rows and top bar ----
+  void GeneratorTap(const std::string& nameGenerator, int levelGenerator, double cost);
+  void EventCoinReceive(CoinReceivePosition position, int amount);
+  void VideoAdOfferEvent(const std::string& reward, const std::string& position);
+  void VideoAdOfferClickEvent(const std::string& reward, const std::string& position);
+  void VideoAdShowReadyEvent(const std::string& reward, const std::string& position);
+  void VideoAdShowNotReadyEvent(const std::string& reward, const std::string& position);
+  void VideoAdRewardDeliveredEvent(const std::string& reward, const std::string& position);
+  void EventIAPButtonShow(const std::string& position, const std::string& offer);
+  void EventIconShow(const std::string& iconName);
+  void EventIconClick(const std::string& iconName, const std::string& tab);
+  void EventPopupClick(const std::string& popupName, const std::string& action);
+  void EventCutsceneSkip(const std::string& cutsceneName);
+  void LevelUpReady();
+  void LevelUpTap();
+  void LevelUpTapTutorial();
+  void LevelUpTapSuccess();
+  void LevelUpSuccess();
+  void FullAdsShowCalledEvent(const std::string& position);
+  void SubmainTap();
 
   // User id and crash reporter.
   void SetUserId(const std::string& id);

@@ -1,41 +1,72 @@
 #pragma once
-// The splash and loading screen with its progress bar. Start-up hands it bar targets; the bar rises
-// towards the last target each frame.
+// The splash and loading screen with its progress bar and seasonal themes. Start-up shows it at
+// launch and hands it bar targets; the minigame host shows it while its scenes load. The bar
+// rises towards the last target by one bar per second of game time and runs the target's
+// completion once on reaching it.
 #include <functional>
 #include <vector>
 
-#include "core/singleton.h"
+#include "engine/resources.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "ui/base_hud.h"
 
-enum class LoadingScreenType { SPLASH_SCREEN = 0, LOADING_SCREEN = 1 };
-enum class SplashScreenTheme { SUMMER = 0, WINTER = 1 };
-
-class HBLoadingScreenHUD : public Singleton<HBLoadingScreenHUD> {
+class HBLoadingScreenHUD : public BaseHUD {
  public:
-  // Least behaviour: selects the layout and theme, shows at once (the fade comes with the
-  // screen framework) and calls done.
-  void Show(bool instantly, std::function<void()> done, LoadingScreenType type, SplashScreenTheme theme);
-  void Hide(bool hideInstantly, std::function<void(bool)> hideComplete = nullptr);
-  // Sets the bar's target fraction (0 to 1); finish runs once when the bar reaches it.
-  void UpdateLoadingBar(float target, std::function<void()> finish = nullptr);
+  // The live loading screen (the first one created), or nullptr.
+  static HBLoadingScreenHUD* Instance() { return instance_.Get(); }
 
-  bool isShown() const { return shown_; }
-  float progress() const { return progress_; }
+  engine::Ref<engine::Image> screenBG;
+  engine::Sprite summerTheme{"Sprites/Loading/Summer"};
+  engine::Sprite winterTheme{"Sprites/Loading/Winter"};
+  engine::Sprite loadingScreenBG{"Sprites/Loading/LoadingScreen"};
+  bool isUseSlider = true;
+  engine::Ref<engine::Slider> progressBar;               // the splash slider
+  engine::Ref<engine::Slider> progressBarLoadingScreen;  // the loading slider
+  engine::Ref<engine::GameObject> debugVersion;
+  engine::Ref<engine::Slider> currentSliderProgress;     // the slider in use
+  SplashScreenTheme defaultSplashscreenType = SplashScreenTheme::SUMMER;
+  std::function<void()> OnCompleteLoadingTarget;
+  static constexpr const char* kSplashThemeKey = "GameRoomManager_SetBG";
+  bool isCanUpdateLoadingSlider = false;
+  float targetProgressionPercent = 0;
+
+  void Init() override;
+  void Show(bool showInstantly, std::function<void(BaseHUD*)> showComplete = nullptr,
+            LoadingScreenType loadingScreenType = LoadingScreenType::SPLASH_SCREEN,
+            SplashScreenTheme splashScreenTheme = SplashScreenTheme::SUMMER) override;
+  // Heads the bar for the target (0 to 1); finish replaces any earlier completion and runs once
+  // when the bar gets there. A screen without a slider keeps the bar's value by itself, so its
+  // completions run all the same.
+  void UpdateLoadingBar(float progressionPercent, std::function<void()> finish = nullptr);
+  void SetLoadingScreen(LoadingScreenType type);
+  void SetPlashScreenTheme();
+  void SetSplashscreenBG(SplashScreenTheme theme);
+
+  // The bar's value now: the slider in use, or the screen's own value without one.
+  float progress() const;
   LoadingScreenType loadingScreenType() const { return type_; }
-  SplashScreenTheme splashScreenTheme() const { return theme_; }
+  SplashScreenTheme splashScreenTheme() const { return defaultSplashscreenType; }
   // Every target handed over, in order (the driver and tests read them).
   const std::vector<float>& loadingBarTargets() const { return targets_; }
 
-  float barSpeedPerSecond = 2;  // fraction of the bar per second of unscaled time
+  // Builds a loading screen with its background, both sliders and a canvas group under parent,
+  // as the game scene lays it out.
+  static HBLoadingScreenHUD* Create(engine::GameObject* parent);
 
  protected:
+  void Awake() override;
+  void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
-  bool shown_ = false;
-  float progress_ = 0;
-  float target_ = 0;
+  bool UsesSlider() const { return isUseSlider && currentSliderProgress; }
+  void SetBarValue(float value);
+  void SetBackground(const engine::Sprite& sprite);
+
+  static inline engine::Ref<HBLoadingScreenHUD> instance_;
   LoadingScreenType type_ = LoadingScreenType::SPLASH_SCREEN;
-  SplashScreenTheme theme_ = SplashScreenTheme::SUMMER;
-  std::function<void()> onTarget_;
+  float ownValue_ = 0;
   std::vector<float> targets_;
 };

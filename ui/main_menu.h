@@ -1,10 +1,122 @@
 #pragma once
-// The main screen, as the player state reaches it. Least behaviour for now: whether the pet's
-// trial runs. The main screen's own work completes this class in place.
-#include "core/singleton.h"
+// The main screen: the tab bar's routing between Home and the four full-screen tab popups, the
+// room's camera and the screen's layers under them (main_menu_routing.cpp), and the economy
+// ad-offer timer the upgrade rows ask (main_menu.cpp). The offers and dots join it later.
+#include <functional>
+#include <utility>
+#include <vector>
 
-class MainMenu : public Singleton<MainMenu> {
+#include "engine/camera.h"
+#include "engine/event.h"
+#include "engine/ui/canvas_group.h"
+#include "ui/menu.h"
+#include "ui/menu_tab_route.h"
+
+class MenuTabBtnUiHandler;
+class TopAndFooterView;
+
+class MainMenu : public Menu {
  public:
+  enum class PopupOpenFrom { None = 0, TabMenu = 1, CoinButton = 2, MoneyButton = 3 };
+
+  static constexpr int BATTLE_PASS_OPEN_TIME_REQUIRE_FOR_VIP_POPUP = 2;
+  static constexpr int TIME_VIP_POPUP_ALLOW_TO_SHOW_PER_SESSION = 1;
+  static constexpr float DELAY_TIME_RE_CHECKING_STATUS = 1;
+  static constexpr float DELAY_TIME_CHECKING_BATTLE_PASS_NOTIFICATION = 3;
+
+  // ---- Tab routing (main_menu_routing.cpp) ----
+  // Set with the scene.
+  std::vector<engine::Ref<MenuTabBtnUiHandler>> tabMenuButtons;
+  engine::Ref<::TopAndFooterView> topAndFooterView;
+  std::vector<engine::Ref<engine::CanvasGroup>> canvasGroups;
+  // The room's camera; the main camera of the scene when not set.
+  engine::Ref<engine::Camera> mainCamera;
+
+  MenuTabRoute previousOpenRoute = MenuTabRoute::None;
+  MenuTabRoute CurrentOpenRoute() const { return currentOpenRoute; }
+  MenuTabBtnUiHandler* CurrentSelectedTabMenuBtn() const { return currentSelectedTabMenuBtn.Get(); }
+  MenuTabBtnUiHandler* HomeTabMenuBtn() const { return homeTabMenuBtn.Get(); }
+  bool LoadingStartGameDone() const { return loadingStartGameDone_; }
+
+  // Start hook: subscriptions, the shop locks, then the Home tab is selected once it is visible.
+  void LoadingStartGame();
+  // The one routing step (new route, same route from the tab bar, return from a scene, top-bar button).
+  void OpenTabMenu(MenuTabBtnUiHandler* btn, MenuTabRoute targetRoute, PopupOpenFrom openFrom,
+                   std::function<void()> addAct, bool isReturnFromScene);
+  void OnTabMenuBtnClicked(MenuTabBtnUiHandler* btn, MenuTabRoute route);
+  void OnTabMenuPopupClosed();
+  // The top bar's money and diamond buttons.
+  void OpenShop(PopupOpenFrom route);
+  MenuTabBtnUiHandler* GetTabMenuBtn(MenuTabRoute targetRoute) const;
+  void HideCurrentOpenPopup() { HidePopupFromRoute(currentOpenRoute); }
+  static bool IsHomeRouteSelected(MenuTabRoute route) { return route == MenuTabRoute::Home || route == MenuTabRoute::None; }
+  void ShowPopupFromRoute(MenuTabRoute route, PopupOpenFrom openFrom);
+  void HidePopupFromRoute(MenuTabRoute route);
+  void ShowMainCamAndMainCanvasGroup(MenuTabRoute route);
+  void HideMainCamAndMainCanvasGroup(MenuTabRoute route);
+  void EnableOnBackFromPunchHammer();
+  void CheckLockShopIfNoIAPAvailable();
+  void CheckLockShopIfNoInternet();
+  // The Tournament tab: the battle pass, or first the VIP ticket offer.
+  void BattleClicked();
+  int CheckBattlePassOpenedTime();
+  void CheckOfflineEarningRewardRoutine();
+
+  // Other main-screen parts reach these; least behaviour until those parts exist.
+  void CheckFreeOfOffers() {}
+  void CheckNotificationBattlePass() {}
+  void IncreaseTapCount() { ++tapCount; }
+  int tapCount = 0;
+
+  static MainMenu* Instance() { return s_instance; }
+
+  MenuTabRoute currentOpenRoute = MenuTabRoute::Home;
+  // A full tab screen is open (Shop, Equipment, Tournament or MiniGames).
+  bool IsOpenFullTabMenuPopup() const {
+    return currentOpenRoute != MenuTabRoute::Home && currentOpenRoute != MenuTabRoute::None;
+  }
+
+  // The pet's trial runs (the income and the pet read it).
   bool isUsingCatOfferTrial = false;
   bool IsUsingCatOfferTrial() const { return isUsingCatOfferTrial; }
+  // Seconds left of the pet's trial; least behaviour: the value the main screen last counted.
+  float catOfferTrialTimeRemain = 0;
+  float GetCatOfferTrialTimeRemain() const { return catOfferTrialTimeRemain; }
+
+  // ---- The economy ad-offer timer ----
+  float CountTimeOfferEconomyAds = 10;
+  bool IsCanCountTimeOffer = false;
+  // Whether a generator row may offer its rewarded ad.
+  bool CheckCanOfferAdsStatus(double cost, double money, int levelDifference, bool hasOfferingAds) const;
+  void CheckCountdownShowIntervalEconomyAdsNoClick();
+  void SetOfferAdsRW();
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void Update() override;
+
+ private:
+  engine::Routine C_HomeSelect();
+  engine::Routine C_CheckOfflineEarningReward();
+  engine::Routine C_CheckButtonPressed();
+  // A full-screen route whose popup did not open goes back to Home.
+  void ReturnHomeIfRouteNotOpened(MenuTabRoute route);
+  bool IsRoutePopupOpen(MenuTabRoute route) const;
+  engine::Camera* MainCamera();
+
+  engine::Ref<MenuTabBtnUiHandler> homeTabMenuBtn;
+  engine::Ref<MenuTabBtnUiHandler> currentSelectedTabMenuBtn;
+  engine::RoutineId c_checkOfflineEarningReward;
+  engine::RoutineId _checkButtonPressed;
+  engine::RoutineId homeSelectRoutine_;
+  bool _isWatchedAds = false;
+  bool battlePassPending_ = false;
+  bool loadingStartGameDone_ = false;
+  engine::ListenerId tabClosedListener_ = 0;
+  engine::ListenerId reconnectListener_ = 0;
+  std::vector<std::pair<engine::Ref<MenuTabBtnUiHandler>, engine::ListenerId>> tabListeners_;
+  static inline MainMenu* s_instance = nullptr;
 };

@@ -1,21 +1,281 @@
 #include "ui/menu_manager.h"
 
+#include <algorithm>
+
+#include "ads/game_ads_manager.h"
 #include "core/game_manager.h"
+#include "core/game_state.h"
+#include "core/hb_asset_loader.h"
+#include "core/time_utils.h"
+#include "core/timer.h"
+#include "room/cat_hud.h"
+#include "room/game_room_manager.h"
+#include "room/head_menu.h"
+#include "services/game_analytics_manager.h"
+#include "ui/offline_earning_popup.h"
+#include "ui/confirm_popup_menu.h"
+#include "ui/menu_tab_btn_ui_handler.h"
+#include "ui/top_and_footer_view.h"
+#include "ui/under_top_and_footer_view.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+
+// ---- Start-up ------------------------------------------------------------------------------
 
 void MenuManager::LoadingStartGame() {
-  ++loadingStartGameCalls;
-  // Least behaviour: the console itself comes with the developer tools; only the decision is kept.
+  _hasOpenMenu = false;
   GameManager* gm = GameManager::Instance();
-  isDebugConsoleCreated = gm && gm->IsEnableDebugConsole;
+  isDebugConsoleCreated = false;
+  if (gm && gm->IsEnableDebugConsole && !m_debugConsole.empty()) {
+    auto& resources = engine::Engine::Current().resources();
+    isDebugConsoleCreated = resources.Instantiate(m_debugConsole, &gameObject()) != nullptr;
+  }
+  CheckingNoAdButtonsStatus(false);
+  if (::TopAndFooterView* frame = topAndFooterView.Get()) frame->ToggleAdsBanner(false);
+  if (::UnderTopAndFooterView* area = underTopAndFooterView.Get()) area->AdjustHeight(false);
 }
 
 void MenuManager::RemoteConfigUpdate(bool isOnline, std::function<void()> finish) {
+  // The minigame shortcut icons read "config_minigames" once they exist.
   lastRemoteConfigOnline = isOnline;
   ++remoteConfigUpdateCalls;
   if (finish) finish();
 }
 
+void MenuManager::InitFullScreenMenuPopups() {
+  InitShopPopupUI(MainMenu::PopupOpenFrom::TabMenu);
+  InitEquipmentPopup(false);
+  InitBattlePass(nullptr);
+  InitMiniGamesPopup();
+}
+
 void MenuManager::DisplayGoldMembershipSubDailyReward(std::function<void()> finish) {
-  ++goldDailyRewardOffers;
+  // The gold membership's daily reward comes with the purchase handlers; the chain goes on.
   if (finish) finish();
+}
+
+void MenuManager::LateUpdate() {
+  if (_visibleGroup) ApplyVisibleGroup();
+  // An alert closed some other way than its answers (HideAllPopup) ends its turn.
+  ConfirmPopupMenu* notice = purchaseNotices_.contains(PurchasedPopupType::Default)
+                                 ? purchaseNotices_[PurchasedPopupType::Default].Get()
+                                 : nullptr;
+  const bool noticeUp = notice && notice->gameObject().activeInHierarchy();
+  if (alertShowing_ && !noticeUp) alertShowing_ = false;
+  if (!alertShowing_ && !noticeUp && !_alertQueue.empty()) ShowNextAlert();
+}
+
+void MenuManager::OnDestroy() {
+  UnsubscribePopupAction();
+  Singleton<MenuManager>::OnDestroy();
+}
+
+// ---- Loading and the registry ----------------------------------------------------------------
+
+engine::GameObject* MenuManager::LoadPopupObject(const std::string& name, engine::Transform* parent) {
+  HBAssetLoader* loader = HBAssetLoader::Instance();
+  if (!loader) {
+    engine::Log::Warning("[MenuManager] No template loader for popup '{}'", name);
+    return nullptr;
+  }
+  engine::GameObject* go = loader->LoadPopupObject(name, parent);
+  if (!go) engine::Log::Warning("[MenuManager] Popup '{}' is missing; nothing is shown", name);
+  return go;
+}
+
+void MenuManager::DiscardWrongPopup(engine::GameObject* go, const std::string& name) {
+  engine::Log::Warning("[MenuManager] Popup '{}' lacks the class its opener needs; nothing is shown", name);
+  engine::Destroy(go);
+}
+
+bool MenuManager::IsLive(const PopupMenu* popup) { return popup && popup->gameObject().activeInHierarchy(); }
+
+void MenuManager::SubscribeTabPopupClose(PopupMenu* popup) {
+  if (!popup || _tabCloseListeners.contains(popup)) return;
+  _tabCloseListeners[popup] = popup->OnPopupClose.Add([this] { OnPopupClose(); });
+}
+
+void MenuManager::UnsubscribePopupAction() {
+  // The minigames popup keeps its handler, as it always has.
+  for (engine::Ref<PopupMenu>* slot :
+       {&battlePassPopup, &battlePassEventPopup, &shopPopup, &leaderBoardMainPopup, &equipmentPopup}) {
+    PopupMenu* popup = slot->Get();
+    if (!popup) continue;
+    auto it = _tabCloseListeners.find(popup);
+    if (it == _tabCloseListeners.end()) continue;
+    popup->OnPopupClose.Remove(it->second);
+    _tabCloseListeners.erase(it);
+  }
+}
+
+void MenuManager::OnPopupClose() {
+  if (!TabMenuPopupClosed.Empty()) TabMenuPopupClosed.Invoke();
+}
+
+bool MenuManager::HasOpenPopup(const std::vector<std::string>& exceptions) {
+  // Cutscenes and sponsored screens count once their managers exist.
+  _hasOpenPopup = false;
+  for (const auto& [name, popup] : PopupMenuDict) {
+    if (std::find(exceptions.begin(), exceptions.end(), name) != exceptions.end()) continue;
+    if (!popup) continue;
+    if (popup->activeInHierarchy()) {
+      _hasOpenPopup = true;
+      break;
+    }
+  }
+  return _hasOpenPopup;
+}
+
+void MenuManager::HideAllPopup() {
+  for (const auto& [name, popup] : PopupMenuDict)
+    if (popup && popup->activeInHierarchy()) popup->SetActive(false);
+}
+
+// ---- Visible groups and per-exercise objects -------------------------------------------------
+
+void MenuManager::DisplayGroup(VISIBLE_GROUP_TYPE type, bool value, bool stacking) {
+  _visibleGroup = VisibleGroup{type, value};
+  if (!stacking) ApplyVisibleGroup();
+}
+
+void MenuManager::ApplyVisibleGroup() {
+  const VisibleGroup request = *_visibleGroup;
+  _visibleGroup.reset();
+  auto it = m_displayGroup.find(request.Type);
+  if (it == m_displayGroup.end()) return;
+  for (const auto& go : it->second)
+    if (go) go->SetActive(!request.Value);
+}
+
+void MenuManager::HideAllGroup() {
+  for (const auto& [type, objects] : m_displayGroup)
+    for (const auto& go : objects)
+      if (go) go->SetActive(false);
+}
+
+engine::GameObject* MenuManager::MinigamesGroup(Exercise exercise, bool value) {
+  auto it = m_minigames.find(exercise);
+  if (it == m_minigames.end() || !it->second) return nullptr;
+  it->second->SetActive(value);
+  return it->second.Get();
+}
+
+void MenuManager::UpdateMinigamesGroup(Exercise exercise) {
+  for (const auto& [key, go] : m_minigames)
+    if (go) go->SetActive(key == exercise);
+}
+
+void MenuManager::DisplayLockScreen(bool value) {
+  if (m_lockScreen) m_lockScreen->SetActive(value);
+}
+
+void MenuManager::UpdateSkinModelTitle(const std::string& txt) {
+  if (reviewModelSkinTitleTxt) reviewModelSkinTitleTxt->SetText(txt);
+}
+
+void MenuManager::SetVisibleMenu(Menu*) { _hasOpenMenu = false; }
+
+void MenuManager::SwitchStatus(engine::GameObject* go, bool value, float duration) {
+  if (!go) return;
+  go->SetActive(value);
+  engine::Ref<engine::GameObject> ref(go);
+  Timer::DelayedCall(duration, [ref, value] {
+    if (ref) ref->SetActive(!value);
+  }, this);
+}
+
+// ---- Anchors ---------------------------------------------------------------------------------
+
+namespace {
+engine::RectTransform* RectOfRef(const engine::Ref<engine::GameObject>& go) {
+  return go ? go->GetComponent<engine::RectTransform>() : nullptr;
+}
+engine::RectTransform* TabButtonRect(MenuTabRoute route) {
+  MainMenu* screen = MainMenu::Instance();
+  MenuTabBtnUiHandler* button = screen ? screen->GetTabMenuBtn(route) : nullptr;
+  return button ? button->GetComponent<engine::RectTransform>() : nullptr;
+}
+}  // namespace
+
+engine::RectTransform* MenuManager::GetProgressAnchor() const {
+  HeadMenu* bar = HeadMenu::Instance();
+  return bar ? RectOfRef(bar->m_userProgress) : nullptr;
+}
+engine::RectTransform* MenuManager::GetProgressIconAnimatorRectAnchor() const { return GetProgressAnchor(); }
+engine::RectTransform* MenuManager::GetMoneyIconAnchor() const { return RectOfRef(moneyIconAnchor); }
+engine::RectTransform* MenuManager::GetCoinIconAnchor() const { return RectOfRef(coinIconAnchor); }
+engine::RectTransform* MenuManager::GetMoneyTextAnchor() const {
+  HeadMenu* bar = HeadMenu::Instance();
+  return bar && bar->_moneyValue ? bar->_moneyValue->GetComponent<engine::RectTransform>() : nullptr;
+}
+engine::RectTransform* MenuManager::GetShopMoneyIconAnchor() const { return RectOfRef(shopMoneyIconAnchor); }
+engine::RectTransform* MenuManager::GetShopCoinIconAnchor() const { return RectOfRef(shopCoinIconAnchor); }
+engine::RectTransform* MenuManager::GetSubmainExpAnchor() const { return nullptr; }
+engine::RectTransform* MenuManager::GetShopAnchor() const { return TabButtonRect(MenuTabRoute::Shop); }
+engine::RectTransform* MenuManager::GetEquipmentAnchor() const { return TabButtonRect(MenuTabRoute::Equipment); }
+
+void MenuManager::UpgradeEffectState(const std::string& value) {
+  lastUpgradeHint = value;
+  engine::Text* hint = upgradeHintText.Get();
+  if (!hint) return;
+  hint->SetText(value);
+  hint->gameObject().SetActive(true);
+  // Only the last showing hides it.
+  const int show = ++hintShows_;
+  engine::Ref<engine::Text> ref(hint);
+  Timer::DelayedCall(upgradeHintSeconds, [this, show, ref] {
+    if (show == hintShows_ && ref) ref->gameObject().SetActive(false);
+  }, this);
+}
+
+void MenuManager::DisplayBalanceBar(bool isActive) {
+  HeadMenu* bar = HeadMenu::Instance();
+  if (!bar) return;
+  const GameRoomManager* room = GameRoomManager::Instance();
+  const float delta = room ? std::clamp(room->GetPWPercentDelta(), -1.0f, 1.0f) : 0;
+  bar->DisplayBalanceBar(isActive, 35 * delta, 15);
+}
+
+bool MenuManager::DisplayOfflineEarningPopup(double offlineSeconds, double rewardAmount, float offlineProgressPercent,
+                                             std::function<void()> finish) {
+  if (!offlineEarningPopup_) {
+    engine::Transform* parent = popupTransform ? &popupTransform->transform() : &transform();
+    if (HBAssetLoader* loader = HBAssetLoader::Instance())
+      offlineEarningPopup_ = loader->LoadPopup<OfflineEarningPopup>("OfflineEarningPopup", parent);
+  }
+  OfflineEarningPopup* popup = offlineEarningPopup_.Get();
+  if (!popup) return false;
+  if (popup->gameObject().activeSelf()) return false;
+  popup->transform().SetAsLastSibling();
+  if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) {
+    analytics->LogEventFirebase("rw_offline_show");
+    analytics->LogEventFirebase("popup_show", "popup_name", "offline_earning");
+  }
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  const int multiplier = ads ? ads->offlineEarningDefaultMultiplier : 2;
+  engine::Ref<OfflineEarningPopup> ref(popup);
+  auto claim = [ref, rewardAmount, finish](double factor) {
+    if (MenuManager* hub = MenuManager::Instance())
+      hub->ReceiveOfflineEarningRewardProcess(rewardAmount * factor, factor > 1 ? 1 : 0, finish);
+  };
+  popup->OnSet(TimeUtils::ToSimpleZStringFormat2(offlineSeconds), offlineProgressPercent, rewardAmount,
+               rewardAmount * multiplier, [claim] { claim(1); }, [claim, multiplier] { claim(multiplier); });
+  popup->SetAdsButtonState(LuckySpinType::OFFLINE_EARNING);
+  popup->MoveOnscreen(false);
+  return true;
+}
+
+void MenuManager::ReceiveOfflineEarningRewardProcess(double rewardValue, int /*offlineRewardType*/,
+                                                     std::function<void()> finish) {
+  if (CatHUD* hud = CatHUD::Instance()) hud->ForceSetActiveOEIcon(false);
+  GameManager* gm = GameManager::Instance();
+  if (gm && gm->GameState) {
+    gm->GameState->AddMoney(rewardValue, false);
+    gm->GameState->OfflineEarningTimeCanClaim = 0;
+    gm->GameState->OfflineEarningMoneyCanClaim = 0;
+  }
+  if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) analytics->LogEventFirebase("rw_offline_claim");
+  if (HeadMenu* bar = HeadMenu::Instance()) bar->UpdateMoneyTxtUI(false);
+  if (finish) finish();
+  if (OfflineEarningPopup* popup = offlineEarningPopup_.Get()) popup->MoveOffscreen(nullptr);
 }

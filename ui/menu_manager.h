@@ -1,38 +1,377 @@
 #pragma once
-// The popup hub, as the player state reaches it. Least behaviour for now: the ticket counters'
-// refresh is counted; the popup hub's own work completes this class in place.
+// The popup hub: every popup opens through it. It loads a popup's template by name on first use,
+// keeps the instance for the run and reuses it. One class, its concerns in separate sources:
+// menu_manager.cpp (frame, registry, groups), menu_manager_alerts.cpp, menu_manager_openers.cpp,
+// menu_manager_results.cpp, menu_manager_offers.cpp, menu_manager_effects.cpp.
+#include <deque>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "core/iap_item.h"
+#include "core/leader_board_database.h"
 #include "core/singleton.h"
+#include "engine/event.h"
+#include "engine/resources.h"
+#include "engine/ui/rect_transform.h"
+#include "room/exercise.h"
+#include "ui/iap_impression_source.h"
+#include "ui/main_menu.h"
+#include "ui/offer_type.h"
+#include "ui/show_subscription_banner_state.h"
+#include "ui/visible_group_type.h"
+#include "engine/math.h"
+#include "engine/ref.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
+
+class ConfirmPopupMenu;
+class Menu;
+class OfflineEarningPopup;
+class PopupMenu;
+class SettingMenu;
+class TopAndFooterView;
+class UnderTopAndFooterView;
+class CheckFreeAdsUI;
 
 class MenuManager : public Singleton<MenuManager> {
  public:
-  // Rewrites every visible ad-free ticket counter.
-  void UpdateFreeTicketUIAmount() { ++freeTicketRefreshes_; }
+  // Refreshes the ticket count of every registered ad-free badge (menu_manager_effects.cpp).
+  void UpdateFreeTicketUIAmount();
   int FreeTicketRefreshes() const { return freeTicketRefreshes_; }
 
-  // ---- What start-up calls ----
-  // Start hook: creates the debug console when the entry component allows it.
+  // ---- Start-up and the frame (menu_manager.cpp) ----
+  // Start hook: the console when allowed, the upgrade alert, the no-ads buttons, no banner space.
   void LoadingStartGame();
-  // Least behaviour: hands nothing to the minigames menu yet; calls finish.
+  // Hands the configuration to the minigame shortcut icons, then calls finish.
   void RemoteConfigUpdate(bool isOnline, std::function<void()> finish = nullptr);
-  // Least behaviour of the popups start-up opens: each is only recorded.
-  void InitFullScreenMenuPopups() { ++initFullScreenMenuPopupsCalls; }
+  // End of loading: the four tab popups are created, hidden.
+  void InitFullScreenMenuPopups();
   void DisplayGoldMembershipSubDailyReward(std::function<void()> finish = nullptr);
-  void ShowLoadingPopup(bool isShow) { isLoadingPopupShown = isShow; }
-  void DisplayAlertIAPUnavailable() { lastAlert = "IAP Unavailable!"; }
-  void DisplayAlertNoInternetConnection() { lastAlert = "No Connection!"; }
+
+  // ---- What the training room, its rows and the top bar call ----
+  // Popups shown once, by object name ("OfflineEarningPopup(Clone)"); entries are never removed.
+  std::map<std::string, engine::Ref<engine::GameObject>> PopupMenuDict;
+  // While set, the top bar and the shop bar do not rewrite their money and diamond texts.
+  bool IsPreventUpdateTopUI = false;
+  // Parent of the popups; the hub's own object until the scene sets one.
+  engine::Ref<engine::GameObject> popupTransform;
+  // The hint line of the upgrade rows, set with the scene.
+  engine::Ref<engine::Text> upgradeHintText;
+  float upgradeHintSeconds = 1.5f;
+
+  // Least behaviour: counts the tap; the auto-tap offer comes with the main screen.
+  void IncreaseTapCount() { ++tapCount; }
+  // Shows the upgrade hint (only its text changes when it shows already) and hides it later.
+  void UpgradeEffectState(const std::string& value);
+  // The top bar's balance bar, the pointer at 35 degrees times the Power-Weight balance.
+  void DisplayBalanceBar(bool isActive);
+  // ---- Reward fly effects (menu_manager_effects.cpp) ----
+  // Every finish runs once, when its stated time has passed, also when no icon could fly.
+  static constexpr int CURRENCY_PARTICLE_QUANTITY = 20;
+  static constexpr float CURRENCY_FLY_ANIMATION_DURATION = 1.5f;
+  static constexpr float CASH_FLY_ANIMATION_DURATION = 4.0f;
+  static constexpr float ECONOMY_UPGRADE_COIN_EFFECT_DURATION = 1.0f;
+  static constexpr int ECONOMY_UPGRADE_COIN_CAP = 30;
+  enum class AdFreeTicketDestinationType { SHOP = 0, BOTTOM_MENU = 1 };
+  // The layer at the level of the top bar and the tab bar; the pooled effects' idle parent; the main canvas.
+  engine::Ref<engine::GameObject> popupTopFooterTransform;
+  engine::Ref<engine::GameObject> m_pooling;
+  engine::Ref<engine::Canvas> m_canvas;
+  // Flight targets, set with the scene: the top bar's icons, the shop header's icons (used while
+  // the Shop tab is open), the tab bar's Shop button, the shop's ticket counter, the character's chest.
+  engine::Ref<engine::GameObject> moneyIconAnchor, coinIconAnchor, shopMoneyIconAnchor, shopCoinIconAnchor,
+      shopButtonAnchor, shopTicketAmountAnchor, characterPowerAnchor;
+  // Ad-free badges by text id.
+  std::map<std::string, engine::Ref<CheckFreeAdsUI>> checkFreeAdsUIDict;
+  int _oldAdFreeTicketValue = 0;
+
+  // Money burst at the character for 4 s (skipped without a main camera), then finish.
+  void DisplayMoneyRewardEffect(std::function<void()> finish);
+  // 20 money icons from the world point to the money counter; finish after 1.5 s.
+  void DisplayMoneyRewardEffect(engine::Vec3 worldPoint, std::function<void()> finish);
+  // 20 diamond icons to the diamond counter; finish after 1.5 s.
+  void DisplayCoinRewardEffect(engine::Vec3 worldPoint, std::function<void()> finish);
+  // Holds the top bar, flies min(quantity, 30) diamonds to its coin icon, releases it, then finish.
+  // The release is forced, so it happens whatever becomes inactive meanwhile.
+  void ShowCoinRewardEconomyUpgradeEffect(engine::Vec3 buttonPosition, int quantity, std::function<void()> finish);
+  // The flight alone: quantity diamonds, 1 s travel each, finish after 1 s.
+  void DisplayCoinEconomyUpgradeRewardEffect(engine::Vec3 worldPoint, int quantity, std::function<void()> finish);
+  // 20 ticket icons to the shop's ticket counter or the Shop button; finish after 1.5 s. Any
+  // other destination throws std::out_of_range before anything flies.
+  void DisplayAdFreeTicketRewardEffect(engine::Vec3 worldPoint, AdFreeTicketDestinationType destination,
+                                       std::function<void()> finish);
+  // The upgrade particles on a generator button for their own duration, then finish.
+  void DisplayEconomyUpgradeEffect(engine::Vec3 buttonPos, std::function<void()> finish);
+  // The last ticket count handed to the shop's counter (kept also while no shop is loaded).
+  void UpdateAdFreeTicketValue(int endValue, bool tween, bool isDoubleCheck, float tweenDuration);
+  void UpdateCheckFreeUILst(const std::string& id, CheckFreeAdsUI* badge);
+  void RemoveCheckFreeUILst(const std::string& id);
+  // Least behaviour: no renewal reward exists yet; runs `finish`.
+  void CheckShowSubscriptionRenewalRewardPopup(std::function<void()> finish = nullptr) {
+    if (finish) finish();
+  }
+  void HideMiniGame() {}
+  // False (nothing shown) while the popup is already active.
+  bool DisplayOfflineEarningPopup(double offlineSeconds, double rewardAmount, float offlineProgressPercent,
+                                  std::function<void()> finish);
+  void ReceiveOfflineEarningRewardProcess(double rewardValue, int offlineRewardType, std::function<void()> finish);
+
+  int tapCount = 0;
+  int upgradeEffectsShown = 0;
+  std::string lastUpgradeHint;
 
   bool isDebugConsoleCreated = false;
-  bool isLoadingPopupShown = false;
-  std::string lastAlert;
-  int loadingStartGameCalls = 0;
-  int initFullScreenMenuPopupsCalls = 0;
-  int goldDailyRewardOffers = 0;
   bool lastRemoteConfigOnline = false;
   int remoteConfigUpdateCalls = 0;
 
+  // ======== The popup hub's frame (menu_manager.cpp) ========
+  struct VisibleGroup {
+    VISIBLE_GROUP_TYPE Type = VISIBLE_GROUP_TYPE::cut_scene;
+    bool Value = false;
+  };
+  enum class PurchasedPopupType { Default = 0, GiantMoneyPack = 1, NoAds = 2, VipTicket = 3, GiantCoinPack = 4, GoldMembership = 5 };
+  using VisibleGroupDictionary = std::map<VISIBLE_GROUP_TYPE, std::vector<engine::Ref<engine::GameObject>>>;
+  using MinigameDictionary = std::map<Exercise, engine::Ref<engine::GameObject>>;
+  using RewardDictionary = std::map<OFFER_TYPE, engine::Ref<PopupMenu>>;
+
+  static constexpr float P_CURRENCY_FLY_ANIMATION_DURATION = 1.5f;
+  static constexpr const char* kNoConnectionText = "No Connection!";
+  static constexpr const char* kIAPUnavailableText = "IAP Unavailable!";
+  static constexpr float kNoticeAutoOffSeconds = 3;
+
+  // Set with the scene.
+  VisibleGroupDictionary m_displayGroup;
+  MinigameDictionary m_minigames;
+  RewardDictionary m_rewardedPopup;
+  engine::Ref<engine::GameObject> popupUnderTopFooterTransform;
+  engine::Ref<::TopAndFooterView> topAndFooterView;
+  engine::Ref<::UnderTopAndFooterView> underTopAndFooterView;
+  engine::Ref<engine::GameObject> m_upgradeAlert;
+  engine::Ref<engine::Text> reviewModelSkinTitleTxt;
+  engine::Ref<engine::GameObject> vsPopupCanvas;
+  engine::Ref<engine::GameObject> m_lockScreen;
+  // The debug console's template path; empty: none.
+  std::string m_debugConsole;
+  // Raised whenever a tab popup or the main leaderboard closes.
+  engine::Event<> TabMenuPopupClosed;
+  // The pet offer's exceptions of the open-popup test.
+  std::vector<std::string> exceptionOfflinePopup{"OfflineEarningPopup(Clone)"};
+
+  engine::Transform* PopupTransform() { return popupTransform ? &popupTransform->transform() : &transform(); }
+  engine::Transform* PopupUnderTopFooterTransform() {
+    return popupUnderTopFooterTransform ? &popupUnderTopFooterTransform->transform() : PopupTransform();
+  }
+  ::TopAndFooterView* TopAndFooterView() const { return topAndFooterView.Get(); }
+  ::UnderTopAndFooterView* UnderTopAndFooterView() const { return underTopAndFooterView.Get(); }
+  engine::Canvas* GetMainCanvas() const { return m_canvas.Get(); }
+  engine::GameObject* GetObjectPooling() const { return m_pooling.Get(); }
+  std::map<std::string, engine::Ref<engine::GameObject>>& _PopupMenuDict() { return PopupMenuDict; }
+  bool HasOpenMenu() const { return _hasOpenMenu; }
+  bool LastHasOpenPopup() const { return _hasOpenPopup; }
+
+  // A cutscene or a sponsored screen is open, or a registered popup not excepted is active.
+  bool HasOpenPopup(const std::vector<std::string>& exceptions = {});
+  // Every registered popup that is active is switched off at once: no fade, events or callbacks.
+  void HideAllPopup();
+  // One pending request: without stacking applied at once, with stacking after the frame's updates.
+  void DisplayGroup(VISIBLE_GROUP_TYPE type, bool value, bool stacking);
+  void HideAllGroup();
+  const std::optional<VisibleGroup>& PendingVisibleGroup() const { return _visibleGroup; }
+  // The exercise's own object on or off; nullptr when it has none.
+  engine::GameObject* MinigamesGroup(Exercise exercise, bool value);
+  void UpdateMinigamesGroup(Exercise exercise);
+  void DisplayLockScreen(bool value);
+  // Raises TabMenuPopupClosed.
+  void OnPopupClose();
+  void UpdateSkinModelTitle(const std::string& txt);
+  // Full-screen menus: the list stays empty, so these only clear HasOpenMenu.
+  void SetVisibleMenu(Menu* menu);
+  void CloseCurrentMenu() { SetVisibleMenu(nullptr); }
+  void SwitchStatus(engine::GameObject* go, bool value, float duration);
+
+  // The anchors flying icons and highlights aim at; nullptr without the screen part.
+  engine::RectTransform* GetProgressAnchor() const;
+  engine::RectTransform* GetProgressIconAnimatorRectAnchor() const;
+  engine::RectTransform* GetMoneyIconAnchor() const;
+  engine::RectTransform* GetCoinIconAnchor() const;
+  engine::RectTransform* GetMoneyTextAnchor() const;
+  engine::RectTransform* GetShopMoneyIconAnchor() const;
+  engine::RectTransform* GetShopCoinIconAnchor() const;
+  engine::RectTransform* GetSubmainExpAnchor() const;
+  engine::RectTransform* GetShopAnchor() const;
+  engine::RectTransform* GetEquipmentAnchor() const;
+
+  // Loads "Prefabs/Popup/<name>" under the parent into the slot on first use and keeps it. A
+  // missing template, or one without the class, leaves the slot empty: nullptr, with a log line.
+  template <typename T>
+  T* LoadPopupOnce(engine::Ref<T>& slot, const std::string& name, engine::Transform* parent) {
+    if (slot) return slot.Get();
+    engine::GameObject* go = LoadPopupObject(name, parent);
+    T* popup = go ? go->GetComponent<T>() : nullptr;
+    if (go && !popup) DiscardWrongPopup(go, name);
+    slot = popup;
+    return popup;
+  }
+
+  // ======== Alerts, notices, loading and connection popups (menu_manager_alerts.cpp) ========
+  // Selects the notice of that kind (loaded once) and brings it to the front; nullptr when missing.
+  ConfirmPopupMenu* InitPurchaseNoticePopup(PurchasedPopupType type);
+  // Shows the selected notice; with autoOff its OK is pressed 3 s later unless it was re-armed.
+  void DisplayPurchasePopup(bool autoOff);
+  // Alerts wait their turn: each one shows, closes by itself after 3 s, and runs its callback once.
+  void DisplayAlertMessagePopup(const std::string& msg, std::function<void()> callback = nullptr);
+  void DisplayAlertNoInternetConnection();
+  void DisplayAlertIAPUnavailable();
+  ConfirmPopupMenu* CurrentPurchaseNotice() const { return purchasedPopup.Get(); }
+  std::size_t PendingAlertCount() const { return _alertQueue.size(); }
+  void InitLoadingPopup();
+  void ShowLoadingPopup(bool isShow);
+  bool IsLoadingPopupShown() const;
+  void ShowInternetConnect();
+  void DisplayExtractPopup();
+  void HideInternetConnect();
+  void UpdateProgressExtracting(float val);
+  void DisplayProgressDownloadBundle(float current, float total);
+
+  // ======== Feature screen openers (menu_manager_openers.cpp) ========
+  // Each loads its popup once; without its template it gives up cleanly (a log line, nothing shown).
+  void InitShopPopupUI(MainMenu::PopupOpenFrom openFrom);
+  void ShowShop(MainMenu::PopupOpenFrom openFrom);
+  void SnapContentOfShop(MainMenu::PopupOpenFrom openFrom);
+  void HideShop();
+  bool IsShopOpen() const;
+  PopupMenu* GetShowPopup() const { return shopPopup.Get(); }
+  void ForceUpdateShopButtonsNotification() {}
+  void InitEquipmentPopup(bool isNeedToActiveCam);
+  void DisplayEquipmentPopup();
+  void HideEquipment();
+  bool IsEquipmentOpen() const;
+  void OpenEquipmentTab() {}
+  void OpenOutfitTab() {}
+  // The battle pass's variant follows the minigame host's event switch, read on every call.
+  void InitBattlePass(std::function<void()> finish = nullptr);
+  void DisplayBattlePass();
+  void HideBattlePass();
+  bool IsBattlePassOpen() const;
+  void DisplayBattlePassIntroPopup(std::function<void()> onClosePopup);
+  void InitMiniGamesPopup();
+  void DisplayMiniGamesPopup();
+  void HideMiniGamePopup();
+  bool IsMiniGamesPopupOpen() const;
+  void ShowMinigamesNotification() { CheckMinigamesNotification(); }
+  void CheckMinigamesNotification();
+  void ResetMinigamesNotification() { CheckMinigamesNotification(); }
+  void ForceShowPunchTutorialMiniGame() {}
+  void ContinueEnableMinigame() {}
+  void DisplayLeaderBoard(LeaderBoardTitleIndex titleIndex, LeagueIndex leagueIndex, int score, int highScore,
+                          bool isAutoShow, std::function<void()> back, bool isCheckLeagueChange);
+  void DisplayLeaderBoardMain();
+  void HideLeaderBoard();
+  void DisplayNewLeague(LeaderBoardTitleIndex titleIndex, LeagueIndex leagueIndex, const engine::Sprite* spriteCurLeague,
+                        const engine::Sprite* spriteNextLeague, int stepIncrease, std::function<void()> back);
+  void DisplayEditName(const std::string& curName, int lengthName, const engine::Sprite* spriteFlag,
+                       std::function<void(const std::string&, const std::string&)> ok);
+  void DisplaySelectFlag(const engine::Sprite* spriteFlag, std::function<void(const engine::Sprite*)> ok);
+  void DisplayCharProfilePopup();
+  void HideCharProfilePopup();
+  // Only when closed: shown, then filled (SettingMenu::Display).
+  void DisplaySettingPopup();
+  SettingMenu* GetSettingPopup() const { return settingPopup.Get(); }
+  void DisplayRating(std::function<void()> back, std::function<void()> afterShowPopupAct = nullptr);
+  void DisplayRatingManual(std::function<void()> back);
+  void DisplayFeedback(std::function<void()> back);
+  void DisplayStatusDLCPopup();
+  void HideStatusDLCPopup();
+  void DisplayCheatPopup();
+  void UpdateMapUI(int progress, bool reinit);
+
+  // ======== Result and reward flows (menu_manager_results.cpp) ========
+  // Without its popup each flow still runs its continuation, so chains go on.
+  void DisplayLevelUpPopup(double value, float progress, bool showEffect, std::function<void()> finish);
+  void DisplayDailyRewardPopup(std::function<void()> onBack);
+  void DisplayNewItemPopup(const std::vector<int>& submainItems, const std::vector<std::string>& equipmentItems,
+                           int gymBagReceivedAmount, std::function<void()> finish);
+  void ShowResultWinVS(std::function<void()> ok, std::function<void()> back);
+  // The claimed main-screen offer's popup, then the ad policy grants it.
+  void DisplayRewardedPopup(double amount, const std::string& type);
+  bool RewardedPopupVisible() const;
+  void ShowOfferReward(double amount, OFFER_TYPE type, std::function<void()> onFinish);
+  void ClaimRewardBattlePass(const std::string& typeOfReward, const std::string& typeOfValue, const std::string& value);
+
+  // ======== Offer popups and purchase rewards (menu_manager_offers.cpp) ========
+  // Each checks the store ("IAP Unavailable!") and the connection ("No Connection!") first.
+  void CheckingNoAdButtonsStatus(bool isForceActive);
+  void UpdateNoAdsStatus(bool isForceActive);
+  void DisplayNoAdsPopup(int useCase, IAPImpressionSource source, IAPImpressionPosition position,
+                         std::function<void()> callback);
+  void DisplayNoAdsSubscriptionPopup(int useCase, IAPImpressionSource source, IAPImpressionPosition position,
+                                     std::function<void()> callback);
+  void CloseNoAdsSubscriptionPopupOpen(int useCase);
+  void DisplayGoldMembershipPopup(ShowSubscriptionBannerState useCase, IAPImpressionSource source,
+                                  IAPImpressionPosition position, std::function<void()> callback);
+  void HideGoldMembershipPopup();
+  void DisplayVipTicket(IAPImpressionSource source, IAPImpressionPosition position, std::function<void()> callback);
+  void DisplayStarterPack(IAPImpressionSource iapSource, IAPImpressionPosition iapPosition, std::function<void()> onBack);
+  void DisplayProgressionCombo(IAPImpressionSource source, IAPImpressionPosition position, std::function<void()> onBack);
+  void DisplayProgressionPack(IAPItem item, IAPImpressionSource source, IAPImpressionPosition position);
+  void DisplayCatOfferPopup(IAPImpressionSource source, IAPImpressionPosition position, std::function<void()> callback,
+                            std::function<void()> displaySuccess);
+  void HideCatOfferPopup();
+  void AddCatOfferIAPReward(engine::Vec3 buttonPosition);
+  void RestoreClicked();
+
+ protected:
+  void LateUpdate() override;
+  void OnDestroy() override;
+
  private:
+  // ---- The frame's own state ----
+  struct PendingAlert {
+    std::string message;
+    std::function<void()> callback;
+  };
+  engine::GameObject* LoadPopupObject(const std::string& name, engine::Transform* parent);
+  static void DiscardWrongPopup(engine::GameObject* go, const std::string& name);
+  // Attaches the tab-popup close handler once, when the popup is created.
+  void SubscribeTabPopupClose(PopupMenu* popup);
+  void UnsubscribePopupAction();
+  void ApplyVisibleGroup();
+  void ShowNextAlert();
+  // Shows a plain popup from its slot (front when asked); false when its template is missing.
+  bool ShowSimplePopup(engine::Ref<PopupMenu>& slot, const char* name, bool front);
+  static bool IsLive(const PopupMenu* popup);
+
+  std::optional<VisibleGroup> _visibleGroup;
+  bool _hasOpenPopup = false;
+  bool _hasOpenMenu = false;
+  std::map<const PopupMenu*, engine::ListenerId> _tabCloseListeners;
+
+  // Notices and alerts: each showing gets a number, so an automatic OK only presses its own.
+  std::map<PurchasedPopupType, engine::Ref<ConfirmPopupMenu>> purchaseNotices_;
+  engine::Ref<ConfirmPopupMenu> purchasedPopup;
+  int noticeShowing_ = 0;
+  std::deque<PendingAlert> _alertQueue;
+  bool alertShowing_ = false;
+  int alertNoticeShowing_ = 0;
+
+  engine::Ref<PopupMenu> loadingPopup;
+  engine::Ref<PopupMenu> internetConnectPopup;
+  bool bannerHiddenForConnection_ = false;
+
+  // The feature popups, each created on first use.
+  engine::Ref<PopupMenu> shopPopup, equipmentPopup, battlePassPopup, battlePassEventPopup, miniGamesPopup,
+      battlePassIntroPopup, leaderBoardPopup, leaderBoardMainPopup, newLeaguePopup, editNamePopup, selectFlagPopup,
+      charProfilePopup, ratingPopup, feedbackPopup, statusDLCPopup, cheatPopup;
+  engine::Ref<SettingMenu> settingPopup;
+  engine::Ref<PopupMenu> levelUpPopup, dailyRewardPopup, newItemPopup, winVSPopup;
+  engine::Ref<PopupMenu> noAdsPopup, noAdsNoticePopup, noAdsSubscriptionPopup, noAdsSubscriptionNoticePopup,
+      goldMembershipPopup, vipTicketPopup, starterPackPopup, comboOfferPopup, destroyerPopup, skyFallPopup,
+      catOfferPopup;
+
   int freeTicketRefreshes_ = 0;
+  engine::Ref<OfflineEarningPopup> offlineEarningPopup_;
+  int hintShows_ = 0;
 };

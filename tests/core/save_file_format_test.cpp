@@ -84,6 +84,8 @@ TEST_F(SaveFileFormatTest, WritesExactlyTheGoldenFile) {
   const auto golden = engine::files::ReadFile(std::string(CAVOLTA_TEST_DATA_DIR) + "/game-save-golden.json");
   ASSERT_TRUE(golden);
   EXPECT_EQ(SaveFileFormat::Write(SampleState()), *golden);
+  // The object model (the driver's view of the state) writes the same text.
+  EXPECT_EQ(JsonTextWriter::Write(SaveFileFormat::ToJson(SampleState())), *golden);
 }
 
 TEST_F(SaveFileFormatTest, NewStateHasTheTableValuesAnd121Members) {

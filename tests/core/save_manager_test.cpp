@@ -87,6 +87,22 @@ TEST_F(SaveManagerTest, SavedStateLoadsBackAndThePreviousSaveBecomesTheBackup) {
   EXPECT_EQ(SaveFileFormat::Write(*back), saved);
 }
 
+TEST_F(SaveManagerTest, BackupIsRefreshedAtMostEveryIntervalDuringABurst) {
+  SaveManager* m = SaveManager::Instance();
+  GameState* s = m->LoadGame();
+  const auto backupProgress = [&] { return SaveFileFormat::Read(*engine::files::ReadFile(BackupPath()))->Progress; };
+  for (int progress : {5, 6, 7}) {
+    s->Progress = progress;
+    ASSERT_TRUE(m->SaveGame());
+  }
+  EXPECT_EQ(backupProgress(), 5);  // kept at the burst's second save
+  engine_.RunFor(SaveManager::BackupIntervalSeconds);
+  s->Progress = 8;
+  ASSERT_TRUE(m->SaveGame());
+  EXPECT_EQ(backupProgress(), 7);
+  EXPECT_EQ(Reload()->Progress, 8);
+}
+
 // Broken files of every kind: the previous save comes back and the broken file is kept.
 TEST_F(SaveManagerTest, UnreadableSaveFallsBackToTheBackupAndIsKeptAside) {
   const std::string saved = [&] {

@@ -1,0 +1,82 @@
+#pragma once
+// A generator (Power or Weight): its level and bought steps live in the player state; its table
+// row gives the step costs and incomes. It sits on the object of its upgrade row, which calls
+// ButtonClicked on every tap or hold repeat.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/main_database.h"
+#include "engine/event.h"
+#include "engine/game_object.h"
+
+class EconomyItem;
+class GameRoomManager;
+class GameState;
+
+enum class UpgradeState { OUT_MONEY = 0, LIMIT_CHARACTER_LEVEL = 1, LIMIT_ECONOMY_LEVEL = 2 };
+
+class _EconomyDatabase : public engine::Component {
+ public:
+  // Upgrades stop while this generator is that many levels or more above the lowest one.
+  int m_levelThresholdAllowApgrade = 2;
+
+  const std::string& ID() const { return _id; }
+
+  virtual void Init() {}
+  virtual void UpdateDatabase();
+  virtual void UpdateDatabaseEconomy();
+  virtual void ClearData() { _dataset.reset(); }
+  virtual bool SupportAccessory() { return false; }
+  virtual void ButtonClicked(const std::string& id, EconomyItem* item);
+  virtual void PlayFx(const std::string& /*name*/) {}
+  virtual void UpdateUI(const std::string& id, bool clicked);
+  virtual double MoneyPerSecond() const;
+  virtual void LevelUpGenerator(int index);
+  virtual void UpdateFx() {}
+  virtual bool AllowUpgradeWithDependency(int minLevel) const;
+  // The saved level (1 without a game manager) and bought steps.
+  virtual int Level() const;
+  virtual int Exp() const;
+  // Bought steps over the level's steps; 0 without a row.
+  virtual float ExpPercent() const;
+
+  int ExpDifference() const;
+  // Steps a rewarded ad grants: never past the level's last step.
+  int GetLevelRewardOffer() const;
+  // The price of the next `levelIndex` steps.
+  double Cost(int levelIndex) const;
+  bool IsMaxUpgrade(bool clicked) const;
+  void IncreaseTaskExp();
+  void IncreaseTaskExp_OfferAds(std::function<void()> callback, std::function<void()> failed);
+  void ISAdsCall();
+  void UpgradeClicked(double cost);
+  void UpgradeEffect(UpgradeState state, const std::string& type);
+  void UpdateUIBuy(EconomyItem* row);
+  void DeactiveHoldUpgrade();
+
+  const std::shared_ptr<Dataset>& CurrentDataset() const { return _dataset; }
+  EconomyItem* Row() const { return economy.Get(); }
+  bool LastTapUpgraded() const { return isUpgrade; }
+
+ protected:
+  void OnEnable() override { UpdateDatabaseEconomy(); }
+  void Start() override;
+  void OnDestroy() override;
+
+  // Loads the row of the current level, creates the task record and binds the row's action.
+  void InitWith(std::shared_ptr<Dataset> (*getRow)(const std::string&, int));
+  GameState* State() const;
+  const std::string& Customer() const;
+  double StepCost() const;
+
+  std::string _id;
+  std::shared_ptr<Dataset> _dataset;
+  engine::Ref<GameRoomManager> room;
+  engine::Ref<EconomyItem> economy;
+  engine::Ref<_EconomyDatabase> min;
+  engine::Ref<engine::GameObject> alertMaxGameLevel;
+  bool isUpgrade = false;
+  engine::ListenerId moneyListener_ = 0;
+  GameState* listenedState_ = nullptr;
+};

@@ -1,0 +1,213 @@
+#include "room/head_menu.h"
+
+#include <cmath>
+
+#include "core/currency.h"
+#include "core/game_manager.h"
+#include "core/save_manager.h"
+#include "engine/log.h"
+#include "engine/time.h"
+#include "engine/ui/rect_transform.h"
+#include "progression/game_tutorial_manager.h"
+#include "room/game_room_manager.h"
+#include "services/game_analytics_manager.h"
+#include "ui/main_menu.h"
+#include "ui/menu_manager.h"
+
+namespace {
+GameState* StateOrNull() {
+  GameManager* gm = GameManager::Instance();
+  return gm ? gm->GameState : nullptr;
+}
+}  // namespace
+
+void HeadMenu::LoadingStartGame() {
+  GameState* state = StateOrNull();
+  if (!state) return;
+  UpdateCharProfileLevel();
+  UpdateCoinValue(state->GetCoin(), false, false, 0.5f, true);
+  state->ExpCount(m_ExpType);
+  if (!moneyListener_) {
+    engine::Ref<HeadMenu> self(this);
+    listenedState_ = state;
+    moneyListener_ = state->MoneyAdded.Add([self](bool addExp, double value) {
+      if (self) self->MoneyAdded(addExp, value);
+    });
+  }
+  UpdateMoneyTxtUI(false);
+  if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) {
+    analytics->EventIAPButtonShow("main_screen", "money_shop");
+    analytics->EventIAPButtonShow("main_screen", "coin_shop");
+  }
+}
+
+void HeadMenu::OnDestroy() {
+  if (GameState* state = StateOrNull(); state && state == listenedState_ && moneyListener_) state->MoneyAdded.Remove(moneyListener_);
+  Singleton<HeadMenu>::OnDestroy();
+}
+
+void HeadMenu::MoneyAdded(bool addExp, double value) {
+  if (!(value > 0) || !addExp) return;
+  const MainMenu* screen = MainMenu::Instance();
+  const bool shop = screen && screen->currentOpenRoute == MenuTabRoute::Shop;
+  if ((m_userProgress && m_userProgress->activeInHierarchy()) || shop)
+    if (GameState* state = StateOrNull()) state->AddExp(value);
+}
+
+void HeadMenu::OnEnable() { UpdateMoneyTxtUI(false); }
+
+void HeadMenu::Update() {
+  const GameManager* gm = GameManager::Instance();
+  GameState* state = StateOrNull();
+  if (!gm || !state || !gm->LoadingStartGameFinished || !state->IsTutorialFinished(NewTutorialName::Prologue)) return;
+  if (_autoUpdateProgressBar)
+    if (GameRoomManager* room = GameRoomManager::Instance()) UpdateProgress(room->GetProgressValue());
+  const MenuManager* hub = MenuManager::Instance();
+  if (!(hub && hub->IsPreventUpdateTopUI)) {
+    UpdateCoinValue(state->GetCoin(), false, true, 0.5f, true);
+    const MainMenu* screen = MainMenu::Instance();
+    if (screen && screen->IsOpenFullTabMenuPopup()) UpdateMoneyTxtUI(false);
+  }
+  UpdateBalanceBar();
+  UpdateMultiplierIcon();
+}
+
+bool HeadMenu::IsReadyToLevelUp() const {
+  GameRoomManager* room = GameRoomManager::Instance();
+  return room && room->GetProgressValue() >= 1;
+}
+
+void HeadMenu::UpdateProgress(float value) {
+  GameState* state = StateOrNull();
+  if (value >= 1 && isFlagSaveGame) {
+    isFlagSaveGame = false;
+    ++saveCount;
+    if (SaveManager* save = SaveManager::InstanceOrNull()) save->SaveGame();
+    GameAnalyticsManager* analytics = GameAnalyticsManager::Instance();
+    if (state && analytics) {
+      if (state->Progress == 3) analytics->FTUE_Events(56);
+      if (state->Progress == 2) analytics->FTUE_Events(47);
+    }
+    if (state && state->ProgressTemp != state->Progress) {
+      state->ProgressTemp = state->Progress;
+      if (analytics) analytics->LevelUpReady();
+    }
+  } else if (value < 1) {
+    isFlagSaveGame = true;
+  }
+  if (m_userProgressSlider && _userProgressPercent) {
+    m_userProgressSlider->SetValueWithoutNotify(value);
+    if (value >= 0.3f && isChangePercentAnchor) {
+      isChangePercentAnchor = false;
+      engine::RectTransform& label = engine::RectOf(_userProgressPercent->gameObject());
+      label.SetAnchors({1, 0.5f}, {1, 0.5f});
+      label.SetAnchoredPosition({-45, 0});
+    }
+    if (value >= 1) {
+      _userProgressPercent->SetText("100%");
+    } else {
+      // In single precision, half-way values going to the even whole percent (0.125 reads 12%).
+      const float percent = value * 100.0f;
+      _userProgressPercent->SetText(std::to_string(static_cast<long long>(std::nearbyintf(percent))) + "%");
+    }
+  }
+  const bool ready = IsReadyToLevelUp();
+  const bool autoTapDone = state && state->IsTutorialAutoTapFinished();
+  if (state && state->Progress == 1 && ready && autoTapDone)
+    if (GameTutorialManager* tutorial = GameTutorialManager::Instance())
+      if (!tutorial->IsPlayingTutorial(NewTutorialName::LevelUpProgressTutorial))
+        tutorial->StartNewTutorial(NewTutorialName::LevelUpProgressTutorial);
+  if (_btnLevelUp) _btnLevelUp->gameObject().SetActive(ready && autoTapDone);
+}
+
+void HeadMenu::LevelUp() {
+  if (MenuManager* hub = MenuManager::Instance()) hub->HideMiniGame();
+  if (_userProgressPercent) _userProgressPercent->gameObject().SetActive(false);
+  GameState* state = StateOrNull();
+  if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance(); analytics && state) {
+    if (state->Progress == 3) analytics->FTUE_Events(57);
+    if (state->Progress == 2) analytics->FTUE_Events(48);
+  }
+  GameRoomManager* room = GameRoomManager::Instance();
+  if (!room) return;
+  engine::Ref<HeadMenu> self(this);
+  room->LevelUp([self] {
+    HeadMenu* me = self.Get();
+    if (!me) return;
+    engine::Log::Error("Callback Level Up");
+    me->isChangePercentAnchor = true;
+    if (engine::Text* label = me->_userProgressPercent.Get()) {
+      engine::RectTransform& rect = engine::RectOf(label->gameObject());
+      rect.SetAnchors({0, 0.5f}, {0, 0.5f});
+      label->gameObject().SetActive(true);
+      label->SetText("0%");
+    }
+  });
+  // Until the level-up flow exists nothing hides the bar, so the label comes back at once.
+  if (_userProgressPercent && !room->IsLevelUpInProgress()) _userProgressPercent->gameObject().SetActive(true);
+}
+
+void HeadMenu::UpdateMoneyTxtUI(bool tween) {
+  const GameState* state = StateOrNull();
+  if (!state) return;
+  UpdateMoneyValue(state->GetMoney(), state->GetMoney(), tween, 0.5f);
+}
+
+void HeadMenu::UpdateMoneyValue(double /*oldValue*/, double newValue, bool /*tween*/, float /*tweenDuration*/) {
+  // Nothing is drawn between frames, so a counting tween would only delay the final text.
+  if (_moneyValue) _moneyValue->SetText(Currency::KiloFormat(newValue));
+  const GameState* state = StateOrNull();
+  if (_moneySecondValue && state) _moneySecondValue->SetText(Currency::MPSFormatAdding(state->TotalMoneyPerSecond()));
+}
+
+void HeadMenu::UpdateCoinValue(int endValue, bool /*tween*/, bool isDoubleCheck, float /*tweenDuration*/,
+                               bool /*isCheckingUpdateEquipment*/) {
+  if (isDoubleCheck && coinShown_ && endValue == _oldCoinValue) return;
+  _oldCoinValue = endValue;
+  coinShown_ = true;
+  if (_coinValue) _coinValue->SetText(std::to_string(endValue));
+}
+
+void HeadMenu::RefreshCoinText() {
+  if (const GameState* state = StateOrNull()) UpdateCoinValue(state->GetCoin(), false, false, 0.5f, true);
+}
+
+void HeadMenu::UpdateCharProfileLevel() {
+  if (const GameState* state = StateOrNull(); state && _charMainLevel) _charMainLevel->SetText(std::to_string(state->Progress));
+}
+
+void HeadMenu::DisplayBalanceBar(bool value, float rotationZ, float alert) {
+  if (m_balanceBar) m_balanceBar->SetActive(value);
+  if (!value) return;
+  if (m_pivot) m_pivot->transform().SetLocalEulerAngles({0, 0, rotationZ});
+  _waitToHideBalanceBar = m_duration;
+  if (m_weightAlert) m_weightAlert->SetActive(rotationZ < -alert);
+  if (m_powerAlert) m_powerAlert->SetActive(rotationZ > alert);
+}
+
+bool HeadMenu::IsAlertShown() const {
+  return (m_powerAlert && m_powerAlert->activeSelf()) || (m_weightAlert && m_weightAlert->activeSelf());
+}
+
+void HeadMenu::UpdateBalanceBar() {
+  if (_waitToHideBalanceBar < 0) return;
+  _waitToHideBalanceBar -= engine::Time::deltaTime();
+  if (_waitToHideBalanceBar <= 0 && m_balanceBar && m_balanceBar->activeSelf()) m_balanceBar->SetActive(false);
+}
+
+void HeadMenu::UpdateMultiplierIcon() {
+  const GameState* state = StateOrNull();
+  if (!state || !_multiplierIconContainer) return;
+  const auto [active, text] = state->GetMultiplierValue();
+  _multiplierIconContainer->SetActive(active);
+  if (active && _multiplierIconTxt) _multiplierIconTxt->SetText(text);
+}
+
+void HeadMenu::ActiveDebugTargetUI(bool on) {
+  if (debugTargetTxt) debugTargetTxt->gameObject().SetActive(on);
+  if (GameRoomManager* room = GameRoomManager::Instance()) room->IsShowTargetDebug = on;
+}
+
+void HeadMenu::SetDebugTargetText(double earned, double target) {
+  if (debugTargetTxt) debugTargetTxt->SetText(Currency::KiloFormat(earned) + "/" + Currency::KiloFormat(target));
+}

@@ -1,0 +1,46 @@
+#pragma once
+// On the cat model: its poses, faces, effects, and the main screen's icon that follows it.
+#include <functional>
+#include <string>
+
+#include "engine/animator.h"
+#include "engine/math.h"
+#include "engine/ref.h"
+#include "room/pet_anim_status.h"
+
+class PetBehavior : public engine::Component {
+ public:
+  engine::Ref<engine::Animator> mainAnim, emotionAnim;
+  engine::Ref<engine::GameObject> sleepEffect, buffEffect, shadow, uiFollowingGO;
+  // The main screen's cat icon, taken when the model starts.
+  engine::Ref<engine::GameObject> catIcon;
+  float screenHeightReference = 2280;
+  float heightDeltaAwakeRef = 250, heightDeltaSleepRef = 210;
+  float heightDeltaAwake = 250, heightDeltaSleep = 210;
+  engine::Vec3 catOEIconBufferPosition{0, 250, 0};
+
+  // Scales the icon offsets to the screen height (done when the model is created).
+  void ComputeHeightDeltas(float screenHeight);
+
+  void SetPetAnim(PetAnimStatus status);
+  void Idle() { SetPetAnim(PetAnimStatus::Idle); }
+  void Moving() { SetPetAnim(PetAnimStatus::Walk); }
+  void ForceSleep() { SetPetAnim(PetAnimStatus::Sleep); }
+  void PrepareToSleep();
+  void EndMoving(PetEmotionStatus emotion);
+  void SetPetEmotionAnim(PetEmotionStatus emotion, const std::function<void(bool)>& setFacialAct);
+  void SetPetEmotionFacial(bool isRandomFacial, PetEmotionStatus emotion);
+  void ForceSetPetEmotionFacial(const std::string& trigger);
+  void ForceWakeUp();
+  void ActiveShadow(bool on);
+  void ActiveBuffEffect(bool on);
+  ::PetAnimStatus PetAnimStatus() const { return _petAnimStatus; }
+
+ protected:
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  void SetBool(const char* name, bool v);
+  ::PetAnimStatus _petAnimStatus = ::PetAnimStatus::Idle;
+};

@@ -1,0 +1,266 @@
+// The training cycle, the generators and their rows, and the offline earnings, on a small table.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "ads/game_ads_manager.h"
+#include "core/game_manager.h"
+#include "core/game_state.h"
+#include "core/main_database.h"
+#include "engine/engine.h"
+#include "room/economy_item.h"
+#include "room/game_offline_earning_manager.h"
+#include "room/game_room_manager.h"
+#include "room/power_database.h"
+#include "room/weight_database.h"
+#include "ui/main_menu.h"
+#include "ui/menu_manager.h"
+
+namespace {
+
+// Two levels per generator of 2 steps each; character levels allow generator level 3.
+constexpr const char* kTable = R"({
+  "info": {"ID": 1, "Name": "Test", "Info": ""},
+  "data": {
+    "Power": {"1": {"Exp": 2, "_Cost": [5, 6, 7], "_Income": [1, 2, 3]},
+              "2": {"Exp": 2, "_Cost": [10, 11, 12], "_Income": [4, 5, 6]},
+              "3": {"Exp": 2, "_Cost": [20, 21, 22], "_Income": [7, 8, 9]}},
+    "Weight": {"1": {"Exp": 2, "_Cost": [5, 6, 7], "_Income": [1, 2, 3]},
+               "2": {"Exp": 2, "_Cost": [10, 11, 12], "_Income": [4, 5, 6]},
+               "3": {"Exp": 2, "_Cost": [20, 21, 22], "_Income": [7, 8, 9]}}
+  },
+  "level": {"1": {"Map": 1, "MaxLevel": 3, "Target": 100, "Transformation": "", "Minigame": "", "Submain": "",
+                  "gacha_bag": "", "equipment": "", "Reward": 10, "Damage": "1;2", "HP": 100}},
+  "newTutorialSystem": [], "BossTutorial": {}
+})";
+
+class TrainingRoomTest : public ::testing::Test {
+ protected:
+  TrainingRoomTest() {
+    state_.Init("1.0.0");
+    EXPECT_TRUE(MainDatabase::LoadDatabase("C1", kTable));
+    engine::BuildScope build;
+    gm_ = Add<GameManager>("gm");
+    hub_ = Add<MenuManager>("hub");
+    ads_ = Add<GameAdsManager>("ads");
+    screen_ = Add<MainMenu>("screen");
+    room_ = Add<GameRoomManager>("room");
+    offline_ = Add<GameOfflineEarningManager>("offline");
+    power_ = Row<PowerDatabase>("Power", powerRow_);
+    weight_ = Row<WeightDatabase>("Weight", weightRow_);
+    room_->economyDatabases = {power_, weight_};
+  }
+  void SetUp() override {
+    gm_->GameState = &state_;
+    engine_.RunFrames(1);
+    power_->UpdateDatabase();
+    weight_->UpdateDatabase();
+  }
+  ~TrainingRoomTest() override { MainDatabase::Cleanup("C1"); }
+
+  template <typename T> T* Add(const char* name) { return engine::GameObject::Create(name)->AddComponent<T>(); }
+  template <typename T> T* Row(const char* id, EconomyItem*& row) {
+    engine::GameObject* go = engine::GameObject::Create(id);
+    row = go->AddComponent<EconomyItem>();
+    T* generator = go->AddComponent<T>();
+    row->_economyDatabase = generator;
+    auto* button = engine::GameObject::Create("None", go)->AddComponent<engine::Button>();
+    row->m_TaskStatus.push_back(button);
+    row->itemBtn = button;
+    row->m_Level = engine::GameObject::Create("Level", go)->AddComponent<engine::Text>();
+    row->coinIcon = engine::GameObject::Create("CoinIcon", go);
+    row->coinJumpEffect = engine::GameObject::Create("CoinJump", go);
+    row->coinJumpEffect->SetActive(false);
+    return generator;
+  }
+  void SetLevels(int power, int powerExp, int weight, int weightExp) {
+    state_.UpdateTask("C1", "Power", power, powerExp);
+    state_.UpdateTask("C1", "Weight", weight, weightExp);
+    power_->UpdateDatabase();
+    weight_->UpdateDatabase();
+  }
+
+  engine::Engine engine_;
+  GameState state_;
+  GameManager* gm_ = nullptr;
+  MenuManager* hub_ = nullptr;
+  GameAdsManager* ads_ = nullptr;
+  MainMenu* screen_ = nullptr;
+  GameRoomManager* room_ = nullptr;
+  GameOfflineEarningManager* offline_ = nullptr;
+  PowerDatabase* power_ = nullptr;
+  WeightDatabase* weight_ = nullptr;
+  EconomyItem* powerRow_ = nullptr;
+  EconomyItem* weightRow_ = nullptr;
+};
+
+TEST(IncomeSpeedTable, BaseCycleFromPowerAgainstTheOtherGenerator) {
+  struct Case {
+    int power;
+    std::optional<int> other;
+    float t;
+    float expected;
+  } cases[] = {
+      {5, std::nullopt, 0.5f, 1.5f},  // balanced: 2 down to 1
+      {5, std::nullopt, 0.0f, 2.0f},  {5, std::nullopt, 1.0f, 1.0f},
+      {4, 5, 0.5f, 2.5f},             // one behind: 3 down to 2
+      {3, 5, 0.9f, 3.0f},             // two behind
+      {6, 5, 0.5f, 0.75f},            // one ahead: 1 down to 0.5
+      {7, 5, 0.1f, 0.5f},             // two ahead
+      {5, std::nullopt, 7.0f, 1.0f},  // progress past the level is clamped
+  };
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(GameRoomManager::ComputeIncomeSpeed(c.power, c.other, c.t, 3, 2, 1, 0.5f), c.expected)
+        << c.power << " vs " << (c.other ? *c.other : -1) << " at " << c.t;
+}
+
+TEST_F(TrainingRoomTest, TapShortensTheRunningCycleAndTheNormalCycleReturns) {
+  SetLevels(1, 1, 1, 0);  // balanced, Power half-way: 1.5 s
+  room_->UpdateIncomeSpeed(0);
+  EXPECT_FLOAT_EQ(state_.TotalSpeedFactor(), 1.5f);
+  EXPECT_FLOAT_EQ(state_.BaseSpeedFactor(), 1.5f);
+  room_->OnTap();
+  EXPECT_FLOAT_EQ(state_.TotalSpeedFactor(), 0.3f);
+  EXPECT_FLOAT_EQ(room_->FinalAnimSpeed(), 1 / 0.3f);
+  EXPECT_EQ(hub_->tapCount, 1);
+  state_.EquipmentItems.push_back(EquipmentItemProperty{});
+  state_.EquipmentItems.back().CurrentSpeedAddOn = 0.5f;
+  room_->UpdateIncomeSpeed(0);
+  EXPECT_FLOAT_EQ(state_.TotalSpeedFactor(), 1.0f);  // 1.5 / (1 + 0.5)
+}
+
+TEST_F(TrainingRoomTest, CachedSpeedsOfZeroOrBelowAreRefusedAndTheCycleStaysPositive) {
+  auto& s = engine_.settings();
+  s.SetFloat("GameRoomManager_MinSpeed", 0);
+  s.SetFloat("GameRoomManager_BotSpeed", -1);
+  s.SetFloat("GameRoomManager_TapIncomeDelta", 0);
+  s.SetFloat("GameRoomManager_TopSpeed", 0.8f);
+  room_->RemoteConfigUpdate(false);
+  EXPECT_FLOAT_EQ(room_->m_MinSpeed, 3);
+  EXPECT_FLOAT_EQ(room_->m_BotSpeed, 2);
+  EXPECT_FLOAT_EQ(room_->TapIncomeDelta(), 0.2f);
+  EXPECT_FLOAT_EQ(room_->m_TopSpeed, 0.8f);
+  // A speed bonus of -100 % cannot divide the cycle by zero.
+  state_.EquipmentItems.push_back(EquipmentItemProperty{});
+  state_.EquipmentItems.back().CurrentSpeedAddOn = -1;
+  room_->UpdateIncomeSpeed(0);
+  EXPECT_GT(state_.TotalSpeedFactor(), 0);
+  EXPECT_GE(state_.TotalSpeedFactor(), GameRoomManager::kMinCycleSeconds);
+}
+
+TEST_F(TrainingRoomTest, OfflineConfigurationKeepsTheBuiltInRewardTable) {
+  room_->RemoteConfigUpdate(false);
+  EXPECT_EQ(room_->EconomyCoinRewardDetailDict().size(), 100u);
+  EXPECT_EQ(room_->EconomyCoinRewardDetailDict().at(1), 1);
+  EXPECT_FALSE(room_->ExercisesOnBanner().has_value());
+}
+
+TEST_F(TrainingRoomTest, GeneratorCostsAndIncomesFollowTheTable) {
+  SetLevels(1, 1, 0, 0);
+  EXPECT_DOUBLE_EQ(power_->MoneyPerSecond(), 5);
+  EXPECT_DOUBLE_EQ(weight_->MoneyPerSecond(), 1);
+  EXPECT_DOUBLE_EQ(room_->TotalMoneyPerSecondByTask(), 6);
+  EXPECT_DOUBLE_EQ(power_->Cost(1), 11);
+  EXPECT_DOUBLE_EQ(power_->Cost(3), 11 + 12 + 12);  // past the list reads the last entry
+  EXPECT_DOUBLE_EQ(power_->Cost(0), 0);
+  EXPECT_EQ(room_->MinGenerator(), weight_);
+}
+
+TEST_F(TrainingRoomTest, BuyingStepsFillsTheLevelThenRaisesIt) {
+  state_.SetMoney(100);
+  SetLevels(0, 0, 0, 0);
+  for (int i = 0; i < 3; ++i) powerRow_->OnPointerClick();  // 5 + 6 + 7: two steps and the level
+  EXPECT_EQ(state_.GetTaskLevel("C1", "Power"), 1);
+  EXPECT_EQ(state_.GetTaskExp("C1", "Power"), 0);
+  EXPECT_DOUBLE_EQ(state_.GetMoney(), 100 - 18);
+  EXPECT_EQ(powerRow_->m_Level->text, "Level 2 (0/2)");
+  state_.SetMoney(3);
+  powerRow_->OnPointerClick();
+  EXPECT_EQ(state_.GetTaskExp("C1", "Power"), 0);
+  EXPECT_EQ(powerRow_->notEnoughMoneyPlays, 1);
+}
+
+TEST_F(TrainingRoomTest, CapsShowTheirHints) {
+  state_.SetMoney(1000);
+  SetLevels(2, 0, 0, 0);
+  powerRow_->OnPointerClick();
+  EXPECT_EQ(hub_->lastUpgradeHint, "Upgrade Weight to balance your body");
+  EXPECT_EQ(state_.GetTaskExp("C1", "Power"), 0);
+  SetLevels(2, 2, 2, 0);  // MaxLevel 3 at level 1: level 2 with a full bar is capped
+  powerRow_->OnPointerClick();
+  EXPECT_EQ(hub_->lastUpgradeHint, "Need to Level Up character");
+  EXPECT_EQ(state_.GetTaskLevel("C1", "Power"), 2);
+}
+
+TEST_F(TrainingRoomTest, OnlyAPaidRewardedAdGrantsTheAdUpgrade) {
+  state_.Progress = 1;
+  SetLevels(0, 0, 0, 0);
+  state_.SetMoney(0);
+  const int effects = hub_->upgradeEffectsShown;
+  powerRow_->SetOfferAdState(true);
+  ads_->simulatedRewardedAd = false;  // the watch fails or is cancelled
+  powerRow_->OnPointerClick();
+  EXPECT_EQ(state_.GetTaskExp("C1", "Power"), 0);
+  EXPECT_EQ(hub_->upgradeEffectsShown, effects);
+  EXPECT_FALSE(powerRow_->IsOfferAdState());
+  powerRow_->SetOfferAdState(true);
+  ads_->simulatedRewardedAd = true;
+  powerRow_->OnPointerClick();
+  EXPECT_EQ(state_.GetTaskExp("C1", "Power"), 2);  // min(steps left, 5)
+  EXPECT_EQ(hub_->upgradeEffectsShown, effects + 1);
+}
+
+TEST_F(TrainingRoomTest, DisablingARowDuringItsDiamondRewardReleasesTheTopBar) {
+  room_->RemoteConfigUpdate(false);
+  state_.SetMoney(100);
+  SetLevels(0, 2, 0, 0);
+  powerRow_->OnPointerClick();  // leaves table row 1, which pays a diamond
+  EXPECT_EQ(state_.GetCoin(), 1);
+  EXPECT_TRUE(hub_->IsPreventUpdateTopUI);
+  powerRow_->gameObject().SetActive(false);
+  EXPECT_FALSE(hub_->IsPreventUpdateTopUI);
+  EXPECT_FALSE(powerRow_->IsCoinEffectPlaying());
+}
+
+TEST_F(TrainingRoomTest, TheDiamondFlightReleasesTheTopBarWhenItLands) {
+  room_->RemoteConfigUpdate(false);
+  state_.SetMoney(100);
+  SetLevels(0, 2, 0, 0);
+  powerRow_->OnPointerClick();
+  EXPECT_TRUE(hub_->IsPreventUpdateTopUI);
+  engine_.RunFor(3);
+  EXPECT_FALSE(hub_->IsPreventUpdateTopUI);
+}
+
+TEST_F(TrainingRoomTest, OfflineEarningsAreCappedAndFloored) {
+  room_->SetBaseIncomeForTest(10);
+  offline_->RemoteConfigUpdate(false);  // 180 s threshold, 300 s floor, 7200 s cap, factor 0.35
+  struct Case {
+    double away;
+    double money;
+  } cases[] = {{100, 0}, {180, 0}, {200, 1050}, {3600, 12600}, {10000, 25200}};
+  for (const Case& c : cases) {
+    state_.OfflineEarningTimeCanClaim = 0;
+    state_.OfflineEarningMoneyCanClaim = 0;
+    gm_->OfflineTimeSeconds = c.away;
+    offline_->IsHasOfflineEarningRewardCanReceive();
+    EXPECT_DOUBLE_EQ(state_.OfflineEarningMoneyCanClaim, c.money) << c.away << " s away";
+  }
+  // Three unclaimed absences of 3000 s: the third is cut at the cap.
+  state_.OfflineEarningTimeCanClaim = 0;
+  state_.OfflineEarningMoneyCanClaim = 0;
+  for (double expected : {10500.0, 21000.0, 25200.0}) {
+    gm_->OfflineTimeSeconds = 3000;
+    EXPECT_TRUE(offline_->IsHasOfflineEarningRewardCanReceive());
+    EXPECT_DOUBLE_EQ(state_.OfflineEarningMoneyCanClaim, expected);
+  }
+  // The check running again adds nothing.
+  offline_->IsHasOfflineEarningRewardCanReceive();
+  EXPECT_DOUBLE_EQ(state_.OfflineEarningMoneyCanClaim, 25200);
+  state_.IsNoAdsSubscriptionPurchased = true;
+  gm_->OfflineTimeSeconds = 3000;
+  offline_->IsHasOfflineEarningRewardCanReceive();
+  EXPECT_DOUBLE_EQ(state_.OfflineEarningMoneyCanClaim, 25200 + 10500);
+}
+
+}  // namespace

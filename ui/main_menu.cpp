@@ -1,0 +1,44 @@
+#include "ui/main_menu.h"
+
+#include <cmath>
+#include <limits>
+
+#include "ads/game_ads_manager.h"
+#include "core/game_manager.h"
+#include "core/game_state.h"
+#include "engine/time.h"
+
+namespace {
+// The ad policy's economy-offer settings (built-in defaults until it owns them).
+constexpr bool kIsActiveOfferEconomyAds = true;
+constexpr int kLevelOfferEconomyAds = 5;
+constexpr float kShowIntervalOfferEconomyAdsSecond = 20;
+}  // namespace
+
+void MainMenu::Update() {
+  if (CountTimeOfferEconomyAds >= 0 && IsCanCountTimeOffer) {
+    CountTimeOfferEconomyAds -= engine::Time::deltaTime();
+  } else {
+    IsCanCountTimeOffer = false;
+    CountTimeOfferEconomyAds = kShowIntervalOfferEconomyAdsSecond;
+  }
+}
+
+bool MainMenu::CheckCanOfferAdsStatus(double cost, double money, int levelDifference, bool hasOfferingAds) const {
+  const GameManager* gm = GameManager::Instance();
+  const int progress = gm && gm->GameState ? gm->GameState->Progress : 0;
+  if (progress < kLevelOfferEconomyAds || !kIsActiveOfferEconomyAds || (IsCanCountTimeOffer && !hasOfferingAds))
+    return false;
+  return levelDifference > 0 && cost > money;
+}
+
+void MainMenu::CheckCountdownShowIntervalEconomyAdsNoClick() {
+  if (std::fabs(CountTimeOfferEconomyAds - kShowIntervalOfferEconomyAdsSecond) < std::numeric_limits<float>::epsilon())
+    IsCanCountTimeOffer = true;
+}
+
+void MainMenu::SetOfferAdsRW() {
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  CountTimeOfferEconomyAds = ads ? ads->intervalOfferEconomyAdsSecond : 30;
+  IsCanCountTimeOffer = true;
+}

@@ -1,0 +1,130 @@
+#include "ui/main_screen_builder.h"
+
+#include <array>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/ui/ui.h"
+#include "ui/main_menu.h"
+#include "ui/menu_manager.h"
+#include "ui/menu_tab_btn_ui_handler.h"
+#include "ui/setting_menu.h"
+#include "ui/top_and_footer_view.h"
+#include "ui/under_top_and_footer_view.h"
+
+namespace {
+
+using engine::GameObject;
+
+GameObject* Child(GameObject* parent, const char* name, bool active = true) {
+  GameObject* go = GameObject::Create(name, parent);
+  go->SetActive(active);
+  return go;
+}
+
+GameObject* FindChild(GameObject* parent, const char* name) {
+  engine::Transform* t = parent->transform().Find(name);
+  return t ? &t->gameObject() : nullptr;
+}
+
+MenuTabBtnUiHandler* BuildTabButton(GameObject* footer, const char* name, const char* label, MenuTabRoute route) {
+  GameObject* go = GameObject::Create(name, footer);
+  engine::RectOf(*go);
+  auto* button = go->AddComponent<engine::Button>();
+  auto* tab = go->AddComponent<MenuTabBtnUiHandler>();
+  tab->targetRoute = route;
+  go->AddComponent<engine::Text>()->SetText(label);
+  tab->selectedBg = Child(go, "SelectedBg", false);
+  tab->iconNormal = Child(go, "IconNormal");
+  tab->iconGrayScale = Child(go, "IconGray", false);
+  tab->iconSelected = Child(go, "IconSelected", false);
+  tab->nameOnSelected = Child(go, "NameSelected", false);
+  tab->nameOnSelected->AddComponent<engine::Text>()->SetText(label);
+  tab->lockIcon = Child(go, "Lock", false);
+  tab->notiDot = Child(go, "NotiDot", false);
+  tab->notiDot_Selected = Child(go, "NotiDotSelected", false);
+  tab->unlockHint = Child(go, "UnlockHint", false);
+  tab->unlockHintText = Child(tab->unlockHint.Get(), "Text")->AddComponent<engine::Text>();
+  engine::Ref<MenuTabBtnUiHandler> ref(tab);
+  button->onClick.Add([ref] {
+    if (ref) ref->OnBtnSelected();
+  });
+  return tab;
+}
+
+}  // namespace
+
+void BuildMainScreenFrame(GameObject* canvas) {
+  engine::Engine& engine = engine::Engine::Current();
+  SettingMenu::RegisterTemplate(engine);
+
+  MainMenu* screen = canvas->GetComponentInChildren<MainMenu>(true);
+  if (!screen) {
+    GameObject* screenObject = GameObject::Create("MainScreen", canvas);
+    engine::RectOf(*screenObject).Stretch();
+    screen = screenObject->AddComponent<MainMenu>();
+  }
+  GameObject* screenObject = &screen->gameObject();
+  auto* frame = screenObject->AddComponent<TopAndFooterView>();
+  screen->topAndFooterView = frame;
+
+  // The content area and the tab popups' layer, below the popup layer.
+  GameObject* content = GameObject::Create("ContentArea", screenObject);
+  engine::RectOf(*content).Stretch();
+  auto* area = content->AddComponent<UnderTopAndFooterView>();
+  area->viewRect = &engine::RectOf(*content);
+  GameObject* tabPopups = GameObject::Create("TabPopups", canvas);
+  engine::RectOf(*tabPopups).Stretch();
+  if (GameObject* popups = FindChild(canvas, "Popups")) tabPopups->transform().SetSiblingIndex(popups->transform().GetSiblingIndex());
+
+  // The bottom container: footer with the tab bar, then the banner strip with the offer.
+  GameObject* bottom = GameObject::Create("Bottom", screenObject);
+  frame->bottomContainerRectTransform = &engine::RectOf(*bottom);
+  frame->bottomContainerVerticalLayout = bottom->AddComponent<engine::VerticalLayoutGroup>();
+  GameObject* footer = GameObject::Create("Footer", bottom);
+  frame->footer = footer;
+  const std::array<std::tuple<const char*, const char*, MenuTabRoute>, 5> tabs{{
+      {"BtnShop", "Shop", MenuTabRoute::Shop},
+      {"BtnEquipment", "Equipment", MenuTabRoute::Equipment},
+      {"BtnHome", "Home", MenuTabRoute::Home},
+      {"BtnTournament", "Tournament", MenuTabRoute::Tournament},
+      {"BtnMiniGames", "MiniGames", MenuTabRoute::MiniGames},
+  }};
+  for (const auto& [name, label, route] : tabs) screen->tabMenuButtons.push_back(BuildTabButton(footer, name, label, route));
+
+  GameObject* banner = GameObject::Create("BannerStrip", bottom);
+  frame->adsBanner = &engine::RectOf(*banner);
+  banner->SetActive(false);
+  GameObject* offer = GameObject::Create("RemoveAdOffer", bottom);
+  frame->removeAdOfferGO = offer;
+  frame->removeAdOfferRect = &engine::RectOf(*offer);
+  frame->removeAdOfferBGRect = &engine::RectOf(*Child(offer, "Background"));
+  engine::Ref<TopAndFooterView> frameRef(frame);
+  offer->AddComponent<engine::Button>()->onClick.Add([frameRef] {
+    if (frameRef) frameRef->OfferRemoveAdProductClicked();
+  });
+  offer->SetActive(false);
+
+  // The settings button of the main screen, hidden while a tab popup covers the room.
+  auto* settings = GameObject::Create("BtnSettings", screenObject)->AddComponent<engine::Button>();
+  settings->onClick.Add([] {
+    if (MenuManager* hub = MenuManager::Instance()) hub->DisplaySettingPopup();
+  });
+  frame->toDeActiveOnPopupShow.push_back(&settings->gameObject());
+
+  // The room's own controls fade while a full-screen tab covers them.
+  if (GameObject* panel = FindChild(screenObject, "EconomyPanel")) {
+    screen->canvasGroups.push_back(panel->AddComponent<engine::CanvasGroup>());
+  }
+  GameObject* topBar = FindChild(screenObject, "TopBar");
+  frame->topBar = topBar;
+
+  if (MenuManager* hub = canvas->GetComponentInChildren<MenuManager>(true)) {
+    hub->topAndFooterView = frame;
+    hub->underTopAndFooterView = area;
+    hub->popupUnderTopFooterTransform = tabPopups;
+    if (!hub->m_canvas) hub->m_canvas = canvas->GetComponent<engine::Canvas>();
+    // The shop brings its own top bar.
+    if (topBar) hub->m_displayGroup[VISIBLE_GROUP_TYPE::shop].push_back(topBar);
+  }
+}

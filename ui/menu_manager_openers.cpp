@@ -1,0 +1,241 @@
+// The popup hub's feature screen openers. A popup whose own class is not built yet is kept as a
+// plain popup: it is loaded once, shown and closed; the filling comes with its class. A missing
+// template gives up cleanly (a log line from the loader, nothing shown).
+#include "core/game_manager.h"
+#include "core/game_state.h"
+#include "core/network_utils.h"
+#include "fights/game_mini_manager.h"
+#include "room/game_room_manager.h"
+#include "room/head_menu.h"
+#include "services/game_analytics_manager.h"
+#include "shop/iap_manager.h"
+#include "ui/menu_manager.h"
+#include "ui/popup_menu.h"
+#include "ui/setting_menu.h"
+
+namespace {
+
+bool StorePurchasesOn() {
+  const IAPManager* store = IAPManager::Instance();
+  return !store || store->enableGameIAP;
+}
+
+bool IsBattlePassEvent() {
+  const GameMiniManager* host = GameMiniManager::Instance();
+  return host && host->isBattlePassEvent;
+}
+
+}  // namespace
+
+bool MenuManager::ShowSimplePopup(engine::Ref<PopupMenu>& slot, const char* name, bool front) {
+  const bool existed = static_cast<bool>(slot);
+  PopupMenu* popup = LoadPopupOnce(slot, name, PopupTransform());
+  if (!popup) return false;
+  if (front && existed) popup->transform().SetAsLastSibling();
+  popup->MoveOnscreen(false);
+  return true;
+}
+
+// ---- Shop --------------------------------------------------------------------------------------
+
+void MenuManager::InitShopPopupUI(MainMenu::PopupOpenFrom) {
+  if (!NetworkUtils::HasConnection() || !StorePurchasesOn()) return;
+  const bool created = !shopPopup;
+  PopupMenu* shop = LoadPopupOnce(shopPopup, "ShopPopupModel", PopupUnderTopFooterTransform());
+  if (shop && created) SubscribeTabPopupClose(shop);
+  InitLoadingPopup();
+}
+
+void MenuManager::ShowShop(MainMenu::PopupOpenFrom openFrom) {
+  if (!StorePurchasesOn()) {
+    DisplayAlertIAPUnavailable();
+    return;
+  }
+  if (!NetworkUtils::HasConnection()) {
+    DisplayAlertNoInternetConnection();
+    return;
+  }
+  InitShopPopupUI(openFrom);
+  PopupMenu* shop = shopPopup.Get();
+  if (!shop) return;
+  if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance())
+    analytics->LogEventFirebase("iap_moneyshop_popup_show");
+  shop->MoveOnscreen(false);
+}
+
+void MenuManager::SnapContentOfShop(MainMenu::PopupOpenFrom) {
+  // The shop scrolls to the button's section once its own class exists.
+}
+
+void MenuManager::HideShop() {
+  if (PopupMenu* shop = shopPopup.Get()) shop->OnBack();
+}
+
+bool MenuManager::IsShopOpen() const {
+  const PopupMenu* shop = shopPopup.Get();
+  return IsLive(shop) && shop->enabled();
+}
+
+// ---- Equipment -----------------------------------------------------------------------------------
+
+void MenuManager::InitEquipmentPopup(bool) {
+  const bool created = !equipmentPopup;
+  PopupMenu* popup = LoadPopupOnce(equipmentPopup, "EquipmentPopup", PopupUnderTopFooterTransform());
+  if (popup && created) SubscribeTabPopupClose(popup);
+}
+
+void MenuManager::DisplayEquipmentPopup() {
+  InitEquipmentPopup(true);
+  if (PopupMenu* popup = equipmentPopup.Get()) popup->MoveOnscreen(false);
+}
+
+void MenuManager::HideEquipment() {
+  if (PopupMenu* popup = equipmentPopup.Get()) popup->OnBack();
+}
+
+bool MenuManager::IsEquipmentOpen() const { return IsLive(equipmentPopup.Get()); }
+
+// ---- Battle pass ---------------------------------------------------------------------------------
+
+void MenuManager::InitBattlePass(std::function<void()> finish) {
+  const bool event = IsBattlePassEvent();
+  engine::Ref<PopupMenu>& slot = event ? battlePassEventPopup : battlePassPopup;
+  const bool created = !slot;
+  PopupMenu* popup = LoadPopupOnce(slot, event ? "BattlePassEventPopup" : "BattlePassPopup", PopupUnderTopFooterTransform());
+  if (popup && created) SubscribeTabPopupClose(popup);
+  if (finish) finish();
+}
+
+void MenuManager::DisplayBattlePass() {
+  InitBattlePass(nullptr);
+  PopupMenu* popup = (IsBattlePassEvent() ? battlePassEventPopup : battlePassPopup).Get();
+  if (!popup) return;
+  GameManager* gm = GameManager::Instance();
+  if (gm && gm->GameState) gm->GameState->IsFirstDailyTournament = false;
+  if (MainMenu* screen = MainMenu::Instance()) screen->CheckNotificationBattlePass();
+  popup->MoveOnscreen(false);
+}
+
+void MenuManager::HideBattlePass() {
+  // Only the event variant closes from here; the normal one closes with its own back button.
+  if (PopupMenu* popup = battlePassEventPopup.Get()) popup->OnBack();
+}
+
+bool MenuManager::IsBattlePassOpen() const {
+  return IsLive(battlePassEventPopup.Get()) || IsLive(battlePassPopup.Get());
+}
+
+void MenuManager::DisplayBattlePassIntroPopup(std::function<void()> onClosePopup) {
+  if (!ShowSimplePopup(battlePassIntroPopup, "BattlePassIntro", false) && onClosePopup) onClosePopup();
+}
+
+// ---- Minigames -----------------------------------------------------------------------------------
+
+void MenuManager::InitMiniGamesPopup() {
+  const bool created = !miniGamesPopup;
+  PopupMenu* popup = LoadPopupOnce(miniGamesPopup, "MiniGamesPopupModel", PopupUnderTopFooterTransform());
+  if (popup && created) SubscribeTabPopupClose(popup);
+}
+
+void MenuManager::DisplayMiniGamesPopup() {
+  InitMiniGamesPopup();
+  PopupMenu* popup = miniGamesPopup.Get();
+  if (!popup) return;
+  CheckMinigamesNotification();
+  popup->MoveOnscreen(false);
+}
+
+void MenuManager::HideMiniGamePopup() {
+  PopupMenu* popup = miniGamesPopup.Get();
+  if (!popup) return;
+  CheckMinigamesNotification();
+  popup->OnBack();
+}
+
+bool MenuManager::IsMiniGamesPopupOpen() const { return IsLive(miniGamesPopup.Get()); }
+
+void MenuManager::CheckMinigamesNotification() {
+  // The league-up dots appear on the minigames popup's cards once that popup's class exists.
+}
+
+// ---- Leaderboards, profile, settings and the other screens ---------------------------------------
+
+void MenuManager::DisplayLeaderBoard(LeaderBoardTitleIndex, LeagueIndex, int, int, bool, std::function<void()> back,
+                                     bool) {
+  if (!ShowSimplePopup(leaderBoardPopup, "leaderBoardPopup", true) && back) back();
+}
+
+void MenuManager::DisplayLeaderBoardMain() {
+  const bool created = !leaderBoardMainPopup;
+  PopupMenu* popup = LoadPopupOnce(leaderBoardMainPopup, "leaderBoardMainPopup", PopupTransform());
+  if (!popup) return;
+  if (created) SubscribeTabPopupClose(popup);
+  popup->MoveOnscreen(false);
+}
+
+void MenuManager::HideLeaderBoard() {
+  if (PopupMenu* popup = leaderBoardMainPopup.Get()) popup->OnBack();
+}
+
+void MenuManager::DisplayNewLeague(LeaderBoardTitleIndex, LeagueIndex, const engine::Sprite*, const engine::Sprite*, int,
+                                   std::function<void()> back) {
+  if (!ShowSimplePopup(newLeaguePopup, "newLeaguePopup", false) && back) back();
+}
+
+void MenuManager::DisplayEditName(const std::string&, int, const engine::Sprite*,
+                                  std::function<void(const std::string&, const std::string&)>) {
+  ShowSimplePopup(editNamePopup, "EditNamePopup", true);
+}
+
+void MenuManager::DisplaySelectFlag(const engine::Sprite*, std::function<void(const engine::Sprite*)>) {
+  ShowSimplePopup(selectFlagPopup, "selectFlagPopup", true);
+}
+
+void MenuManager::DisplayCharProfilePopup() {
+  PopupMenu* popup = LoadPopupOnce(charProfilePopup, "MainCharProfilePopup", PopupTransform());
+  if (popup && !popup->gameObject().activeInHierarchy()) popup->MoveOnscreen(false);
+}
+
+void MenuManager::HideCharProfilePopup() {
+  if (PopupMenu* popup = charProfilePopup.Get()) popup->OnBack();
+}
+
+void MenuManager::DisplaySettingPopup() {
+  SettingMenu* popup = LoadPopupOnce(settingPopup, "SettingPopup", PopupTransform());
+  if (!popup || popup->gameObject().activeInHierarchy()) return;
+  popup->MoveOnscreen(false);
+  popup->Display();
+}
+
+void MenuManager::DisplayRating(std::function<void()> back, std::function<void()> afterShowPopupAct) {
+  // Asked before the review manager, which counts the opening.
+  if (HasOpenPopup()) return;
+  if (!ShowSimplePopup(ratingPopup, "ratingPopup", false)) {
+    if (back) back();
+    return;
+  }
+  if (afterShowPopupAct) afterShowPopupAct();
+}
+
+void MenuManager::DisplayRatingManual(std::function<void()> back) {
+  if (!ShowSimplePopup(ratingPopup, "ratingPopup", false) && back) back();
+}
+
+void MenuManager::DisplayFeedback(std::function<void()> back) {
+  if (!ShowSimplePopup(feedbackPopup, "FeedbackPopup", false) && back) back();
+}
+
+void MenuManager::DisplayStatusDLCPopup() { ShowSimplePopup(statusDLCPopup, "StatusDLCPopup", false); }
+
+void MenuManager::HideStatusDLCPopup() {
+  if (PopupMenu* popup = statusDLCPopup.Get()) popup->OnBack();
+}
+
+void MenuManager::DisplayCheatPopup() {
+  // Activated directly, without the opening animation.
+  if (PopupMenu* popup = LoadPopupOnce(cheatPopup, "CheatPopup", PopupTransform())) popup->gameObject().SetActive(true);
+}
+
+void MenuManager::UpdateMapUI(int, bool) {
+  // The top bar's map strip animates the pass once it has one.
+}

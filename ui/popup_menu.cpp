@@ -1,0 +1,22 @@
+#include "ui/popup_menu.h"
+
+#include "engine/time.h"
+#include "ui/menu_manager.h"
+
+void PopupMenu::OnEnable() {
+  _timeRemaining = timePopupDelay;
+  if (isIgnoreCalculation) return;
+  if (MenuManager* hub = MenuManager::Instance()) {
+    auto& registry = hub->PopupMenuDict;
+    if (!registry.contains(gameObject().name())) registry.emplace(gameObject().name(), engine::Ref<engine::GameObject>(&gameObject()));
+  }
+}
+
+void PopupMenu::Update() { _timeRemaining -= engine::Time::deltaTime(); }
+
+void PopupMenu::OnDisable() { _timeRemaining = timePopupDelay; }
+
+void PopupMenu::OnBack() {
+  OnPopupClose.Invoke();
+  MoveOffscreen(nullptr);
+}

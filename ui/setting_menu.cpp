@@ -1,0 +1,161 @@
+#include "ui/setting_menu.h"
+
+#include "ads/ump_consent_manager.h"
+#include "core/game_manager.h"
+#include "core/game_sound_manager.h"
+#include "core/game_state.h"
+#include "engine/log.h"
+#include "engine/ui/ui.h"
+#include "ui/menu_manager.h"
+
+namespace {
+
+GameState* State() {
+  GameManager* gm = GameManager::Instance();
+  return gm ? gm->GameState : nullptr;
+}
+
+bool MusicOn() { const GameState* s = State(); return s && s->MusicSetting(); }
+bool SoundOn() { const GameState* s = State(); return s && s->SoundSetting(); }
+bool VibrationOn() { const GameState* s = State(); return s && s->VibrationSetting(); }
+
+void ShowSwitch(const engine::Ref<engine::Slider>& slider, const engine::Ref<engine::Text>& caption, bool on) {
+  if (slider) slider->SetValueWithoutNotify(on ? slider->maxValue() : slider->minValue());
+  if (caption) caption->SetText(on ? "ON" : "OFF");
+}
+
+}  // namespace
+
+void SettingMenu::Display() {
+  // The sponsored-campaign teaser gives way here once campaigns exist.
+  Init();
+  if (btnRestore) btnRestore->SetActive(false);
+  // Shown only when the consent platform offers a form; ours offers none yet.
+  if (btnDataPrivacyUMP) btnDataPrivacyUMP->gameObject().SetActive(false);
+}
+
+void SettingMenu::Init() {
+  if (!gameObject().activeInHierarchy()) return;
+  StartRoutine(C_RefreshMusic(false));
+  StartRoutine(C_RefreshSwitch(sound, soundState, SoundOn));
+  StartRoutine(C_RefreshSwitch(vibration, vibrationState, VibrationOn));
+}
+
+engine::Routine SettingMenu::C_RefreshMusic(bool changing) {
+  co_await engine::NextFrame{};
+  const bool on = MusicOn();
+  ShowSwitch(music, musicState, on);
+  if (!changing) co_return;
+  if (GameSoundManager* sounds = GameSoundManager::Instance()) {
+    if (on)
+      sounds->PlayBackgroundMusic();
+    else
+      sounds->StopAllBackgroundMusic(0.5f);
+  }
+}
+
+engine::Routine SettingMenu::C_RefreshSwitch(engine::Ref<engine::Slider> slider, engine::Ref<engine::Text> caption,
+                                             bool (*setting)()) {
+  co_await engine::NextFrame{};
+  ShowSwitch(slider, caption, setting());
+}
+
+void SettingMenu::MusicClicked() {
+  GameState* state = State();
+  if (!state) return;
+  state->SetMusicSetting(!state->MusicSetting());
+  StartRoutine(C_RefreshMusic(true));
+}
+
+void SettingMenu::SoundClicked() {
+  GameState* state = State();
+  if (!state) return;
+  state->SetSoundSetting(!state->SoundSetting());
+  StartRoutine(C_RefreshSwitch(sound, soundState, SoundOn));
+}
+
+void SettingMenu::VibrationClicked() {
+  GameState* state = State();
+  if (!state) return;
+  state->SetVibrationSetting(!state->VibrationSetting());
+  StartRoutine(C_RefreshSwitch(vibration, vibrationState, VibrationOn));
+}
+
+void SettingMenu::RestoreClicked() {
+  if (MenuManager* hub = MenuManager::Instance()) hub->RestoreClicked();
+}
+
+void SettingMenu::ResetProfile() {
+  if (GameManager* gm = GameManager::Instance()) gm->GameReset();
+}
+
+void SettingMenu::OpenPrivacyPolicyPage() {
+  if (GameManager* gm = GameManager::Instance()) gm->OpenPolicyLink();
+}
+
+void SettingMenu::OpenDataPrivacyPage() {
+  if (btnDataPrivacyUMP) btnDataPrivacyUMP->SetInteractable(false);
+  if (MenuManager* hub = MenuManager::Instance()) hub->ShowLoadingPopup(true);
+  if (dataPrivacyRoutine_.Valid()) StopRoutine(dataPrivacyRoutine_);
+  dataPrivacyRoutine_ = StartRoutine(C_DataPrivacy());
+}
+
+engine::Routine SettingMenu::C_DataPrivacy() {
+  const double start = engine::Engine::Current().time().unscaledTime;
+  auto requesting = [] {
+    const UMPConsentManager* consent = UMPConsentManager::Instance();
+    return consent && consent->isRequestingConsent;
+  };
+  while (requesting() && engine::Engine::Current().time().unscaledTime - start < kConsentWaitSeconds)
+    co_await engine::NextFrame{};
+  if (requesting()) engine::Log::Warning("[SettingMenu] The consent form did not answer; giving up the wait");
+  if (btnDataPrivacyUMP) btnDataPrivacyUMP->SetInteractable(true);
+  if (MenuManager* hub = MenuManager::Instance()) hub->ShowLoadingPopup(false);
+  dataPrivacyRoutine_ = {};
+}
+
+void SettingMenu::OnBack() {
+  // Not held back by the input delay.
+  OnPopupClose.Invoke();
+  MoveOffscreen(nullptr);
+}
+
+void SettingMenu::RegisterTemplate(engine::Engine& engine) {
+  engine.resources().RegisterTemplate(kTemplatePath, [](engine::GameObject& root) {
+    engine::RectOf(root).Stretch();
+    auto* popup = root.AddComponent<SettingMenu>();
+    engine::Ref<SettingMenu> ref(popup);
+    auto button = [&root](const char* name, std::function<void()> press) {
+      auto* b = engine::GameObject::Create(name, &root)->AddComponent<engine::Button>();
+      b->onClick.Add(std::move(press));
+      return b;
+    };
+    auto toggle = [&](const char* name, void (SettingMenu::*press)(), engine::Ref<engine::Slider>& slider,
+                      engine::Ref<engine::Text>& caption) {
+      auto* b = button(name, [ref, press] {
+        if (ref) (ref.Get()->*press)();
+      });
+      slider = engine::GameObject::Create("Switch", &b->gameObject())->AddComponent<engine::Slider>();
+      caption = engine::GameObject::Create("State", &b->gameObject())->AddComponent<engine::Text>();
+    };
+    engine::GameObject::Create("Title", &root)->AddComponent<engine::Text>()->SetText("Settings");
+    toggle("Music", &SettingMenu::MusicClicked, popup->music, popup->musicState);
+    toggle("Sound", &SettingMenu::SoundClicked, popup->sound, popup->soundState);
+    toggle("Vibration", &SettingMenu::VibrationClicked, popup->vibration, popup->vibrationState);
+    popup->btnRestore = &button("Restore", [ref] {
+      if (ref) ref->RestoreClicked();
+    })->gameObject();
+    button("ResetProfile", [ref] {
+      if (ref) ref->ResetProfile();
+    });
+    button("PrivacyPolicy", [ref] {
+      if (ref) ref->OpenPrivacyPolicyPage();
+    });
+    popup->btnDataPrivacyUMP = button("DataPrivacy", [ref] {
+      if (ref) ref->OpenDataPrivacyPage();
+    });
+    button("Close", [ref] {
+      if (ref) ref->OnBack();
+    });
+  });
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The settings popup ("SettingPopup"): music, sound and vibration switches, restore purchases,
+// profile reset, the privacy-policy link and the data-privacy consent form.
+#include "engine/engine.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "ui/popup_menu.h"
+
+class SettingMenu : public PopupMenu {
+ public:
+  static constexpr const char* kTemplatePath = "Prefabs/Popup/SettingPopup";
+  // Bound on the wait for the consent form, so a platform that never answers cannot keep the
+  // loading popup up.
+  static constexpr double kConsentWaitSeconds = 30;
+
+  // ---- Set with the scene: sliders used as switches (maximum on, minimum off) ----
+  engine::Ref<engine::Slider> music, sound, vibration;
+  // Each switch's "ON"/"OFF" caption, when the layout has one.
+  engine::Ref<engine::Text> musicState, soundState, vibrationState;
+  engine::Ref<engine::GameObject> btnRestore;
+  engine::Ref<engine::Button> btnDataPrivacyUMP;
+
+  void Display();
+  void Init() override;
+  void MusicClicked();
+  void SoundClicked();
+  void VibrationClicked();
+  void RestoreClicked();
+  void ResetProfile();
+  void OpenPrivacyPolicyPage();
+  void OpenDataPrivacyPage();
+  void OnBack() override;
+
+  // Registers the popup's template under kTemplatePath.
+  static void RegisterTemplate(engine::Engine& engine);
+
+ private:
+  engine::Routine C_RefreshMusic(bool changing);
+  engine::Routine C_RefreshSwitch(engine::Ref<engine::Slider> slider, engine::Ref<engine::Text> caption,
+                                  bool (*setting)());
+  engine::Routine C_DataPrivacy();
+
+  engine::RoutineId dataPrivacyRoutine_;
+};
