@@ -35,6 +35,8 @@ class GameAdsManager : public Singleton<GameAdsManager> {
   // Seconds left of the rewarded auto-tap.
   float autoTapRemaining = 0;
   int levelEnableCat = 2;
+  // The pet offer is sold ("config_cat_offer").
+  bool enableCatOffer = true;
   // The pet's seconds up and about and asleep ("config_cat_offer").
   float catActivityTimeSecond = 30;
   float catSleepTimeSecond = 20;

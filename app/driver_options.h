@@ -14,7 +14,7 @@ struct DriverOptions {
   DriverMode mode = DriverMode::Play;
   std::string script;            // run: the script file
   std::string dataDir;           // the writable folder
-  std::string resourceDir;       // the built-in resources
+  std::string resourceDir = CAVOLTA_RESOURCE_DIR;  // the built-in resources
   std::uint64_t seed = 1;        // the random source's seed
   bool seedGiven = false;
   bool offline = false;          // start with no network connection

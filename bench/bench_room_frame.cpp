@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/game_manager.h"
+#include "core/game_state.h"
 #include "core/game_scenes.h"
 #include "core/launch_options.h"
 #include "core/time_sync.h"
@@ -33,7 +34,11 @@ void BM_IdleTrainingRoomFrame(benchmark::State& state) {
     return;
   }
   e.RunFor(5);  // past the tutorial check and the first cycles
+  // The measured frames must be a working room: its cycles (2 s at most) keep paying.
+  const GameState* player = GameManager::Instance()->GameState;
+  const double money = player ? player->GetMoney() : 0;
   for (auto _ : state) e.Step(1.0 / 60);
+  if (state.iterations() >= 240 && (!player || !(player->GetMoney() > money))) state.SkipWithError("the room paid nothing while measured");
   LaunchOptions::Current() = LaunchOptions{};
 }
 

@@ -20,6 +20,7 @@
 #include "progression/equipment_manager.h"
 #include "progression/game_tutorial_manager.h"
 #include "progression/vip_ticket_manager.h"
+#include "room/room_scene_builder.h"
 #include "room/training_room_builder.h"
 #include "services/game_analytics_manager.h"
 #include "services/game_pn_manager.h"
@@ -82,6 +83,8 @@ void BuildGameScene(engine::Scene& scene) {
   HBLoadingScreenHUD::Create(canvas);
   AddManager<GamePoolingManager>("GamePoolingManager", canvas);
   BuildTrainingRoom(scene, managers, canvas);
+  // The room scenes of the maps and the level-up's popups.
+  room_scene::RegisterRoomScenes(engine::Engine::Current());
   BuildMainScreenFrame(canvas);
 
   // The entry component last among its references; its own claim keeps it across scene loads.

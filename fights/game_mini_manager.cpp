@@ -29,7 +29,7 @@ void GameMiniManager::ResetMinigameBoss(bool isNeedToManualSetMaxProgress) {
   if (MenuManager* hub = MenuManager::Instance()) hub->DisplayGroup(VISIBLE_GROUP_TYPE::minigames, true, true);
   if (GameRoomManager* room = GameRoomManager::Instance()) {
     room->UpdateExercise(Exercise::Training);
-    room->SetIsLevelUpInProgress(false);
+    room->OnLevelUpFightAbandoned();
   }
   if (GameAdsManager* ads = GameAdsManager::Instance()) ads->CheckShowBannerAds();
   if (isNeedToManualSetMaxProgress)

@@ -35,6 +35,11 @@ class GameTutorialManager : public Singleton<GameTutorialManager> {
 
   // Raised when the start-up decision of the tutorial is made (the tab buttons re-check then).
   engine::Event<> TutorialFinishInit;
+  // Levels at which the level-up starts the feature tutorials (the tutorial table's levels).
+  int FreeSponsorMoneyTutorialLevel = 2;
+  int EquipmentTutorialLevel = 3;
+  int PunchTutorialLevel = 5;
+  int TournamentTutorialLevel = 6;
   // Level of the dress-up tutorial.
   int SubmainTutorialLevel = 11;
 

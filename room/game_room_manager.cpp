@@ -207,8 +207,7 @@ void GameRoomManager::LoadingStartGame() {
 void GameRoomManager::LoadRoomScene(std::function<void(bool)> loadFinish) {
   const GameState* state = StateOrNull();
   auto& scenes = engine::Engine::Current().scenes();
-  std::string name = "C" + std::to_string(state ? state->Map : 1);
-  if (!scenes.SceneExists(name) && scenes.SceneExists(name + "B")) name += "B";
+  std::string name = RoomSceneName(state ? state->Map : 1);
   if (!scenes.SceneExists(name)) {
     engine::Log::Error("[GameRoomManager] There is no room scene {}", name);
     if (loadFinish) loadFinish(false);
@@ -233,6 +232,7 @@ void GameRoomManager::LoadRoomScene(std::function<void(bool)> loadFinish) {
       room->MapRoomScene();
       room->InitTheRoomScene();
       room->UpdateExercise(Exercise::Training);
+      room->UpdateIntroScene(nullptr);
       room->roomSceneLoaded_ = true;
       Timer::DelayedCall(1, [] {
         if (GameTutorialManager* tutorial = GameTutorialManager::Instance()) tutorial->CheckingToStart();
@@ -244,6 +244,8 @@ void GameRoomManager::LoadRoomScene(std::function<void(bool)> loadFinish) {
 }
 
 void GameRoomManager::MapRoomScene() {
+  // Root objects, outro and background variant, exercise areas (room/game_room_manager_maps.cpp).
+  MapExerciseAreas();
   engine::GameObject* character = nullptr;
   for (const char* name : {"Character"})
     if ((character = engine::GameObject::Find(name))) break;
@@ -261,11 +263,13 @@ void GameRoomManager::InitTheRoomScene() {
 }
 
 void GameRoomManager::UpdateExercise(Exercise exercise) {
-  if (exercise == Exercise::Idle) return;
-  _currentExercise = exercise;
-  if (exercise != Exercise::Training) return;
-  UpdateIncomeSpeed(0);
-  UpdateDatabaseEconomy();
+  if (exercise != Exercise::Idle) _currentExercise = exercise;
+  if (exercise == Exercise::Training) {
+    UpdateIncomeSpeed(0);
+    UpdateDatabaseEconomy();
+  }
+  // Areas, animator flags, lock screen, music, gloves and tools (room/game_room_manager_minigames.cpp).
+  ApplyExerciseState(exercise);
 }
 
 // ---- The cycle ----
@@ -380,15 +384,7 @@ void GameRoomManager::ShowOfflineEarning() {
     if (MenuManager* hub = MenuManager::Instance()) hub->CheckShowSubscriptionRenewalRewardPopup();
 }
 
-void GameRoomManager::LevelUp(std::function<void()> /*finish*/) {
-  engine::Log::Info("[GameRoomManager] The level-up flow is not available yet");
-}
 
-void GameRoomManager::PlayISWithCheck(TriggerISRevampPoint /*point*/, float /*duration*/, std::function<void()> finish,
-                                      std::function<void()> /*loadAdSuccess*/) {
-  ++interstitialPointsFired;
-  if (finish) finish();
-}
 
 // ---- Pause and quit ----
 

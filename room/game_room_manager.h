@@ -5,6 +5,7 @@
 // and quit. The player state pays the income once per cycle.
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@
 #include "core/singleton.h"
 #include "engine/animator.h"
 #include "engine/event.h"
+#include "engine/math.h"
 #include "engine/ref.h"
+#include "engine/scene.h"
 #include "room/exercise.h"
 #include "room/focusing_data.h"
 #include "room/trigger_is_revamp_point.h"
@@ -92,10 +95,67 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   // ---- Level-up flag (the level-up flow sets and clears it) ----
   bool IsLevelUpInProgress() const { return isLevelUpInProgress; }
   void SetIsLevelUpInProgress(bool v) { isLevelUpInProgress = v; }
-  // Starts the level-up flow; least behaviour until that flow exists: logged, nothing changes.
-  void LevelUp(std::function<void()> finish);
   // Raised once per completed level update (the tab buttons re-check their locks).
   engine::Event<> LevelUpFinished;
+
+  // ---- Level-up flow (room/game_room_manager_level_up.cpp) ----
+  // The chain tap -> presentation -> reward popup and transformation -> training view and story
+  // cutscene -> fight gate -> level and map update -> interstitial point -> after-level-up checks.
+  // Every path of the chain ends in LevelUpCallback, which clears the flag.
+  void LevelUp(std::function<void()> finish);
+  void LevelUpForTool();
+  void LevelUpSet(std::function<void()> finish);
+  void LevelUpProcess();
+  void LevelUpActionProcess();
+  void LevelUpMinigame();
+  void LevelUpDatabase(std::function<void()> finish);
+  float LevelUpAnim(bool cutscene);
+  void GenerateExp();
+  // A level row follows the current level: the level-up never goes past the table.
+  bool HasNextLevel() const;
+  bool IsFightingBoss() const { return _isFightingBoss; }
+  // The lost level-up fight was abandoned (the minigame host's reset).
+  void OnLevelUpFightAbandoned();
+  // The story cutscene played after the level `progress` is completed, if any.
+  struct LevelUpStory {
+    int type = 0;  // CutsceneType
+    int index = 0;
+    float r = 0, g = 0, b = 0;
+  };
+  static std::optional<LevelUpStory> GetLevelUpStory(int progress);
+  // Seconds after which an interstitial that never reports is taken as closed.
+  float m_interstitialTimeout = 30;
+
+  // ---- After-level-up checks (room/game_room_manager_level_up_checks.cpp) ----
+  void LevelUpCallback(bool isDisplayRating);
+  void UpdateMainCamPosition();
+  void CheckUnlockNewSubmainItem(std::function<void()> finish);
+  void CheckShowPunchTutorial();
+  void CheckShowDisplayRatingManual();
+  void ShowSubscriptionIAPIntro();
+  void ShowRemoveAdIAPIntro();
+  void ShowGoldMembershipIAPIntro();
+  int levelUpCallbacks = 0;
+
+  // ---- Room scenes and maps (room/game_room_manager_maps.cpp) ----
+  // "C{map}", "C{map}B" when only that exists; an unknown map falls back to the first map's scene.
+  static std::string RoomSceneName(int map);
+  void MapRootSceneObjects();
+  void FindLoadScene();
+  void CacheNextMap(const std::string& name);
+  void LoadNextMapCache(const std::string& name, std::function<void()> onComplete);
+  void UpdateIntroScene(std::function<void()> finish);
+  void ResetIntroScene();
+  void UpdateCutscene();
+  engine::GameObject* FindRootObject(const std::string& name) const;
+  engine::GameObject* OutroCutscene() const { return _outroCutscene.Get(); }
+  engine::Vec3 GetCharacterPowerPosition() const;
+  bool IsPlayingCutScene() const { return _isPlayingCutScene; }
+  bool IsLoadNextMapCache() const { return _isLoadNextMapCache; }
+  const std::string& SceneLoaded() const { return _sceneLoaded; }
+  engine::GameObject* ExerciseArea(Exercise exercise) const;
+  // The exercise's own animator flags, music, gloves and tools (after the area switch).
+  void ApplyExerciseState(Exercise exercise);
 
   // ---- Generators ----
   _EconomyDatabase* MinGenerator() const;
@@ -112,13 +172,30 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   float GetPWPercentDelta() const { return GetPowerPercent() - GetWeightPercent(); }
   bool CheckOutOfMoneyForShowRandomMoneyAds() const;
 
-  // ---- Effects and interstitial points (least: recorded) ----
+  // ---- Effects and interstitial points (room/game_room_manager_minigames.cpp) ----
   void PlayPowerFx(const std::string& name) { lastPowerFx = name; }
   void PlayToolFx(const std::string& name) { lastToolFx = name; }
-  // Least behaviour until the ad policy shows interstitials: no interstitial is due, so `finish`
-  // runs at once.
+  // The point's record decides; `finish` runs exactly once on every path (also when the ad never
+  // reports: after m_interstitialTimeout seconds).
   void PlayISWithCheck(TriggerISRevampPoint point, float duration, std::function<void()> finish,
                        std::function<void()> loadAdSuccess = nullptr);
+  void PlayISWithCheck(TriggerISRevampPoint point, const std::string& analyticsPosition, float duration,
+                       std::function<void()> finish, std::function<void()> loadAdSuccess);
+  void PlayISIfAvailable(float duration, const std::string& analyticsPosition, std::function<void()> loadAdSuccess,
+                         std::function<void()> finish);
+  void PlayISLevelUpIfAvailable(float duration, std::function<void()> finish);
+  void PlayISBattlePassIfAvailable(float duration, std::function<void()> finish);
+  void PlayISMinigameIfAvailable(float duration, std::function<void()> finish);
+  void PlayISEconomyUpgradeIfAvailable(float duration, std::function<void()> finish,
+                                       std::function<void()> loadAdSuccess);
+  void PlayISTriviaIfAvailable(float duration, std::function<void()> finish);
+  void PlayISPracticeLoseIfAvailable(float duration, std::function<void()> finish);
+  void PlayISBossLoseIfAvailable(float duration, std::function<void()> finish);
+  void PlayISLevelUpPopupIfAvailable(float duration, std::function<void()> finish);
+  void PlayISIdlePopupIfAvailable(float duration, std::function<void()> finish);
+  void DisplayCoinRewardEffect(int number, float duration, std::function<void()> finish);
+  // Fight entries: by area name ("Punch", "Boss"; an unknown name starts nothing).
+  void GotoMinigame(const std::string& name, int id);
   std::string lastPowerFx, lastToolFx;
   int interstitialPointsFired = 0;
 
@@ -173,6 +250,33 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   bool roomSceneLoaded_ = false;
   std::string _sceneLoaded;
   engine::ListenerId tapListener_ = 0, dragListener_ = 0;
+
+  // ---- Level-up flow and maps ----
+  void LevelUpStart(std::function<void()> completion);
+  void FinishLevelUpPlain();
+  void FinishLevelUpAfterFight(bool showFS, int coinReward);
+  void ChangeMap(int nextMap, std::function<void()> finish);
+  void LoadNextMap(int nextMap, std::function<void()> finish);
+  void PlayNextMapIntro(int nextMap, std::function<void()> finish);
+  void MapExerciseAreas();
+  void CheckShowFreeSponsorTutorial();
+  void CheckingRewardGachaBagAndFreeEquipment();
+  void CheckingActiveStarterPack();
+  void CheckingShowStarterPackIntro();
+  void CheckingShowProgressionPacksPopup();
+  bool _isFightingBoss = false;
+  bool _isPlayingCutScene = false;
+  bool _isLoadNextMapCache = true;
+  int levelUpRun_ = 0;
+  engine::Ref<engine::GameObject> _outroCutscene;
+  std::shared_ptr<engine::AsyncOperation> _nextMapAsync;
+  std::string _nextMapName;
+  std::vector<engine::Ref<engine::GameObject>> rootSceneObjects_;
+  std::map<Exercise, engine::Ref<engine::GameObject>> _exerciseMapping;
+  std::vector<int> _datasetsSubmainItem;
+  std::vector<std::string> _datasetsEquipmentItem;
+  bool manualRatingPending_ = false;
+  int manualRatingRun_ = 0;
 
   ::PetPatrolHandler* _petPatrolHandler = nullptr;
   std::optional<double> baseIncomeOverride_;

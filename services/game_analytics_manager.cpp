@@ -113,3 +113,7 @@ void GameAnalyticsManager::FullAdsShowCalledEvent(const std::string& position) {
   Record("firebase", "fullads_show_called", {{"position", position}});
 }
 void GameAnalyticsManager::SubmainTap() { Record("firebase", "submain_tap"); }
+void GameAnalyticsManager::EventIAPButtonClick(const std::string& position, const std::string& offer) {
+  Record("firebase", "iap_button_click", {{"position", position}, {"offer", offer}});
+}
+void GameAnalyticsManager::AdsRemoveTap() { Record("firebase", "ads_remove_tap"); }

@@ -58,6 +58,8 @@ class GameAnalyticsManager : public Singleton<GameAnalyticsManager> {
   void LevelUpSuccess();
   void FullAdsShowCalledEvent(const std::string& position);
   void SubmainTap();
+  void EventIAPButtonClick(const std::string& position, const std::string& offer);
+  void AdsRemoveTap();
 
   // User id and crash reporter.
   void SetUserId(const std::string& id);

@@ -62,8 +62,11 @@ class MenuManager : public Singleton<MenuManager> {
   engine::Ref<engine::Text> upgradeHintText;
   float upgradeHintSeconds = 1.5f;
 
-  // Least behaviour: counts the tap; the auto-tap offer comes with the main screen.
-  void IncreaseTapCount() { ++tapCount; }
+  // Counts the tap and passes it to the main screen's auto-tap offer counter.
+  void IncreaseTapCount() {
+    ++tapCount;
+    if (MainMenu* screen = MainMenu::Instance()) screen->IncreaseTapCount();
+  }
   // Shows the upgrade hint (only its text changes when it shows already) and hides it later.
   void UpgradeEffectState(const std::string& value);
   // The top bar's balance bar, the pointer at 35 degrees times the Power-Weight balance.

@@ -1,28 +1,101 @@
 // The popup hub's result and reward flows. Until each popup's own class exists its flow keeps
-// the chain going: the continuation runs, the reward is paid as the claim path would pay it.
+// the chain going: without its popup the continuation runs.
 #include "ads/game_ads_manager.h"
-#include "core/game_manager.h"
-#include "core/game_state.h"
 #include "engine/log.h"
 #include "ui/main_menu.h"
 #include "ui/menu_manager.h"
 #include "ui/popup_menu.h"
 
-void MenuManager::DisplayLevelUpPopup(double value, float, bool, std::function<void()> finish) {
-  // The level-up popup comes with its class; the claim path's reward keeps the level-up going.
-  engine::Log::Info("[MenuManager] Level-up reward {} paid without its popup", value);
+#include <charconv>
+#include <memory>
+
+#include "core/equipment_database.h"
+#include "core/game_manager.h"
+#include "core/game_state.h"
+#include "core/submain_database.h"
+#include "core/timer.h"
+#include "fights/lucky_spin_type.h"
+#include "room/game_room_manager.h"
+#include "services/game_analytics_manager.h"
+#include "ui/level_up_popup_menu.h"
+#include "ui/new_item_popup_menu.h"
+
+void MenuManager::DisplayLevelUpPopup(double value, float progress, bool, std::function<void()> finish) {
   GameManager* gm = GameManager::Instance();
-  if (gm && gm->GameState) gm->GameState->AddMoney(value, false);
-  if (finish) finish();
+  LevelUpPopupMenu* popup = nullptr;
+  if (PopupMenu* loaded = LoadPopupOnce(levelUpPopup, "LevelUpPopup", PopupTransform()))
+    popup = dynamic_cast<LevelUpPopupMenu*>(loaded);
+  if (!popup) {
+    // Without its popup the claim path's reward keeps the level-up going.
+    engine::Log::Info("[MenuManager] Level-up reward {} paid without its popup", value);
+    if (gm && gm->GameState) gm->GameState->AddMoney(value, false);
+    if (finish) finish();
+    return;
+  }
+  // OK and back both claim, once: the reward is never lost and the level-up always goes on.
+  auto claimed = std::make_shared<bool>(false);
+  engine::Ref<LevelUpPopupMenu> ref(popup);
+  auto claim = [ref, value, finish, claimed] {
+    if (*claimed) return;
+    *claimed = true;
+    const double amount = ref ? ref->RewardValue : value;
+    GameManager* g = GameManager::Instance();
+    if (g && g->GameState) g->GameState->AddMoney(amount, false);
+    if (GameRoomManager* room = GameRoomManager::Instance())
+      room->PlayISLevelUpPopupIfAvailable(0.2f, finish);
+    else if (finish)
+      finish();
+  };
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  const int multiplier = ads ? ads->levelUpDefaultMultiplier : 1;
+  popup->Set("", value, value * multiplier, claim, claim);
+  popup->SetLevelStatUpdate();
+  popup->SetProgress(progress);
+  popup->SetAdsButtonState(LuckySpinType::LEVEL_UP);
+  popup->MoveOnscreen(false);
+  if (gm && gm->GameState && gm->GameState->Progress == 1)
+    if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) analytics->FTUE_Events(41);
 }
 
 void MenuManager::DisplayDailyRewardPopup(std::function<void()> onBack) {
   if (!ShowSimplePopup(dailyRewardPopup, "DailyRewardPopup", false) && onBack) onBack();
 }
 
-void MenuManager::DisplayNewItemPopup(const std::vector<int>&, const std::vector<std::string>&, int,
-                                      std::function<void()> finish) {
-  if (!ShowSimplePopup(newItemPopup, "newItemPopup", false) && finish) finish();
+void MenuManager::DisplayNewItemPopup(const std::vector<int>& submainItems, const std::vector<std::string>& equipmentItems,
+                                      int gymBagReceivedAmount, std::function<void()> finish) {
+  NewItemPopupMenu* popup = nullptr;
+  if (PopupMenu* loaded = LoadPopupOnce(newItemPopup, "newItemPopup", PopupTransform()))
+    popup = dynamic_cast<NewItemPopupMenu*>(loaded);
+  if (!popup) {
+    if (finish) finish();
+    return;
+  }
+  std::vector<std::shared_ptr<SubmainItemDataSet>> submain;
+  for (int id : submainItems)
+    if (auto item = SubmainDatabase::GetItem(id)) submain.push_back(item);
+  std::vector<EquipmentDatabase::Row> equipment;
+  for (const std::string& text : equipmentItems) {
+    int id = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (ec == std::errc() && end == text.data() + text.size())
+      if (auto row = EquipmentDatabase::GetEquipmentItem(id)) equipment.push_back(row);
+  }
+  // OK or back: the caller's continuation runs once either way (the level-up's lock screen hangs on it).
+  auto once = std::make_shared<std::function<void()>>(std::move(finish));
+  auto done = [once] {
+    if (!*once) return;
+    auto run = std::move(*once);
+    *once = nullptr;
+    run();
+  };
+  popup->ConfirmPopupMenu::Set(done, done);
+  popup->Set(submain, equipment, gymBagReceivedAmount, [](const std::vector<engine::GameObject*>& rows) {
+    for (engine::GameObject* row : rows) engine::Destroy(row);
+  });
+  engine::Ref<NewItemPopupMenu> ref(popup);
+  Timer::DelayedCall(popup->TimeDelay(), [ref] {
+    if (ref) ref->MoveOnscreen(false);
+  }, this, /*forceEvenIfObjectIsInactive=*/true);
 }
 
 void MenuManager::ShowResultWinVS(std::function<void()> ok, std::function<void()>) {

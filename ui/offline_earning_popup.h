@@ -13,7 +13,14 @@ class OfflineEarningPopup : public AdsPopupMenu {
   static constexpr const char* kTemplatePath = "Prefabs/Popup/OfflineEarningPopup";
 
   engine::Ref<engine::Text> m_time;
+  // The share of the cap the time away filled; it rises to `offlineProgress` at one bar a second.
   engine::Ref<engine::Slider> m_progress;
+  engine::Ref<engine::Text> maxTimeOffline;
+  engine::Ref<engine::GameObject> maxTxt;
+  engine::Ref<engine::GameObject> noAdsOfferObj;
+  engine::Ref<engine::GameObject> catOfferObj;
+  bool isUpdateSlider = false;
+  float offlineProgress = 0;
 
   // `ok` claims the plain reward, `back` the reward of a watched ad.
   void OnSet(const std::string& timeText, float progress, double reward, double rewardX, std::function<void()> ok,
@@ -21,8 +28,20 @@ class OfflineEarningPopup : public AdsPopupMenu {
   // The ad button: a paid ad claims the multiplied reward; anything else leaves the popup as it is.
   void OnRewardClicked();
 
+  void DisplayNoAdsOfflineOffer(bool active);
+  void DisplayCatOfflineOffer();
+  void ForceHideCatOfflineEarningOffer();
+  void RemoveAdsClicked();
+  void CatOfferClicked();
+  // Closes as a confirm popup does; the room's offline-earnings flag is cleared in any case.
+  void OnBack() override;
+  void FireAnalyticsEventPopupClick(const std::string& clickPosition);
+
   // Registers the popup's template with the resources.
   static void RegisterTemplate(engine::Engine& engine);
+
+ protected:
+  void Update() override;
 
  private:
   std::function<void()> onRewardX;

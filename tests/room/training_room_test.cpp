@@ -1,4 +1,4 @@
-// The training cycle, the generators and their rows, and the offline earnings, on a small table.
+// The training cycle, the generators and their rows, and the offline earnings, on the shipped table.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -18,27 +18,16 @@
 
 namespace {
 
-// Two levels per generator of 2 steps each; character levels allow generator level 3.
-constexpr const char* kTable = R"({
-  "info": {"ID": 1, "Name": "Test", "Info": ""},
-  "data": {
-    "Power": {"1": {"Exp": 2, "_Cost": [5, 6, 7], "_Income": [1, 2, 3]},
-              "2": {"Exp": 2, "_Cost": [10, 11, 12], "_Income": [4, 5, 6]},
-              "3": {"Exp": 2, "_Cost": [20, 21, 22], "_Income": [7, 8, 9]}},
-    "Weight": {"1": {"Exp": 2, "_Cost": [5, 6, 7], "_Income": [1, 2, 3]},
-               "2": {"Exp": 2, "_Cost": [10, 11, 12], "_Income": [4, 5, 6]},
-               "3": {"Exp": 2, "_Cost": [20, 21, 22], "_Income": [7, 8, 9]}}
-  },
-  "level": {"1": {"Map": 1, "MaxLevel": 3, "Target": 100, "Transformation": "", "Minigame": "", "Submain": "",
-                  "gacha_bag": "", "equipment": "", "Reward": 10, "Damage": "1;2", "HP": 100}},
-  "newTutorialSystem": [], "BossTutorial": {}
-})";
+// The shipped table, as the game loads it; expectations are read from its rows.
+constexpr const char* kCustomer = "C1";
 
 class TrainingRoomTest : public ::testing::Test {
  protected:
   TrainingRoomTest() {
     state_.Init("1.0.0");
-    EXPECT_TRUE(MainDatabase::LoadDatabase("C1", kTable));
+    const std::optional<std::string> table = engine_.resources().LoadText("C1_A");
+    EXPECT_TRUE(table.has_value());
+    EXPECT_TRUE(MainDatabase::LoadDatabase(kCustomer, table.value_or("")));
     engine::BuildScope build;
     gm_ = Add<GameManager>("gm");
     hub_ = Add<MenuManager>("hub");
@@ -56,7 +45,7 @@ class TrainingRoomTest : public ::testing::Test {
     power_->UpdateDatabase();
     weight_->UpdateDatabase();
   }
-  ~TrainingRoomTest() override { MainDatabase::Cleanup("C1"); }
+  ~TrainingRoomTest() override { MainDatabase::Cleanup(kCustomer); }
 
   template <typename T> T* Add(const char* name) { return engine::GameObject::Create(name)->AddComponent<T>(); }
   template <typename T> T* Row(const char* id, EconomyItem*& row) {
@@ -73,15 +62,35 @@ class TrainingRoomTest : public ::testing::Test {
     row->coinJumpEffect->SetActive(false);
     return generator;
   }
+  // The saved record keeps its experience on UpdateTask, so the steps are set apart.
+  void SetTask(const char* id, int level, int exp) {
+    state_.UpdateTask(kCustomer, id, level, 0);
+    state_.ResetTaskExp(kCustomer, id);
+    state_.IncreaseTaskExpCustom(kCustomer, id, exp);
+  }
   void SetLevels(int power, int powerExp, int weight, int weightExp) {
-    state_.UpdateTask("C1", "Power", power, powerExp);
-    state_.UpdateTask("C1", "Weight", weight, weightExp);
+    SetTask("Power", power, powerExp);
+    SetTask("Weight", weight, weightExp);
     power_->UpdateDatabase();
     weight_->UpdateDatabase();
   }
+  // The table row of generator level `level` (the level-th row of the group).
+  static const Dataset& PowerRow(int level) {
+    const auto row = MainDatabase::GetPower(kCustomer, level);
+    EXPECT_NE(row, nullptr) << "no Power row for level " << level;
+    static const Dataset none(InfoDatabase{0, 0}, {}, {});
+    return row ? *row : none;
+  }
+  static int Steps(const Dataset& row) { return row.GetInfoDatabase().Exp; }
+  int MaxLevelOfCurrentCharacterLevel() const {
+    const auto row = MainDatabase::GetLevelInfo(kCustomer, state_.Map, state_.Progress);
+    EXPECT_NE(row, nullptr);
+    return row ? row->MaxLevel : 0;
+  }
 
-  engine::Engine engine_;
+  // The state outlives the engine: the scene's objects let go of it when the engine tears down.
   GameState state_;
+  engine::Engine engine_;
   GameManager* gm_ = nullptr;
   MenuManager* hub_ = nullptr;
   GameAdsManager* ads_ = nullptr;
@@ -115,18 +124,22 @@ TEST(IncomeSpeedTable, BaseCycleFromPowerAgainstTheOtherGenerator) {
 }
 
 TEST_F(TrainingRoomTest, TapShortensTheRunningCycleAndTheNormalCycleReturns) {
-  SetLevels(1, 1, 1, 0);  // balanced, Power half-way: 1.5 s
+  const int steps = Steps(PowerRow(1));
+  ASSERT_EQ(steps % 2, 0) << "the case wants Power exactly half-way through its level";
+  SetLevels(1, steps / 2, 1, 0);  // balanced, Power half-way: 2 s down to 1 s gives 1.5 s
   room_->UpdateIncomeSpeed(0);
   EXPECT_FLOAT_EQ(state_.TotalSpeedFactor(), 1.5f);
   EXPECT_FLOAT_EQ(state_.BaseSpeedFactor(), 1.5f);
   room_->OnTap();
-  EXPECT_FLOAT_EQ(state_.TotalSpeedFactor(), 0.3f);
-  EXPECT_FLOAT_EQ(room_->FinalAnimSpeed(), 1 / 0.3f);
+  EXPECT_FLOAT_EQ(state_.TotalSpeedFactor(), 1.5f * 0.2f);
+  EXPECT_FLOAT_EQ(room_->FinalAnimSpeed(), 1 / (1.5f * 0.2f));
+  EXPECT_FLOAT_EQ(room_->CycleCountdown(), 1.5f * 0.2f);
   EXPECT_EQ(hub_->tapCount, 1);
   state_.EquipmentItems.push_back(EquipmentItemProperty{});
   state_.EquipmentItems.back().CurrentSpeedAddOn = 0.5f;
   room_->UpdateIncomeSpeed(0);
   EXPECT_FLOAT_EQ(state_.TotalSpeedFactor(), 1.0f);  // 1.5 / (1 + 0.5)
+  EXPECT_FLOAT_EQ(state_.BaseSpeedFactor(), 1.5f);
 }
 
 TEST_F(TrainingRoomTest, CachedSpeedsOfZeroOrBelowAreRefusedAndTheCycleStaysPositive) {
@@ -156,27 +169,45 @@ TEST_F(TrainingRoomTest, OfflineConfigurationKeepsTheBuiltInRewardTable) {
 }
 
 TEST_F(TrainingRoomTest, GeneratorCostsAndIncomesFollowTheTable) {
+  const Dataset& power = PowerRow(1);
+  const Dataset& weight = *MainDatabase::GetWeight(kCustomer, 0);
   SetLevels(1, 1, 0, 0);
-  EXPECT_DOUBLE_EQ(power_->MoneyPerSecond(), 5);
-  EXPECT_DOUBLE_EQ(weight_->MoneyPerSecond(), 1);
-  EXPECT_DOUBLE_EQ(room_->TotalMoneyPerSecondByTask(), 6);
-  EXPECT_DOUBLE_EQ(power_->Cost(1), 11);
-  EXPECT_DOUBLE_EQ(power_->Cost(3), 11 + 12 + 12);  // past the list reads the last entry
+  EXPECT_DOUBLE_EQ(power_->MoneyPerSecond(), power.GetIncomeDatabase(1));
+  EXPECT_DOUBLE_EQ(weight_->MoneyPerSecond(), weight.GetIncomeDatabase(0));
+  EXPECT_DOUBLE_EQ(room_->TotalMoneyPerSecondByTask(), power.GetIncomeDatabase(1) + weight.GetIncomeDatabase(0));
+  EXPECT_DOUBLE_EQ(power_->Cost(1), power.GetCostDatabase(1));
+  EXPECT_DOUBLE_EQ(power_->Cost(2), power.GetCostDatabase(1) + power.GetCostDatabase(2));
   EXPECT_DOUBLE_EQ(power_->Cost(0), 0);
   EXPECT_EQ(room_->MinGenerator(), weight_);
+  // One step before the level's last one: the price of three steps reads the list's last entry twice.
+  const int steps = Steps(power);
+  SetLevels(1, steps - 1, 0, 0);
+  EXPECT_DOUBLE_EQ(power_->Cost(3), power.GetCostDatabase(steps - 1) + 2 * power.GetCostDatabase(steps));
+  EXPECT_DOUBLE_EQ(power_->MoneyPerSecond(), power.GetIncomeDatabase(steps - 1));
 }
 
 TEST_F(TrainingRoomTest, BuyingStepsFillsTheLevelThenRaisesIt) {
-  state_.SetMoney(100);
+  const Dataset& first = PowerRow(0);
+  const int steps = Steps(first);
+  double price = 0;
+  for (int e = 0; e <= steps; ++e) price += first.GetCostDatabase(e);
+  state_.SetMoney(price);  // exactly enough for X steps and the level-raising one
   SetLevels(0, 0, 0, 0);
-  for (int i = 0; i < 3; ++i) powerRow_->OnPointerClick();  // 5 + 6 + 7: two steps and the level
-  EXPECT_EQ(state_.GetTaskLevel("C1", "Power"), 1);
-  EXPECT_EQ(state_.GetTaskExp("C1", "Power"), 0);
-  EXPECT_DOUBLE_EQ(state_.GetMoney(), 100 - 18);
-  EXPECT_EQ(powerRow_->m_Level->text, "Level 2 (0/2)");
-  state_.SetMoney(3);
+  ASSERT_LT(0 + 1, MaxLevelOfCurrentCharacterLevel()) << "the character level must let Power reach level 1";
+  for (int i = 0; i < steps; ++i) powerRow_->OnPointerClick();
+  EXPECT_EQ(state_.GetTaskLevel(kCustomer, "Power"), 0);
+  EXPECT_EQ(state_.GetTaskExp(kCustomer, "Power"), steps);
+  powerRow_->OnPointerClick();  // the step at X costs the list's entry X and raises the level
+  EXPECT_EQ(state_.GetTaskLevel(kCustomer, "Power"), 1);
+  EXPECT_EQ(state_.GetTaskExp(kCustomer, "Power"), 0);
+  EXPECT_NEAR(state_.GetMoney(), 0, 1e-9);
+  EXPECT_EQ(powerRow_->notEnoughMoneyPlays, 0);
+  const Dataset& second = PowerRow(1);
+  EXPECT_EQ(powerRow_->m_Level->text,
+            "Level " + std::to_string(second.GetInfoDatabase().ID) + " (0/" + std::to_string(Steps(second)) + ")");
+  state_.SetMoney(second.GetCostDatabase(0) - 1);
   powerRow_->OnPointerClick();
-  EXPECT_EQ(state_.GetTaskExp("C1", "Power"), 0);
+  EXPECT_EQ(state_.GetTaskExp(kCustomer, "Power"), 0);
   EXPECT_EQ(powerRow_->notEnoughMoneyPlays, 1);
 }
 
@@ -185,11 +216,17 @@ TEST_F(TrainingRoomTest, CapsShowTheirHints) {
   SetLevels(2, 0, 0, 0);
   powerRow_->OnPointerClick();
   EXPECT_EQ(hub_->lastUpgradeHint, "Upgrade Weight to balance your body");
-  EXPECT_EQ(state_.GetTaskExp("C1", "Power"), 0);
-  SetLevels(2, 2, 2, 0);  // MaxLevel 3 at level 1: level 2 with a full bar is capped
+  EXPECT_EQ(state_.GetTaskExp(kCustomer, "Power"), 0);
+  // With a full bar a generator stops one level below the character level's MaxLevel.
+  const int capped = MaxLevelOfCurrentCharacterLevel() - 1;
+  ASSERT_GE(capped, 0);
+  const int steps = Steps(PowerRow(capped));
+  SetLevels(capped, steps, capped, 0);
   powerRow_->OnPointerClick();
   EXPECT_EQ(hub_->lastUpgradeHint, "Need to Level Up character");
-  EXPECT_EQ(state_.GetTaskLevel("C1", "Power"), 2);
+  EXPECT_EQ(state_.GetTaskLevel(kCustomer, "Power"), capped);
+  EXPECT_EQ(state_.GetTaskExp(kCustomer, "Power"), steps);
+  EXPECT_DOUBLE_EQ(state_.GetMoney(), 1000);
 }
 
 TEST_F(TrainingRoomTest, OnlyAPaidRewardedAdGrantsTheAdUpgrade) {
@@ -200,20 +237,27 @@ TEST_F(TrainingRoomTest, OnlyAPaidRewardedAdGrantsTheAdUpgrade) {
   powerRow_->SetOfferAdState(true);
   ads_->simulatedRewardedAd = false;  // the watch fails or is cancelled
   powerRow_->OnPointerClick();
-  EXPECT_EQ(state_.GetTaskExp("C1", "Power"), 0);
+  EXPECT_EQ(state_.GetTaskExp(kCustomer, "Power"), 0);
   EXPECT_EQ(hub_->upgradeEffectsShown, effects);
   EXPECT_FALSE(powerRow_->IsOfferAdState());
   powerRow_->SetOfferAdState(true);
   ads_->simulatedRewardedAd = true;
   powerRow_->OnPointerClick();
-  EXPECT_EQ(state_.GetTaskExp("C1", "Power"), 2);  // min(steps left, 5)
+  EXPECT_EQ(state_.GetTaskExp(kCustomer, "Power"), ads_->rewardOfferEconomyAds);  // fewer than the steps left
   EXPECT_EQ(hub_->upgradeEffectsShown, effects + 1);
+  // Two steps left: the ad fills the bar and never past it.
+  const int steps = Steps(PowerRow(0));
+  ASSERT_GT(ads_->rewardOfferEconomyAds, 2);
+  SetLevels(0, steps - 2, 0, 0);
+  powerRow_->SetOfferAdState(true);
+  powerRow_->OnPointerClick();
+  EXPECT_EQ(state_.GetTaskExp(kCustomer, "Power"), steps);
 }
 
 TEST_F(TrainingRoomTest, DisablingARowDuringItsDiamondRewardReleasesTheTopBar) {
   room_->RemoteConfigUpdate(false);
-  state_.SetMoney(100);
-  SetLevels(0, 2, 0, 0);
+  state_.SetMoney(1000);
+  SetLevels(0, Steps(PowerRow(0)), 0, 0);
   powerRow_->OnPointerClick();  // leaves table row 1, which pays a diamond
   EXPECT_EQ(state_.GetCoin(), 1);
   EXPECT_TRUE(hub_->IsPreventUpdateTopUI);
@@ -224,8 +268,8 @@ TEST_F(TrainingRoomTest, DisablingARowDuringItsDiamondRewardReleasesTheTopBar) {
 
 TEST_F(TrainingRoomTest, TheDiamondFlightReleasesTheTopBarWhenItLands) {
   room_->RemoteConfigUpdate(false);
-  state_.SetMoney(100);
-  SetLevels(0, 2, 0, 0);
+  state_.SetMoney(1000);
+  SetLevels(0, Steps(PowerRow(0)), 0, 0);
   powerRow_->OnPointerClick();
   EXPECT_TRUE(hub_->IsPreventUpdateTopUI);
   engine_.RunFor(3);

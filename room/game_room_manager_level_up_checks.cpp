@@ -1,0 +1,200 @@
+// The checks after a level-up: one pass, in a fixed order, over everything the new level grants
+// or unlocks. Each check that opens something asks the popup hub; none stops the ones after it.
+// Neighbours still without their part of a check are skipped (see the notes at each step).
+#include <string>
+
+#include "ads/game_ads_manager.h"
+#include "core/equipment_database.h"
+#include "core/game_manager.h"
+#include "core/game_state.h"
+#include "core/main_database.h"
+#include "core/submain_database.h"
+#include "core/timer.h"
+#include "engine/log.h"
+#include "progression/daily_mission_item_property.h"
+#include "progression/daily_mission_manager.h"
+#include "progression/game_tutorial_manager.h"
+#include "room/character_manager.h"
+#include "room/cutscene_manager.h"
+#include "room/cutscene_type.h"
+#include "room/game_room_manager.h"
+#include "room/head_menu.h"
+#include "services/game_analytics_manager.h"
+#include "ui/main_menu.h"
+#include "ui/menu_manager.h"
+
+namespace {
+
+GameState* State() {
+  GameManager* gm = GameManager::Instance();
+  return gm ? gm->GameState : nullptr;
+}
+
+void PlayStory(CutsceneType type, int index, std::function<void()> finish) {
+  GameManager* gm = GameManager::Instance();
+  if (gm) {
+    gm->EnsureCutSceneManagerLoaded();
+    gm->SetActiveCutSceneGame(true);
+  }
+  if (CutsceneManager* cutscenes = CutsceneManager::Instance()) {
+    cutscenes->ActiveCutsceneCanvas2D(type, index, 0, 0, 0, std::move(finish));
+    return;
+  }
+  if (finish) finish();
+}
+
+}  // namespace
+
+void GameRoomManager::LevelUpCallback(bool isDisplayRating) {
+  ++levelUpCallbacks;
+  GameState* state = State();
+  GameAnalyticsManager* analytics = GameAnalyticsManager::Instance();
+  MenuManager* hub = MenuManager::Instance();
+  GameTutorialManager* tutorial = GameTutorialManager::Instance();
+  // 1-5
+  if (analytics) analytics->LevelUpTapSuccess();
+  isLevelUpInProgress = false;
+  _isFightingBoss = false;
+  UpdateMainCamPosition();
+  if (HeadMenu* bar = HeadMenu::Instance()) bar->SetAutoUpdateProgressBar(true);
+  if (GameAdsManager* ads = GameAdsManager::Instance()) ads->CheckShowBannerAds();
+  if (!state) {
+    if (hub) hub->DisplayLockScreen(false);
+    return;
+  }
+  const int level = state->Progress;
+  // 6-8
+  CheckShowFreeSponsorTutorial();
+  CheckingRewardGachaBagAndFreeEquipment();
+  CheckUnlockNewSubmainItem([] {
+    if (MenuManager* h = MenuManager::Instance()) h->DisplayLockScreen(false);
+  });
+  // 9-11: the daily reward icon, the pet's ad button and the pet model come with their features.
+  // 12
+  if (level == 3 && isDisplayRating && hub) hub->DisplayRating(nullptr, nullptr);
+  // 13-15
+  if (tutorial) {
+    if (level == tutorial->EquipmentTutorialLevel) tutorial->StartNewTutorial(NewTutorialName::EquipmentTutorial);
+    CheckShowPunchTutorial();
+    if (level == tutorial->TournamentTutorialLevel) tutorial->StartNewTutorial(NewTutorialName::BattlePassTutorial);
+    // 16
+    if (level == tutorial->SubmainTutorialLevel) {
+      engine::Ref<GameRoomManager> self(this);
+      PlayStory(CutsceneType::beginningCutscene, 1, [self] {
+        if (!self) return;
+        Timer::DelayedCall(0.3f, [] {
+          GameTutorialManager* t = GameTutorialManager::Instance();
+          const GameState* s = State();
+          if (t && s && !s->IsTutorialFinished(NewTutorialName::SubmainTutorial))
+            t->StartNewTutorial(NewTutorialName::SubmainTutorial);
+        }, self.Get());
+      });
+    }
+  }
+  // 17-18: the gold-membership and no-ads notices come with the ad policy's subscription levels.
+  // 19
+  if (level == 31) PlayStory(CutsceneType::bossCutscene_3, 2, nullptr);
+  // 20
+  if (DailyMissionManager* missions = DailyMissionManager::Instance())
+    missions->CheckingUpdateMissionProgress(DailyMissionType::LEVEL_UP);
+  // 21-23: the starter pack and the progression packs come with the shop's offers.
+  // 24-26
+  if (hub) {
+    hub->CheckingNoAdButtonsStatus(false);
+    hub->CheckMinigamesNotification();
+  }
+  // 27-29: the VIP and pet-offer notices and the sponsored icon come with their offers.
+}
+
+void GameRoomManager::UpdateMainCamPosition() {
+  const GameState* state = State();
+  // Past the end of the table there is no row to place the camera by: it stays where it is.
+  if (!state || !MainDatabase::GetLevelInfo(state->CurrentCustomer(), 0, state->Progress)) return;
+  if (CharacterManager* character = CharacterManager::Instance()) character->UpdateMainCamPosition();
+}
+
+void GameRoomManager::CheckShowFreeSponsorTutorial() {
+  const GameState* state = State();
+  GameTutorialManager* tutorial = GameTutorialManager::Instance();
+  if (!state || !tutorial) return;
+  const auto latest = state->LatestStepNewTutorial();
+  const bool ready = latest && *latest == NewTutorialName::LevelUpTutorial &&
+                     state->Progress == tutorial->FreeSponsorMoneyTutorialLevel;
+  if (!ready) return;
+  if (!state->IsTutorialFinished(NewTutorialName::InstanceMoneyTutorial))
+    tutorial->StartNewTutorial(NewTutorialName::InstanceMoneyTutorial);
+  else if (!state->IsTutorialFinished(NewTutorialName::EconomyHoldingTutorial))
+    tutorial->StartNewTutorial(NewTutorialName::EconomyHoldingTutorial);
+}
+
+void GameRoomManager::CheckingRewardGachaBagAndFreeEquipment() {
+  GameState* state = State();
+  if (!state) return;
+  const std::string& customer = state->CurrentCustomer();
+  const int bags = MainDatabase::GetLevelHasGachaBag(customer, state->Progress);
+  if (bags > 0) state->GymBagCount += bags;
+  _datasetsEquipmentItem.clear();
+  const int free = MainDatabase::GetLevelHasFreeEquipment(customer, state->Progress);
+  if (free > 0) {
+    EquipmentDatabase::GetEquipmentFreeWithIndex(free - 1);
+    if (const auto row = EquipmentDatabase::GetEquipmentItem(free - 1))
+      _datasetsEquipmentItem.push_back(std::to_string(row->ID));
+  }
+  if ((free > 0 || bags > 0))
+    if (MenuManager* hub = MenuManager::Instance()) hub->DisplayNewItemPopup({}, _datasetsEquipmentItem, bags, nullptr);
+}
+
+void GameRoomManager::CheckUnlockNewSubmainItem(std::function<void()> finish) {
+  const GameState* state = State();
+  const auto row = state ? MainDatabase::GetLevelInfo(state->CurrentCustomer(), state->Map, state->Progress) : nullptr;
+  _datasetsSubmainItem.clear();
+  if (row)
+    for (int id : row->SubmainIds())
+      if (SubmainDatabase::GetItem(id)) _datasetsSubmainItem.push_back(id);
+  MenuManager* hub = MenuManager::Instance();
+  if (_datasetsSubmainItem.empty() || !hub) {
+    if (finish) finish();
+  } else {
+    hub->DisplayNewItemPopup(_datasetsSubmainItem, {}, 0, finish);
+  }
+  if (HeadMenu* bar = HeadMenu::Instance()) bar->SetAutoUpdateProgressBar(true);
+}
+
+void GameRoomManager::CheckShowPunchTutorial() {
+  const GameState* state = State();
+  GameTutorialManager* tutorial = GameTutorialManager::Instance();
+  if (!state || !tutorial) return;
+  if (state->Progress < tutorial->PunchTutorialLevel || state->IsTutorialFinished(NewTutorialName::MinigameTutorial))
+    return;
+  if (MenuManager* hub = MenuManager::Instance()) hub->ForceShowPunchTutorialMiniGame();
+  tutorial->StartNewTutorial(NewTutorialName::MinigameTutorial);
+}
+
+void GameRoomManager::CheckShowDisplayRatingManual() {
+  const int run = ++manualRatingRun_;
+  engine::Ref<GameRoomManager> self(this);
+  Timer::DelayedCall(1, [self, run] {
+    if (!self || run != self->manualRatingRun_) return;
+    const MainMenu* screen = MainMenu::Instance();
+    if (self->_currentExercise != Exercise::Training || (screen && screen->IsOpenFullTabMenuPopup())) return;
+    if (MenuManager* hub = MenuManager::Instance()) hub->DisplayRatingManual(nullptr);
+  }, this);
+}
+
+void GameRoomManager::ShowSubscriptionIAPIntro() {
+  if (MenuManager* hub = MenuManager::Instance())
+    hub->DisplayNoAdsSubscriptionPopup(static_cast<int>(ShowSubscriptionBannerState::IntroPopup),
+                                       IAPImpressionSource::pop_up_direct, IAPImpressionPosition::level_up, nullptr);
+}
+
+void GameRoomManager::ShowRemoveAdIAPIntro() {
+  if (MenuManager* hub = MenuManager::Instance())
+    hub->DisplayNoAdsPopup(static_cast<int>(ShowSubscriptionBannerState::IntroPopup), IAPImpressionSource::pop_up_direct,
+                           IAPImpressionPosition::level_up, nullptr);
+}
+
+void GameRoomManager::ShowGoldMembershipIAPIntro() {
+  if (MenuManager* hub = MenuManager::Instance())
+    hub->DisplayGoldMembershipPopup(ShowSubscriptionBannerState::IntroPopup, IAPImpressionSource::pop_up_direct,
+                                    IAPImpressionPosition::level_up, nullptr);
+}

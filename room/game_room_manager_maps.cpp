@@ -1,0 +1,202 @@
+// The room scene of the current map: its root objects, exercise areas, background variant and
+// outro, the intro timeline, and the swap to the next map's room during a level-up.
+#include <algorithm>
+#include <string>
+
+#include "core/game_manager.h"
+#include "core/game_state.h"
+#include "core/save_manager.h"
+#include "core/timer.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/timeline.h"
+#include "room/character_manager.h"
+#include "room/game_room_manager.h"
+#include "room/scene_map_config.h"
+#include "room/scene_mini_to_hide.h"
+#include "ui/menu_manager.h"
+#include "ui/visible_group_type.h"
+
+namespace {
+
+GameState* State() {
+  GameManager* gm = GameManager::Instance();
+  return gm ? gm->GameState : nullptr;
+}
+
+void After(GameRoomManager* room, float seconds, std::function<void()> step) {
+  engine::Ref<GameRoomManager> self(room);
+  Timer::DelayedCall(seconds, [self, step = std::move(step)] {
+    if (self) step();
+  }, room, /*forceEvenIfObjectIsInactive=*/true);
+}
+
+}  // namespace
+
+std::string GameRoomManager::RoomSceneName(int map) {
+  const auto& scenes = engine::Engine::Current().scenes();
+  const std::string name = "C" + std::to_string(map);
+  if (scenes.SceneExists(name)) return name;
+  if (scenes.SceneExists(name + "B")) return name + "B";
+  // A map from a broken save or table: the first map's room, so the game still starts.
+  engine::Log::Error("[GameRoomManager] No room scene for map {}; the room of map 1 loads", map);
+  return scenes.SceneExists("C1") || !scenes.SceneExists("C1B") ? "C1" : "C1B";
+}
+
+void GameRoomManager::MapRootSceneObjects() {
+  rootSceneObjects_.clear();
+  // Exact names: "C1" must not match "C10" or "C1B".
+  engine::Scene* scene = engine::Engine::Current().scenes().GetSceneByName(_sceneLoaded);
+  if (!scene) return;
+  for (engine::GameObject* root : scene->GetRootGameObjects()) rootSceneObjects_.emplace_back(root);
+}
+
+engine::GameObject* GameRoomManager::FindRootObject(const std::string& name) const {
+  for (const auto& root : rootSceneObjects_)
+    if (root && root->name() == name) return root.Get();
+  return nullptr;
+}
+
+engine::GameObject* GameRoomManager::ExerciseArea(Exercise exercise) const {
+  auto it = _exerciseMapping.find(exercise);
+  return it == _exerciseMapping.end() ? nullptr : it->second.Get();
+}
+
+void GameRoomManager::MapExerciseAreas() {
+  MapRootSceneObjects();
+  if (engine::GameObject* intro = FindRootObject("IntroScene"); intro && intro->activeSelf()) intro->SetActive(false);
+  FindLoadScene();
+  _exerciseMapping.clear();
+  for (auto [exercise, name] : {std::pair{Exercise::Training, "Training"}, std::pair{Exercise::Punch, "Punch"},
+                                std::pair{Exercise::Boss, "Boss"}})
+    _exerciseMapping[exercise] = FindRootObject(name);
+}
+
+void GameRoomManager::FindLoadScene() {
+  // The outro of the mapped room still exists: this room is mapped already.
+  if (_outroCutscene) return;
+  SceneMapConfig* config = nullptr;
+  for (const auto& root : rootSceneObjects_)
+    if (root && root->CompareTag(SceneMapConfig::kTag) && (config = root->GetComponent<SceneMapConfig>())) break;
+  if (!config) {
+    _outroCutscene = FindRootObject("LoadScene");
+    return;
+  }
+  if (engine::GameObject* battle = config->BattleArea()) battle->SetActive(false);
+  auto& maps = config->SceneMaps();
+  int shown = m_setRoomBG_3D;
+  if (std::none_of(maps.begin(), maps.end(), [shown](const SceneMap& m) { return m.ID == shown; }) && !maps.empty()) {
+    engine::Log::Warning("[GameRoomManager] The room has no background {}; variant {} shows", shown, maps.front().ID);
+    shown = maps.front().ID;
+  }
+  for (SceneMap& entry : maps) {
+    engine::GameObject* map3D = entry.map3D.Get();
+    if (entry.ID == shown) {
+      _outroCutscene = entry.endCutscene;
+      if (map3D) map3D->SetActive(true);
+      continue;
+    }
+    if (!map3D) continue;
+    map3D->SetActive(false);
+    if (auto* hide = map3D->GetComponent<SceneMiniToHide>()) {
+      hide->OnReEnable = nullptr;
+      hide->EnableOnReturn = false;
+    }
+  }
+}
+
+void GameRoomManager::CacheNextMap(const std::string& name) {
+  _nextMapName = name;
+  After(this, 0.1f, [this, name] {
+    _nextMapAsync = engine::Engine::Current().scenes().LoadSceneAsync(name, engine::LoadSceneMode::Additive);
+    if (_nextMapAsync) _nextMapAsync->allowSceneActivation = false;
+  });
+}
+
+void GameRoomManager::LoadNextMapCache(const std::string& name, std::function<void()> onComplete) {
+  engine::Ref<GameRoomManager> self(this);
+  After(this, 0.1f, [self, name, onComplete] {
+    self->_isLoadNextMapCache = false;
+    After(self.Get(), 2.0f, [self, name, onComplete] {
+      auto finishSwap = [self, name, onComplete] {
+        if (!self) return;
+        auto& scenes = engine::Engine::Current().scenes();
+        const std::string previous = self->_sceneLoaded;
+        auto complete = [self, name, onComplete] {
+          if (!self) return;
+          self->_isLoadNextMapCache = true;
+          self->_sceneLoaded = name;
+          self->_nextMapAsync.reset();
+          // The map change's own load: no tutorial check and no callback of the start-up.
+          self->MapRoomScene();
+          self->InitTheRoomScene();
+          self->UpdateExercise(Exercise::Training);
+          self->UpdateIntroScene(nullptr);
+          if (GameState* state = State()) state->UpdateCharacterBodySkinType(state->CurrentBodyAvatarType, false);
+          if (SaveManager* save = SaveManager::InstanceOrNull()) save->SaveGame();
+          if (onComplete) onComplete();
+        };
+        std::shared_ptr<engine::AsyncOperation> unload;
+        if (!previous.empty() && previous != name && scenes.GetSceneByName(previous))
+          unload = scenes.UnloadSceneAsync(previous);
+        if (!unload || unload->isDone())
+          complete();
+        else
+          unload->completed.Add([complete](engine::AsyncOperation&) { complete(); });
+      };
+      std::shared_ptr<engine::AsyncOperation> load = self->_nextMapAsync;
+      if (!load) load = engine::Engine::Current().scenes().LoadSceneAsync(name, engine::LoadSceneMode::Additive);
+      if (!load) {
+        engine::Log::Error("[GameRoomManager] The room scene {} did not load", name);
+        self->_isLoadNextMapCache = true;
+        if (onComplete) onComplete();
+        return;
+      }
+      load->allowSceneActivation = true;
+      if (load->isDone())
+        finishSwap();
+      else
+        load->completed.Add([finishSwap](engine::AsyncOperation&) { finishSwap(); });
+    });
+  });
+}
+
+void GameRoomManager::UpdateIntroScene(std::function<void()> finish) {
+  if (MenuManager* hub = MenuManager::Instance()) hub->HideMiniGame();
+  engine::GameObject* intro = FindRootObject("IntroScene");
+  engine::PlayableDirector* director = intro ? intro->GetComponent<engine::PlayableDirector>() : nullptr;
+  if (!director || !director->playableAsset()) {
+    if (finish) finish();
+    return;
+  }
+  // The third output takes the room's avatar.
+  const auto& tracks = director->playableAsset()->tracks();
+  engine::GameObject* training = ExerciseArea(Exercise::Training);
+  engine::Transform* avatar = training ? training->transform().Find("Character/Avatar") : nullptr;
+  if (tracks.size() > 2 && avatar) director->SetGenericBinding(tracks[2].name, &avatar->gameObject());
+  if (finish) After(this, static_cast<float>(director->duration()), finish);
+}
+
+void GameRoomManager::ResetIntroScene() {
+  _isPlayingCutScene = true;
+  if (CharacterManager* character = CharacterManager::Instance()) character->CleanAccessory();
+  if (MenuManager* hub = MenuManager::Instance()) {
+    hub->DisplayGroup(VISIBLE_GROUP_TYPE::cut_scene, true, true);
+    hub->HideMiniGame();
+  }
+}
+
+void GameRoomManager::UpdateCutscene() {
+  // The Santa outro replaces the placeholder "Avt_CS"; rooms without it have nothing to replace.
+  engine::GameObject* outro = _outroCutscene.Get();
+  engine::Transform* placeholder = outro ? outro->transform().Find("Avt_CS") : nullptr;
+  if (!placeholder) return;
+  engine::Log::Info("[GameRoomManager] The Santa outro keeps its placeholder (no Santa model in this room)");
+}
+
+engine::Vec3 GameRoomManager::GetCharacterPowerPosition() const {
+  const CharacterManager* character = CharacterManager::Instance();
+  engine::GameObject* body = character ? character->focusingData.character.Get() : nullptr;
+  engine::Transform* chest = body ? body->transform().Find(character->m_CharacterPower) : nullptr;
+  return chest ? chest->position() : engine::Vec3{};
+}

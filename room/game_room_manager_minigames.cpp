@@ -1,0 +1,239 @@
+// The room's side of fights and minigames: the room state switch, the fight entry by area name,
+// the diamond fly effect and the interstitial trigger points.
+#include <memory>
+#include <string>
+
+#include "ads/game_ads_manager.h"
+#include "core/canvas_extensions.h"
+#include "core/game_manager.h"
+#include "core/game_state.h"
+#include "core/network_utils.h"
+#include "core/timer.h"
+#include "engine/animator.h"
+#include "engine/log.h"
+#include "fights/game_mini_manager.h"
+#include "room/character_manager.h"
+#include "room/game_room_manager.h"
+#include "services/game_analytics_manager.h"
+#include "ui/game_pooling_manager.h"
+#include "ui/menu_manager.h"
+#include "ui/visible_group_type.h"
+
+namespace {
+
+GameState* State() {
+  GameManager* gm = GameManager::Instance();
+  return gm ? gm->GameState : nullptr;
+}
+
+std::function<void()> Once(std::function<void()> action) {
+  auto pending = std::make_shared<std::function<void()>>(std::move(action));
+  return [pending] {
+    if (!*pending) return;
+    auto run = std::move(*pending);
+    *pending = nullptr;
+    run();
+  };
+}
+
+const char* PointName(TriggerISRevampPoint point) {
+  switch (point) {
+    case TriggerISRevampPoint::level_up_success: return "level_up_success";
+    case TriggerISRevampPoint::battle_pass_win: return "battle_pass_win";
+    case TriggerISRevampPoint::minigames: return "minigames";
+    case TriggerISRevampPoint::economy_upgrade: return "economy_upgrade";
+    case TriggerISRevampPoint::trivia: return "trivia";
+    case TriggerISRevampPoint::practice_lose: return "practice_lose";
+    case TriggerISRevampPoint::story_boss_lose: return "story_boss_lose";
+    case TriggerISRevampPoint::level_up_popup: return "level_up_popup";
+    case TriggerISRevampPoint::idle: return "idle";
+  }
+  return "";
+}
+
+const char* PointPosition(TriggerISRevampPoint point) {
+  switch (point) {
+    case TriggerISRevampPoint::level_up_success: return "level_up";
+    case TriggerISRevampPoint::minigames: return "minigame";
+    case TriggerISRevampPoint::level_up_popup: return "levelup_popup";
+    default: return PointName(point);
+  }
+}
+
+struct ExerciseFlags {
+  bool training, fight, punch, punchGame, hammer;
+};
+
+ExerciseFlags FlagsOf(Exercise exercise) {
+  switch (exercise) {
+    case Exercise::Training: return {true, false, false, false, false};
+    case Exercise::Punch: return {false, true, true, false, false};
+    case Exercise::Boss:
+    case Exercise::Battle: return {false, true, false, false, false};
+    case Exercise::Mini_Punch: return {false, false, true, true, false};
+    case Exercise::Mini_Hammer: return {false, false, false, false, true};
+    default: return {false, false, false, false, false};
+  }
+}
+
+}  // namespace
+
+void GameRoomManager::ApplyExerciseState(Exercise exercise) {
+  for (const auto& [key, area] : _exerciseMapping)
+    if (area) area->SetActive(key == _currentExercise);
+  MenuManager* hub = MenuManager::Instance();
+  if (hub) hub->UpdateMinigamesGroup(_currentExercise);
+  CharacterManager* character = CharacterManager::Instance();
+  const GameState* state = State();
+  if (character && state) character->UpdateLevelAnim(state->Progress, false);
+
+  const ExerciseFlags flags = FlagsOf(exercise);
+  if (engine::Animator* animator = character ? character->focusingData.characterAvatarAnimator.Get() : nullptr) {
+    animator->SetBool("isTrainning", flags.training);
+    animator->SetBool("isFight", flags.fight);
+    animator->SetBool("isPunch", flags.punch);
+    animator->SetBool("isWin", false);
+    animator->SetBool("isPunchGame", flags.punchGame);
+    animator->SetBool("isHammer", flags.hammer);
+    if (exercise == Exercise::Training)
+      animator->SetBool("isLose", false);
+    else
+      animator->SetFloat("Speed", 1);
+  }
+  if (exercise == Exercise::Training) {
+    if (hub) hub->DisplayLockScreen(false);
+    if (character) {
+      character->HideBoxing();
+      character->UpdateAccessory();
+    }
+  } else if (character) {
+    if (exercise == Exercise::Battle)
+      character->ShowBoxing();
+    else
+      character->HideBoxing();
+    character->CleanAccessory();
+  }
+  if (GameAdsManager* ads = GameAdsManager::Instance()) ads->CheckShowBannerAds();
+}
+
+void GameRoomManager::GotoMinigame(const std::string& name, int id) {
+  const std::optional<Exercise> exercise = name == "Punch"  ? std::optional{Exercise::Punch}
+                                           : name == "Boss" ? std::optional{Exercise::Boss}
+                                                            : std::nullopt;
+  GameMiniManager* host = GameMiniManager::Instance();
+  const GameState* state = State();
+  if (!exercise || !host || !state) {
+    engine::Log::Error("[GameRoomManager] No fight area '{}'", name);
+    return;
+  }
+  MenuManager* hub = MenuManager::Instance();
+  if (hub) hub->DisplayGroup(VISIBLE_GROUP_TYPE::minigames, true, true);
+  engine::GameObject* view = hub ? hub->MinigamesGroup(*exercise, true) : nullptr;
+  _currentExercise = *exercise;
+  CharacterManager* character = CharacterManager::Instance();
+  engine::Ref<GameRoomManager> self(this);
+  host->Show(id, 0.5f, state->Progress, 0, character ? character->focusingData.character.Get() : nullptr,
+             ExerciseArea(*exercise), view, [self](bool isWin, bool, int) {
+               if (self && isWin) self->CheckUnlockNewSubmainItem(nullptr);
+             });
+  UpdateExercise(*exercise);
+}
+
+void GameRoomManager::DisplayCoinRewardEffect(int number, float duration, std::function<void()> finish) {
+  MenuManager* hub = MenuManager::Instance();
+  GamePoolingManager* pool = GamePoolingManager::Instance();
+  engine::RectTransform* anchor = hub ? hub->GetCoinIconAnchor() : nullptr;
+  if (number <= 0 || !pool || !anchor) {
+    if (finish) finish();
+    return;
+  }
+  engine::Vec3 start{};
+  const GameManager* gm = GameManager::Instance();
+  if (const engine::Canvas* canvas = hub->GetMainCanvas(); gm && gm->MainCamera && canvas)
+    start = CanvasExtensions::ViewportToCanvasPosition(*canvas, gm->MainCamera->WorldToViewportPoint(GetCharacterPowerPosition()));
+  pool->AddCoinCollectEffect(start, anchor->gameObject().transform().localPosition(), number, duration,
+                             finish ? Once(std::move(finish)) : nullptr);
+}
+
+// ---- Interstitial trigger points ----
+
+void GameRoomManager::PlayISWithCheck(TriggerISRevampPoint point, float duration, std::function<void()> finish,
+                                      std::function<void()> loadAdSuccess) {
+  PlayISWithCheck(point, PointPosition(point), duration, std::move(finish), std::move(loadAdSuccess));
+}
+
+void GameRoomManager::PlayISWithCheck(TriggerISRevampPoint point, const std::string& analyticsPosition, float duration,
+                                      std::function<void()> finish, std::function<void()> loadAdSuccess) {
+  ++interstitialPointsFired;
+  auto done = Once(finish ? std::move(finish) : [] {});
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  const GameState* state = State();
+  const auto record = ads ? ads->CheckingTriggerIsAdsRevampPoints(PointName(point)) : std::nullopt;
+  if (!state || !NetworkUtils::HasConnection() || !record || state->Progress < record->levelActive || !record->enable) {
+    done();
+    return;
+  }
+  PlayISIfAvailable(duration, analyticsPosition, std::move(loadAdSuccess), done);
+}
+
+void GameRoomManager::PlayISIfAvailable(float duration, const std::string& analyticsPosition,
+                                        std::function<void()> loadAdSuccess, std::function<void()> finish) {
+  auto done = Once(finish ? std::move(finish) : [] {});
+  engine::Ref<GameRoomManager> self(this);
+  Timer::DelayedCall(duration, [self, duration, analyticsPosition, loadAdSuccess, done] {
+    GameAdsManager* ads = GameAdsManager::Instance();
+    const GameState* state = State();
+    if (!self || !ads || !state || !((state->Progress > 2 || ads->IsEnableFirstIsAds) && ads->AllowISToShow())) {
+      done();
+      return;
+    }
+    Timer::DelayedCall(duration, [self, analyticsPosition, loadAdSuccess, done] {
+      GameAdsManager* ads = GameAdsManager::Instance();
+      if (!self || !ads) {
+        done();
+        return;
+      }
+      ads->positionFullAds = analyticsPosition;
+      if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance())
+        analytics->FullAdsShowCalledEvent(analyticsPosition);
+      auto closed = Once([loadAdSuccess, done] {
+        if (loadAdSuccess) loadAdSuccess();
+        done();
+        if (GameState* s = State()) s->IncreaseFullAdsShown();
+      });
+      ads->ShowInterstitial(closed);
+      // An ad that never reports must not hold the caller's flow for good.
+      Timer::DelayedCall(self->m_interstitialTimeout, [done] {
+        done();
+      }, self.Get(), /*forceEvenIfObjectIsInactive=*/true);
+    }, self.Get(), /*forceEvenIfObjectIsInactive=*/true);
+  }, this, /*forceEvenIfObjectIsInactive=*/true);
+}
+
+void GameRoomManager::PlayISLevelUpIfAvailable(float d, std::function<void()> f) {
+  PlayISWithCheck(TriggerISRevampPoint::level_up_success, "level_up", d, std::move(f), nullptr);
+}
+void GameRoomManager::PlayISBattlePassIfAvailable(float d, std::function<void()> f) {
+  PlayISWithCheck(TriggerISRevampPoint::battle_pass_win, "battle_pass_win", d, std::move(f), nullptr);
+}
+void GameRoomManager::PlayISMinigameIfAvailable(float d, std::function<void()> f) {
+  PlayISWithCheck(TriggerISRevampPoint::minigames, "minigame", d, std::move(f), nullptr);
+}
+void GameRoomManager::PlayISEconomyUpgradeIfAvailable(float d, std::function<void()> f, std::function<void()> ok) {
+  PlayISWithCheck(TriggerISRevampPoint::economy_upgrade, "economy_upgrade", d, std::move(f), std::move(ok));
+}
+void GameRoomManager::PlayISTriviaIfAvailable(float d, std::function<void()> f) {
+  PlayISWithCheck(TriggerISRevampPoint::trivia, "trivia", d, std::move(f), nullptr);
+}
+void GameRoomManager::PlayISPracticeLoseIfAvailable(float d, std::function<void()> f) {
+  PlayISWithCheck(TriggerISRevampPoint::practice_lose, "practice_lose", d, std::move(f), nullptr);
+}
+void GameRoomManager::PlayISBossLoseIfAvailable(float d, std::function<void()> f) {
+  PlayISWithCheck(TriggerISRevampPoint::story_boss_lose, "story_boss_lose", d, std::move(f), nullptr);
+}
+void GameRoomManager::PlayISLevelUpPopupIfAvailable(float d, std::function<void()> f) {
+  PlayISWithCheck(TriggerISRevampPoint::level_up_popup, "levelup_popup", d, std::move(f), nullptr);
+}
+void GameRoomManager::PlayISIdlePopupIfAvailable(float d, std::function<void()> f) {
+  PlayISWithCheck(TriggerISRevampPoint::idle, "idle", d, std::move(f), nullptr);
+}

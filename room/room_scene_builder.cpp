@@ -1,0 +1,81 @@
+#include "room/room_scene_builder.h"
+
+#include <string>
+
+#include "engine/timeline.h"
+#include "room/character_scene_builder.h"
+#include "room/scene_map_config.h"
+#include "room/scene_mini_to_hide.h"
+#include "ui/level_up_popup_menu.h"
+#include "ui/lose_popup_v2.h"
+#include "ui/new_item_popup_menu.h"
+#include "ui/new_league_popup_menu.h"
+
+namespace room_scene {
+
+namespace {
+
+using engine::GameObject;
+
+engine::PlayableDirector* AddTimeline(GameObject& go, const std::string& name, double seconds) {
+  auto asset = engine::TimelineAsset::Create(name, seconds);
+  asset->AddTrack("Camera", engine::TrackKind::Cinemachine);
+  asset->AddTrack("Activation", engine::TrackKind::Activation);
+  // The third output takes the character's avatar.
+  asset->AddTrack("Character", engine::TrackKind::Animation);
+  auto* director = go.AddComponent<engine::PlayableDirector>();
+  director->SetPlayableAsset(asset);
+  return director;
+}
+
+}  // namespace
+
+void BuildRoomScene(engine::Scene&, int map) {
+  engine::BuildScope build;
+  const std::string id = "C" + std::to_string(map);
+  GameObject* training = GameObject::Create("Training");
+  character_scene::BuildTrainingCharacter(*training);
+  character_scene::BuildPetHandler(nullptr);
+  GameObject::Create("Punch")->SetActive(false);
+  GameObject::Create("Boss")->SetActive(false);
+
+  GameObject* intro = GameObject::Create("IntroScene");
+  AddTimeline(*intro, "Intro_" + id, kIntroSeconds);
+  intro->SetActive(false);
+
+  // Three background variants; the remote configuration picks one ("config_room" SetBG).
+  GameObject* configObject = GameObject::Create("SceneConfig");
+  configObject->SetTag(SceneMapConfig::kTag);
+  auto* config = configObject->AddComponent<SceneMapConfig>();
+  GameObject* battle = GameObject::Create("TutorialBattle", configObject);
+  battle->SetActive(false);
+  config->battleArea = battle;
+  config->isHaveTutorialBattle = map == 1;
+  for (int variant = 1; variant <= 3; ++variant) {
+    SceneMap entry;
+    entry.sceneName = id;
+    entry.ID = variant;
+    GameObject* map3D = GameObject::Create("Map3D_" + std::to_string(variant), configObject);
+    map3D->AddComponent<SceneMiniToHide>();
+    entry.map3D = map3D;
+    GameObject* outro = GameObject::Create("Outro_" + std::to_string(variant), map3D);
+    AddTimeline(*outro, "Outro_" + id + "_" + std::to_string(variant), kOutroSeconds);
+    outro->SetActive(false);
+    entry.isHaveEndCutScene = true;
+    entry.endCutscene = outro;
+    entry.isHaveEnableFog = map == 1;
+    entry.fogColor = {0.8f, 0.85f, 0.9f, 1};
+    config->_sceneMaps.push_back(std::move(entry));
+  }
+}
+
+void RegisterRoomScenes(engine::Engine& engine) {
+  for (int map = 1; map <= kRoomSceneCount; ++map)
+    engine.scenes().RegisterBuilder("C" + std::to_string(map), [map](engine::Scene& scene) { BuildRoomScene(scene, map); });
+  LevelUpPopupMenu::RegisterTemplate(engine);
+  NewItemPopupMenu::RegisterTemplate(engine);
+  NewLeaguePopupMenu::RegisterTemplate(engine);
+  LosePopupV2::RegisterTemplate(engine);
+}
+
+}  // namespace room_scene

@@ -1,0 +1,123 @@
+#pragma once
+// The whole game booted as `cavolta run` does, on a fresh data folder, for the level-up flow:
+// helpers fill the level bar through the player state (a test-only shortcut for minutes of play)
+// and answer the popups the flow opens, until the flow has ended.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+
+#include "app/driver.h"
+#include "core/game_manager.h"
+#include "core/game_state.h"
+#include "core/launch_options.h"
+#include "core/main_database.h"
+#include "core/time_sync.h"
+#include "engine/files.h"
+#include "room/game_room_manager.h"
+#include "ui/level_up_popup_menu.h"
+#include "ui/menu_manager.h"
+#include "ui/new_item_popup_menu.h"
+
+class LevelUpFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = ::testing::TempDir() + "/levelup_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(dir_);
+    engine::files::EnsureDirectory(dir_);
+    TimeSync::Invalidate();
+    Boot();
+  }
+  void TearDown() override {
+    if (driver_) driver_->Quit();
+    driver_.reset();
+    LaunchOptions::Current() = LaunchOptions{};
+    TimeSync::Invalidate();
+  }
+
+  cavolta::DriverOptions Options() const {
+    cavolta::DriverOptions o;
+    o.mode = cavolta::DriverMode::Run;
+    o.dataDir = dir_;
+    o.resourceDir = CAVOLTA_RESOURCE_DIR;
+    o.offline = true;
+    return o;
+  }
+  // Starts the game (again, on the same folder) and waits for the room.
+  void Boot() {
+    if (driver_) driver_->Quit();
+    driver_ = std::make_unique<cavolta::Driver>(Options(), out_, err_);
+    std::string error;
+    ASSERT_TRUE(driver_->Start(error)) << error;
+    Run("wait 3");
+    ASSERT_NE(Room(), nullptr);
+    ASSERT_TRUE(Room()->IsRoomSceneLoaded());
+  }
+  void Run(const std::string& line) { ASSERT_TRUE(driver_->Execute(line, "test", ++line_)) << line << ": " << err_.str(); }
+  std::string Screen() {
+    out_.str("");
+    driver_->Execute("ui", "test", ++line_);
+    return out_.str();
+  }
+
+  static GameState& State() { return *GameManager::Instance()->GameState; }
+  static GameRoomManager* Room() { return GameRoomManager::Instance(); }
+  static std::shared_ptr<LevelSet> Row(int id) { return MainDatabase::GetLevelInfo(State().CurrentCustomer(), 0, id); }
+  // The level's experience target is reached.
+  static void FillBar() {
+    if (const auto row = MainDatabase::GetLevelInfo(State().CurrentCustomer(), State().Map, State().Progress))
+      State().MoneyEarned = row->Target;
+  }
+  // Jumps to a level (test-only shortcut), with its map.
+  static void SetLevel(int level) {
+    State().Progress = level;
+    if (const auto row = Row(level)) State().Map = row->Map;
+  }
+
+  template <typename T>
+  static T* ActivePopup() {
+    for (T* popup : FindAll<T>())
+      if (popup->gameObject().activeInHierarchy()) return popup;
+    return nullptr;
+  }
+  template <typename T>
+  static std::vector<T*> FindAll() {
+    std::vector<T*> all;
+    MenuManager* hub = MenuManager::Instance();
+    if (hub)
+      for (T* popup : hub->PopupTransform()->gameObject().GetComponentsInChildren<T>(true)) all.push_back(popup);
+    return all;
+  }
+
+  // Answers the level-up and new-item popups (once their guards are over) until the flow has
+  // ended or `seconds` have passed; true when it ended.
+  bool FinishFlow(double seconds = 60) {
+    for (double t = 0; t < seconds; t += 0.25) {
+      if (LevelUpPopupMenu* popup = ActivePopup<LevelUpPopupMenu>(); popup && popup->goContinue &&
+                                                                     popup->goContinue->activeInHierarchy())
+        popup->OnOK();
+      if (NewItemPopupMenu* popup = ActivePopup<NewItemPopupMenu>()) popup->OnOK();
+      if (!Room()->IsLevelUpInProgress() && !ActivePopup<NewItemPopupMenu>() && Room()->levelUpCallbacks > callbacks_)
+        return true;
+      driver_->RunFrames(15);
+    }
+    return false;
+  }
+  // One level-up from a full bar, to its end.
+  bool LevelUpOnce() {
+    FillBar();
+    driver_->RunFrames(2);
+    callbacks_ = Room()->levelUpCallbacks;
+    Room()->LevelUp(nullptr);
+    if (!Room()->IsLevelUpInProgress()) return false;
+    return FinishFlow();
+  }
+
+  std::string dir_;
+  std::ostringstream out_, err_;
+  std::unique_ptr<cavolta::Driver> driver_;
+  int line_ = 0;
+  int callbacks_ = 0;
+};

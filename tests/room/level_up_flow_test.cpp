@@ -1,0 +1,222 @@
+// The level-up flow on the whole game: each path, the failures included, ends the flow and
+// clears the level-up flag; the map change swaps the room scene.
+#include <gtest/gtest.h>
+
+#include "ads/game_ads_manager.h"
+#include "room/cutscene_type.h"
+#include "fights/game_mini_manager.h"
+#include "level_up_fixture.h"
+#include "room/cutscene_manager.h"
+#include "room/head_menu.h"
+
+namespace {
+
+using LevelUpFlowTest = LevelUpFixture;
+
+TEST_F(LevelUpFlowTest, APlainLevelUpShowsThePopupPaysTheRewardAndEnds) {
+  const double income = State().TotalMoneyPerSecond();
+  const int reward = Row(1)->Reward;
+  int finished = 0;
+  Room()->LevelUpFinished.Add([&finished] { ++finished; });
+  FillBar();
+  driver_->RunFrames(2);
+  Room()->LevelUp(nullptr);
+  ASSERT_TRUE(Room()->IsLevelUpInProgress());
+  Room()->LevelUp(nullptr);  // a second tap while it runs starts nothing
+  driver_->RunFrames(60 * 3 + 10);
+  LevelUpPopupMenu* popup = ActivePopup<LevelUpPopupMenu>();
+  ASSERT_NE(popup, nullptr) << Screen();
+  EXPECT_DOUBLE_EQ(popup->RewardValue, income * reward);
+  const double money = State().GetMoney();
+  callbacks_ = Room()->levelUpCallbacks;
+  ASSERT_TRUE(FinishFlow());
+  EXPECT_EQ(State().Progress, 2);
+  EXPECT_EQ(finished, 1);
+  EXPECT_GE(State().GetMoney(), money + income * reward);
+  // The bar starts at income x the completed level's reward (plus the cycles paid since), not at 0.
+  EXPECT_GE(State().MoneyEarned, income * reward);
+  EXPECT_LT(State().MoneyEarned, income * reward + 5 * income);
+  EXPECT_FALSE(Room()->IsLevelUpInProgress());
+  EXPECT_TRUE(HeadMenu::Instance()->AutoUpdateProgressBar());
+  if (engine::GameObject* lock = MenuManager::Instance()->m_lockScreen.Get()) {
+    EXPECT_FALSE(lock->activeSelf());
+  }
+}
+
+TEST_F(LevelUpFlowTest, AtTheLastLevelNoLevelUpGoesPastTheTable) {
+  int last = 1;
+  while (Row(last + 1)) ++last;
+  SetLevel(last);
+  FillBar();
+  driver_->RunFrames(2);
+  bool topBarDone = false;
+  Room()->LevelUp([&topBarDone] { topBarDone = true; });
+  EXPECT_FALSE(Room()->IsLevelUpInProgress());
+  EXPECT_TRUE(topBarDone);
+  Room()->LevelUpForTool();
+  driver_->RunFrames(60 * 5);
+  EXPECT_EQ(State().Progress, last);
+  EXPECT_FALSE(Room()->IsLevelUpInProgress());
+}
+
+TEST_F(LevelUpFlowTest, AFightNameTheRoomDoesNotKnowStillEndsTheLevelUp) {
+  SetLevel(3);
+  ASSERT_TRUE(Row(3)->Minigame.has_value());
+  const auto original = *Row(3)->Minigame;
+  Row(3)->Minigame->Name = "Nowhere";
+  const int fights = GameMiniManager::Instance()->fightsShown;
+  EXPECT_TRUE(LevelUpOnce());
+  Row(3)->Minigame = original;
+  EXPECT_EQ(State().Progress, 4);
+  EXPECT_EQ(GameMiniManager::Instance()->fightsShown, fights);
+}
+
+TEST_F(LevelUpFlowTest, AWonFightRaisesTheLevelAndReturnsToTraining) {
+  SetLevel(2);
+  Row(2)->Minigame = Minigame{"Punch", 1, 1};
+  const int fights = GameMiniManager::Instance()->fightsShown;
+  const bool done = LevelUpOnce();
+  Row(2)->Minigame.reset();
+  EXPECT_TRUE(done);
+  EXPECT_EQ(GameMiniManager::Instance()->fightsShown, fights + 1);
+  EXPECT_EQ(State().Progress, 3);
+  EXPECT_FALSE(Room()->IsFightingBoss());
+  EXPECT_EQ(Room()->CurrentExercise(), Exercise::Training);
+}
+
+TEST_F(LevelUpFlowTest, AnAbandonedLostFightClearsTheFlagAndKeepsTheLevel) {
+  SetLevel(3);
+  GameMiniManager::Instance()->simulatedFightWin = false;
+  FillBar();
+  driver_->RunFrames(2);
+  callbacks_ = Room()->levelUpCallbacks;
+  Room()->LevelUp(nullptr);
+  EXPECT_FALSE(FinishFlow(20));
+  EXPECT_TRUE(Room()->IsLevelUpInProgress());
+  EXPECT_TRUE(Room()->IsFightingBoss());
+  GameMiniManager::Instance()->ResetMinigameBoss(true);
+  EXPECT_FALSE(Room()->IsLevelUpInProgress());
+  EXPECT_EQ(State().Progress, 3);
+  EXPECT_EQ(Room()->CurrentExercise(), Exercise::Training);
+  // The button starts it again.
+  GameMiniManager::Instance()->simulatedFightWin = true;
+  EXPECT_TRUE(LevelUpOnce());
+  EXPECT_EQ(State().Progress, 4);
+}
+
+TEST_F(LevelUpFlowTest, AnInterstitialThatNeverReportsDoesNotHoldTheFlow) {
+  Run("network on");
+  SetLevel(6);
+  GameAdsManager* ads = GameAdsManager::Instance();
+  ads->TriggerIsAdsRevampPoints = {{"level_up_success", true, 0}, {"level_up_popup", true, 0}};
+  ads->simulatedInterstitial = false;  // shows, never closes
+  Room()->m_interstitialTimeout = 3;
+  const int shown = ads->interstitialsShown;
+  EXPECT_TRUE(LevelUpOnce());
+  EXPECT_EQ(ads->interstitialsShown, shown + 2);
+  EXPECT_EQ(State().Progress, 7);
+  EXPECT_EQ(ads->positionFullAds, "level_up");
+}
+
+TEST_F(LevelUpFlowTest, TriggerPointsRunTheirFinishOnEveryPath) {
+  Run("network on");
+  GameAdsManager* ads = GameAdsManager::Instance();
+  struct Case {
+    const char* what;
+    int level;
+    TriggerISAdsRevamp record;
+    std::optional<bool> interstitial;
+    int expectedShows;
+  } cases[] = {
+      {"below levelActive: at once", 4, {"idle", true, 5}, true, 0},
+      {"disabled", 6, {"idle", false, 0}, true, 0},
+      {"level 2 without the first-interstitial switch", 2, {"idle", true, 0}, true, 0},
+      {"no interstitial ready", 6, {"idle", true, 0}, std::nullopt, 0},
+      {"shown and closed", 6, {"idle", true, 0}, true, 1},
+  };
+  for (const Case& c : cases) {
+    SetLevel(c.level);
+    ads->TriggerIsAdsRevampPoints = {c.record};
+    ads->simulatedInterstitial = c.interstitial;
+    const int before = ads->interstitialsShown;
+    int finished = 0;
+    Room()->PlayISIdlePopupIfAvailable(0.2f, [&finished] { ++finished; });
+    driver_->RunFrames(60);
+    EXPECT_EQ(finished, 1) << c.what;
+    EXPECT_EQ(ads->interstitialsShown - before, c.expectedShows) << c.what;
+  }
+}
+
+TEST_F(LevelUpFlowTest, TheMapChangeSwapsTheRoomSceneAndPlaysTheIntro) {
+  SetLevel(20);
+  ASSERT_EQ(Row(21)->Map, 2);
+  ASSERT_EQ(Room()->SceneLoaded(), "C1");
+  EXPECT_TRUE(LevelUpOnce());
+  EXPECT_EQ(State().Progress, 21);
+  EXPECT_EQ(State().Map, 2);
+  EXPECT_EQ(Room()->SceneLoaded(), "C2");
+  EXPECT_EQ(driver_->engine().scenes().GetSceneByName("C1"), nullptr);
+  EXPECT_NE(driver_->engine().scenes().GetSceneByName("C2"), nullptr);
+  EXPECT_NE(Room()->ExerciseArea(Exercise::Training), nullptr);
+  EXPECT_FALSE(Room()->IsPlayingCutScene());
+  EXPECT_TRUE(Room()->IsLoadNextMapCache());
+  // The next level-up stays on the new map.
+  EXPECT_TRUE(LevelUpOnce());
+  EXPECT_EQ(State().Map, 2);
+  EXPECT_EQ(Room()->SceneLoaded(), "C2");
+}
+
+TEST_F(LevelUpFlowTest, AMapWithoutARoomSceneEndsTheFlowAndTheNextStartFallsBack) {
+  SetLevel(20);
+  const int map = Row(21)->Map;
+  Row(21)->Map = 42;
+  const bool done = LevelUpOnce();
+  Row(21)->Map = map;
+  EXPECT_TRUE(done);
+  EXPECT_EQ(State().Progress, 21);
+  EXPECT_EQ(State().Map, 42);
+  EXPECT_EQ(Room()->SceneLoaded(), "C1");
+  EXPECT_EQ(GameRoomManager::RoomSceneName(42), "C1");
+  EXPECT_EQ(GameRoomManager::RoomSceneName(3), "C3");
+}
+
+TEST_F(LevelUpFlowTest, ARoomWithoutIntroOrOutroStillChangesTheMap) {
+  // A room scene stripped of its timelines.
+  driver_->engine().scenes().RegisterBuilder("C2", [](engine::Scene&) {
+    engine::BuildScope build;
+    engine::GameObject::Create("Training");
+  });
+  SetLevel(20);
+  EXPECT_TRUE(LevelUpOnce());
+  EXPECT_EQ(State().Map, 2);
+  EXPECT_EQ(Room()->SceneLoaded(), "C2");
+  EXPECT_EQ(Room()->OutroCutscene(), nullptr);
+}
+
+TEST_F(LevelUpFlowTest, StoryCutscenesPlayOnTheirLevelsOnly) {
+  EXPECT_FALSE(GameRoomManager::GetLevelUpStory(6).has_value());
+  const auto five = GameRoomManager::GetLevelUpStory(5);
+  ASSERT_TRUE(five.has_value());
+  EXPECT_EQ(five->type, static_cast<int>(CutsceneType::bossCutscene_1));
+  EXPECT_EQ(five->index, 0);
+  SetLevel(5);
+  FillBar();
+  driver_->RunFrames(2);
+  callbacks_ = Room()->levelUpCallbacks;
+  Room()->LevelUp(nullptr);
+  bool sawStory = false;
+  for (int i = 0; i < 60 * 30 && !(Room()->levelUpCallbacks > callbacks_); ++i) {
+    if (LevelUpPopupMenu* popup = ActivePopup<LevelUpPopupMenu>(); popup && popup->goContinue->activeInHierarchy())
+      popup->OnOK();
+    if (CutsceneManager* cutscenes = CutsceneManager::Instance(); cutscenes && cutscenes->HasOpenCutScene) {
+      sawStory = true;
+      EXPECT_EQ(State().Progress, 5) << "the story plays before the level rises";
+    }
+    driver_->RunFrames(1);
+  }
+  EXPECT_TRUE(sawStory);
+  EXPECT_EQ(State().Progress, 6);
+  EXPECT_FALSE(Room()->IsLevelUpInProgress());
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// A fresh game levelled through the driver from level 1 to past the first map change: the
+// level-up popup and its reward, the body transformation, the story cutscene and the room swap;
+// quitting and starting again between the steps loses nothing and leaves no level-up running.
+// Experience is filled through the player state (a test-only shortcut for minutes of play).
+#include <gtest/gtest.h>
+
+#include "core/currency.h"
+#include "room/character_face_handler.h"
+#include "room/character_manager.h"
+#include "room/cutscene_manager.h"
+#include "room/level_up_fixture.h"
+
+namespace {
+
+struct LevelUpScenario : LevelUpFixture {
+  struct Seen {
+    std::string rewardText;
+    double expectedReward = 0;
+    bool story = false;
+  };
+
+  // The avatar's form, read from its face material ("Form_2_Face").
+  static std::string AvatarForm() {
+    CharacterManager* character = CharacterManager::Instance();
+    engine::GameObject* body = character ? character->focusingData.character.Get() : nullptr;
+    engine::Transform* avatar = body ? body->transform().Find("Avatar") : nullptr;
+    auto* face = avatar ? avatar->gameObject().GetComponent<CharacterFaceHandler>() : nullptr;
+    if (!face || !face->faceRenderer || !face->faceRenderer->sharedMaterial()) return "";
+    const std::string name = face->faceRenderer->sharedMaterial()->name;
+    return name.substr(0, name.rfind("_Face"));
+  }
+
+  // One level-up through the level-up button and the popups' buttons.
+  Seen PlayLevelUp() {
+    Seen seen;
+    // A cutscene the checks of the last level-up opened ends first.
+    for (int i = 0; i < 80 && CutsceneManager::Instance() && CutsceneManager::Instance()->HasOpenCutScene; ++i)
+      Run("wait 0.25");
+    const int level = State().Progress;
+    FillBar();
+    Run("frames 2");
+    const int reward = Row(State().Progress)->Reward;
+    const int callbacks = Room()->levelUpCallbacks;
+    Run("click BtnLevelUp");
+    EXPECT_TRUE(Room()->IsLevelUpInProgress());
+    for (int step = 0; step < 400; ++step) {
+      if (LevelUpPopupMenu* popup = ActivePopup<LevelUpPopupMenu>();
+          popup && popup->goContinue && popup->goContinue->activeInHierarchy()) {
+        seen.rewardText = popup->m_rewardValue->text;
+        seen.expectedReward = State().TotalMoneyPerSecond() * reward;
+        Run("click Claim");
+      }
+      if (NewItemPopupMenu* popup = ActivePopup<NewItemPopupMenu>(); popup && popup->TimeRemaining() <= 0) Run("click OK");
+      // The level-up's own story plays before the level rises.
+      if (CutsceneManager* cutscenes = CutsceneManager::Instance();
+          cutscenes && cutscenes->HasOpenCutScene && State().Progress == level)
+        seen.story = true;
+      if (Room()->levelUpCallbacks > callbacks && !Room()->IsLevelUpInProgress() && !ActivePopup<NewItemPopupMenu>())
+        break;
+      Run("wait 0.25");
+    }
+    EXPECT_GT(Room()->levelUpCallbacks, callbacks) << Screen();
+    EXPECT_FALSE(Room()->IsLevelUpInProgress());
+    return seen;
+  }
+
+  void Restart() {
+    Run("quit");
+    Run("start");
+    Run("wait 3");
+    ASSERT_TRUE(Room()->IsRoomSceneLoaded());
+  }
+};
+
+TEST_F(LevelUpScenario, FromLevelOneToPastTheFirstMapChangeWithRestartsBetweenTheSteps) {
+  ASSERT_EQ(State().Progress, 1);
+  ASSERT_EQ(Room()->SceneLoaded(), "C1");
+  std::string formBefore;
+  while (State().Progress < 21) {
+    const int level = State().Progress;
+    if (level == 4) formBefore = AvatarForm();
+    const Seen seen = PlayLevelUp();
+    ASSERT_EQ(State().Progress, level + 1) << "level-up from " << level << "\n" << Screen();
+    EXPECT_EQ(seen.rewardText, Currency::KiloFormat(seen.expectedReward)) << "reward of level " << level;
+    EXPECT_EQ(seen.story, GameRoomManager::GetLevelUpStory(level).has_value()) << "story after level " << level;
+    if (level == 4) {
+      // Level 4 carries the first body transformation: the next form replaces the avatar.
+      EXPECT_NE(AvatarForm(), formBefore);
+      EXPECT_EQ(AvatarForm(), Row(5)->TransformationPart(1));
+    }
+    if (level == 20) {
+      EXPECT_EQ(State().Map, 2);
+      EXPECT_EQ(Room()->SceneLoaded(), "C2");
+    } else {
+      EXPECT_EQ(Room()->SceneLoaded(), "C1");
+    }
+    // A restart after every few levels resumes where the game was.
+    if (level % 4 == 0 || level == 20) {
+      const int progress = State().Progress;
+      const int map = State().Map;
+      const double earned = State().MoneyEarned;
+      Restart();
+      EXPECT_EQ(State().Progress, progress);
+      EXPECT_EQ(State().Map, map);
+      EXPECT_GE(State().MoneyEarned, earned);
+      EXPECT_FALSE(Room()->IsLevelUpInProgress());
+      EXPECT_EQ(Room()->SceneLoaded(), "C" + std::to_string(map));
+    }
+  }
+}
+
+TEST_F(LevelUpScenario, QuittingWhileTheRewardPopupIsOpenKeepsTheLevelAndTheFullBar) {
+  FillBar();
+  Run("frames 2");
+  Run("click BtnLevelUp");
+  Run("wait 4");
+  ASSERT_NE(ActivePopup<LevelUpPopupMenu>(), nullptr) << Screen();
+  Restart();
+  EXPECT_EQ(State().Progress, 1);
+  EXPECT_FALSE(Room()->IsLevelUpInProgress());
+  EXPECT_GE(Room()->GetProgressValue(), 1.0f);
+  const Seen seen = PlayLevelUp();
+  EXPECT_EQ(State().Progress, 2);
+  EXPECT_FALSE(seen.rewardText.empty());
+}
+
+TEST_F(LevelUpScenario, QuittingDuringTheMapChangeStartsOnTheNewMap) {
+  SetLevel(20);
+  FillBar();
+  Run("frames 2");
+  Run("click BtnLevelUp");
+  for (int i = 0; i < 200 && State().Progress == 20; ++i) {
+    if (LevelUpPopupMenu* popup = ActivePopup<LevelUpPopupMenu>(); popup && popup->goContinue->activeInHierarchy())
+      Run("click Claim");
+    Run("wait 0.25");
+  }
+  ASSERT_EQ(State().Progress, 21);
+  ASSERT_TRUE(Room()->IsLevelUpInProgress()) << "the map change is still playing";
+  Restart();
+  EXPECT_EQ(State().Progress, 21);
+  EXPECT_EQ(State().Map, 2);
+  EXPECT_EQ(Room()->SceneLoaded(), "C2");
+  EXPECT_FALSE(Room()->IsLevelUpInProgress());
+  const Seen seen = PlayLevelUp();
+  EXPECT_EQ(State().Progress, 22);
+  (void)seen;
+}
+
+}  // namespace
