@@ -57,3 +57,14 @@ void GameAdsManager::ShowInterstitial(std::function<void()> finished) {
   ++interstitialsShown;
   if (simulatedInterstitial == true && finished) finished();
 }
+
+bool GameAdsManager::IsGoldMembershipLevelConditionValid() const {
+  const GameManager* gm = GameManager::Instance();
+  return gm && gm->GameState && gm->GameState->Progress >= enableLevelGoldMembershipIAP;
+}
+
+bool GameAdsManager::IsSubscriptionLevelConditionValid() const {
+  const GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->GameState) return false;
+  return gm->GameState->Progress >= enableSubscriptionLevel || gm->GameState->appOpenCounts >= enableSubscriptionSession;
+}

@@ -80,6 +80,32 @@ class GameAdsManager : public Singleton<GameAdsManager> {
   // remain = cooldown minus the whole seconds since the item's last ad start; true when 0 < remain <= cooldown.
   bool ShouldStartAdsCountDown(DateTime currentTime, ShopPopupItemType type, int cooldown, int& remain) const;
 
+  // ---- Offers the level-up presents (built-in defaults until the ad configuration is read) ----
+  bool enableGoldMembershipIAP = true;
+  int enableLevelGoldMembershipIAP = 1;
+  // Levels, as decimal text, at which the gold-membership notice opens.
+  std::vector<std::string> LevelShowGoldMembershipNoticePopups;
+  int showSubscriptionBannerNoticeLevel = 7;
+  bool enableSubscription = false;
+  int enableSubscriptionLevel = 1;
+  int enableSubscriptionSession = 1;
+  bool enableStarterPack = true;
+  int levelActiveStarterPack = 4;
+  int starterPackItemRewardID = 33;
+  int starterPackOfferMinuteLimit = 2880;
+  bool enablePopupAfterSpecificLevel = true;
+  int levelShowStarterPackIntro = 4;
+  int levelActiveEpicPack = 15;
+  int epicPackItemID = 32;
+  int levelActiveLegendaryPack = 25;
+  int legendaryPackItemID = 38;
+  float discountStartTimeInHours = 24;
+  float discountDurationInHours = 48;
+  // The player's level is at least the gold-membership level.
+  bool IsGoldMembershipLevelConditionValid() const;
+  // The level or the app-open count reaches the subscription's.
+  bool IsSubscriptionLevelConditionValid() const;
+
   // ---- Interstitials at the room's trigger points ----
   // Placement name of the next full-screen ad (analytics).
   std::string positionFullAds;

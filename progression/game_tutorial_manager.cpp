@@ -37,3 +37,10 @@ void GameTutorialManager::CountIncreaseEconomyUpgrade(const std::string& id) {
 void GameTutorialManager::StartWaitToFinishManualSpeedUpTapTutorial(float /*delayTime*/, bool /*isAutoCall*/) {
   StartNewTutorial(NewTutorialName::ManualSpeedUpTutorial);
 }
+
+bool GameTutorialManager::PassAllTutorialBeginningBoss() const {
+  const GameManager* gm = GameManager::Instance();
+  const GameState* state = gm ? gm->GameState : nullptr;
+  return state && state->IsTutorialFinished(NewTutorialName::FirstBossTutorial) &&
+         state->IsTutorialFinished(NewTutorialName::SecondBossTutorial);
+}

@@ -28,6 +28,8 @@ class GameTutorialManager : public Singleton<GameTutorialManager> {
   // A tutorial is playing and it is that one (never, while tutorials finish as they start).
   bool IsPlayingTutorial(NewTutorialName name) const { return playing_ && current_ == name; }
   bool IsShowingTutorial() const { return false; }
+  // The scripted beginning bosses are all passed (both beginning boss tutorials finished).
+  bool PassAllTutorialBeginningBoss() const;
   void ForceContinueTutorial() {}
   // Counts generator upgrades for the upgrade tutorial, "Power" and "Weight" apart.
   void CountIncreaseEconomyUpgrade(const std::string& id);

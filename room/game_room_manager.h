@@ -23,6 +23,7 @@
 #include "ui/hb_loading_screen_hud.h"
 
 class PetPatrolHandler;
+class SceneMiniToHide;
 class _EconomyDatabase;
 class InputHandler;
 
@@ -156,6 +157,14 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   engine::GameObject* ExerciseArea(Exercise exercise) const;
   // The exercise's own animator flags, music, gloves and tools (after the area switch).
   void ApplyExerciseState(Exercise exercise);
+  // Fog of the map's variant: only in "C1", and only while training or at a machine.
+  void UpdateFogSetting(bool isActiveFogInSetting, engine::Color color);
+  // Covers (false) or uncovers (true) the room's root objects for a minigame scene.
+  void ShowSceneSceneObject(bool value);
+  // The objects that step aside for minigames, collected at the last room load.
+  std::vector<SceneMiniToHide*> FindSceneMiniToHideObjs();
+  void ActiveBattleAreaForTutorialBoss(bool isActive);
+  bool IsActiveTrainingRoom = true;
 
   // ---- Generators ----
   _EconomyDatabase* MinGenerator() const;
@@ -275,6 +284,11 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   std::map<Exercise, engine::Ref<engine::GameObject>> _exerciseMapping;
   std::vector<int> _datasetsSubmainItem;
   std::vector<std::string> _datasetsEquipmentItem;
+  bool isEnableFog = false;
+  engine::Color fogColor = engine::Color::White();
+  bool fogEnabledInitially = false;
+  std::vector<engine::Ref<SceneMiniToHide>> SceneMiniToHides;
+  std::vector<engine::Ref<engine::GameObject>> hiddenRootObjects_;
   bool manualRatingPending_ = false;
   int manualRatingRun_ = 0;
 

@@ -1,10 +1,13 @@
 // The checks after a level-up: one pass, in a fixed order, over everything the new level grants
 // or unlocks. Each check that opens something asks the popup hub; none stops the ones after it.
 // Neighbours still without their part of a check are skipped (see the notes at each step).
+#include <algorithm>
 #include <string>
 
 #include "ads/game_ads_manager.h"
+#include "core/date_time.h"
 #include "core/equipment_database.h"
+#include "core/iap_item.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/main_database.h"
@@ -20,6 +23,7 @@
 #include "room/game_room_manager.h"
 #include "room/head_menu.h"
 #include "services/game_analytics_manager.h"
+#include "shop/iap_manager.h"
 #include "ui/main_menu.h"
 #include "ui/menu_manager.h"
 
@@ -28,6 +32,11 @@ namespace {
 GameState* State() {
   GameManager* gm = GameManager::Instance();
   return gm ? gm->GameState : nullptr;
+}
+
+bool PurchasesOn() {
+  const IAPManager* store = IAPManager::Instance();
+  return store && store->enableGameIAP;
 }
 
 void PlayStory(CutsceneType type, int index, std::function<void()> finish) {
@@ -51,13 +60,14 @@ void GameRoomManager::LevelUpCallback(bool isDisplayRating) {
   GameAnalyticsManager* analytics = GameAnalyticsManager::Instance();
   MenuManager* hub = MenuManager::Instance();
   GameTutorialManager* tutorial = GameTutorialManager::Instance();
+  GameAdsManager* ads = GameAdsManager::Instance();
   // 1-5
   if (analytics) analytics->LevelUpTapSuccess();
   isLevelUpInProgress = false;
   _isFightingBoss = false;
   UpdateMainCamPosition();
   if (HeadMenu* bar = HeadMenu::Instance()) bar->SetAutoUpdateProgressBar(true);
-  if (GameAdsManager* ads = GameAdsManager::Instance()) ads->CheckShowBannerAds();
+  if (ads) ads->CheckShowBannerAds();
   if (!state) {
     if (hub) hub->DisplayLockScreen(false);
     return;
@@ -91,19 +101,90 @@ void GameRoomManager::LevelUpCallback(bool isDisplayRating) {
       });
     }
   }
-  // 17-18: the gold-membership and no-ads notices come with the ad policy's subscription levels.
+  // 17
+  if (ads) {
+    const std::string levelText = std::to_string(level);
+    const auto& notice = ads->LevelShowGoldMembershipNoticePopups;
+    if (std::find(notice.begin(), notice.end(), levelText) != notice.end() && ads->enableGoldMembershipIAP &&
+        ads->IsGoldMembershipLevelConditionValid())
+      ShowGoldMembershipIAPIntro();
+    // 18
+    if (level == ads->showSubscriptionBannerNoticeLevel) {
+      if (ads->enableSubscription && ads->IsSubscriptionLevelConditionValid())
+        ShowSubscriptionIAPIntro();
+      else
+        ShowRemoveAdIAPIntro();
+    }
+  }
   // 19
   if (level == 31) PlayStory(CutsceneType::bossCutscene_3, 2, nullptr);
   // 20
   if (DailyMissionManager* missions = DailyMissionManager::Instance())
     missions->CheckingUpdateMissionProgress(DailyMissionType::LEVEL_UP);
-  // 21-23: the starter pack and the progression packs come with the shop's offers.
+  // 21-23
+  CheckingActiveStarterPack();
+  CheckingShowStarterPackIntro();
+  CheckingShowProgressionPacksPopup();
   // 24-26
   if (hub) {
     hub->CheckingNoAdButtonsStatus(false);
     hub->CheckMinigamesNotification();
   }
-  // 27-29: the VIP and pet-offer notices and the sponsored icon come with their offers.
+  // 27-28
+  if (PurchasesOn()) {
+    if (tutorial && !state->VipTicketPurchased() && !state->IsVipTicketActived && level >= tutorial->TournamentTutorialLevel)
+      state->IsVipTicketActived = true;
+    if (ads && !state->CatOfferPurchased() && ads->enableCatOffer && level >= ads->levelEnableCat &&
+        !state->IsCatOfferActived)
+      state->IsCatOfferActived = true;
+  }
+  // 29: the sponsored-rewards icon comes with the sponsored campaigns.
+}
+
+void GameRoomManager::CheckingActiveStarterPack() {
+  GameState* state = State();
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  if (!state || !ads || !PurchasesOn() || !ads->enableStarterPack || state->Progress < ads->levelActiveStarterPack ||
+      state->HasEquipmentItem(ads->starterPackItemRewardID - 1) || state->ActiveStarterPack)
+    return;
+  state->ActiveStarterPack = true;
+  state->ActiveStarterPackTime = DateTime::Now();
+  state->EndTimeOfStarterPack = state->ActiveStarterPackTime.AddMinutes(ads->starterPackOfferMinuteLimit);
+}
+
+void GameRoomManager::CheckingShowStarterPackIntro() {
+  const GameState* state = State();
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  MenuManager* hub = MenuManager::Instance();
+  if (!state || !ads || !hub || !PurchasesOn() || state->HasEquipmentItem(ads->starterPackItemRewardID - 1) ||
+      !(DateTime::Now() < state->EndTimeOfStarterPack) || !ads->enableStarterPack ||
+      !ads->enablePopupAfterSpecificLevel || state->Progress != ads->levelShowStarterPackIntro)
+    return;
+  hub->HideAllPopup();
+  hub->DisplayStarterPack(IAPImpressionSource::pop_up_direct, IAPImpressionPosition::level_up, nullptr);
+}
+
+void GameRoomManager::CheckingShowProgressionPacksPopup() {
+  GameState* state = State();
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  MenuManager* hub = MenuManager::Instance();
+  if (!state || !ads || !PurchasesOn()) return;
+  auto& packs = state->ProgressionPacks;
+  if (state->Progress >= ads->levelActiveEpicPack && !packs.IsIntroduceEpicPack &&
+      !state->HasEquipmentItem(ads->epicPackItemID - 1)) {
+    packs.IsIntroduceEpicPack = true;
+    if (hub) hub->DisplayProgressionPack(IAPItem::IAP_EPIC_PACK, IAPImpressionSource::pop_up_direct,
+                                         IAPImpressionPosition::level_up);
+  }
+  if (state->Progress >= ads->levelActiveLegendaryPack && !packs.IsIntroduceLegendaryPack &&
+      !state->HasEquipmentItem(ads->legendaryPackItemID - 1)) {
+    packs.IsIntroduceLegendaryPack = true;
+    if (hub) hub->DisplayProgressionPack(IAPItem::IAP_LEGENDARY_PACK, IAPImpressionSource::pop_up_direct,
+                                         IAPImpressionPosition::level_up);
+    // The intro's own end is the main screen's; the discount window opens with it.
+    packs.StartDiscountProgressionPackTime = DateTime::Now().AddHours(ads->discountStartTimeInHours);
+    packs.EndDiscountProgressionPackTime = packs.StartDiscountProgressionPackTime.AddHours(ads->discountDurationInHours);
+  }
 }
 
 void GameRoomManager::UpdateMainCamPosition() {

@@ -5,6 +5,8 @@
 
 #include "core/game_manager.h"
 #include "core/game_state.h"
+#include "core/hb_vital_manager.h"
+#include "progression/game_tutorial_manager.h"
 #include "core/save_manager.h"
 #include "core/timer.h"
 #include "engine/engine.h"
@@ -66,6 +68,10 @@ void GameRoomManager::MapExerciseAreas() {
   MapRootSceneObjects();
   if (engine::GameObject* intro = FindRootObject("IntroScene"); intro && intro->activeSelf()) intro->SetActive(false);
   FindLoadScene();
+  SceneMiniToHides.clear();
+  for (const auto& root : rootSceneObjects_)
+    if (root)
+      for (SceneMiniToHide* hide : root->GetComponentsInChildren<SceneMiniToHide>(true)) SceneMiniToHides.emplace_back(hide);
   _exerciseMapping.clear();
   for (auto [exercise, name] : {std::pair{Exercise::Training, "Training"}, std::pair{Exercise::Punch, "Punch"},
                                 std::pair{Exercise::Boss, "Boss"}})
@@ -78,8 +84,10 @@ void GameRoomManager::FindLoadScene() {
   SceneMapConfig* config = nullptr;
   for (const auto& root : rootSceneObjects_)
     if (root && root->CompareTag(SceneMapConfig::kTag) && (config = root->GetComponent<SceneMapConfig>())) break;
+  IsActiveTrainingRoom = true;
   if (!config) {
     _outroCutscene = FindRootObject("LoadScene");
+    isEnableFog = false;
     return;
   }
   if (engine::GameObject* battle = config->BattleArea()) battle->SetActive(false);
@@ -94,6 +102,8 @@ void GameRoomManager::FindLoadScene() {
     if (entry.ID == shown) {
       _outroCutscene = entry.endCutscene;
       if (map3D) map3D->SetActive(true);
+      isEnableFog = entry.isHaveEnableFog;
+      fogColor = isEnableFog ? entry.fogColor : engine::Color::White();
       continue;
     }
     if (!map3D) continue;
@@ -199,4 +209,62 @@ engine::Vec3 GameRoomManager::GetCharacterPowerPosition() const {
   engine::GameObject* body = character ? character->focusingData.character.Get() : nullptr;
   engine::Transform* chest = body ? body->transform().Find(character->m_CharacterPower) : nullptr;
   return chest ? chest->position() : engine::Vec3{};
+}
+
+void GameRoomManager::UpdateFogSetting(bool isActiveFogInSetting, engine::Color color) {
+  if (!isActiveFogInSetting) return;
+  engine::RenderSettings& render = engine::Engine::Current().platform().render;
+  const HBVitalManager* vital = HBVitalManager::Instance();
+  if (_sceneLoaded == "C1" && !(vital && vital->IsVitalActive_Quality())) {
+    const bool on = _currentExercise == Exercise::Training || _currentExercise == Exercise::Mini_Punch ||
+                    _currentExercise == Exercise::Mini_Hammer;
+    render.fog = on;
+    fogEnabledInitially = on;
+    if (on) {
+      render.fogColor = color;
+      render.fogMode = engine::FogMode::Linear;
+      render.fogStartDistance = 31;
+      render.fogEndDistance = 259;
+    }
+    engine::Log::Info("<color=yellow>[FOG] {} Fog</color>", on ? "Enable" : "Disable");
+  } else if (render.fog) {
+    render.fog = false;
+    fogEnabledInitially = false;
+    engine::Log::Info("<color=yellow>[FOG] Disable Fog</color>");
+  }
+}
+
+void GameRoomManager::ShowSceneSceneObject(bool value) {
+  if (!value) {
+    hiddenRootObjects_.clear();
+    for (const auto& root : rootSceneObjects_)
+      if (root && root->activeInHierarchy()) {
+        hiddenRootObjects_.push_back(root);
+        root->SetActive(false);
+      }
+    return;
+  }
+  for (const auto& root : hiddenRootObjects_)
+    if (root) root->SetActive(true);
+  hiddenRootObjects_.clear();
+}
+
+std::vector<SceneMiniToHide*> GameRoomManager::FindSceneMiniToHideObjs() {
+  std::vector<SceneMiniToHide*> found;
+  for (const auto& hide : SceneMiniToHides)
+    if (hide) found.push_back(hide.Get());
+  return found;
+}
+
+void GameRoomManager::ActiveBattleAreaForTutorialBoss(bool isActive) {
+  SceneMapConfig* config = nullptr;
+  for (const auto& root : rootSceneObjects_)
+    if (root && (config = root->GetComponent<SceneMapConfig>())) break;
+  if (!config) return;
+  const GameTutorialManager* tutorial = GameTutorialManager::Instance();
+  const bool battle = config->IsHaveTutorialBattle() && isActive && tutorial && !tutorial->PassAllTutorialBeginningBoss();
+  if (engine::GameObject* area = config->BattleArea()) area->SetActive(battle);
+  for (SceneMap& entry : config->SceneMaps())
+    if (entry.map3D) entry.map3D->SetActive(!battle && entry.ID == m_setRoomBG_3D);
+  IsActiveTrainingRoom = !battle;
 }

@@ -114,6 +114,7 @@ void GameRoomManager::ApplyExerciseState(Exercise exercise) {
     character->CleanAccessory();
   }
   if (GameAdsManager* ads = GameAdsManager::Instance()) ads->CheckShowBannerAds();
+  UpdateFogSetting(isEnableFog, fogColor);
 }
 
 void GameRoomManager::GotoMinigame(const std::string& name, int id) {
