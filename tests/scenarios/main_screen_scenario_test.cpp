@@ -2,60 +2,27 @@
 // the tab popups, locked tabs show their hint, and the settings switches survive a restart.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "app/driver.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
-#include "core/launch_options.h"
-#include "core/time_sync.h"
 #include "engine/files.h"
 #include "engine/ui/text.h"
-#include "support/fake_web_client.h"
 #include "ui/main_menu.h"
 #include "ui/menu_manager.h"
 #include "ui/menu_tab_btn_ui_handler.h"
+#include "support/scenario_test.h"
 #include "ui/popup_menu.h"
 
 namespace {
 
-struct MainScreenScenario : ::testing::Test {
-  std::string dir;
-  std::ostringstream out, err;
-
-  void SetUp() override {
-    dir = ::testing::TempDir() + "/scenario_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(dir);
-    engine::files::EnsureDirectory(dir);
-    TimeSync::Invalidate();
-  }
-  void TearDown() override {
-    LaunchOptions::Current() = LaunchOptions{};
-    TimeSync::Invalidate();
-    std::filesystem::remove_all(dir);
-  }
-
-  cavolta::DriverOptions Options() {
-    cavolta::DriverOptions o;
-    o.mode = cavolta::DriverMode::Run;
-    o.dataDir = dir;
-    o.resourceDir = CAVOLTA_RESOURCE_DIR;
-    return o;
-  }
-
+struct MainScreenScenario : ScenarioTest {
   // Boots as `cavolta run` does, with the time server answered locally and, when asked, plain
   // popups standing in for the tab screens that their own features build.
-  void Start(cavolta::Driver& driver, bool withTabPopups) {
-    std::string error;
-    ASSERT_TRUE(driver.Start(error)) << error;
-    engine::WebResponse date;
-    date.ok = true;
-    date.status = 200;
-    date.headers["date"] = "Sun, 10 Mar 2024 12:00:00 GMT";
-    FakeWebClient::Install(driver.engine()).SetDefault(date);
+  void Boot(cavolta::Driver& driver, bool withTabPopups) {
+    Start(driver);
     if (withTabPopups)
       for (const char* name : {"ShopPopupModel", "EquipmentPopup", "BattlePassEventPopup", "MiniGamesPopupModel"})
         driver.engine().resources().RegisterTemplate(std::string("Prefabs/Popup/") + name, [name](engine::GameObject& root) {
@@ -63,11 +30,6 @@ struct MainScreenScenario : ::testing::Test {
           engine::GameObject::Create("Title", &root)->AddComponent<engine::Text>()->SetText(name);
         });
     Run(driver, {"wait 3"});
-  }
-
-  void Run(cavolta::Driver& driver, const std::vector<std::string>& lines) {
-    int n = 0;
-    for (const auto& line : lines) ASSERT_TRUE(driver.Execute(line, "script", ++n)) << line << "\n" << err.str();
   }
 
   std::string Output(cavolta::Driver& driver, const std::string& line) {
@@ -88,7 +50,7 @@ struct MainScreenScenario : ::testing::Test {
 
 TEST_F(MainScreenScenario, TabButtonsRouteTheMainScreenAndLockedTabsShowTheirHint) {
   cavolta::Driver driver(Options(), out, err);
-  Start(driver, /*withTabPopups=*/true);
+  Boot(driver, /*withTabPopups=*/true);
   EXPECT_EQ(Route(), MenuTabRoute::Home);
   EXPECT_TRUE(Selected(MenuTabRoute::Home));
   const std::string home = Output(driver, "ui");
@@ -132,7 +94,7 @@ TEST_F(MainScreenScenario, TabButtonsRouteTheMainScreenAndLockedTabsShowTheirHin
 
 TEST_F(MainScreenScenario, WithoutTheShopsTemplateTheShopTabGoesBackHome) {
   cavolta::Driver driver(Options(), out, err);
-  Start(driver, /*withTabPopups=*/false);
+  Boot(driver, /*withTabPopups=*/false);
   Run(driver, {"click BtnShop", "frames 2"});
   EXPECT_EQ(Route(), MenuTabRoute::Home);
   EXPECT_TRUE(Selected(MenuTabRoute::Home));
@@ -143,7 +105,7 @@ TEST_F(MainScreenScenario, WithoutTheShopsTemplateTheShopTabGoesBackHome) {
 
 TEST_F(MainScreenScenario, TheSettingsSwitchesSurviveARestart) {
   cavolta::Driver driver(Options(), out, err);
-  Start(driver, /*withTabPopups=*/false);
+  Boot(driver, /*withTabPopups=*/false);
   Run(driver, {"click BtnSettings", "frames 2"});
   for (const char* sw : {"Music", "Sound", "Vibration"})
     EXPECT_EQ(Output(driver, std::string("text SettingPopup(Clone)/") + sw + "/State"), "ON\n");

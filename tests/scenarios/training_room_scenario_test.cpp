@@ -4,58 +4,32 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <sstream>
 
 #include "app/driver.h"
 #include "core/currency.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
-#include "core/launch_options.h"
 #include "core/main_database.h"
 #include "core/new_tutorial_system_database.h"
-#include "core/time_sync.h"
-#include "engine/files.h"
 #include "room/economy_database.h"
 #include "room/economy_item.h"
 #include "room/game_room_manager.h"
 #include "room/head_menu.h"
+#include "support/scenario_test.h"
 
 namespace {
 
-struct TrainingRoomScenario : ::testing::Test {
-  std::string dir;
-  std::ostringstream out, err;
-
-  void SetUp() override {
-    dir = ::testing::TempDir() + "/room_scenario_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(dir);
-    engine::files::EnsureDirectory(dir);
-    TimeSync::Invalidate();
-  }
-  void TearDown() override {
-    LaunchOptions::Current() = LaunchOptions{};
-    TimeSync::Invalidate();
-  }
-  cavolta::DriverOptions Options() {
-    cavolta::DriverOptions o;
-    o.mode = cavolta::DriverMode::Run;
-    o.dataDir = dir;
-    o.resourceDir = CAVOLTA_RESOURCE_DIR;  // as `cavolta run` has it by default
+struct TrainingRoomScenario : ScenarioTest {
+  cavolta::DriverOptions Options() const {
+    auto o = ScenarioTest::Options();
     o.offline = true;
     return o;
   }
-  void Run(cavolta::Driver& driver, const std::vector<std::string>& lines) {
-    int n = 0;
-    for (const auto& line : lines) ASSERT_TRUE(driver.Execute(line, "script", ++n)) << line << ": " << err.str();
-  }
-  static GameState& State() { return *GameManager::Instance()->GameState; }
 };
 
 TEST_F(TrainingRoomScenario, TheTopBarAndRowsShowAndTheCyclePays) {
   cavolta::Driver driver(Options(), out, err);
-  std::string error;
-  ASSERT_TRUE(driver.Start(error)) << error;
+  Start(driver, /*answerTimeServer=*/false);
   Run(driver, {"wait 5"});
   ASSERT_TRUE(GameRoomManager::Instance()->IsRoomSceneLoaded());
   const std::string& customer = State().CurrentCustomer();
@@ -148,8 +122,7 @@ TEST_F(TrainingRoomScenario, TheTopBarAndRowsShowAndTheCyclePays) {
 
 TEST_F(TrainingRoomScenario, OfflineEarningsAfterTimeAwayCanBeClaimed) {
   cavolta::Driver driver(Options(), out, err);
-  std::string error;
-  ASSERT_TRUE(driver.Start(error)) << error;
+  Start(driver, /*answerTimeServer=*/false);
   Run(driver, {"wait 5"});
   State().Progress = 2;  // the pet's icon shows from level 2
   Run(driver, {"quit", "clock +3600", "start", "wait 5"});

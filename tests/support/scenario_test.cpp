@@ -1,0 +1,55 @@
+#include "support/scenario_test.h"
+
+#include <filesystem>
+
+#include "core/game_manager.h"
+#include "core/game_state.h"
+#include "core/launch_options.h"
+#include "core/time_sync.h"
+#include "engine/files.h"
+#include "support/fake_web_client.h"
+
+void ScenarioTest::SetUp() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  dir = ::testing::TempDir() + "/scenario_" + info->test_suite_name() + "_" + info->name();
+  std::filesystem::remove_all(dir);
+  engine::files::EnsureDirectory(dir);
+  TimeSync::Invalidate();
+}
+
+void ScenarioTest::TearDown() {
+  LaunchOptions::Current() = LaunchOptions{};
+  TimeSync::Invalidate();
+  std::filesystem::remove_all(dir);
+}
+
+cavolta::DriverOptions ScenarioTest::Options() const {
+  cavolta::DriverOptions o;
+  o.mode = cavolta::DriverMode::Run;
+  o.dataDir = dir;
+  return o;
+}
+
+void ScenarioTest::Start(cavolta::Driver& driver, bool answerTimeServer) {
+  std::string error;
+  ASSERT_TRUE(driver.Start(error)) << error;
+  if (!answerTimeServer) return;
+  engine::WebResponse date;
+  date.ok = true;
+  date.status = 200;
+  date.headers["date"] = "Sun, 10 Mar 2024 12:00:00 GMT";
+  FakeWebClient::Install(driver.engine()).SetDefault(date);
+}
+
+void ScenarioTest::Run(cavolta::Driver& driver, const std::vector<std::string>& lines) {
+  int n = 0;
+  for (const auto& line : lines) ASSERT_TRUE(driver.Execute(line, "script", ++n)) << line << ": " << err.str();
+}
+
+std::string ScenarioTest::Screen(cavolta::Driver& driver) {
+  out.str("");
+  Run(driver, {"ui"});
+  return out.str();
+}
+
+GameState& ScenarioTest::State() { return *GameManager::Instance()->GameState; }
