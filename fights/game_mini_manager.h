@@ -5,16 +5,11 @@
 
 #include "engine/game_object.h"
 
+#include "core/remote_config_seam.h"
 #include "core/singleton.h"
 
-class GameMiniManager : public Singleton<GameMiniManager> {
+class GameMiniManager : public Singleton<GameMiniManager>, public RemoteConfigSeam {
  public:
-  // Least behaviour: applies nothing yet and calls finish.
-  void RemoteConfigUpdate(bool isOnline, std::function<void()> finish = nullptr) {
-    lastRemoteConfigOnline = isOnline;
-    ++remoteConfigUpdateCalls;
-    if (finish) finish();
-  }
   bool isBattlePassEvent = true;
   // Training and fight faces of the fighters ("config_fighting"); on until configured.
   bool isUseFacialTraining = true;
@@ -35,6 +30,4 @@ class GameMiniManager : public Singleton<GameMiniManager> {
   int fightsShown = 0;
   int lastFightId = 0;
 
-  bool lastRemoteConfigOnline = false;
-  int remoteConfigUpdateCalls = 0;
 };

@@ -1,21 +1,6 @@
 #pragma once
 // Leagues and leaderboards: the start hook loads the seed table; "config_leaderboard".
-#include <functional>
-
+#include "core/remote_config_seam.h"
 #include "core/singleton.h"
 
-class LeaderBoardManager : public Singleton<LeaderBoardManager> {
- public:
-  // Least behaviour: applies nothing yet and calls finish.
-  void RemoteConfigUpdate(bool isOnline, std::function<void()> finish = nullptr) {
-    lastRemoteConfigOnline = isOnline;
-    ++remoteConfigUpdateCalls;
-    if (finish) finish();
-  }
-  // Least behaviour: counts the call; the subsystem's own work fills it in.
-  void LoadingStartGame() { ++loadingStartGameCalls; }
-  int loadingStartGameCalls = 0;
-
-  bool lastRemoteConfigOnline = false;
-  int remoteConfigUpdateCalls = 0;
-};
+class LeaderBoardManager : public Singleton<LeaderBoardManager>, public RemoteConfigSeam, public StartHookSeam {};

@@ -1,7 +1,6 @@
 #pragma once
 // The lucky-spin multipliers: "config_spin_multiplier".
-#include <functional>
-
+#include "core/remote_config_seam.h"
 #include "core/singleton.h"
 #include "fights/lucky_spin_type.h"
 
@@ -13,19 +12,10 @@ struct LuckySpinRewardData {
   float multiplier3 = 5;
 };
 
-class LuckySpinManager : public Singleton<LuckySpinManager> {
+class LuckySpinManager : public Singleton<LuckySpinManager>, public RemoteConfigSeam {
  public:
-  // Least behaviour: applies nothing yet and calls finish.
-  void RemoteConfigUpdate(bool isOnline, std::function<void()> finish = nullptr) {
-    lastRemoteConfigOnline = isOnline;
-    ++remoteConfigUpdateCalls;
-    if (finish) finish();
-  }
-
   // Least behaviour: the built-in data of every spin (on, 2, 3, 5) until the configuration is read.
   LuckySpinRewardData GetRewardData(LuckySpinType type) const { return rewardData[static_cast<int>(type)]; }
   LuckySpinRewardData rewardData[5];
 
-  bool lastRemoteConfigOnline = false;
-  int remoteConfigUpdateCalls = 0;
 };

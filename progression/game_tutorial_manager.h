@@ -9,18 +9,12 @@
 #include <string>
 
 #include "core/new_tutorial_system_database.h"
+#include "core/remote_config_seam.h"
 #include "core/singleton.h"
 #include "engine/event.h"
 
-class GameTutorialManager : public Singleton<GameTutorialManager> {
+class GameTutorialManager : public Singleton<GameTutorialManager>, public RemoteConfigSeam {
  public:
-  // Least behaviour: applies nothing yet and calls finish.
-  void RemoteConfigUpdate(bool isOnline, std::function<void()> finish = nullptr) {
-    lastRemoteConfigOnline = isOnline;
-    ++remoteConfigUpdateCalls;
-    if (finish) finish();
-  }
-
   // Starts the tutorial unless it is finished, has no table entry, or the level is below its entry's.
   void StartNewTutorial(NewTutorialName name);
   // After a room load: the next tutorials the level allows.
@@ -48,8 +42,6 @@ class GameTutorialManager : public Singleton<GameTutorialManager> {
   int powerUpgradeCount = 0;
   int weightUpgradeCount = 0;
   bool isSkipAutoTap = false;
-  bool lastRemoteConfigOnline = false;
-  int remoteConfigUpdateCalls = 0;
 
  private:
   bool playing_ = false;
