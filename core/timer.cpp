@@ -2,21 +2,11 @@
 
 #include "core/timer_component.h"
 #include "engine/engine.h"
+#include "engine/find.h"
 
 namespace {
 engine::Ref<TimerComponent> g_runner;
 
-TimerComponent* FindInScenes(engine::Engine& engine) {
-  auto& scenes = engine.scenes();
-  for (auto* root : scenes.persistentScene().GetRootGameObjects())
-    if (auto* t = root->GetComponentInChildren<TimerComponent>(true)) return t;
-  for (const auto& scene : scenes.scenes()) {
-    if (!scene->isLoaded()) continue;
-    for (auto* root : scene->GetRootGameObjects())
-      if (auto* t = root->GetComponentInChildren<TimerComponent>(true)) return t;
-  }
-  return nullptr;
-}
 }  // namespace
 
 bool Timer::IsQuitting() {
@@ -28,7 +18,7 @@ TimerComponent* Timer::_timerComponent() {
   auto* engine = engine::Engine::CurrentOrNull();
   if (!engine) return nullptr;
   if (TimerComponent* kept = g_runner.Get()) return kept;
-  TimerComponent* found = FindInScenes(*engine);
+  TimerComponent* found = engine::FindObjectOfType<TimerComponent>(true);
   if (!found && !IsQuitting()) {
     auto* go = engine::GameObject::Create("Timer");
     found = go->AddComponent<TimerComponent>();

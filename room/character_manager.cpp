@@ -17,7 +17,7 @@
 #include "room/character_transformation.h"
 #include "room/game_room_manager.h"
 #include "room/new_model_type_review_handler.h"
-#include "room/scene_find.h"
+#include "engine/find.h"
 #include "room/training_icon3d_position_config.h"
 #include "services/game_analytics_manager.h"
 #include "ui/menu_manager.h"
@@ -164,7 +164,7 @@ void CharacterManager::OnSceneLoaded(engine::Scene& scene) {
 void CharacterManager::UpdateCharacterBodyModelSkin(BodyAvatarType type) {
   CharacterModelHandler* handler = nullptr;
   if (engine::GameObject* avatar = TrainingAvatar()) handler = avatar->GetComponent<CharacterModelHandler>();
-  if (!handler) handler = scene_find::FindFirstObjectOfType<CharacterModelHandler>(true);
+  if (!handler) handler = engine::FindObjectOfType<CharacterModelHandler>(true);
   if (handler) handler->ActiveCharacterType(type);
 }
 
@@ -198,7 +198,7 @@ void CharacterManager::MapRoomCharacterScene(bool reUpdateAvatar) {
   if (engine::GameObject* cam = child("CM CamTrainning"))
     focusingData.trainingCamera = cam->GetComponent<engine::VirtualCamera>();
 
-  engine::GameObject* character = scene_find::FindWithTag("My_Character");
+  engine::GameObject* character = engine::FindWithTag("My_Character");
   if (!character) character = child("Character");
   if (!character) return;
   auto* player = character->GetComponent<engine::Animation>();
@@ -416,7 +416,7 @@ void CharacterManager::CompleteTransformation(engine::Ref<engine::GameObject> hi
   hiddenAvatar->SetActive(true);
   const auto next = MainDatabase::GetLevelHasTransform(Customer(), State() ? State()->Map : 1, CurrentLevel(), true);
   if (!next || _isUnlockSkinSanta) return;
-  auto* training = scene_find::FindFirstObjectOfType<CharacterTraining>(true);
+  auto* training = engine::FindObjectOfType<CharacterTraining>(true);
   if (!training) return;
   const std::string templatePath = training->TemplateOf(next->TransformationPart(1));
   if (templatePath.empty()) return;

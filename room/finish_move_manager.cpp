@@ -6,7 +6,7 @@
 #include "engine/log.h"
 #include "room/finish_move_timeline_handler.h"
 #include "room/game_room_manager.h"
-#include "room/scene_find.h"
+#include "engine/find.h"
 #include "ui/menu_manager.h"
 
 namespace {
@@ -38,7 +38,7 @@ void FinishMoveManager::PlayFinishMove(engine::GameObject* character, engine::Ga
     transform().SetLocalPosition(bossBattlePassPos);
   } else {
     transform().SetLocalPosition(bossDefaultChapterPos);
-    if (engine::GameObject* bossArea = scene_find::FindRoot("Boss")) {
+    if (engine::GameObject* bossArea = engine::FindRootObject("Boss")) {
       transform().SetLocalPosition(bossArea->transform().localPosition() + engine::Vec3{0, 2, 0});
       transform().SetLocalRotation(bossArea->transform().localRotation());
     }
