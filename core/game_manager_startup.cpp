@@ -14,6 +14,7 @@
 #include "core/database_manager.h"
 #include "core/game_manager.h"
 #include "room/game_offline_earning_manager.h"
+#include "room/character_manager.h"
 #include "room/cutscene_manager.h"
 #include "room/game_room_manager.h"
 #include "room/head_menu.h"
@@ -116,6 +117,8 @@ engine::Routine GameManager::LoadingGame() {
   if (auto* screen = MainMenu::Instance()) screen->LoadingStartGame();
   if (auto* bar = HeadMenu::Instance()) bar->LoadingStartGame();
   if (auto* room = GameRoomManager::Instance()) room->LoadingStartGame();
+  // The Santa skin is settled before the room scene puts the avatar in place.
+  if (auto* character = CharacterManager::Instance()) character->LoadingStartGame();
   co_await engine::NextFrame{};
   if (auto* board = LeaderBoardManager::Instance()) board->LoadingStartGame();
   co_await engine::NextFrame{};

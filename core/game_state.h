@@ -6,6 +6,7 @@
 // Currencies change only through the operations below (AddMoney, AddCoin, AddAdFreeTicket), never
 // through the wallet fields. No operation stores a non-finite money amount.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,6 +31,7 @@
 #include "core/user_properties.h"
 #include "core/user_property.h"
 #include "engine/event.h"
+#include "engine/ref.h"
 
 class OutfitSet;
 
@@ -120,6 +122,20 @@ class GameState {
   engine::Event<std::string, std::string> UserPropertiesUpdate;
   // Not saved: (counts as experience, amount), on every AddMoney.
   engine::Event<bool, double> MoneyAdded;
+  // Not saved: reads as gone once this state is destroyed, so a listener that outlives it does not
+  // reach into it to remove itself.
+  const std::shared_ptr<engine::LifeToken>& Token() const { return lifeToken_.token; }
+
+ private:
+  // Each state has its own: a copy gets a fresh token, an assignment keeps the target's.
+  struct OwnLifeToken {
+    std::shared_ptr<engine::LifeToken> token = std::make_shared<engine::LifeToken>();
+    OwnLifeToken() = default;
+    OwnLifeToken(const OwnLifeToken&) : OwnLifeToken() {}
+    OwnLifeToken& operator=(const OwnLifeToken&) { return *this; }
+    ~OwnLifeToken() { token->alive = false; }
+  };
+  OwnLifeToken lifeToken_;
 
  private:
   float totalSpeedFactor = 1;  // not saved: payout cycle in seconds

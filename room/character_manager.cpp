@@ -146,13 +146,11 @@ void CharacterManager::OnDestroy() {
 void CharacterManager::LoadingStartGame() {
   GameState* state = State();
   _isUnlockSkinSanta = state && !state->lsSkinModels.empty();
-  startChecked_ = true;
 }
 
 void CharacterManager::OnSceneLoaded(engine::Scene& scene) {
   for (engine::GameObject* root : scene.GetRootGameObjects()) {
     if (root->name() != "Training" || !root->GetComponent<CharacterTraining>()) continue;
-    if (!startChecked_) LoadingStartGame();
     trainingArea = root;
     focusingData = {};
     MapRoomCharacterScene(true);

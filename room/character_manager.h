@@ -61,7 +61,7 @@ class CharacterManager : public Singleton<CharacterManager> {
   engine::Event<Exercise> musicRequested;
 
   // ---- Start-up ----
-  // Santa skin on exactly when the player owns a skin model.
+  // Santa skin on exactly when the player owns a skin model (a start hook, before the room loads).
   void LoadingStartGame();
   // A loaded scene with a "Training" area holding the form set is the room: its character is
   // mapped (until the room's own scene mapping does it).
@@ -133,7 +133,6 @@ class CharacterManager : public Singleton<CharacterManager> {
  private:
   void RequestExercise(Exercise exercise);
   engine::ListenerId sceneListener_ = 0;
-  bool startChecked_ = false;
   engine::GameObject* TrainingAvatar() const;
   engine::GameObject* InstantiateAvatar(const std::string& templatePath, engine::GameObject* parent);
   void ReplaceAvatar(engine::GameObject* oldAvatar, const std::string& templatePath);

@@ -36,6 +36,7 @@ void _EconomyDatabase::Start() {
   economy = GetComponent<EconomyItem>();
   if (GameState* state = State()) {
     listenedState_ = state;
+    listenedStateToken_ = state->Token();
     engine::Ref<_EconomyDatabase> self(this);
     moneyListener_ = state->MoneyAdded.Add([self](bool, double) {
       if (_EconomyDatabase* me = self.Get()) me->UpdateUIBuy(me->Row());
@@ -44,9 +45,11 @@ void _EconomyDatabase::Start() {
 }
 
 void _EconomyDatabase::OnDestroy() {
-  // The state outlives the game scene's objects only while its save manager holds it.
-  GameState* state = State();
-  if (state && state == listenedState_ && moneyListener_) state->MoneyAdded.Remove(moneyListener_);
+  // The state may be gone before the game scene's objects: only a living one is reached.
+  if (moneyListener_ && listenedStateToken_ && listenedStateToken_->alive) listenedState_->MoneyAdded.Remove(moneyListener_);
+  moneyListener_ = 0;
+  listenedState_ = nullptr;
+  listenedStateToken_.reset();
 }
 
 void _EconomyDatabase::InitWith(std::shared_ptr<Dataset> (*getRow)(const std::string&, int)) {

@@ -78,5 +78,7 @@ class _EconomyDatabase : public engine::Component {
   engine::Ref<engine::GameObject> alertMaxGameLevel;
   bool isUpgrade = false;
   engine::ListenerId moneyListener_ = 0;
+  // The state listened to and its token: the removal at teardown reaches it only while it lives.
   GameState* listenedState_ = nullptr;
+  std::shared_ptr<engine::LifeToken> listenedStateToken_;
 };

@@ -22,6 +22,8 @@
 #include "room/economy_database.h"
 #include "room/game_offline_earning_manager.h"
 #include "room/head_menu.h"
+#include "engine/find.h"
+#include "room/pet_patrol_handler.h"
 #include "ui/input_handler.h"
 #include "ui/menu_manager.h"
 
@@ -186,6 +188,7 @@ void GameRoomManager::RemoteConfigUpdate(bool isOnline, std::function<void()> fi
 // ---- Start hook and the room scene ----
 
 void GameRoomManager::LoadingStartGame() {
+  ListenToCharacterMusic();
   if (InputHandler* zone = m_InputHandler.Get()) {
     engine::Ref<GameRoomManager> self(this);
     if (!tapListener_) tapListener_ = zone->onClick.Add([self] {
@@ -245,14 +248,61 @@ void GameRoomManager::LoadRoomScene(std::function<void(bool)> loadFinish) {
 
 void GameRoomManager::MapRoomScene() {
   // Root objects, outro and background variant, exercise areas (room/game_room_manager_maps.cpp).
+  // The character's nodes are the character manager's (`CharacterManager::focusingData`).
   MapExerciseAreas();
-  engine::GameObject* character = nullptr;
-  for (const char* name : {"Character"})
-    if ((character = engine::GameObject::Find(name))) break;
-  _focusingData.character = character;
-  engine::Transform* avatar = character ? character->transform().Find("Avatar") : nullptr;
-  _focusingData.characterAvatarAnimator = avatar ? avatar->gameObject().GetComponent<engine::Animator>() : nullptr;
 }
+
+// ---- Music ----
+
+void GameRoomManager::ListenToCharacterMusic() {
+  CharacterManager* character = CharacterManager::Instance();
+  if (!character || musicSource_ == character) return;
+  if (CharacterManager* old = musicSource_.Get()) old->musicRequested.Remove(musicListener_);
+  engine::Ref<GameRoomManager> self(this);
+  musicSource_ = character;
+  musicListener_ = character->musicRequested.Add([self](Exercise key) {
+    if (self) self->PlayBackgroundMusic(key);
+  });
+}
+
+void GameRoomManager::PlayBackgroundMusic(Exercise key) {
+  const auto it = m_BGM.find(key);
+  if (it == m_BGM.end() || !it->second._audio || !it->second._music) return;
+  if (GameSoundManager* sound = GameSoundManager::Instance())
+    sound->PlayBackgroundMusic(it->second._audio, it->second._audioVolume, it->second._loop);
+}
+
+// ---- Pet hooks ----
+
+void GameRoomManager::CheckInitCatModel() {
+  const GameState* state = StateOrNull();
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  if (state && ads && state->Progress >= ads->levelEnableCat) InitPet();
+}
+
+void GameRoomManager::InitPet() {
+  engine::GameObject* holder = engine::FindWithTag("PetHandler");
+  if (!holder) return;
+  ::PetPatrolHandler* pet = holder->GetComponent<::PetPatrolHandler>();
+  if (!pet) return;
+  _petPatrolHandler = pet;
+  // One cat per room: the checks after each level-up ask again.
+  if (pet->isInitDone && pet->PetGo()) return;
+  pet->InitPetModel();
+}
+
+bool GameRoomManager::IsPetPurchasedOrTrial() const { return ::PetPatrolHandler::IsPetPurchasedOrTrial(); }
+
+void GameRoomManager::ForceSleepWhenEndTrialTime() {
+  if (::PetPatrolHandler* pet = _petPatrolHandler.Get()) pet->SettingForDeactivatePet();
+}
+
+void GameRoomManager::ActivePetRootParent(bool isActive) {
+  ::PetPatrolHandler* pet = _petPatrolHandler.Get();
+  if (pet && pet->gameObject().activeSelf() != isActive) pet->gameObject().SetActive(isActive);
+}
+
+void GameRoomManager::SetPetPatrolHandlerForTest(::PetPatrolHandler* handler) { _petPatrolHandler = handler; }
 
 void GameRoomManager::InitTheRoomScene() {
   for (auto& g : economyDatabases)
@@ -309,7 +359,9 @@ void GameRoomManager::UpdateIncomeSpeed(float factor) {
   if (!std::isfinite(cycle) || cycle < kMinCycleSeconds) cycle = kMinCycleSeconds;
   _animSpeedFactor = cycle;
   finalAnimSpeed = 1 / cycle;
-  if (engine::Animator* animator = _focusingData.characterAvatarAnimator.Get()) animator->SetFloat("Speed", finalAnimSpeed);
+  CharacterManager* character = CharacterManager::Instance();
+  if (engine::Animator* animator = character ? character->focusingData.characterAvatarAnimator.Get() : nullptr)
+    animator->SetFloat("Speed", finalAnimSpeed);
   if (GameState* s = StateOrNull()) s->SetSpeed(base, cycle);
 }
 
@@ -414,6 +466,8 @@ void GameRoomManager::OnDestroy() {
     zone->onClick.Remove(tapListener_);
     zone->onDrag.Remove(dragListener_);
   }
+  if (CharacterManager* character = musicSource_.Get()) character->musicRequested.Remove(musicListener_);
+  musicSource_.Reset();
   Singleton<GameRoomManager>::OnDestroy();
 }
 

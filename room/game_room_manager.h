@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/body_avatar_type.h"
+#include "core/game_sound_manager.h"
 #include "core/singleton.h"
 #include "engine/animator.h"
 #include "engine/event.h"
@@ -22,6 +23,7 @@
 #include "room/trigger_is_revamp_point.h"
 #include "ui/hb_loading_screen_hud.h"
 
+class CharacterManager;
 class PetPatrolHandler;
 class SceneMiniToHide;
 class _EconomyDatabase;
@@ -44,6 +46,8 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   int m_LevelUpExp = 50;
   engine::Ref<InputHandler> m_InputHandler;
   std::vector<engine::Ref<_EconomyDatabase>> economyDatabases;
+  // Background music per room state.
+  std::map<Exercise, SoundData> m_BGM;
 
   // ---- Remote configuration ----
   void RemoteConfigUpdate(bool isOnline, std::function<void()> finish = nullptr);
@@ -208,19 +212,32 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   std::string lastPowerFx, lastToolFx;
   int interstitialPointsFired = 0;
 
+  // Plays the room state's music: only an entry with a clip that is marked as music.
+  void PlayBackgroundMusic(Exercise key);
+
+  // ---- Pet hooks ----
+  // Creates the pet once the player's level reaches the ad policy's cat level.
+  void CheckInitCatModel();
+  // Starts the pet of the handler tagged "PetHandler", when the room has one.
+  void InitPet();
+  bool IsPetPurchasedOrTrial() const;
+  void ForceSleepWhenEndTrialTime();
+  // Shows or hides the pet handler's object, only on a change.
+  void ActivePetRootParent(bool isActive);
+
   // ---- Character and tool (least until the avatar exists) ----
   void UpdateAccessory(const std::string& accessory, bool isNew);
   // Forwarded to the character (room/character_manager).
   void UpdateAccessoryEquipmentCam();
   void UpdateCharacterBodyModelSkin(BodyAvatarType type);
-  ::PetPatrolHandler* PetPatrolHandler() const { return _petPatrolHandler; }
+  ::PetPatrolHandler* PetPatrolHandler() const { return _petPatrolHandler.Get(); }
 
   // What the stand-ins were last asked to show (tests).
   const std::string& ShownAccessory() const { return shownAccessory_; }
   BodyAvatarType ShownBodyType() const { return shownBodyType_; }
   // Income per cycle for tests that have no generators.
   void SetBaseIncomeForTest(double income) { baseIncomeOverride_ = income; }
-  void SetPetPatrolHandlerForTest(::PetPatrolHandler* handler) { _petPatrolHandler = handler; }
+  void SetPetPatrolHandlerForTest(::PetPatrolHandler* handler);
 
  protected:
   void Update() override;
@@ -255,10 +272,13 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   bool hasEarning = false;
   bool callManualSpeedUpTapFinish = false;
   bool _isPlayingSpeedupVFX = false;
-  FocusingData _focusingData;
   bool roomSceneLoaded_ = false;
   std::string _sceneLoaded;
   engine::ListenerId tapListener_ = 0, dragListener_ = 0;
+  // The character's music request (the transformation); removed while the character lives.
+  engine::Ref<CharacterManager> musicSource_;
+  engine::ListenerId musicListener_ = 0;
+  void ListenToCharacterMusic();
 
   // ---- Level-up flow and maps ----
   void LevelUpStart(std::function<void()> completion);
@@ -292,7 +312,8 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   bool manualRatingPending_ = false;
   int manualRatingRun_ = 0;
 
-  ::PetPatrolHandler* _petPatrolHandler = nullptr;
+  // Goes with the room scene it belongs to.
+  engine::Ref<::PetPatrolHandler> _petPatrolHandler;
   std::optional<double> baseIncomeOverride_;
   std::string shownAccessory_;
   BodyAvatarType shownBodyType_ = BodyAvatarType::DEFAULT;

@@ -79,7 +79,9 @@ void GameRoomManager::LevelUpCallback(bool isDisplayRating) {
   CheckUnlockNewSubmainItem([] {
     if (MenuManager* h = MenuManager::Instance()) h->DisplayLockScreen(false);
   });
-  // 9-11: the daily reward icon, the pet's ad button and the pet model come with their features.
+  // 9-10: the daily reward icon and the pet's ad button come with their features.
+  // 11
+  CheckInitCatModel();
   // 12
   if (level == 3 && isDisplayRating && hub) hub->DisplayRating(nullptr, nullptr);
   // 13-15

@@ -88,6 +88,7 @@ void GameRoomManager::FindLoadScene() {
   if (!config) {
     _outroCutscene = FindRootObject("LoadScene");
     isEnableFog = false;
+    CheckInitCatModel();
     return;
   }
   if (engine::GameObject* battle = config->BattleArea()) battle->SetActive(false);
@@ -113,6 +114,7 @@ void GameRoomManager::FindLoadScene() {
       hide->EnableOnReturn = false;
     }
   }
+  CheckInitCatModel();
 }
 
 void GameRoomManager::CacheNextMap(const std::string& name) {

@@ -30,6 +30,7 @@ void HeadMenu::LoadingStartGame() {
   if (!moneyListener_) {
     engine::Ref<HeadMenu> self(this);
     listenedState_ = state;
+    listenedStateToken_ = state->Token();
     moneyListener_ = state->MoneyAdded.Add([self](bool addExp, double value) {
       if (self) self->MoneyAdded(addExp, value);
     });
@@ -42,7 +43,11 @@ void HeadMenu::LoadingStartGame() {
 }
 
 void HeadMenu::OnDestroy() {
-  if (GameState* state = StateOrNull(); state && state == listenedState_ && moneyListener_) state->MoneyAdded.Remove(moneyListener_);
+  // The state may be gone before the top bar: only a living one is reached.
+  if (moneyListener_ && listenedStateToken_ && listenedStateToken_->alive) listenedState_->MoneyAdded.Remove(moneyListener_);
+  moneyListener_ = 0;
+  listenedState_ = nullptr;
+  listenedStateToken_.reset();
   Singleton<HeadMenu>::OnDestroy();
 }
 
@@ -74,7 +79,8 @@ void HeadMenu::Update() {
 
 bool HeadMenu::IsReadyToLevelUp() const {
   GameRoomManager* room = GameRoomManager::Instance();
-  return room && room->GetProgressValue() >= 1;
+  // At the last level of the table a full bar has nowhere to go: no button.
+  return room && room->GetProgressValue() >= 1 && room->HasNextLevel();
 }
 
 void HeadMenu::UpdateProgress(float value) {
@@ -121,6 +127,8 @@ void HeadMenu::UpdateProgress(float value) {
 }
 
 void HeadMenu::LevelUp() {
+  // A tap that cannot start a level-up leaves the bar as it is.
+  if (!IsReadyToLevelUp()) return;
   if (MenuManager* hub = MenuManager::Instance()) hub->HideMiniGame();
   if (_userProgressPercent) _userProgressPercent->gameObject().SetActive(false);
   GameState* state = StateOrNull();

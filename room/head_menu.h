@@ -2,6 +2,7 @@
 // The top bar: the level bar with its percent label and the level-up button, money with the
 // income per cycle, diamonds, the multiplier badge and the Power/Weight balance bar. Earned money
 // becomes level experience here, while the level block shows or the shop tab is open.
+#include <memory>
 #include <string>
 
 #include "core/game_state.h"
@@ -36,7 +37,7 @@ class HeadMenu : public Singleton<HeadMenu> {
   void UpdateProgress(float value);
   bool AutoUpdateProgressBar() const { return _autoUpdateProgressBar; }
   void SetAutoUpdateProgressBar(bool on) { _autoUpdateProgressBar = on; }
-  // The level bar is full.
+  // The level bar is full and the table has a next level.
   bool IsReadyToLevelUp() const;
   float GetProgress() const { return m_userProgressSlider ? m_userProgressSlider->value() : 0; }
   void UpdateMoneyTxtUI(bool tween);
@@ -47,7 +48,7 @@ class HeadMenu : public Singleton<HeadMenu> {
   void UpdateCharProfileLevel();
   void DisplayBalanceBar(bool value, float rotationZ, float alert);
   bool IsAlertShown() const;
-  // The level-up button.
+  // The level-up button; nothing unless ready.
   void LevelUp();
   void ActiveDebugTargetUI(bool on);
   void SetDebugTargetText(double earned, double target);
@@ -71,5 +72,7 @@ class HeadMenu : public Singleton<HeadMenu> {
   int _oldCoinValue = 0;
   bool coinShown_ = false;
   engine::ListenerId moneyListener_ = 0;
+  // The state listened to and its token: the removal at teardown reaches it only while it lives.
   GameState* listenedState_ = nullptr;
+  std::shared_ptr<engine::LifeToken> listenedStateToken_;
 };

@@ -295,8 +295,11 @@ class MenuManager : public Singleton<MenuManager> {
   // Without its popup each flow still runs its continuation, so chains go on.
   void DisplayLevelUpPopup(double value, float progress, bool showEffect, std::function<void()> finish);
   void DisplayDailyRewardPopup(std::function<void()> onBack);
+  // A list asked for while another one is open waits until that one is answered: each list is
+  // shown in turn, none replaces another.
   void DisplayNewItemPopup(const std::vector<int>& submainItems, const std::vector<std::string>& equipmentItems,
                            int gymBagReceivedAmount, std::function<void()> finish);
+  std::size_t PendingNewItemPopups() const { return pendingNewItems_.size(); }
   void ShowResultWinVS(std::function<void()> ok, std::function<void()> back);
   // The claimed main-screen offer's popup, then the ad policy grants it.
   void DisplayRewardedPopup(double amount, const std::string& type);
@@ -332,6 +335,18 @@ class MenuManager : public Singleton<MenuManager> {
 
  private:
   // ---- The frame's own state ----
+  struct NewItemRequest {
+    std::vector<int> submainItems;
+    std::vector<std::string> equipmentItems;
+    int gymBagReceivedAmount = 0;
+    std::function<void()> finish;
+  };
+  std::deque<NewItemRequest> pendingNewItems_;
+  // The shown list is not answered yet; its show may still be on its delay.
+  bool newItemOpen_ = false;
+  bool newItemShowPending_ = false;
+  bool NewItemPopupBusy() const;
+  void ShowNextNewItemPopup();
   struct PendingAlert {
     std::string message;
     std::function<void()> callback;

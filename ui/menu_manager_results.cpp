@@ -61,8 +61,34 @@ void MenuManager::DisplayDailyRewardPopup(std::function<void()> onBack) {
   if (!ShowSimplePopup(dailyRewardPopup, "DailyRewardPopup", false) && onBack) onBack();
 }
 
+bool MenuManager::NewItemPopupBusy() const {
+  // A list closed without an answer (the popup hidden some other way) holds nothing up.
+  const PopupMenu* popup = newItemPopup.Get();
+  return newItemOpen_ && popup && (newItemShowPending_ || popup->gameObject().activeSelf());
+}
+
+void MenuManager::ShowNextNewItemPopup() {
+  if (pendingNewItems_.empty() || NewItemPopupBusy()) return;
+  // The answered list is still on its way off screen: the next one follows once it is hidden.
+  if (const PopupMenu* popup = newItemPopup.Get(); popup && popup->gameObject().activeSelf()) {
+    engine::Ref<MenuManager> self(this);
+    Timer::AtEndOfFrame([self] {
+      if (self) self->ShowNextNewItemPopup();
+    }, this, /*forceEvenIfObjectIsInactive=*/true);
+    return;
+  }
+  NewItemRequest next = std::move(pendingNewItems_.front());
+  pendingNewItems_.pop_front();
+  DisplayNewItemPopup(next.submainItems, next.equipmentItems, next.gymBagReceivedAmount, std::move(next.finish));
+}
+
 void MenuManager::DisplayNewItemPopup(const std::vector<int>& submainItems, const std::vector<std::string>& equipmentItems,
                                       int gymBagReceivedAmount, std::function<void()> finish) {
+  if (NewItemPopupBusy()) {
+    pendingNewItems_.push_back({submainItems, equipmentItems, gymBagReceivedAmount, std::move(finish)});
+    return;
+  }
+  newItemOpen_ = false;
   NewItemPopupMenu* popup = nullptr;
   if (PopupMenu* loaded = LoadPopupOnce(newItemPopup, "newItemPopup", PopupTransform()))
     popup = dynamic_cast<NewItemPopupMenu*>(loaded);
@@ -81,19 +107,34 @@ void MenuManager::DisplayNewItemPopup(const std::vector<int>& submainItems, cons
       if (auto row = EquipmentDatabase::GetEquipmentItem(id)) equipment.push_back(row);
   }
   // OK or back: the caller's continuation runs once either way (the level-up's lock screen hangs on it).
+  // Then the next waiting list, if any.
   auto once = std::make_shared<std::function<void()>>(std::move(finish));
-  auto done = [once] {
-    if (!*once) return;
-    auto run = std::move(*once);
-    *once = nullptr;
-    run();
+  auto answered = std::make_shared<bool>(false);
+  engine::Ref<MenuManager> self(this);
+  auto done = [once, answered, self] {
+    if (*answered) return;
+    *answered = true;
+    if (self) self->newItemOpen_ = false;
+    if (*once) {
+      auto run = std::move(*once);
+      *once = nullptr;
+      run();
+    }
+    if (!self) return;
+    // Not from inside the answer: the popup first finishes with the answered list's rows.
+    Timer::AtEndOfFrame([self] {
+      if (self) self->ShowNextNewItemPopup();
+    }, self.Get(), /*forceEvenIfObjectIsInactive=*/true);
   };
   popup->ConfirmPopupMenu::Set(done, done);
   popup->Set(submain, equipment, gymBagReceivedAmount, [](const std::vector<engine::GameObject*>& rows) {
     for (engine::GameObject* row : rows) engine::Destroy(row);
   });
+  newItemOpen_ = true;
+  newItemShowPending_ = true;
   engine::Ref<NewItemPopupMenu> ref(popup);
-  Timer::DelayedCall(popup->TimeDelay(), [ref] {
+  Timer::DelayedCall(popup->TimeDelay(), [ref, self] {
+    if (self) self->newItemShowPending_ = false;
     if (ref) ref->MoveOnscreen(false);
   }, this, /*forceEvenIfObjectIsInactive=*/true);
 }

@@ -9,6 +9,7 @@
 #include "core/game_manager.h"
 #include "engine/engine.h"
 #include "room/game_room_manager.h"
+#include "room/pet_patrol_handler.h"
 #include "ui/main_menu.h"
 #include "ui/menu_manager.h"
 
@@ -84,7 +85,7 @@ TEST_F(GameStateTest, IncomeFormulaWithEveryBonus) {
   EXPECT_NEAR(state_.TotalMoneyPerSecond(), 368, 1e-4);
   // No pet in the room: the multiplier shows the double income only.
   EXPECT_EQ(state_.GetMultiplierValue(), std::make_pair(true, std::string("x2")));
-  room->SetPetPatrolHandlerForTest(reinterpret_cast<PetPatrolHandler*>(room));  // only its presence counts
+  room->SetPetPatrolHandlerForTest(Add<PetPatrolHandler>("pet"));  // only its presence counts
   EXPECT_EQ(state_.GetMultiplierValue(), std::make_pair(true, std::string("x2.4")));
 }
 

@@ -1,1 +1,0 @@
-// The service stand-ins; each lives in its own file beside this one.
