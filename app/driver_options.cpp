@@ -5,7 +5,7 @@
 namespace cavolta {
 
 std::string DefaultDataDir(const EnvLookup& env) {
-  // The base directory specification only honours absolute paths.
+  // XDG_DATA_HOME counts only when it is an absolute path.
   if (const char* xdg = env("XDG_DATA_HOME"); xdg && xdg[0] == '/') return std::string(xdg) + "/cavolta";
   if (const char* home = env("HOME"); home && home[0]) return std::string(home) + "/.local/share/cavolta";
   return {};

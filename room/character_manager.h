@@ -64,7 +64,7 @@ class CharacterManager : public Singleton<CharacterManager> {
   // Santa skin on exactly when the player owns a skin model (a start hook, before the room loads).
   void LoadingStartGame();
   // A loaded scene with a "Training" area holding the form set is the room: its character is
-  // mapped (until the room's own scene mapping does it).
+  // mapped here, and the room reads these nodes from `focusingData`.
   void OnSceneLoaded(engine::Scene& scene);
 
   // ---- Body type and skins ----

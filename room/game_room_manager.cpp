@@ -18,6 +18,7 @@
 #include "engine/time.h"
 #include "progression/game_tutorial_manager.h"
 #include "room/character_manager.h"
+#include "room/dolly_track_handler.h"
 #include "room/new_model_type_review_handler.h"
 #include "room/economy_database.h"
 #include "room/game_offline_earning_manager.h"
@@ -349,7 +350,10 @@ float GameRoomManager::IncomeSpeed() {
 }
 
 void GameRoomManager::UpdateIncomeSpeed(float factor) {
-  _isPlayingSpeedupVFX = factor > 0;
+  if (factor > 0)
+    PlaySpeedUpVFX();
+  else
+    HideSpeedUpVFX();
   const float base = IncomeSpeed();
   const GameState* state = StateOrNull();
   const float addon = state ? state->TotalSpeedAddonPercent() : 0;
@@ -384,8 +388,24 @@ void GameRoomManager::OnTap() {
   }
 }
 
-void GameRoomManager::OnDrag(float /*velocity*/) {
-  // The training camera's track comes with the room's camera; without it a drag moves nothing.
+void GameRoomManager::OnDrag(float velocity) {
+  CharacterManager* character = CharacterManager::Instance();
+  engine::VirtualCamera* cam = character ? character->focusingData.trainingCamera.Get() : nullptr;
+  if (!cam || !cam->gameObject().activeInHierarchy()) return;
+  if (!GetVirtualCamInfo() || !std::isfinite(velocity)) return;
+  cam->dolly.pathPosition = std::clamp(cam->dolly.pathPosition + velocity, 0.0f, 1.0f);
+}
+
+engine::VirtualCamera* GameRoomManager::GetVirtualCamInfo() {
+  CharacterManager* character = CharacterManager::Instance();
+  engine::VirtualCamera* cam = character ? character->focusingData.trainingCamera.Get() : nullptr;
+  // A new room scene brings a new camera: bind that one once too.
+  if (cam && _dollyCamera != cam) {
+    _dollyCamera = cam;
+    if (DollyTrackHandler* tracks = cam->gameObject().GetComponent<DollyTrackHandler>())
+      cam->dolly.SetPath(tracks->ActiveDollyTrack(m_cameraRotateTrack));
+  }
+  return cam;
 }
 
 float GameRoomManager::GetProgressValue() {

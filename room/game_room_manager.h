@@ -14,6 +14,7 @@
 #include "core/game_sound_manager.h"
 #include "core/singleton.h"
 #include "engine/animator.h"
+#include "engine/camera.h"
 #include "engine/event.h"
 #include "engine/math.h"
 #include "engine/ref.h"
@@ -48,6 +49,9 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   std::vector<engine::Ref<_EconomyDatabase>> economyDatabases;
   // Background music per room state.
   std::map<Exercise, SoundData> m_BGM;
+  // Speed-up effect templates: one on the character's spine, a trail on each hand.
+  std::string m_FXSpeedUp = "Prefabs/Effects/SpeedUp";
+  std::string m_FXTrailSpeedUp = "Prefabs/Effects/TrailSpeedUp";
 
   // ---- Remote configuration ----
   void RemoteConfigUpdate(bool isOnline, std::function<void()> finish = nullptr);
@@ -83,9 +87,16 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   // The tap zone's tap and drag.
   void OnTap();
   void OnDrag(float velocity);
+  // The training camera, its dolly following the room's rotate track (bound once per camera);
+  // nullptr without a training camera.
+  engine::VirtualCamera* GetVirtualCamInfo();
   float FinalAnimSpeed() const { return finalAnimSpeed; }
   float CycleCountdown() const { return _animSpeedFactor; }
-  bool IsPlayingSpeedUpVFX() const { return _isPlayingSpeedupVFX; }
+  // The speed-up effects (room/game_room_manager_speed_up.cpp), kept with the character's effects.
+  static constexpr const char* kSpeedUpFx = "SpeedUp";
+  void PlaySpeedUpVFX();
+  void HideSpeedUpVFX();
+  bool IsPlayingSpeedUpVFX() const;
   // Level progress: MoneyEarned over the level's target; 0 without a level row.
   float GetProgressValue();
   bool IsShowTargetDebug = false;
@@ -271,7 +282,7 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   bool isLevelUpInProgress = false;
   bool hasEarning = false;
   bool callManualSpeedUpTapFinish = false;
-  bool _isPlayingSpeedupVFX = false;
+  engine::Ref<engine::VirtualCamera> _dollyCamera;
   bool roomSceneLoaded_ = false;
   std::string _sceneLoaded;
   engine::ListenerId tapListener_ = 0, dragListener_ = 0;

@@ -15,6 +15,8 @@
 class HeadMenu : public Singleton<HeadMenu> {
  public:
   // ---- Set with the scene ----
+  // Seconds a press must last to count for the hidden console gesture.
+  float m_MinimumCheatPressDuration = 2;
   ExpCountType m_ExpType = ExpCountType::WITHOUT_OFFER;
   engine::Ref<engine::GameObject> m_userProgress;
   engine::Ref<engine::Slider> m_userProgressSlider;
@@ -52,6 +54,12 @@ class HeadMenu : public Singleton<HeadMenu> {
   void LevelUp();
   void ActiveDebugTargetUI(bool on);
   void SetDebugTargetText(double earned, double target);
+  // The hidden console gesture (room/head_menu_console.cpp): three presses in a row, each
+  // released after more than m_MinimumCheatPressDuration seconds, open the console when cheats
+  // are on.
+  void OnPointerDown();
+  void OnPointerUp();
+  int HoldCheatNumber() const { return _holdCheatNumber; }
 
   int saveCount = 0;  // saves made by a filling bar (tests read it)
 
@@ -66,6 +74,9 @@ class HeadMenu : public Singleton<HeadMenu> {
   void UpdateMultiplierIcon();
 
   bool _autoUpdateProgressBar = true;
+  double _endHoldInputTime = 0;
+  int _holdCheatNumber = 0;
+  int _holdNumberToDisplayCheatMenu = 3;
   bool isFlagSaveGame = true;
   bool isChangePercentAnchor = true;
   float _waitToHideBalanceBar = -1;

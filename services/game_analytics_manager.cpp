@@ -117,3 +117,9 @@ void GameAnalyticsManager::EventIAPButtonClick(const std::string& position, cons
   Record("firebase", "iap_button_click", {{"position", position}, {"offer", offer}});
 }
 void GameAnalyticsManager::AdsRemoveTap() { Record("firebase", "ads_remove_tap"); }
+void GameAnalyticsManager::MoneyShopTap(int openFrom) {
+  // 3: the money button, 2: the diamond button; any other place names no section.
+  const char* position = openFrom == 3 ? "money" : openFrom == 2 ? "diamond" : "";
+  const char* section = openFrom == 3 ? "cashrush" : openFrom == 2 ? "diamond" : "";
+  Record("firebase", "money_shop_tap", {{"position_tap", position}, {"tab", "money"}, {"landing_section", section}});
+}

@@ -60,6 +60,8 @@ class GameAnalyticsManager : public Singleton<GameAnalyticsManager> {
   void SubmainTap();
   void EventIAPButtonClick(const std::string& position, const std::string& offer);
   void AdsRemoveTap();
+  // Where the shop was opened from: MainMenu::PopupOpenFrom as a number (3 money, 2 diamonds).
+  void MoneyShopTap(int openFrom);
 
   // User id and crash reporter.
   void SetUserId(const std::string& id);

@@ -4,65 +4,53 @@
 // and answer the popups the flow opens, until the flow has ended.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
-#include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/driver.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
-#include "core/launch_options.h"
 #include "core/main_database.h"
-#include "core/time_sync.h"
-#include "engine/files.h"
 #include "room/game_room_manager.h"
+#include "support/scenario_test.h"
 #include "ui/level_up_popup_menu.h"
 #include "ui/menu_manager.h"
 #include "ui/new_item_popup_menu.h"
 
-class LevelUpFixture : public ::testing::Test {
+// The data folder, the start and the script lines are the scenario fixture's; this one boots
+// offline and keeps one driver across restarts.
+class LevelUpFixture : public ScenarioTest {
  protected:
   void SetUp() override {
-    dir_ = ::testing::TempDir() + "/levelup_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(dir_);
-    engine::files::EnsureDirectory(dir_);
-    TimeSync::Invalidate();
+    ScenarioTest::SetUp();
     Boot();
   }
   void TearDown() override {
     if (driver_) driver_->Quit();
     driver_.reset();
-    LaunchOptions::Current() = LaunchOptions{};
-    TimeSync::Invalidate();
+    ScenarioTest::TearDown();
   }
 
   cavolta::DriverOptions Options() const {
-    cavolta::DriverOptions o;
-    o.mode = cavolta::DriverMode::Run;
-    o.dataDir = dir_;
-    o.resourceDir = CAVOLTA_RESOURCE_DIR;
+    cavolta::DriverOptions o = ScenarioTest::Options();
     o.offline = true;
     return o;
   }
   // Starts the game (again, on the same folder) and waits for the room.
   void Boot() {
     if (driver_) driver_->Quit();
-    driver_ = std::make_unique<cavolta::Driver>(Options(), out_, err_);
-    std::string error;
-    ASSERT_TRUE(driver_->Start(error)) << error;
+    driver_ = std::make_unique<cavolta::Driver>(Options(), out, err);
+    Start(*driver_, /*answerTimeServer=*/false);
+    if (HasFatalFailure()) return;
     Run("wait 3");
     ASSERT_NE(Room(), nullptr);
     ASSERT_TRUE(Room()->IsRoomSceneLoaded());
   }
-  void Run(const std::string& line) { ASSERT_TRUE(driver_->Execute(line, "test", ++line_)) << line << ": " << err_.str(); }
-  std::string Screen() {
-    out_.str("");
-    driver_->Execute("ui", "test", ++line_);
-    return out_.str();
-  }
+  void Run(const std::string& line) { ScenarioTest::Run(*driver_, std::vector<std::string>{line}); }
+  std::string Screen() { return ScenarioTest::Screen(*driver_); }
 
-  static GameState& State() { return *GameManager::Instance()->GameState; }
   static GameRoomManager* Room() { return GameRoomManager::Instance(); }
   static std::shared_ptr<LevelSet> Row(int id) { return MainDatabase::GetLevelInfo(State().CurrentCustomer(), 0, id); }
   // The level's experience target is reached.
@@ -115,9 +103,6 @@ class LevelUpFixture : public ::testing::Test {
     return FinishFlow();
   }
 
-  std::string dir_;
-  std::ostringstream out_, err_;
   std::unique_ptr<cavolta::Driver> driver_;
-  int line_ = 0;
   int callbacks_ = 0;
 };

@@ -1,0 +1,195 @@
+// The top bar's shop parts: the shop's small bar, the plus buttons that open the shop, the
+// switchable image and the hidden console gesture.
+#include <gtest/gtest.h>
+
+#include "core/currency.h"
+#include "core/game_manager.h"
+#include "core/game_state.h"
+#include "devtools/debug_console.h"
+#include "engine/engine.h"
+#include "room/custom_access_shop.h"
+#include "room/game_room_manager.h"
+#include "room/head_menu.h"
+#include "room/head_menu_shop.h"
+#include "room/image_state.h"
+#include "services/game_analytics_manager.h"
+#include "shop/iap_manager.h"
+#include "ui/menu_manager.h"
+
+namespace {
+
+class TopBarShopTest : public ::testing::Test {
+ protected:
+  TopBarShopTest() {
+    state_.Init("1.0.0");
+    engine::BuildScope build;
+    gm_ = Add<GameManager>("gm");
+    hub_ = Add<MenuManager>("hub");
+    analytics_ = Add<GameAnalyticsManager>("analytics");
+    store_ = Add<IAPManager>("store");
+    room_ = Add<GameRoomManager>("room");
+    bar_ = Add<HeadMenu>("bar");
+    console_ = Add<DebugConsole>("console");
+    buttons_ = Add<CustomAccessShop>("plus");
+    engine::GameObject* shopBar = engine::GameObject::Create("shopBar");
+    shopBar->SetActive(false);
+    shop_ = shopBar->AddComponent<HeadMenuShop>();
+    shop_->_shopMoneyValue = Text(shopBar, "money");
+    shop_->_shopMoneySecondValue = Text(shopBar, "perCycle");
+    shop_->_shopCoinValue = Text(shopBar, "coin");
+    shop_->_shopMultiplier = engine::GameObject::Create("badge", shopBar);
+    shop_->_shopMultiplierTxt = Text(shopBar, "badgeText");
+  }
+  void SetUp() override {
+    gm_->GameState = &state_;
+    engine_.RunFrames(1);
+  }
+  template <typename T> T* Add(const char* name) { return engine::GameObject::Create(name)->AddComponent<T>(); }
+  static engine::Text* Text(engine::GameObject* parent, const char* name) {
+    return engine::GameObject::Create(name, parent)->AddComponent<engine::Text>();
+  }
+  int Clicks(const char* offer) const {
+    int n = 0;
+    for (const auto& e : analytics_->SentEvents())
+      if (e.name == "iap_button_click" && e.parameters.count("offer") && e.parameters.at("offer") == offer) ++n;
+    return n;
+  }
+
+  GameState state_;
+  engine::Engine engine_;
+  GameManager* gm_ = nullptr;
+  MenuManager* hub_ = nullptr;
+  GameAnalyticsManager* analytics_ = nullptr;
+  IAPManager* store_ = nullptr;
+  GameRoomManager* room_ = nullptr;
+  HeadMenu* bar_ = nullptr;
+  DebugConsole* console_ = nullptr;
+  CustomAccessShop* buttons_ = nullptr;
+  HeadMenuShop* shop_ = nullptr;
+};
+
+TEST_F(TopBarShopTest, TheShopBarShowsTheWalletWhenEnabledAndRewritesDiamondsOnlyOnAChange) {
+  state_.AddMoney(1500, false);
+  state_.AddCoin(7);
+  shop_->gameObject().SetActive(true);
+  EXPECT_EQ(shop_->_shopMoneyValue->text(), Currency::KiloFormat(state_.GetMoney()));
+  EXPECT_EQ(shop_->_shopMoneySecondValue->text(), Currency::MPSFormatAdding(state_.TotalMoneyPerSecond()));
+  EXPECT_EQ(shop_->_shopCoinValue->text(), std::to_string(state_.GetCoin()));
+
+  // The double check: the same count leaves the text alone, a new one rewrites it.
+  shop_->_shopCoinValue->SetText("x");
+  engine_.RunFrames(1);
+  EXPECT_EQ(shop_->_shopCoinValue->text(), "x");
+  state_.AddCoin(3);
+  engine_.RunFrames(1);
+  EXPECT_EQ(shop_->_shopCoinValue->text(), std::to_string(state_.GetCoin()));
+
+  const auto [active, text] = state_.GetMultiplierValue();
+  EXPECT_EQ(shop_->_shopMultiplier->activeSelf(), active);
+  EXPECT_EQ(shop_->_shopMultiplierTxt->text(), text);
+}
+
+TEST_F(TopBarShopTest, AFrozenTopBarKeepsTheShopBarsTexts) {
+  hub_->IsPreventUpdateTopUI = true;
+  shop_->gameObject().SetActive(true);
+  engine_.RunFrames(1);
+  EXPECT_EQ(shop_->_shopMoneyValue->text(), "");
+  hub_->IsPreventUpdateTopUI = false;
+  engine_.RunFrames(1);
+  EXPECT_EQ(shop_->_shopMoneyValue->text(), Currency::KiloFormat(state_.GetMoney()));
+}
+
+TEST_F(TopBarShopTest, ThePlusButtonsAlertOrOpenTheShopAndStayQuietDuringALevelUp) {
+  struct Case {
+    const char* name;
+    bool storeOn, online, levelUp;
+    const char* alert;  // nullptr: no alert
+    bool tapped;
+  } cases[] = {
+      {"store off", false, true, false, "IAP Unavailable!", false},
+      {"store off and offline", false, false, false, "IAP Unavailable!", false},
+      {"offline", true, false, false, "No Connection!", false},
+      {"level-up", true, true, true, nullptr, false},
+      {"open", true, true, false, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store_->enableGameIAP = c.storeOn;
+    engine_.network().SetReachable(c.online);
+    room_->SetIsLevelUpInProgress(c.levelUp);
+    const int coinBefore = Clicks("coin_shop"), moneyBefore = Clicks("money_shop");
+    const int tapsBefore = analytics_->CountOf("money_shop_tap");
+    engine::LogCapture log;
+    buttons_->ShopClickedCoin();
+    buttons_->ShopClickedMoney();
+    engine_.RunFrames(1);
+    if (c.alert)
+      EXPECT_TRUE(log.Contains(c.alert) || hub_->PendingAlertCount() > 0);
+    EXPECT_EQ(Clicks("coin_shop") - coinBefore, c.tapped ? 1 : 0);
+    EXPECT_EQ(Clicks("money_shop") - moneyBefore, c.tapped ? 1 : 0);
+    EXPECT_EQ(analytics_->CountOf("money_shop_tap") - tapsBefore, c.tapped ? 2 : 0);
+  }
+  // The money button lands on the cash section, the diamond button on the diamonds.
+  const auto* last = analytics_->Last("money_shop_tap");
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->parameters.at("position_tap"), "money");
+  EXPECT_EQ(last->parameters.at("landing_section"), "cashrush");
+}
+
+TEST(ImageStateTest, SwitchesOnlyToKnownNewStatesAndShowsTheDefaultAtStart) {
+  engine::Engine engine;
+  engine::GameObject* go = engine::GameObject::Create("icon");
+  auto* image = go->AddComponent<engine::Image>();
+  auto* states = go->AddComponent<ImageState>();
+  states->mainImg = image;
+  states->defaultState = engine::Sprite{"default"};
+  states->lstState = {engine::Sprite{"progress"}, engine::Sprite{"full"}, std::nullopt};
+  engine.RunFrames(1);
+  EXPECT_EQ(image->spriteName(), "default");
+  EXPECT_EQ(states->CurrentState(), -1);
+
+  struct Step {
+    int index;
+    int state;
+    const char* sprite;
+  } steps[] = {
+      {1, 1, "full"}, {1, 1, "full"},   {5, 1, "full"}, {-1, 1, "full"},
+      {0, 0, "progress"}, {2, 2, "progress"},  // a missing sprite keeps the image's
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.index);
+    states->SetState(s.index);
+    EXPECT_EQ(states->CurrentState(), s.state);
+    EXPECT_EQ(image->spriteName(), s.sprite);
+  }
+  states->SetColor(engine::Color{1, 0, 0, 1});
+  EXPECT_EQ(image->color.g, 0);
+}
+
+TEST_F(TopBarShopTest, ThreeLongPressesInARowOpenTheConsoleOnlyWithCheats) {
+  auto press = [&](double seconds) {
+    bar_->OnPointerDown();
+    engine_.RunFrames(static_cast<int>(seconds * 60));
+    bar_->OnPointerUp();
+  };
+  // A short press breaks the run.
+  gm_->IsCheatEnable = true;
+  press(2.1);
+  press(2.1);
+  press(1.9);
+  EXPECT_EQ(bar_->HoldCheatNumber(), 0);
+  press(2.1);
+  press(2.1);
+  EXPECT_FALSE(console_->IsWindowOpen());
+  press(2.1);
+  EXPECT_TRUE(console_->IsWindowOpen());
+  EXPECT_EQ(bar_->HoldCheatNumber(), 0);
+
+  // Without cheats the count grows but nothing opens.
+  console_->CloseWindow();
+  gm_->IsCheatEnable = false;
+  for (int i = 0; i < 4; ++i) press(2.1);
+  EXPECT_FALSE(console_->IsWindowOpen());
+}
+
+}  // namespace
