@@ -25,6 +25,8 @@ void HeadMenu::LoadingStartGame() {
   GameState* state = StateOrNull();
   if (!state) return;
   UpdateCharProfileLevel();
+  if (imgBar && imgBarDefaultBG) imgBar->sprite = imgBarDefaultBG;
+  UpdateMap(state->Progress, true, false);
   UpdateCoinValue(state->GetCoin(), false, false, 0.5f, true);
   state->ExpCount(m_ExpType);
   if (!moneyListener_) {
@@ -75,6 +77,7 @@ void HeadMenu::Update() {
   }
   UpdateBalanceBar();
   UpdateMultiplierIcon();
+  UpdateMapUIProcess();
 }
 
 bool HeadMenu::IsReadyToLevelUp() const {
@@ -108,9 +111,11 @@ void HeadMenu::UpdateProgress(float value) {
       engine::RectTransform& label = engine::RectOf(_userProgressPercent->gameObject());
       label.SetAnchors({1, 0.5f}, {1, 0.5f});
       label.SetAnchoredPosition({-45, 0});
+      ShowProgressImages(0, _userColorProgressIcon);
     }
     if (value >= 1) {
       _userProgressPercent->SetText("100%");
+      ShowProgressImages(1, engine::Color::White());
     } else {
       // In single precision, half-way values going to the even whole percent (0.125 reads 12%).
       const float percent = value * 100.0f;
@@ -149,6 +154,7 @@ void HeadMenu::LevelUp() {
       rect.SetAnchors({0, 0.5f}, {0, 0.5f});
       label->gameObject().SetActive(true);
       label->SetText("0%");
+      me->ShowProgressImages(0, me->_userColorProgressIcon);
     }
   });
   // Until the level-up flow exists nothing hides the bar, so the label comes back at once.

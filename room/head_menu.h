@@ -1,16 +1,24 @@
 #pragma once
 // The top bar: the level bar with its percent label and the level-up button, money with the
 // income per cycle, diamonds, the multiplier badge and the Power/Weight balance bar. Earned money
-// becomes level experience here, while the level block shows or the shop tab is open.
+// becomes level experience here, while the level block shows or the shop tab is open. It also
+// holds the strip of level nodes of the current map and the hidden console gesture.
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/game_state.h"
 #include "core/singleton.h"
 #include "engine/ref.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "room/image_state.h"
+#include "room/map_item.h"
 
 class HeadMenu : public Singleton<HeadMenu> {
  public:
@@ -21,6 +29,9 @@ class HeadMenu : public Singleton<HeadMenu> {
   engine::Ref<engine::GameObject> m_userProgress;
   engine::Ref<engine::Slider> m_userProgressSlider;
   engine::Ref<engine::Text> _userProgressPercent;
+  // Label background and bar icon: state 0 in progress, 1 full; the label's tint in progress.
+  engine::Ref<ImageState> _userProgressPercentImg, _userProgressIconImg;
+  engine::Color _userColorProgressIcon = engine::Color::White();
   engine::Ref<engine::Button> _btnLevelUp;
   engine::Ref<engine::Text> _moneyValue;
   engine::Ref<engine::Text> _moneySecondValue;
@@ -33,6 +44,19 @@ class HeadMenu : public Singleton<HeadMenu> {
   engine::Ref<engine::GameObject> m_weightAlert;
   engine::Ref<engine::GameObject> m_pivot;
   float m_duration = 2;
+  // The level strip of the current map (room/head_menu_map.cpp).
+  engine::Ref<engine::Image> _currentMap, _nextMap;
+  engine::Ref<engine::GameObject> _content;  // parent of the strip's nodes
+  std::string _mapItemDefault;               // template path of the plain node
+  // Node templates by kind: "Punch", "Boss", "Battle", "Transformation".
+  using MapDictionary = std::map<std::string, std::string>;
+  MapDictionary _mapItem;
+  std::vector<int> lsPositionMapItems;      // x of each slot; its length is the slot count
+  std::vector<float> lsFillRangeMapItems;   // strip fill at each slot
+  engine::Ref<engine::Image> imgBar;
+  std::optional<engine::Sprite> imgBarDefaultBG, imgBarEndMapBG;
+  engine::Ref<engine::Image> imgEmptyBar;
+  float timerZoomMapItem = 0.5f;
   engine::Ref<engine::Text> debugTargetTxt;
 
   void LoadingStartGame();
@@ -61,6 +85,15 @@ class HeadMenu : public Singleton<HeadMenu> {
   void OnPointerUp();
   int HoldCheatNumber() const { return _holdCheatNumber; }
 
+  // ---- The level strip (room/head_menu_map.cpp) ----
+  void UpdateMap(int progress, bool reinit, bool isPlayAnim);
+  void InitMap();
+  // The strip's nodes by level id, in slot order.
+  const std::vector<std::pair<int, engine::Ref<MapItem>>>& MapItems() const { return _mapItems; }
+  MapItem* CurrentMapItem() const { return currentMapItemChecking.Get(); }
+  MapItem* NextMapItem() const { return nextMapItemChecking.Get(); }
+  bool IsFinishUpdateProgressBar() const { return isFinishUpdateProgressBar; }
+
   int saveCount = 0;  // saves made by a filling bar (tests read it)
 
  protected:
@@ -77,6 +110,16 @@ class HeadMenu : public Singleton<HeadMenu> {
   double _endHoldInputTime = 0;
   int _holdCheatNumber = 0;
   int _holdNumberToDisplayCheatMenu = 3;
+  void UpdateMapUIProcess();
+  void ShowProgressImages(int state, engine::Color labelTint);
+  MapItem* MakeMapItem(const std::string& templatePath, int slot);
+  void ShowPassLevelEffect(MapItem* item);
+  std::vector<std::pair<int, engine::Ref<MapItem>>> _mapItems;
+  bool isFinishUpdateProgressBar = false;
+  std::pair<int, int> fillRangeVector2{0, 1};
+  engine::Ref<MapItem> currentMapItemChecking, nextMapItemChecking;
+  bool triggerUpdateMapUIWhenReachMaxLevel = false;
+  int passLevelRun_ = 0;
   bool isFlagSaveGame = true;
   bool isChangePercentAnchor = true;
   float _waitToHideBalanceBar = -1;

@@ -236,6 +236,6 @@ void MenuManager::DisplayCheatPopup() {
   if (PopupMenu* popup = LoadPopupOnce(cheatPopup, "CheatPopup", PopupTransform())) popup->gameObject().SetActive(true);
 }
 
-void MenuManager::UpdateMapUI(int, bool) {
-  // The top bar's map strip animates the pass once it has one.
+void MenuManager::UpdateMapUI(int progress, bool reinit) {
+  if (HeadMenu* bar = HeadMenu::Instance()) bar->UpdateMap(progress, reinit, true);
 }

@@ -7,6 +7,7 @@
 #include "core/game_state.h"
 #include "devtools/debug_console.h"
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "room/custom_access_shop.h"
 #include "room/game_room_manager.h"
 #include "room/head_menu.h"
@@ -72,31 +73,31 @@ TEST_F(TopBarShopTest, TheShopBarShowsTheWalletWhenEnabledAndRewritesDiamondsOnl
   state_.AddMoney(1500, false);
   state_.AddCoin(7);
   shop_->gameObject().SetActive(true);
-  EXPECT_EQ(shop_->_shopMoneyValue->text(), Currency::KiloFormat(state_.GetMoney()));
-  EXPECT_EQ(shop_->_shopMoneySecondValue->text(), Currency::MPSFormatAdding(state_.TotalMoneyPerSecond()));
-  EXPECT_EQ(shop_->_shopCoinValue->text(), std::to_string(state_.GetCoin()));
+  EXPECT_EQ(shop_->_shopMoneyValue->text, Currency::KiloFormat(state_.GetMoney()));
+  EXPECT_EQ(shop_->_shopMoneySecondValue->text, Currency::MPSFormatAdding(state_.TotalMoneyPerSecond()));
+  EXPECT_EQ(shop_->_shopCoinValue->text, std::to_string(state_.GetCoin()));
 
   // The double check: the same count leaves the text alone, a new one rewrites it.
   shop_->_shopCoinValue->SetText("x");
   engine_.RunFrames(1);
-  EXPECT_EQ(shop_->_shopCoinValue->text(), "x");
+  EXPECT_EQ(shop_->_shopCoinValue->text, "x");
   state_.AddCoin(3);
   engine_.RunFrames(1);
-  EXPECT_EQ(shop_->_shopCoinValue->text(), std::to_string(state_.GetCoin()));
+  EXPECT_EQ(shop_->_shopCoinValue->text, std::to_string(state_.GetCoin()));
 
   const auto [active, text] = state_.GetMultiplierValue();
   EXPECT_EQ(shop_->_shopMultiplier->activeSelf(), active);
-  EXPECT_EQ(shop_->_shopMultiplierTxt->text(), text);
+  EXPECT_EQ(shop_->_shopMultiplierTxt->text, text);
 }
 
 TEST_F(TopBarShopTest, AFrozenTopBarKeepsTheShopBarsTexts) {
   hub_->IsPreventUpdateTopUI = true;
   shop_->gameObject().SetActive(true);
   engine_.RunFrames(1);
-  EXPECT_EQ(shop_->_shopMoneyValue->text(), "");
+  EXPECT_EQ(shop_->_shopMoneyValue->text, "");
   hub_->IsPreventUpdateTopUI = false;
   engine_.RunFrames(1);
-  EXPECT_EQ(shop_->_shopMoneyValue->text(), Currency::KiloFormat(state_.GetMoney()));
+  EXPECT_EQ(shop_->_shopMoneyValue->text, Currency::KiloFormat(state_.GetMoney()));
 }
 
 TEST_F(TopBarShopTest, ThePlusButtonsAlertOrOpenTheShopAndStayQuietDuringALevelUp) {
@@ -123,8 +124,9 @@ TEST_F(TopBarShopTest, ThePlusButtonsAlertOrOpenTheShopAndStayQuietDuringALevelU
     buttons_->ShopClickedCoin();
     buttons_->ShopClickedMoney();
     engine_.RunFrames(1);
-    if (c.alert)
+    if (c.alert) {
       EXPECT_TRUE(log.Contains(c.alert) || hub_->PendingAlertCount() > 0);
+    }
     EXPECT_EQ(Clicks("coin_shop") - coinBefore, c.tapped ? 1 : 0);
     EXPECT_EQ(Clicks("money_shop") - moneyBefore, c.tapped ? 1 : 0);
     EXPECT_EQ(analytics_->CountOf("money_shop_tap") - tapsBefore, c.tapped ? 2 : 0);
@@ -167,13 +169,14 @@ TEST(ImageStateTest, SwitchesOnlyToKnownNewStatesAndShowsTheDefaultAtStart) {
 }
 
 TEST_F(TopBarShopTest, ThreeLongPressesInARowOpenTheConsoleOnlyWithCheats) {
+  bool cheats = true;
   auto press = [&](double seconds) {
     bar_->OnPointerDown();
     engine_.RunFrames(static_cast<int>(seconds * 60));
+    gm_->IsCheatEnable = cheats;  // start-up settles the switch from its configuration meanwhile
     bar_->OnPointerUp();
   };
   // A short press breaks the run.
-  gm_->IsCheatEnable = true;
   press(2.1);
   press(2.1);
   press(1.9);
@@ -187,9 +190,39 @@ TEST_F(TopBarShopTest, ThreeLongPressesInARowOpenTheConsoleOnlyWithCheats) {
 
   // Without cheats the count grows but nothing opens.
   console_->CloseWindow();
-  gm_->IsCheatEnable = false;
+  cheats = false;
   for (int i = 0; i < 4; ++i) press(2.1);
   EXPECT_FALSE(console_->IsWindowOpen());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TopBarShopTest, TheLevelBarsImagesShowTheProgressStateAndTheFullState) {
+  engine::GameObject* root = &bar_->gameObject();
+  bar_->m_userProgressSlider = engine::GameObject::Create("slider", root)->AddComponent<engine::Slider>();
+  bar_->_userProgressPercent = Text(root, "percent");
+  ImageState* images[2] = {};
+  for (ImageState*& s : images) {
+    engine::GameObject* go = engine::GameObject::Create("img", root);
+    s = go->AddComponent<ImageState>();
+    s->mainImg = go->AddComponent<engine::Image>();
+    s->lstState = {engine::Sprite{"progress"}, engine::Sprite{"full"}};
+  }
+  bar_->_userProgressPercentImg = images[0];
+  bar_->_userProgressIconImg = images[1];
+  bar_->_userColorProgressIcon = engine::Color{0, 1, 0, 1};
+  engine_.RunFrames(1);
+  bar_->UpdateProgress(0.2f);
+  EXPECT_EQ(images[1]->CurrentState(), -1);  // not past 0.3 yet
+  bar_->UpdateProgress(0.5f);
+  EXPECT_EQ(images[1]->CurrentState(), 0);
+  EXPECT_EQ(images[0]->mainImg->color.r, 0);
+  bar_->UpdateProgress(1);
+  EXPECT_EQ(images[1]->CurrentState(), 1);
+  EXPECT_EQ(images[0]->mainImg->spriteName(), "full");
+  EXPECT_EQ(images[0]->mainImg->color.r, 1);
 }
 
 }  // namespace
