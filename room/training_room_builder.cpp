@@ -11,6 +11,7 @@
 #include "room/game_offline_earning_manager.h"
 #include "room/game_room_manager.h"
 #include "room/head_menu.h"
+#include "room/map_item.h"
 #include "room/power_database.h"
 #include "room/weight_database.h"
 #include "ui/input_handler.h"
@@ -58,6 +59,25 @@ void BuildAlertMaxGameLevel(GameObject& root) {
   });
 }
 
+// A node of the top bar's map strip; the kind tells a plain level from a gate or a transformation.
+void BuildMapItem(GameObject& root) {
+  auto* item = root.AddComponent<MapItem>();
+  item->activeObj = GameObject::Create("Active", &root);
+  item->activeObj->SetActive(false);
+  item->readyObj = GameObject::Create("Ready", &root);
+  item->readyObj->SetActive(false);
+  item->txtLevel = Label("Level", &root);
+  item->imgAvatar = Add<engine::Image>("Avatar", &root);
+}
+
+void RegisterRoomTemplates(engine::Engine& engine) {
+  for (const char* kind : {"Plain", "Punch", "Boss", "Transformation"})
+    engine.resources().RegisterTemplate(std::string("Prefabs/MapItem/") + kind, BuildMapItem);
+  // The speed-up effects have no state of their own: only their objects are shown and hidden.
+  engine.resources().RegisterTemplate("Prefabs/Effects/SpeedUp", [](GameObject&) {});
+  engine.resources().RegisterTemplate("Prefabs/Effects/TrailSpeedUp", [](GameObject&) {});
+}
+
 HeadMenu* BuildTopBar(GameObject* screen) {
   GameObject* bar = GameObject::Create("TopBar", screen);
   auto* head = bar->AddComponent<HeadMenu>();
@@ -92,6 +112,15 @@ HeadMenu* BuildTopBar(GameObject* screen) {
   head->m_powerAlert->SetActive(false);
   head->m_weightAlert->SetActive(false);
   balance->SetActive(false);
+  GameObject* strip = GameObject::Create("MapStrip", bar);
+  head->_content = GameObject::Create("Content", strip);
+  head->imgBar = Add<engine::Image>("Bar", strip);
+  head->_mapItemDefault = "Prefabs/MapItem/Plain";
+  head->_mapItem = {{"Punch", "Prefabs/MapItem/Punch"},
+                    {"Boss", "Prefabs/MapItem/Boss"},
+                    {"Transformation", "Prefabs/MapItem/Transformation"}};
+  head->lsPositionMapItems = {0, 100, 200, 300, 400};
+  head->lsFillRangeMapItems = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
   head->debugTargetTxt = Label("DebugTarget", bar);
   head->debugTargetTxt->gameObject().SetActive(false);
   return head;
@@ -139,6 +168,7 @@ void BuildTrainingRoom(engine::Scene&, GameObject* managers, GameObject* canvas)
   character_scene::RegisterCharacterTemplates(engine);
   character_scene::BuildGameSceneObjects(managers);
   engine.resources().RegisterTemplate("Prefabs/Popup/alertMaxGameLevel", BuildAlertMaxGameLevel);
+  RegisterRoomTemplates(engine);
 
   if (!canvas->GetComponent<engine::Canvas>()) {
     canvas->AddComponent<engine::Canvas>();
