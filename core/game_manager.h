@@ -24,6 +24,11 @@ class GameManager : public Singleton<GameManager> {
  public:
   // The player state, owned by the save manager; set when the state is loaded.
   ::GameState* GameState = nullptr;
+  // The running game's player state, or nullptr before start-up has loaded it.
+  static ::GameState* CurrentState() {
+    GameManager* gm = Instance();
+    return gm ? gm->GameState : nullptr;
+  }
   // The shop catalogue; created by the configuration step of start-up.
   std::shared_ptr<::GameIAPManager> GameIAPManager;
   // Seconds between the saved end of play and now, never negative.

@@ -6,14 +6,10 @@
 #include "engine/log.h"
 
 namespace {
-GameState* StateOrNull() {
-  GameManager* gm = GameManager::Instance();
-  return gm ? gm->GameState : nullptr;
-}
 }  // namespace
 
 void GameTutorialManager::StartNewTutorial(NewTutorialName name) {
-  GameState* state = StateOrNull();
+  GameState* state = GameManager::CurrentState();
   if (!state || state->IsTutorialFinished(name)) return;
   const auto entry = MainDatabase::GetNewTutorialSystem(name);
   if (!entry || state->Progress < entry->Level) return;

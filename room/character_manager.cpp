@@ -26,13 +26,8 @@
 
 namespace {
 
-GameState* State() {
-  GameManager* game = GameManager::Instance();
-  return game ? game->GameState : nullptr;
-}
-
 std::string Customer() {
-  GameState* state = State();
+  GameState* state = GameManager::CurrentState();
   return state ? state->CurrentCustomer() : std::string("C1");
 }
 
@@ -89,7 +84,7 @@ bool CharacterManager::ParseToolName(const std::string& templateName, ToolSpec& 
 }
 
 int CharacterManager::CurrentLevel() const {
-  GameState* state = State();
+  GameState* state = GameManager::CurrentState();
   return state ? state->Progress : 1;
 }
 
@@ -144,7 +139,7 @@ void CharacterManager::OnDestroy() {
 }
 
 void CharacterManager::LoadingStartGame() {
-  GameState* state = State();
+  GameState* state = GameManager::CurrentState();
   _isUnlockSkinSanta = state && !state->lsSkinModels.empty();
 }
 
@@ -221,7 +216,7 @@ void CharacterManager::UpdateCharacterAvatarTemplate() {
   engine::GameObject* avatar = TrainingAvatar();
   if (!training || !avatar) return;
   const int level = std::min(CurrentLevel(), 100);
-  GameState* state = State();
+  GameState* state = GameManager::CurrentState();
   const auto row = MainDatabase::GetLevelTransform(Customer(), state ? state->Map : 1, level);
   if (!row) return;
   std::string templatePath;
@@ -298,7 +293,7 @@ void CharacterManager::UpdateCharacterTransformationTimelineManual(const std::st
 }
 
 void CharacterManager::UpdateLevelAnim(int level, bool /*equal*/) {
-  GameState* state = State();
+  GameState* state = GameManager::CurrentState();
   if (const auto row = MainDatabase::GetLevelTransform(Customer(), state ? state->Map : 1, level))
     PlayTransformationClip(row->Transformation);
 }
@@ -320,7 +315,7 @@ void CharacterManager::PlayTransformationClip(const std::string& transformation)
 
 float CharacterManager::PlayTransformationAnim(int level, bool cutscene) {
   if (_isUnlockSkinSanta) return 0;
-  GameState* state = State();
+  GameState* state = GameManager::CurrentState();
   const auto row = MainDatabase::GetLevelInfo(Customer(), state ? state->Map : 1, level);
   if (!row || !row->HasTransformation()) return 0;
   PlayTransformationClip(row->Transformation);
@@ -382,7 +377,7 @@ float CharacterManager::LevelUpTransformation() {
   engine::Ref<engine::GameObject> hidden;
   if (focusingData.characterTransformCutscene) {
     if (auto* transformation = focusingData.characterTransformCutscene->GetComponent<CharacterTransformation>()) {
-      GameState* state = State();
+      GameState* state = GameManager::CurrentState();
       const auto row = MainDatabase::GetLevelTransform(Customer(), state ? state->Map : 1, CurrentLevel());
       const std::string cutscene = row ? row->TransformationPart(0) : std::string();
       if (!cutscene.empty()) {
@@ -412,7 +407,7 @@ float CharacterManager::LevelUpTransformation() {
 void CharacterManager::CompleteTransformation(engine::Ref<engine::GameObject> hiddenAvatar) {
   if (!hiddenAvatar) return;  // nothing hidden, or a form from "NextForm" replaced it
   hiddenAvatar->SetActive(true);
-  const auto next = MainDatabase::GetLevelHasTransform(Customer(), State() ? State()->Map : 1, CurrentLevel(), true);
+  const auto next = MainDatabase::GetLevelHasTransform(Customer(), GameManager::CurrentState() ? GameManager::CurrentState()->Map : 1, CurrentLevel(), true);
   if (!next || _isUnlockSkinSanta) return;
   auto* training = engine::FindObjectOfType<CharacterTraining>(true);
   if (!training) return;
@@ -502,7 +497,7 @@ void CharacterManager::UpdateAccessory(const std::string& accessory, bool isNew)
 }
 
 void CharacterManager::UpdateAccessory() {
-  GameState* state = State();
+  GameState* state = GameManager::CurrentState();
   if (!_accessoryName.empty()) {
     UpdateAccessory(_accessoryName, false);
     return;
@@ -561,7 +556,7 @@ void CharacterManager::CleanupFX() {
 }
 
 void CharacterManager::UpdateMainCamPosition() {
-  GameState* state = State();
+  GameState* state = GameManager::CurrentState();
   const auto row = MainDatabase::GetLevelTransform(Customer(), state ? state->Map : 1, CurrentLevel());
   if (!row) {
     // Past the end of the level table: the camera stays where it is.

@@ -17,10 +17,6 @@
 #include "ui/menu_manager.h"
 
 namespace {
-GameState* StateOrNull() {
-  GameManager* gm = GameManager::Instance();
-  return gm ? gm->GameState : nullptr;
-}
 }  // namespace
 
 std::pair<bool, int> EconomyItem::GetCoinRewardDetail(int level) {
@@ -123,7 +119,7 @@ void EconomyItem::CheckToRewardCoin(const InfoDatabase& info) {
     hub->IsPreventUpdateTopUI = true;
     holdsTopUI_ = true;
   }
-  if (GameState* state = StateOrNull()) state->AddCoin(diamonds);
+  if (GameState* state = GameManager::CurrentState()) state->AddCoin(diamonds);
   StartCoinEffect(diamonds);
   if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance())
     analytics->EventCoinReceive(CoinReceivePosition::economy_upgrade, diamonds);

@@ -14,10 +14,6 @@
 #include "ui/menu_manager.h"
 
 namespace {
-GameState* StateOrNull() {
-  GameManager* gm = GameManager::Instance();
-  return gm ? gm->GameState : nullptr;
-}
 
 constexpr const char* kPrefix = "GameOfflineEarningManager_";
 
@@ -77,7 +73,7 @@ void GameOfflineEarningManager::RemoteConfigUpdate(bool isOnline, std::function<
 }
 
 void GameOfflineEarningManager::UpdateMaxEarningSecondTime() {
-  const GameState* state = StateOrNull();
+  const GameState* state = GameManager::CurrentState();
   maxEarningSecond = state && state->IsNoAdsSubscriptionPurchased ? maxEarningTimeRemoveAdsTime : maxEarningTimeDefaultTime;
   if (state && state->CatOfferPurchased() && maxEarningTimeCatOfferTime > maxEarningSecond)
     maxEarningSecond = maxEarningTimeCatOfferTime;
@@ -85,7 +81,7 @@ void GameOfflineEarningManager::UpdateMaxEarningSecondTime() {
 
 bool GameOfflineEarningManager::IsHasOfflineEarningRewardCanReceive() {
   GameManager* gm = GameManager::Instance();
-  GameState* state = StateOrNull();
+  GameState* state = GameManager::CurrentState();
   if (!gm || !state) return false;
   const double away = gm->OfflineTimeSeconds;
   if (away > thresholdTime) {
@@ -100,7 +96,7 @@ bool GameOfflineEarningManager::IsHasOfflineEarningRewardCanReceive() {
 double GameOfflineEarningManager::CalculateOfflineEarningMoney(double oldTimeOffline) {
   UpdateMaxEarningSecondTime();
   const GameManager* gm = GameManager::Instance();
-  const GameState* state = StateOrNull();
+  const GameState* state = GameManager::CurrentState();
   if (!gm || !state) return 0;
   const double cap = maxEarningSecond;
   if (cap < oldTimeOffline) return 0;
@@ -115,7 +111,7 @@ double GameOfflineEarningManager::CalculateOfflineEarningMoney(double oldTimeOff
 
 bool GameOfflineEarningManager::UpdateOfflineEarning(std::function<void()> finish) {
   GameManager* gm = GameManager::Instance();
-  GameState* state = StateOrNull();
+  GameState* state = GameManager::CurrentState();
   if (!gm || !state || state->OfflineEarningMoneyCanClaim <= 0) return false;
   gm->OfflineTimeSeconds = 0;
   MenuManager* hub = MenuManager::Instance();

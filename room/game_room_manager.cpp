@@ -32,11 +32,6 @@ namespace {
 
 constexpr const char* kPrefix = "GameRoomManager_";
 
-GameState* StateOrNull() {
-  GameManager* gm = GameManager::Instance();
-  return gm ? gm->GameState : nullptr;
-}
-
 nlohmann::json Document(const char* key) {
   const GameManager* gm = GameManager::Instance();
   if (!gm || !gm->GameConfigManager) return nlohmann::json();
@@ -199,7 +194,7 @@ void GameRoomManager::LoadingStartGame() {
       if (self) self->OnDrag(v);
     });
   }
-  GameState* state = StateOrNull();
+  GameState* state = GameManager::CurrentState();
   if (!state) return;
   for (const auto& level : MainDatabase::GetAllLevels(state->CurrentCustomer()))
     if (level && level->ID == state->Progress) {
@@ -209,7 +204,7 @@ void GameRoomManager::LoadingStartGame() {
 }
 
 void GameRoomManager::LoadRoomScene(std::function<void(bool)> loadFinish) {
-  const GameState* state = StateOrNull();
+  const GameState* state = GameManager::CurrentState();
   auto& scenes = engine::Engine::Current().scenes();
   std::string name = RoomSceneName(state ? state->Map : 1);
   if (!scenes.SceneExists(name)) {
@@ -276,7 +271,7 @@ void GameRoomManager::PlayBackgroundMusic(Exercise key) {
 // ---- Pet hooks ----
 
 void GameRoomManager::CheckInitCatModel() {
-  const GameState* state = StateOrNull();
+  const GameState* state = GameManager::CurrentState();
   const GameAdsManager* ads = GameAdsManager::Instance();
   if (state && ads && state->Progress >= ads->levelEnableCat) InitPet();
 }
@@ -355,7 +350,7 @@ void GameRoomManager::UpdateIncomeSpeed(float factor) {
   else
     HideSpeedUpVFX();
   const float base = IncomeSpeed();
-  const GameState* state = StateOrNull();
+  const GameState* state = GameManager::CurrentState();
   const float addon = state ? state->TotalSpeedAddonPercent() : 0;
   // A speed bonus of -100 % or less would stop the clock or run it backwards.
   float cycle = base / (addon > -1 && std::isfinite(addon) ? 1 + addon : 1);
@@ -366,7 +361,7 @@ void GameRoomManager::UpdateIncomeSpeed(float factor) {
   CharacterManager* character = CharacterManager::Instance();
   if (engine::Animator* animator = character ? character->focusingData.characterAvatarAnimator.Get() : nullptr)
     animator->SetFloat("Speed", finalAnimSpeed);
-  if (GameState* s = StateOrNull()) s->SetSpeed(base, cycle);
+  if (GameState* s = GameManager::CurrentState()) s->SetSpeed(base, cycle);
 }
 
 void GameRoomManager::Update() {
@@ -409,7 +404,7 @@ engine::VirtualCamera* GameRoomManager::GetVirtualCamInfo() {
 }
 
 float GameRoomManager::GetProgressValue() {
-  const GameState* state = StateOrNull();
+  const GameState* state = GameManager::CurrentState();
   if (!state) return 0;
   const auto row = MainDatabase::GetLevelInfo(state->CurrentCustomer(), state->Map, state->Progress);
   if (!row || !(row->Target > 0)) return 0;
@@ -456,19 +451,17 @@ void GameRoomManager::ShowOfflineEarning() {
     if (MenuManager* hub = MenuManager::Instance()) hub->CheckShowSubscriptionRenewalRewardPopup();
 }
 
-
-
 // ---- Pause and quit ----
 
 void GameRoomManager::SaveLastPlayTime() {
-  GameState* state = StateOrNull();
+  GameState* state = GameManager::CurrentState();
   if (!state) return;
   // The known network time, when there is one; the save does not wait for the network.
   const DateTime known = TimeSync::GetOnlineTime();
   if (known.Ticks() > 0) state->LastPlayTime = known;
   if (SaveManager* save = SaveManager::InstanceOrNull()) save->SaveGame();
   TimeSync::RequestOnlineTime([](DateTime online) {
-    GameState* s = StateOrNull();
+    GameState* s = GameManager::CurrentState();
     if (!s || online.Ticks() == 0) return;
     s->LastPlayTime = online;
     if (SaveManager* save = SaveManager::InstanceOrNull()) save->SaveGame();
@@ -547,21 +540,21 @@ using RowFn = std::shared_ptr<Dataset> (*)(const std::string&, int);
 }  // namespace
 
 float GameRoomManager::GetPowerPercent() const {
-  const GameState* state = StateOrNull();
+  const GameState* state = GameManager::CurrentState();
   if (!state) return 0;
   return BalanceFraction(economyDatabases, Power(), MinGeneratorLevel(), 2, static_cast<RowFn>(&MainDatabase::GetPower),
                          state->CurrentCustomer());
 }
 
 float GameRoomManager::GetWeightPercent() const {
-  const GameState* state = StateOrNull();
+  const GameState* state = GameManager::CurrentState();
   if (!state) return 0;
   return BalanceFraction(economyDatabases, Weight(), MinGeneratorLevel(), 2, static_cast<RowFn>(&MainDatabase::GetWeight),
                          state->CurrentCustomer());
 }
 
 bool GameRoomManager::CheckOutOfMoneyForShowRandomMoneyAds() const {
-  const GameState* state = StateOrNull();
+  const GameState* state = GameManager::CurrentState();
   if (!state || economyDatabases.size() < 2 || !economyDatabases[0] || !economyDatabases[1]) return false;
   const GameAdsManager* ads = GameAdsManager::Instance();
   const int n = ads ? ads->RWRandomLevelCheckCost : 1;

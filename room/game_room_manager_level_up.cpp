@@ -8,6 +8,7 @@
 #include "ads/game_ads_manager.h"
 #include "core/canvas_extensions.h"
 #include "core/game_manager.h"
+#include "core/once.h"
 #include "core/game_state.h"
 #include "core/main_database.h"
 #include "core/save_manager.h"
@@ -30,22 +31,6 @@
 #include "ui/visible_group_type.h"
 
 namespace {
-
-GameState* State() {
-  GameManager* gm = GameManager::Instance();
-  return gm ? gm->GameState : nullptr;
-}
-
-// Wraps an action so that it runs at most once, whoever calls it first.
-std::function<void()> Once(std::function<void()> action) {
-  auto pending = std::make_shared<std::function<void()>>(std::move(action));
-  return [pending] {
-    if (!*pending) return;
-    auto run = std::move(*pending);
-    *pending = nullptr;
-    run();
-  };
-}
 
 // A flow step bound to the room: dropped only when the room is gone.
 void After(GameRoomManager* room, float seconds, std::function<void()> step) {
@@ -82,7 +67,7 @@ std::optional<GameRoomManager::LevelUpStory> GameRoomManager::GetLevelUpStory(in
 }
 
 bool GameRoomManager::HasNextLevel() const {
-  const GameState* state = State();
+  const GameState* state = GameManager::CurrentState();
   return state && MainDatabase::GetLevelInfo(state->CurrentCustomer(), 0, state->Progress + 1) != nullptr;
 }
 
@@ -94,7 +79,7 @@ void GameRoomManager::LevelUp(std::function<void()> finish) {
     engine::Log::Warning("[GameRoomManager] A level-up is already running");
     return;
   }
-  GameState* state = State();
+  GameState* state = GameManager::CurrentState();
   if (!state) return;
   if (!HasNextLevel()) {
     // The last level of the table: there is no level to rise to.
@@ -203,7 +188,7 @@ void GameRoomManager::GenerateExp() {
 // ---- 3. Reward, popup and transformation ----
 
 void GameRoomManager::LevelUpProcess() {
-  GameState* state = State();
+  GameState* state = GameManager::CurrentState();
   if (!state) return;
   const std::string& customer = state->CurrentCustomer();
   const auto row = MainDatabase::GetLevelInfo(customer, state->Map, state->Progress);
@@ -260,7 +245,7 @@ void GameRoomManager::LevelUpActionProcess() {
     if (character->focusingData.levelUpCamera) character->focusingData.levelUpCamera->SetActive(false);
     if (character->focusingData.trainingCamera) character->focusingData.trainingCamera->SetEnabled(true);
   }
-  const GameState* state = State();
+  const GameState* state = GameManager::CurrentState();
   const auto story = state ? GetLevelUpStory(state->Progress) : std::nullopt;
   engine::Ref<GameRoomManager> self(this);
   auto next = Once([self] {
@@ -283,7 +268,7 @@ void GameRoomManager::LevelUpActionProcess() {
 // ---- 5. The fight gate ----
 
 void GameRoomManager::LevelUpMinigame() {
-  GameState* state = State();
+  GameState* state = GameManager::CurrentState();
   if (!state) return;
   const auto row = MainDatabase::GetLevelInfo(state->CurrentCustomer(), state->Map, state->Progress);
   if (CharacterManager* character = Character()) character->UpdateLevelAnim(state->Progress + 1, false);
@@ -338,7 +323,7 @@ void GameRoomManager::OnLevelUpFightAbandoned() {
 // ---- 6. Level and map update ----
 
 void GameRoomManager::LevelUpDatabase(std::function<void()> finish) {
-  GameState* state = State();
+  GameState* state = GameManager::CurrentState();
   if (!state) return;
   const std::string& customer = state->CurrentCustomer();
   if (!MainDatabase::GetLevelInfo(customer, 0, state->Progress + 1)) {
@@ -370,7 +355,7 @@ void GameRoomManager::LevelUpDatabase(std::function<void()> finish) {
       if (!self) return;
       MenuManager* hub = MenuManager::Instance();
       if (hub) hub->DisplayGroup(VISIBLE_GROUP_TYPE::cut_scene, false, true);
-      if (const GameState* s = State(); hub && s) hub->UpdateMapUI(s->Progress, true);
+      if (const GameState* s = GameManager::CurrentState(); hub && s) hub->UpdateMapUI(s->Progress, true);
       if (finish) finish();
       self->UpdateExercise(Exercise::Training);
       if (CharacterManager* character = Character()) character->UpdateAccessory();
@@ -444,7 +429,7 @@ void GameRoomManager::PlayNextMapIntro(int /*nextMap*/, std::function<void()> fi
 
 float GameRoomManager::LevelUpAnim(bool cutscene) {
   CharacterManager* character = Character();
-  const GameState* state = State();
+  const GameState* state = GameManager::CurrentState();
   if (!character || !state) return 0;
   const float seconds = character->PlayTransformationAnim(state->Progress, cutscene);
   return std::isfinite(seconds) && seconds > 0 ? seconds : 0;

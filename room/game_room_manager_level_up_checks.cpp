@@ -29,11 +29,6 @@
 
 namespace {
 
-GameState* State() {
-  GameManager* gm = GameManager::Instance();
-  return gm ? gm->GameState : nullptr;
-}
-
 bool PurchasesOn() {
   const IAPManager* store = IAPManager::Instance();
   return store && store->enableGameIAP;
@@ -56,7 +51,7 @@ void PlayStory(CutsceneType type, int index, std::function<void()> finish) {
 
 void GameRoomManager::LevelUpCallback(bool isDisplayRating) {
   ++levelUpCallbacks;
-  GameState* state = State();
+  GameState* state = GameManager::CurrentState();
   GameAnalyticsManager* analytics = GameAnalyticsManager::Instance();
   MenuManager* hub = MenuManager::Instance();
   GameTutorialManager* tutorial = GameTutorialManager::Instance();
@@ -96,7 +91,7 @@ void GameRoomManager::LevelUpCallback(bool isDisplayRating) {
         if (!self) return;
         Timer::DelayedCall(0.3f, [] {
           GameTutorialManager* t = GameTutorialManager::Instance();
-          const GameState* s = State();
+          const GameState* s = GameManager::CurrentState();
           if (t && s && !s->IsTutorialFinished(NewTutorialName::SubmainTutorial))
             t->StartNewTutorial(NewTutorialName::SubmainTutorial);
         }, self.Get());
@@ -144,7 +139,7 @@ void GameRoomManager::LevelUpCallback(bool isDisplayRating) {
 }
 
 void GameRoomManager::CheckingActiveStarterPack() {
-  GameState* state = State();
+  GameState* state = GameManager::CurrentState();
   const GameAdsManager* ads = GameAdsManager::Instance();
   if (!state || !ads || !PurchasesOn() || !ads->enableStarterPack || state->Progress < ads->levelActiveStarterPack ||
       state->HasEquipmentItem(ads->starterPackItemRewardID - 1) || state->ActiveStarterPack)
@@ -155,7 +150,7 @@ void GameRoomManager::CheckingActiveStarterPack() {
 }
 
 void GameRoomManager::CheckingShowStarterPackIntro() {
-  const GameState* state = State();
+  const GameState* state = GameManager::CurrentState();
   const GameAdsManager* ads = GameAdsManager::Instance();
   MenuManager* hub = MenuManager::Instance();
   if (!state || !ads || !hub || !PurchasesOn() || state->HasEquipmentItem(ads->starterPackItemRewardID - 1) ||
@@ -167,7 +162,7 @@ void GameRoomManager::CheckingShowStarterPackIntro() {
 }
 
 void GameRoomManager::CheckingShowProgressionPacksPopup() {
-  GameState* state = State();
+  GameState* state = GameManager::CurrentState();
   const GameAdsManager* ads = GameAdsManager::Instance();
   MenuManager* hub = MenuManager::Instance();
   if (!state || !ads || !PurchasesOn()) return;
@@ -190,14 +185,14 @@ void GameRoomManager::CheckingShowProgressionPacksPopup() {
 }
 
 void GameRoomManager::UpdateMainCamPosition() {
-  const GameState* state = State();
+  const GameState* state = GameManager::CurrentState();
   // Past the end of the table there is no row to place the camera by: it stays where it is.
   if (!state || !MainDatabase::GetLevelInfo(state->CurrentCustomer(), 0, state->Progress)) return;
   if (CharacterManager* character = CharacterManager::Instance()) character->UpdateMainCamPosition();
 }
 
 void GameRoomManager::CheckShowFreeSponsorTutorial() {
-  const GameState* state = State();
+  const GameState* state = GameManager::CurrentState();
   GameTutorialManager* tutorial = GameTutorialManager::Instance();
   if (!state || !tutorial) return;
   const auto latest = state->LatestStepNewTutorial();
@@ -211,7 +206,7 @@ void GameRoomManager::CheckShowFreeSponsorTutorial() {
 }
 
 void GameRoomManager::CheckingRewardGachaBagAndFreeEquipment() {
-  GameState* state = State();
+  GameState* state = GameManager::CurrentState();
   if (!state) return;
   const std::string& customer = state->CurrentCustomer();
   const int bags = MainDatabase::GetLevelHasGachaBag(customer, state->Progress);
@@ -228,7 +223,7 @@ void GameRoomManager::CheckingRewardGachaBagAndFreeEquipment() {
 }
 
 void GameRoomManager::CheckUnlockNewSubmainItem(std::function<void()> finish) {
-  const GameState* state = State();
+  const GameState* state = GameManager::CurrentState();
   const auto row = state ? MainDatabase::GetLevelInfo(state->CurrentCustomer(), state->Map, state->Progress) : nullptr;
   _datasetsSubmainItem.clear();
   if (row)
@@ -244,7 +239,7 @@ void GameRoomManager::CheckUnlockNewSubmainItem(std::function<void()> finish) {
 }
 
 void GameRoomManager::CheckShowPunchTutorial() {
-  const GameState* state = State();
+  const GameState* state = GameManager::CurrentState();
   GameTutorialManager* tutorial = GameTutorialManager::Instance();
   if (!state || !tutorial) return;
   if (state->Progress < tutorial->PunchTutorialLevel || state->IsTutorialFinished(NewTutorialName::MinigameTutorial))

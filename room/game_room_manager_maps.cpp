@@ -21,11 +21,6 @@
 
 namespace {
 
-GameState* State() {
-  GameManager* gm = GameManager::Instance();
-  return gm ? gm->GameState : nullptr;
-}
-
 void After(GameRoomManager* room, float seconds, std::function<void()> step) {
   engine::Ref<GameRoomManager> self(room);
   Timer::DelayedCall(seconds, [self, step = std::move(step)] {
@@ -144,7 +139,7 @@ void GameRoomManager::LoadNextMapCache(const std::string& name, std::function<vo
           self->InitTheRoomScene();
           self->UpdateExercise(Exercise::Training);
           self->UpdateIntroScene(nullptr);
-          if (GameState* state = State()) state->UpdateCharacterBodySkinType(state->CurrentBodyAvatarType, false);
+          if (GameState* state = GameManager::CurrentState()) state->UpdateCharacterBodySkinType(state->CurrentBodyAvatarType, false);
           if (SaveManager* save = SaveManager::InstanceOrNull()) save->SaveGame();
           if (onComplete) onComplete();
         };

@@ -6,6 +6,7 @@
 #include "ads/game_ads_manager.h"
 #include "core/canvas_extensions.h"
 #include "core/game_manager.h"
+#include "core/once.h"
 #include "core/game_state.h"
 #include "core/network_utils.h"
 #include "core/timer.h"
@@ -20,21 +21,6 @@
 #include "ui/visible_group_type.h"
 
 namespace {
-
-GameState* State() {
-  GameManager* gm = GameManager::Instance();
-  return gm ? gm->GameState : nullptr;
-}
-
-std::function<void()> Once(std::function<void()> action) {
-  auto pending = std::make_shared<std::function<void()>>(std::move(action));
-  return [pending] {
-    if (!*pending) return;
-    auto run = std::move(*pending);
-    *pending = nullptr;
-    run();
-  };
-}
 
 const char* PointName(TriggerISRevampPoint point) {
   switch (point) {
@@ -84,7 +70,7 @@ void GameRoomManager::ApplyExerciseState(Exercise exercise) {
   MenuManager* hub = MenuManager::Instance();
   if (hub) hub->UpdateMinigamesGroup(_currentExercise);
   CharacterManager* character = CharacterManager::Instance();
-  const GameState* state = State();
+  const GameState* state = GameManager::CurrentState();
   if (character && state) character->UpdateLevelAnim(state->Progress, false);
 
   const ExerciseFlags flags = FlagsOf(exercise);
@@ -122,7 +108,7 @@ void GameRoomManager::GotoMinigame(const std::string& name, int id) {
                                            : name == "Boss" ? std::optional{Exercise::Boss}
                                                             : std::nullopt;
   GameMiniManager* host = GameMiniManager::Instance();
-  const GameState* state = State();
+  const GameState* state = GameManager::CurrentState();
   if (!exercise || !host || !state) {
     engine::Log::Error("[GameRoomManager] No fight area '{}'", name);
     return;
@@ -168,7 +154,7 @@ void GameRoomManager::PlayISWithCheck(TriggerISRevampPoint point, const std::str
   ++interstitialPointsFired;
   auto done = Once(finish ? std::move(finish) : [] {});
   const GameAdsManager* ads = GameAdsManager::Instance();
-  const GameState* state = State();
+  const GameState* state = GameManager::CurrentState();
   const auto record = ads ? ads->CheckingTriggerIsAdsRevampPoints(PointName(point)) : std::nullopt;
   if (!state || !NetworkUtils::HasConnection() || !record || state->Progress < record->levelActive || !record->enable) {
     done();
@@ -183,7 +169,7 @@ void GameRoomManager::PlayISIfAvailable(float duration, const std::string& analy
   engine::Ref<GameRoomManager> self(this);
   Timer::DelayedCall(duration, [self, duration, analyticsPosition, loadAdSuccess, done] {
     GameAdsManager* ads = GameAdsManager::Instance();
-    const GameState* state = State();
+    const GameState* state = GameManager::CurrentState();
     if (!self || !ads || !state || !((state->Progress > 2 || ads->IsEnableFirstIsAds) && ads->AllowISToShow())) {
       done();
       return;
@@ -200,7 +186,7 @@ void GameRoomManager::PlayISIfAvailable(float duration, const std::string& analy
       auto closed = Once([loadAdSuccess, done] {
         if (loadAdSuccess) loadAdSuccess();
         done();
-        if (GameState* s = State()) s->IncreaseFullAdsShown();
+        if (GameState* s = GameManager::CurrentState()) s->IncreaseFullAdsShown();
       });
       ads->ShowInterstitial(closed);
       // An ad that never reports must not hold the caller's flow for good.

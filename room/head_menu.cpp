@@ -15,14 +15,10 @@
 #include "ui/menu_manager.h"
 
 namespace {
-GameState* StateOrNull() {
-  GameManager* gm = GameManager::Instance();
-  return gm ? gm->GameState : nullptr;
-}
 }  // namespace
 
 void HeadMenu::LoadingStartGame() {
-  GameState* state = StateOrNull();
+  GameState* state = GameManager::CurrentState();
   if (!state) return;
   UpdateCharProfileLevel();
   if (imgBar && imgBarDefaultBG) imgBar->sprite = imgBarDefaultBG;
@@ -58,14 +54,14 @@ void HeadMenu::MoneyAdded(bool addExp, double value) {
   const MainMenu* screen = MainMenu::Instance();
   const bool shop = screen && screen->currentOpenRoute == MenuTabRoute::Shop;
   if ((m_userProgress && m_userProgress->activeInHierarchy()) || shop)
-    if (GameState* state = StateOrNull()) state->AddExp(value);
+    if (GameState* state = GameManager::CurrentState()) state->AddExp(value);
 }
 
 void HeadMenu::OnEnable() { UpdateMoneyTxtUI(false); }
 
 void HeadMenu::Update() {
   const GameManager* gm = GameManager::Instance();
-  GameState* state = StateOrNull();
+  GameState* state = GameManager::CurrentState();
   if (!gm || !state || !gm->LoadingStartGameFinished || !state->IsTutorialFinished(NewTutorialName::Prologue)) return;
   if (_autoUpdateProgressBar)
     if (GameRoomManager* room = GameRoomManager::Instance()) UpdateProgress(room->GetProgressValue());
@@ -87,7 +83,7 @@ bool HeadMenu::IsReadyToLevelUp() const {
 }
 
 void HeadMenu::UpdateProgress(float value) {
-  GameState* state = StateOrNull();
+  GameState* state = GameManager::CurrentState();
   if (value >= 1 && isFlagSaveGame) {
     isFlagSaveGame = false;
     ++saveCount;
@@ -136,7 +132,7 @@ void HeadMenu::LevelUp() {
   if (!IsReadyToLevelUp()) return;
   if (MenuManager* hub = MenuManager::Instance()) hub->HideMiniGame();
   if (_userProgressPercent) _userProgressPercent->gameObject().SetActive(false);
-  GameState* state = StateOrNull();
+  GameState* state = GameManager::CurrentState();
   if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance(); analytics && state) {
     if (state->Progress == 3) analytics->FTUE_Events(57);
     if (state->Progress == 2) analytics->FTUE_Events(48);
@@ -162,7 +158,7 @@ void HeadMenu::LevelUp() {
 }
 
 void HeadMenu::UpdateMoneyTxtUI(bool tween) {
-  const GameState* state = StateOrNull();
+  const GameState* state = GameManager::CurrentState();
   if (!state) return;
   UpdateMoneyValue(state->GetMoney(), state->GetMoney(), tween, 0.5f);
 }
@@ -170,7 +166,7 @@ void HeadMenu::UpdateMoneyTxtUI(bool tween) {
 void HeadMenu::UpdateMoneyValue(double /*oldValue*/, double newValue, bool /*tween*/, float /*tweenDuration*/) {
   // Nothing is drawn between frames, so a counting tween would only delay the final text.
   if (_moneyValue) _moneyValue->SetText(Currency::KiloFormat(newValue));
-  const GameState* state = StateOrNull();
+  const GameState* state = GameManager::CurrentState();
   if (_moneySecondValue && state) _moneySecondValue->SetText(Currency::MPSFormatAdding(state->TotalMoneyPerSecond()));
 }
 
@@ -183,11 +179,11 @@ void HeadMenu::UpdateCoinValue(int endValue, bool /*tween*/, bool isDoubleCheck,
 }
 
 void HeadMenu::RefreshCoinText() {
-  if (const GameState* state = StateOrNull()) UpdateCoinValue(state->GetCoin(), false, false, 0.5f, true);
+  if (const GameState* state = GameManager::CurrentState()) UpdateCoinValue(state->GetCoin(), false, false, 0.5f, true);
 }
 
 void HeadMenu::UpdateCharProfileLevel() {
-  if (const GameState* state = StateOrNull(); state && _charMainLevel) _charMainLevel->SetText(std::to_string(state->Progress));
+  if (const GameState* state = GameManager::CurrentState(); state && _charMainLevel) _charMainLevel->SetText(std::to_string(state->Progress));
 }
 
 void HeadMenu::DisplayBalanceBar(bool value, float rotationZ, float alert) {
@@ -210,7 +206,7 @@ void HeadMenu::UpdateBalanceBar() {
 }
 
 void HeadMenu::UpdateMultiplierIcon() {
-  const GameState* state = StateOrNull();
+  const GameState* state = GameManager::CurrentState();
   if (!state || !_multiplierIconContainer) return;
   const auto [active, text] = state->GetMultiplierValue();
   _multiplierIconContainer->SetActive(active);

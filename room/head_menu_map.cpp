@@ -18,11 +18,6 @@ constexpr float kPassLevelDelay = 0.5f;
 // The fill starts a little past the current node so the node reads as reached.
 constexpr float kFillStartOffset = 0.044f;
 
-GameState* StateOrNull() {
-  GameManager* gm = GameManager::Instance();
-  return gm ? gm->GameState : nullptr;
-}
-
 void ShowSprite(engine::Image* image, const std::string& path) {
   GameManager* gm = GameManager::Instance();
   if (!image || !gm || !gm->ResourceManager) return;
@@ -51,7 +46,7 @@ void HeadMenu::InitMap() {
   currentMapItemChecking = nullptr;
   nextMapItemChecking = nullptr;
   UpdateCharProfileLevel();
-  const GameState* state = StateOrNull();
+  const GameState* state = GameManager::CurrentState();
   if (!state) return;
   ShowSprite(_currentMap.Get(), "Sprites/Maps/C" + std::to_string(state->Map));
   ShowSprite(_nextMap.Get(), "Sprites/Maps/C" + std::to_string(state->Map + 1));
@@ -142,7 +137,7 @@ void HeadMenu::ShowPassLevelEffect(MapItem* item) {
 }
 
 void HeadMenu::UpdateMapUIProcess() {
-  const GameState* state = StateOrNull();
+  const GameState* state = GameManager::CurrentState();
   if (!state || !imgEmptyBar) return;
   const auto fill = [&](int slot) {
     return lsFillRangeMapItems.empty()

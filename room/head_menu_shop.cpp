@@ -8,10 +8,6 @@
 #include "ui/menu_manager.h"
 
 namespace {
-GameState* StateOrNull() {
-  GameManager* gm = GameManager::Instance();
-  return gm ? gm->GameState : nullptr;
-}
 bool TopUiFrozen() {
   const MenuManager* hub = MenuManager::Instance();
   return hub && hub->IsPreventUpdateTopUI;
@@ -28,7 +24,7 @@ void HeadMenuShop::Update() {
 }
 
 void HeadMenuShop::UpdateCurrency() {
-  const GameState* state = StateOrNull();
+  const GameState* state = GameManager::CurrentState();
   if (!state) return;
   UpdateMoneyValue(state->GetMoney(), state->GetMoney(), false, 0.5f);
   UpdateCoinValue(state->GetCoin(), false, true, 0.5f, true);
@@ -37,7 +33,7 @@ void HeadMenuShop::UpdateCurrency() {
 void HeadMenuShop::UpdateMoneyValue(double /*oldValue*/, double newValue, bool /*tween*/, float /*tweenDuration*/) {
   // Nothing is drawn between frames, so a counting tween would only delay the final text.
   if (_shopMoneyValue) _shopMoneyValue->SetText(Currency::KiloFormat(newValue));
-  const GameState* state = StateOrNull();
+  const GameState* state = GameManager::CurrentState();
   if (_shopMoneySecondValue && state)
     _shopMoneySecondValue->SetText(Currency::MPSFormatAdding(state->TotalMoneyPerSecond()));
 }
@@ -50,7 +46,7 @@ void HeadMenuShop::UpdateCoinValue(int endValue, bool /*tween*/, bool isDoubleCh
 }
 
 void HeadMenuShop::UpdateOffer() {
-  const GameState* state = StateOrNull();
+  const GameState* state = GameManager::CurrentState();
   if (!state) return;
   const auto [active, text] = state->GetMultiplierValue();
   if (_shopMultiplier) _shopMultiplier->SetActive(active);

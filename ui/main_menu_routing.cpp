@@ -40,11 +40,6 @@ void CheckRouteRange(MenuTabRoute route) {
     throw std::out_of_range("targetRoute: " + std::to_string(static_cast<int>(route)));
 }
 
-GameState* State() {
-  GameManager* gm = GameManager::Instance();
-  return gm ? gm->GameState : nullptr;
-}
-
 }  // namespace
 
 // ---- Lifecycle ---------------------------------------------------------------------------------
@@ -243,7 +238,7 @@ void MainMenu::HidePopupFromRoute(MenuTabRoute route) {
       break;
     case MenuTabRoute::Equipment:
       if (hub) hub->HideEquipment();
-      if (GameState* state = State()) state->ResetCharacterBodySkinType();
+      if (GameState* state = GameManager::CurrentState()) state->ResetCharacterBodySkinType();
       break;
     case MenuTabRoute::Tournament:
       if (hub) hub->HideBattlePass();
@@ -336,7 +331,7 @@ void MainMenu::OpenShop(PopupOpenFrom route) {
 }
 
 int MainMenu::CheckBattlePassOpenedTime() {
-  GameState* state = State();
+  GameState* state = GameManager::CurrentState();
   if (!state) return 0;
   if (state->TotalTimeBattlePassOpened <= 2) ++state->TotalTimeBattlePassOpened;
   return state->TotalTimeBattlePassOpened;
@@ -346,7 +341,7 @@ void MainMenu::BattleClicked() {
   const GameMiniManager* host = GameMiniManager::Instance();
   if (!host || !host->isBattlePassEvent) return;
   const int count = CheckBattlePassOpenedTime();
-  const GameState* state = State();
+  const GameState* state = GameManager::CurrentState();
   MenuManager* hub = MenuManager::Instance();
   if (!hub) return;
   const bool offerVip = state && count >= BATTLE_PASS_OPEN_TIME_REQUIRE_FOR_VIP_POPUP &&
@@ -391,7 +386,7 @@ void MainMenu::CheckOfflineEarningRewardRoutine() {
 
 engine::Routine MainMenu::C_CheckOfflineEarningReward() {
   co_await engine::WaitUntil{[] {
-    const GameState* state = State();
+    const GameState* state = GameManager::CurrentState();
     const GameRoomManager* room = GameRoomManager::Instance();
     return state && state->IsTotalMoneyPerSecondAvailable() && GameAnalyticsManager::Instance() &&
            !(room && room->IsLevelUpInProgress());

@@ -10,14 +10,9 @@
 
 namespace {
 
-GameState* State() {
-  GameManager* gm = GameManager::Instance();
-  return gm ? gm->GameState : nullptr;
-}
-
-bool MusicOn() { const GameState* s = State(); return s && s->MusicSetting(); }
-bool SoundOn() { const GameState* s = State(); return s && s->SoundSetting(); }
-bool VibrationOn() { const GameState* s = State(); return s && s->VibrationSetting(); }
+bool MusicOn() { const GameState* s = GameManager::CurrentState(); return s && s->MusicSetting(); }
+bool SoundOn() { const GameState* s = GameManager::CurrentState(); return s && s->SoundSetting(); }
+bool VibrationOn() { const GameState* s = GameManager::CurrentState(); return s && s->VibrationSetting(); }
 
 void ShowSwitch(const engine::Ref<engine::Slider>& slider, const engine::Ref<engine::Text>& caption, bool on) {
   if (slider) slider->SetValueWithoutNotify(on ? slider->maxValue() : slider->minValue());
@@ -61,21 +56,21 @@ engine::Routine SettingMenu::C_RefreshSwitch(engine::Ref<engine::Slider> slider,
 }
 
 void SettingMenu::MusicClicked() {
-  GameState* state = State();
+  GameState* state = GameManager::CurrentState();
   if (!state) return;
   state->SetMusicSetting(!state->MusicSetting());
   StartRoutine(C_RefreshMusic(true));
 }
 
 void SettingMenu::SoundClicked() {
-  GameState* state = State();
+  GameState* state = GameManager::CurrentState();
   if (!state) return;
   state->SetSoundSetting(!state->SoundSetting());
   StartRoutine(C_RefreshSwitch(sound, soundState, SoundOn));
 }
 
 void SettingMenu::VibrationClicked() {
-  GameState* state = State();
+  GameState* state = GameManager::CurrentState();
   if (!state) return;
   state->SetVibrationSetting(!state->VibrationSetting());
   StartRoutine(C_RefreshSwitch(vibration, vibrationState, VibrationOn));
