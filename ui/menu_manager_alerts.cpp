@@ -1,5 +1,6 @@
 // The popup hub's alerts, purchase notices, loading popup and connection popup.
 #include "ads/game_ads_manager.h"
+#include "core/once.h"
 #include "core/timer.h"
 #include "engine/log.h"
 #include "ui/confirm_popup_menu.h"
@@ -76,13 +77,7 @@ void MenuManager::ShowNextAlert() {
       if (callback) callback();
     };
     // One completion for OK and back, so the callback runs once whichever closes the alert.
-    auto shared = std::make_shared<std::function<void()>>(std::move(done));
-    auto once = [shared] {
-      if (!*shared) return;
-      auto f = std::move(*shared);
-      *shared = nullptr;
-      f();
-    };
+    auto once = Once(std::move(done));
     notice->Set(once, once, alert.message);
     alertShowing_ = true;
     DisplayPurchasePopup(true);

@@ -11,6 +11,7 @@
 
 #include "core/equipment_database.h"
 #include "core/game_manager.h"
+#include "core/once.h"
 #include "core/game_state.h"
 #include "core/submain_database.h"
 #include "core/timer.h"
@@ -33,11 +34,8 @@ void MenuManager::DisplayLevelUpPopup(double value, float progress, bool, std::f
     return;
   }
   // OK and back both claim, once: the reward is never lost and the level-up always goes on.
-  auto claimed = std::make_shared<bool>(false);
   engine::Ref<LevelUpPopupMenu> ref(popup);
-  auto claim = [ref, value, finish, claimed] {
-    if (*claimed) return;
-    *claimed = true;
+  auto claim = Once([ref, value, finish] {
     const double amount = ref ? ref->RewardValue : value;
     GameManager* g = GameManager::Instance();
     if (g && g->GameState) g->GameState->AddMoney(amount, false);
@@ -45,7 +43,7 @@ void MenuManager::DisplayLevelUpPopup(double value, float progress, bool, std::f
       room->PlayISLevelUpPopupIfAvailable(0.2f, finish);
     else if (finish)
       finish();
-  };
+  });
   const GameAdsManager* ads = GameAdsManager::Instance();
   const int multiplier = ads ? ads->levelUpDefaultMultiplier : 1;
   popup->Set("", value, value * multiplier, claim, claim);
@@ -108,24 +106,16 @@ void MenuManager::DisplayNewItemPopup(const std::vector<int>& submainItems, cons
   }
   // OK or back: the caller's continuation runs once either way (the level-up's lock screen hangs on it).
   // Then the next waiting list, if any.
-  auto once = std::make_shared<std::function<void()>>(std::move(finish));
-  auto answered = std::make_shared<bool>(false);
   engine::Ref<MenuManager> self(this);
-  auto done = [once, answered, self] {
-    if (*answered) return;
-    *answered = true;
+  auto done = Once([finish = std::move(finish), self] {
     if (self) self->newItemOpen_ = false;
-    if (*once) {
-      auto run = std::move(*once);
-      *once = nullptr;
-      run();
-    }
+    if (finish) finish();
     if (!self) return;
     // Not from inside the answer: the popup first finishes with the answered list's rows.
     Timer::AtEndOfFrame([self] {
       if (self) self->ShowNextNewItemPopup();
     }, self.Get(), /*forceEvenIfObjectIsInactive=*/true);
-  };
+  });
   popup->ConfirmPopupMenu::Set(done, done);
   popup->Set(submain, equipment, gymBagReceivedAmount, [](const std::vector<engine::GameObject*>& rows) {
     for (engine::GameObject* row : rows) engine::Destroy(row);
