@@ -28,7 +28,7 @@ std::string DriverUsage() {
 std::optional<DriverOptions> ParseDriverOptions(const std::vector<std::string>& args, const EnvLookup& env,
                                                 std::string& error) {
   DriverOptions o;
-  o.resourceDir = CAVOLTA_RESOURCE_DIR;
+  o.resourceDir = engine::BuiltInResourceDir();
   std::vector<std::string> positional;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/resources.h"
+
 namespace cavolta {
 
 enum class DriverMode { Play, Run };
@@ -14,7 +16,7 @@ struct DriverOptions {
   DriverMode mode = DriverMode::Play;
   std::string script;            // run: the script file
   std::string dataDir;           // the writable folder
-  std::string resourceDir = CAVOLTA_RESOURCE_DIR;  // the built-in resources
+  std::string resourceDir = engine::BuiltInResourceDir();  // the built-in resources
   std::uint64_t seed = 1;        // the random source's seed
   bool seedGiven = false;
   bool offline = false;          // start with no network connection

@@ -28,7 +28,7 @@ enum class FramePhase { BeforeUpdate, AfterUpdate, AfterLateUpdate };
 
 struct EngineOptions {
   std::string dataDir;        // the writable folder; empty keeps settings in memory
-  std::string resourceDir = CAVOLTA_RESOURCE_DIR;
+  std::string resourceDir = BuiltInResourceDir();
   std::uint64_t seed = 1;
   std::string version = "1.0.0";
 };

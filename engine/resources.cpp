@@ -8,6 +8,8 @@
 
 namespace engine {
 
+std::string BuiltInResourceDir() { return CAVOLTA_RESOURCE_DIR; }
+
 namespace fs = std::filesystem;
 
 bool Resources::IsSafePath(std::string_view path) {

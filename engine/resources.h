@@ -9,6 +9,10 @@
 
 namespace engine {
 
+// The source tree's resources/ folder, fixed at configure time (defined in one source only, so
+// the rest of the build does not depend on where the tree lies).
+std::string BuiltInResourceDir();
+
 class GameObject;
 
 struct Sprite {

@@ -69,7 +69,7 @@ class DriverTest : public ::testing::Test {
           ("cavolta-driver-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
     options.mode = DriverMode::Run;
     options.dataDir = dir.string();
-    options.resourceDir = CAVOLTA_RESOURCE_DIR;
+    options.resourceDir = engine::BuiltInResourceDir();
   }
   ~DriverTest() override { fs::remove_all(dir); }
 
