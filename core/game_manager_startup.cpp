@@ -332,7 +332,10 @@ void GameManager::OnRemoteConfigReady(bool isOnline) {
     });
   };
   StartRoutine(BundleCheckBound(onBundle));
-  AssetBundleManager::FetchDataConfigsFromServerIfNeeded(onBundle);
+  if (auto* content = AssetBundleManager::Instance())
+    content->FetchDataConfigsFromServerIfNeeded(onBundle);
+  else
+    onBundle(true, "");
 }
 
 engine::Routine GameManager::BundleCheckBound(std::function<void(bool, const std::string&)> onBundle) {
