@@ -1,7 +1,7 @@
 #include "app/boot.h"
 
 #include "core/game_manager.h"
-#include "core/game_scenes.h"
+#include "game/game_scenes.h"
 #include "core/launch_options.h"
 #include "core/save_file_format.h"
 

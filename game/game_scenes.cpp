@@ -1,4 +1,4 @@
-#include "core/game_scenes.h"
+#include "game/game_scenes.h"
 
 #include "ads/app_open_ad_manager.h"
 #include "ads/att_manager.h"
