@@ -14,6 +14,7 @@
 #include "ads/ump_consent_manager.h"
 #include "core/database_manager.h"
 #include "core/game_manager.h"
+#include "engine/json_parse.h"
 #include "core/game_state.h"
 #include "core/hb_asset_loader.h"
 #include "core/hb_vital_manager.h"
@@ -357,7 +358,7 @@ void GameManager::RemoteConfigUpdate(bool isOnline) {
   }
 
   const std::string text = GameConfigManager ? GameConfigManager->GetValueString("config_game", "") : "";
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  nlohmann::json doc = engine::ParseJson(text);
   if (!doc.is_object()) doc = nlohmann::json::object();
   auto cheat = doc.find("cheat");
   IsCheatEnable = cheat != doc.end() && cheat->is_string() &&
