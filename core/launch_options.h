@@ -3,6 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "sdk/adjust_service.h"
+#include "sdk/analytics_service.h"
+#include "sdk/appsflyer_service.h"
+#include "sdk/messaging_service.h"
 #include "sdk/remote_config_service.h"
 
 struct LaunchOptions {
@@ -15,6 +19,11 @@ struct LaunchOptions {
   double serviceWaitSeconds = 5;
   // A remote-configuration service of the launcher's own (tests); none: the local stand-in.
   std::shared_ptr<sdk::RemoteConfigService> remoteConfigService;
+  // Analytics and attribution services of the launcher's own (tests); none: the local stand-ins.
+  std::shared_ptr<sdk::AnalyticsService> analyticsService;
+  std::shared_ptr<sdk::AppsflyerService> appsflyerService;
+  std::shared_ptr<sdk::AdjustService> adjustService;
+  std::shared_ptr<sdk::MessagingService> messagingService;
 
   // The options of this process; the launcher sets them before it loads the first scene.
   static LaunchOptions& Current() {
