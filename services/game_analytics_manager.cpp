@@ -212,6 +212,7 @@ void GameAnalyticsManager::InitAnalyticsPlugin() {
     }
   }
   if (appsflyerEnable && services_.appsflyer) services_.appsflyer->StartObservingTransactions(1 | 2);
+  FetchPushToken();
   // Properties pushed before the services were registered reached none of them: push them again.
   if (propertiesWired_) {
     propertiesWired_ = false;
