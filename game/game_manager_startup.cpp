@@ -162,7 +162,7 @@ void GameManager::SendFirstOpenEvents() {
   if (auto* analytics = GameAnalyticsManager::Instance()) {
     const std::string& id = GameState->UserDeviceId;
     analytics->LogEventFirebase("firstOpen", "ID", id);
-    analytics->LogEventAdjustWithParam(analytics->adjustFirstTimeToken, "ID", id);
+    analytics->LogEventAdjustWithParam(analytics->token_first_time_android, "ID", id);
     analytics->LogEventAppsflyer(GameAnalyticsManager::P_FIRST_TIME, {{"ID", id}});
     analytics->FTUE_Events(2);
   }
