@@ -6,7 +6,6 @@
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/outfit_database.h"
-#include "room/game_room_manager.h"
 #include "shop/iap_manager.h"
 
 namespace {
@@ -259,10 +258,7 @@ void GameState::SortEquipmentDB() {
 
 void GameState::EquipEquipmentItem(const std::string& accessory) {
   CurrentEquipItem = accessory;
-  if (GameRoomManager* room = GameRoomManager::Instance()) {
-    room->UpdateAccessory(accessory, true);
-    room->UpdateAccessoryEquipmentCam();
-  }
+  ToolEquipped.Invoke(accessory);
 }
 
 void GameState::ClearEquipmentOwned() {
@@ -321,7 +317,7 @@ void GameState::UpdateCharacterBodySkinType(BodyAvatarType bodyType, bool isRetu
     CurrentBodyAvatarType = bodyType;
   }
   SetOutfitEquipping();
-  if (GameRoomManager* room = GameRoomManager::Instance()) room->UpdateCharacterBodyModelSkin(CurrentBodyAvatarType);
+  BodySkinShown.Invoke(CurrentBodyAvatarType);
 }
 
 void GameState::SetOutfitEquipping() { CurrentEquipOutfit = OutfitNameOf(CurrentBodyAvatarType); }
@@ -335,8 +331,7 @@ BodyAvatarType GameState::GetBodyTypeWithOutfit(int id) {
 void GameState::UpdateCharacterBodySkinWithOutfit(int id) { UpdateCharacterBodySkinType(GetBodyTypeWithOutfit(id), false); }
 
 void GameState::ReviewCharacterBodySkinType(int outfitID) {
-  if (GameRoomManager* room = GameRoomManager::Instance())
-    room->UpdateCharacterBodyModelSkin(GetBodyTypeWithOutfit(outfitID));
+  BodySkinShown.Invoke(GetBodyTypeWithOutfit(outfitID));
 }
 
 // ---- Analytics counters ------------------------------------------------------------------------------
@@ -404,5 +399,5 @@ void GameState::Reset() {
   PreviousBodyAvatarType = BodyAvatarType::DEFAULT;
   SetOutfitEquipping();
   EquipEquipmentItem(kDefaultTool);
-  if (GameRoomManager* room = GameRoomManager::Instance()) room->UpdateCharacterBodyModelSkin(CurrentBodyAvatarType);
+  BodySkinShown.Invoke(CurrentBodyAvatarType);
 }

@@ -233,6 +233,7 @@ engine::Routine GameManager::LoadingGameConfigs(std::function<void(bool)> loadDo
 void GameManager::LoadGameState() {
   SaveManager* save = SaveManager::Instance();
   GameState = save->LoadGame();
+  if (GameState) StateLoaded.Invoke(*GameState);
   save->UpdateComponentDependence();
   if (!GameState) return;
   GameState->appOpenCounts += 1;
@@ -473,5 +474,6 @@ void GameManager::OnApplicationPause(bool paused) {
 void GameManager::OnDestroy() {
   OnReconnectFinish.Clear();
   CallbackWhenLoadGameDone.Clear();
+  StateLoaded.Clear();
   Singleton<GameManager>::OnDestroy();
 }
