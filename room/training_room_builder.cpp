@@ -142,6 +142,7 @@ TGenerator* BuildUpgradeRow(const char* id, GameObject* panel) {
   // The status buttons are named after the row's status values.
   auto* upgrade = Add<engine::Button>("None", rowObject);
   row->m_upgrade = upgrade->gameObject().AddComponent<engine::Image>();
+  row->m_upgrade->sprite = engine::Sprite{row->m_UpgradeInteractable};  // the row's first look
   row->itemBtn = upgrade;
   row->m_TaskStatus.push_back(upgrade);
   auto* complete = Add<engine::Button>("Complete", rowObject);
