@@ -1,6 +1,7 @@
 #include "app/boot.h"
 
 #include "core/game_manager.h"
+#include "core/game_sound_manager.h"
 #include "game/game_scenes.h"
 #include "core/launch_options.h"
 #include "core/save_file_format.h"
@@ -14,6 +15,10 @@ void BootGame(engine::Engine& engine, const DriverOptions& options, DriverHooks&
     GameManager* gm = GameManager::Instance();
     if (!gm || !gm->GameState) return std::nullopt;
     return SaveFileFormat::Write(*gm->GameState);
+  };
+  hooks.takeSoundsPlayed = []() -> std::vector<std::string> {
+    GameSoundManager* sound = GameSoundManager::Instance();
+    return sound ? sound->sounds().TakePlayed() : std::vector<std::string>{};
   };
   RegisterGameScenes(engine);
   engine.scenes().LoadScene(0);

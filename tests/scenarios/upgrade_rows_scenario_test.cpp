@@ -49,7 +49,7 @@ TEST_F(UpgradeRowsScenario, AfterALevelUpTheRowsLeaveMaxWithoutATap) {
   }
   ASSERT_TRUE(ShowsMax("Power") && ShowsMax("Weight")) << Screen();
   // The level bar fills by play; then the level-up button and its popups.
-  for (int i = 0; i < 120 && Screen().find("[button] Canvas/MainScreen/TopBar/BtnLevelUp") == std::string::npos; ++i)
+  for (int i = 0; i < 300 && Screen().find("[button] Canvas/MainScreen/TopBar/UserProgress/BtnLevelUp\n") == std::string::npos; ++i)
     Run("wait 1");
   callbacks_ = Room()->levelUpCallbacks;
   Run("click BtnLevelUp");
