@@ -9,6 +9,7 @@ namespace cavolta {
 
 void BootGame(engine::Engine& engine, const DriverOptions& options, DriverHooks& hooks) {
   LaunchOptions::Current() = LaunchOptions{.offline = options.offline, .remoteConfigFile = options.remoteConfigFile};
+  LaunchOptions::Current().timeServer = options.timeServer;
   // `state` shows the state as the save file would hold it.
   hooks.playerStateJson = []() -> std::optional<std::string> {
     GameManager* gm = GameManager::Instance();

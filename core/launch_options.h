@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sdk/remote_config_service.h"
+#include "sdk/time_server.h"
 
 struct LaunchOptions {
   // The remote configuration cannot be fetched (--offline).
@@ -15,6 +16,8 @@ struct LaunchOptions {
   double serviceWaitSeconds = 5;
   // A remote-configuration service of the launcher's own (tests); none: the local stand-in.
   std::shared_ptr<sdk::RemoteConfigService> remoteConfigService;
+  // The network time server; none: a local stand-in that answers the device clock.
+  std::shared_ptr<sdk::TimeServer> timeServer;
 
   // The options of this process; the launcher sets them before it loads the first scene.
   static LaunchOptions& Current() {
