@@ -22,6 +22,7 @@ std::string DriverUsage() {
          "  --remote-config FILE remote-configuration keys for the local configuration service\n"
          "  --resources DIR      the built-in resources folder\n"
          "  --time-server URL    ask this web server's date for network time (default: a stand-in on the device clock)\n"
+         "  --bundles DIR        bundle files the cloud-storage stand-in serves (default none)\n"
          "  --help               this text\n"
          "Type `help` in play for the commands.\n";
 }
@@ -52,7 +53,7 @@ std::optional<DriverOptions> ParseDriverOptions(const std::vector<std::string>& 
     } else if (arg == "--offline") {
       o.offline = true;
     } else if (arg == "--data-dir" || arg == "--remote-config" || arg == "--resources" || arg == "--seed" ||
-               arg == "--time-server") {
+               arg == "--time-server" || arg == "--bundles") {
       auto v = value();
       if (!v) return std::nullopt;
       if (v->empty()) {
@@ -69,6 +70,7 @@ std::optional<DriverOptions> ParseDriverOptions(const std::vector<std::string>& 
         }
         o.timeServerUrl = *v;
       }
+      else if (arg == "--bundles") o.bundlesDir = *v;
       else {
         const char* end = v->data() + v->size();
         auto [ptr, ec] = std::from_chars(v->data(), end, o.seed);

@@ -26,6 +26,7 @@ struct DriverOptions {
   std::string timeServerUrl;     // a real web server for network time; empty: the local stand-in
   // The time server the game asks, made by the driver from the above; kept across `start`.
   std::shared_ptr<sdk::TimeServer> timeServer;
+  std::string bundlesDir;        // the folder the cloud-storage stand-in serves bundle files from
   bool help = false;
 };
 

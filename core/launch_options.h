@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "sdk/cloud_storage_service.h"
 #include "sdk/remote_config_service.h"
 #include "sdk/time_server.h"
 
@@ -18,6 +19,17 @@ struct LaunchOptions {
   std::shared_ptr<sdk::RemoteConfigService> remoteConfigService;
   // The network time server; none: a local stand-in that answers the device clock.
   std::shared_ptr<sdk::TimeServer> timeServer;
+
+  // The folder the cloud-storage stand-in serves bundle files from (--bundles DIR); empty: none.
+  std::string bundlesDir;
+  // The cloud storage of the content service; made from `bundlesDir` on first use. The driver
+  // keeps it across restarts so its scripted answers hold.
+  std::shared_ptr<sdk::CloudStorageService> cloudStorageService;
+
+  std::shared_ptr<sdk::CloudStorageService> CloudStorage() {
+    if (!cloudStorageService) cloudStorageService = std::make_shared<sdk::LocalCloudStorageService>(bundlesDir);
+    return cloudStorageService;
+  }
 
   // The options of this process; the launcher sets them before it loads the first scene.
   static LaunchOptions& Current() {

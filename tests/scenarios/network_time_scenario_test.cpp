@@ -17,7 +17,7 @@ struct NetworkTimeScenario : ScenarioTest {
     std::filesystem::remove_all(dir);  // a fresh game each time
     cavolta::Driver driver(Options(), out, err);
     Start(driver);
-    Run(driver, {"frames 30"});
+    Run(driver, {"wait 1"});
     EXPECT_TRUE(GameManager::Instance()->LoadingStartGameFinished) << "start-up waited on the time server";
     Run(driver, {"tap 5"});
     // The ads that raise these counters are not part of this run; their reset is.
@@ -26,7 +26,7 @@ struct NetworkTimeScenario : ScenarioTest {
     const DateTime firstDay = State().CurrentPlayingGameDate;
     Run(driver, {"quit"});
     Run(driver, beforeRestart);
-    Run(driver, {"clock +1d", "start", "frames 30"});
+    Run(driver, {"clock +1d", "start", "wait 1"});
     EXPECT_EQ(State().appOpenCounts, 2);
     const bool reset = State().AppOpenAdCountPerDay == 0 && State().CatOfferTrialCountPerDay == 0;
     if (reset) {
