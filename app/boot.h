@@ -14,6 +14,8 @@ namespace cavolta {
 struct DriverHooks {
   // The player state as JSON text; nothing while the game has no state (yet).
   std::function<std::optional<std::string>()> playerStateJson;
+  // Each ad format's state and the ad policy's counters; nothing without the ad policy.
+  std::function<std::optional<std::string>()> adsState;
 };
 
 using BootFunction = std::function<void(engine::Engine&, const DriverOptions&, DriverHooks&)>;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sdk/cloud_storage_service.h"
+#include "sdk/local_ad_slot.h"
 #include "sdk/remote_config_service.h"
 
 struct LaunchOptions {
@@ -22,6 +23,9 @@ struct LaunchOptions {
   // The cloud storage of the content service; made from `bundlesDir` on first use. The driver
   // keeps it across restarts so its scripted answers hold.
   std::shared_ptr<sdk::CloudStorageService> cloudStorageService;
+  // The script of the local ad networks (the driver's `ads`), kept across restarts on one data folder.
+  std::shared_ptr<sdk::LocalAdScript> adScript;
+  std::string adScriptDataDir;
 
   std::shared_ptr<sdk::CloudStorageService> CloudStorage() {
     if (!cloudStorageService) cloudStorageService = std::make_shared<sdk::LocalCloudStorageService>(bundlesDir);

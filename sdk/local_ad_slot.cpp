@@ -35,22 +35,31 @@ bool TryParseAdShowOutcome(const std::string& text, AdShowOutcome& outcome) {
 
 namespace {
 struct ScriptHolder {
-  LocalAdScript script;
-  bool read = false;
+  std::shared_ptr<LocalAdScript> script;
 };
+
+// The times are settings of the data folder.
+void ReadTimes(LocalAdScript& s) {
+  engine::SettingsStore& settings = engine::Engine::Current().settings();
+  s.loadSeconds = settings.GetFloat("LocalAds_loadSeconds", static_cast<float>(s.loadSeconds));
+  s.showSeconds = settings.GetFloat("LocalAds_showSeconds", static_cast<float>(s.showSeconds));
+  s.expireSeconds = settings.GetFloat("LocalAds_expireSeconds", static_cast<float>(s.expireSeconds));
+}
 }  // namespace
 
 LocalAdScript& LocalAdScript::Current() {
   ScriptHolder& holder = engine::EngineLocal<ScriptHolder>();
-  if (!holder.read) {
-    holder.read = true;
-    engine::SettingsStore& settings = engine::Engine::Current().settings();
-    LocalAdScript& s = holder.script;
-    s.loadSeconds = settings.GetFloat("LocalAds_loadSeconds", static_cast<float>(s.loadSeconds));
-    s.showSeconds = settings.GetFloat("LocalAds_showSeconds", static_cast<float>(s.showSeconds));
-    s.expireSeconds = settings.GetFloat("LocalAds_expireSeconds", static_cast<float>(s.expireSeconds));
+  if (!holder.script) {
+    holder.script = std::make_shared<LocalAdScript>();
+    ReadTimes(*holder.script);
   }
-  return holder.script;
+  return *holder.script;
+}
+
+void LocalAdScript::Use(std::shared_ptr<LocalAdScript> script) {
+  if (!script) return;
+  ReadTimes(*script);
+  engine::EngineLocal<ScriptHolder>().script = std::move(script);
 }
 
 AdShowOutcome LocalAdScript::TakeNext() {

@@ -3,6 +3,7 @@
 // time, shows for a set time of unscaled time and then reports its outcome, as the driver's
 // `ads` command scripts it. Both stand-ins share it so they fill, fail and close alike.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -30,8 +31,10 @@ struct LocalAdScript {
   int loadsStarted = 0;
   int showsStarted = 0;
 
-  // The script of the running engine.
+  // The script of the running engine: the one handed over with Use, else a fresh one.
   static LocalAdScript& Current();
+  // The running engine's networks follow this script (a launcher keeps one across restarts).
+  static void Use(std::shared_ptr<LocalAdScript> script);
   // Takes the scripted outcome of the next shown ad.
   AdShowOutcome TakeNext();
 };
