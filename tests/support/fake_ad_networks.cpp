@@ -1,5 +1,7 @@
 #include "support/fake_ad_networks.h"
 
+#include "engine/time.h"
+
 void FakeMediationAdsService::InitializeSdk() {
   ++initCalls;
   if (answerInit && listener_.initialized) listener_.initialized();
@@ -9,6 +11,8 @@ void FakeMediationAdsService::CreateBanner(const std::string& unit) { Load(sdk::
 
 void FakeMediationAdsService::Load(sdk::AdFormat format, const std::string&) {
   ++loads[format];
+  loadTimes[format].push_back(engine::Time::unscaledTime());
+  if (!answerLoads) return;
   if (!fill) {
     FailLoad(format);
     return;

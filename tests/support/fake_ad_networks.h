@@ -14,9 +14,11 @@ class FakeMediationAdsService : public sdk::MediationAdsService {
  public:
   bool answerInit = true;   // false: initialisation never reports
   bool fill = true;         // loads succeed at once (false: they fail at once)
+  bool answerLoads = true;  // false: loads never report
   sdk::AdShowOutcome outcome = sdk::AdShowOutcome::Complete;  // what every show does
   double revenue = 0.002;
   std::map<sdk::AdFormat, int> loads, shows;
+  std::map<sdk::AdFormat, std::vector<double>> loadTimes;  // unscaled seconds of each load
   int initCalls = 0;
   bool bannerOnScreen = false;
 
