@@ -174,8 +174,14 @@ void BigoAdsManager::ShowInterstitial(std::function<void()> finished) {
 }
 
 void BigoAdsManager::AbandonShow() {
-  interstitialShow_.EndInterstitial();
-  rewardedShow_.FailRewarded();
+  if (interstitialShow_.active()) {
+    Request(sdk::AdFormat::Interstitial, nullptr, nullptr);
+    interstitialShow_.EndInterstitial();
+  }
+  if (rewardedShow_.active()) {
+    Request(sdk::AdFormat::Rewarded, nullptr, nullptr);
+    rewardedShow_.FailRewarded();
+  }
 }
 
 bool BigoAdsManager::ClientBiddingBanner(double price, const std::string& adNetwork) {

@@ -132,8 +132,15 @@ void MAXAds::ShowInterstitial(std::function<void()> finished) {
 }
 
 void MAXAds::AbandonShow() {
-  interstitialShow_.EndInterstitial();
-  rewardedShow_.FailRewarded();
+  // The given-up ad is replaced by a fresh load, as after a close.
+  if (interstitialShow_.active()) {
+    _target.AddQueueLoadCachedAds(1, AdsType::interstitiaAd);
+    interstitialShow_.EndInterstitial();
+  }
+  if (rewardedShow_.active()) {
+    _target.AddQueueLoadCachedAds(1, AdsType::rewardedAd);
+    rewardedShow_.FailRewarded();
+  }
 }
 
 bool MAXAds::ClientBiddingBanner(double, const std::string&) { throw std::logic_error("MAXAds does not bid"); }
