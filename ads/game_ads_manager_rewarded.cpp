@@ -42,7 +42,7 @@ void GameAdsManager::SetRWRandomShow(bool show) {
 void GameAdsManager::UpdateRandomCountdown(float dt) {
   const GameState* state = GameManager::CurrentState();
   if (!state || !state->IsFinishBeginningTutorial()) return;
-  if (IsRewardedReady() || NetworkUtils::HasConnection()) {
+  if (NetworkUtils::HasConnection() || IsRewardedReady()) {
     _RWRandomShowIntervalRemaining -= dt;
     if (_RWRandomShowIntervalRemaining < 0) _RWRandomShown = true;
   } else {
