@@ -5,11 +5,10 @@
 #include <string>
 #include <utility>
 
+#include "ads/source_type_ads.h"
+
 // The formats of the policy's load queue (the first member's spelling is the one the game uses).
 enum class AdsType { interstitiaAd = 0, rewardedAd = 1, bannerAd = 2, noneTypeAd = 3 };
-// The network that served an ad, as analytics name it.
-enum class SourceTypeAds { max = 0, bigo_CB = 1 };
-enum class AdImpressionType { reward = 0, interstitial = 1, banner = 2 };
 
 class IGameAds {
  public:
