@@ -6,6 +6,7 @@
 #include "ads/ump_consent_manager.h"
 #include "core/save_manager.h"
 #include "engine/log.h"
+#include "services/analytics_enums.h"
 #include "services/game_analytics_manager.h"
 
 namespace {
@@ -73,17 +74,41 @@ void BigoAdsManager::Request(sdk::AdFormat format, std::function<void()> success
   slot = service_->CreateAd(format, SlotId(format));
   const char* tag = Tag(format);
   sdk::BiddingAd::Events e;
-  e.loaded = [tag, success] {
+  e.loaded = [tag, success, format] {
     engine::Log::Info("{}-[Load]:successfully", tag);
+    if (GameAnalyticsManager* a = GameAnalyticsManager::Instance(); a && format == sdk::AdFormat::Rewarded)
+      a->RWAdsRequestSuccessEvent("", SourceTypeAds::bigo_CB);
     if (success) success();
   };
-  e.loadFailed = [tag, failure](int code, const std::string& message) {
+  e.loadFailed = [tag, failure, format](int code, const std::string& message) {
     engine::Log::Info("{}-[Load]:failed, errorCode ={}, error message = {}", tag, code, message);
+    if (GameAnalyticsManager* a = GameAnalyticsManager::Instance()) {
+      if (format == sdk::AdFormat::Interstitial) a->FullAdsRequestFailedEvent("null", "null");
+      if (format == sdk::AdFormat::Rewarded) a->VideoAdFailedToLoadEvent();
+    }
     // A load path never touches the showing state of an ad on screen.
     if (failure) failure();
   };
   e.shown = [this, tag, format] {
     engine::Log::Info("{}-[interaction]:show", tag);
+    if (GameAnalyticsManager* a = GameAnalyticsManager::Instance()) {
+      const AdPtr& ad = Slot(format);
+      const double price = ad && ad->HasBid() ? ad->BidPrice() / 1000.0 : 0;
+      switch (format) {
+        case sdk::AdFormat::Banner:
+          a->EventBannerShow(SourceTypeAds::bigo_CB);
+          a->BigoImpression(AdImpressionType::banner, SlotId(format), price);
+          break;
+        case sdk::AdFormat::Interstitial:
+          a->FullAdsShowSuccessEvent("", _target.positionFullAds, SourceTypeAds::bigo_CB);
+          a->BigoImpression(AdImpressionType::interstitial, SlotId(format), price);
+          break;
+        case sdk::AdFormat::Rewarded:
+          a->VideoAdShowEvent("", SourceTypeAds::bigo_CB);
+          a->BigoImpression(AdImpressionType::reward, SlotId(format), price);
+          break;
+      }
+    }
     if (format != sdk::AdFormat::Banner && _openedCallback) _openedCallback();
   };
   e.adError = [this, tag, format, failure](int code, const std::string& message) {
@@ -109,7 +134,10 @@ void BigoAdsManager::Request(sdk::AdFormat format, std::function<void()> success
     if (format == sdk::AdFormat::Interstitial) {
       _target.AttempingCloseAd();
       Request(sdk::AdFormat::Interstitial, nullptr, nullptr);
-      if (a) a->LogEventAppsflyer("fullads_finish", {});
+      if (a) {
+        a->LogEventAdjust(a->Token_fullads_finish());
+        a->LogEventAppsflyer("fullads_finish", {});
+      }
       interstitialShow_.EndInterstitial();
       if (_closedCallback) _closedCallback();
       return;
@@ -118,7 +146,10 @@ void BigoAdsManager::Request(sdk::AdFormat format, std::function<void()> success
     Request(sdk::AdFormat::Rewarded, nullptr, nullptr);
     rewardedShow_.EndRewarded(_rewardedCallback);
     if (_closedCallback) _closedCallback();
-    if (a) a->LogEventAppsflyer("videoads_finish", {});
+    if (a) {
+      a->LogEventAdjust(a->Token_videoads_finish());
+      a->LogEventAppsflyer("videoads_finish", {});
+    }
     if (SaveManager* save = SaveManager::InstanceOrNull()) save->SaveGameRoutine();
   };
   slot->SetEvents(std::move(e));
@@ -170,6 +201,7 @@ void BigoAdsManager::ShowInterstitial(std::function<void()> finished) {
   }
   interstitialShow_.BeginInterstitial(std::move(finished));
   _target.AttempingShowAd();
+  if (GameAnalyticsManager* a = GameAnalyticsManager::Instance()) a->FullAdsShowReadyEvent(_target.positionFullAds);
   _interstitialAd->Show();
 }
 
@@ -210,7 +242,11 @@ bool BigoAdsManager::Compare(sdk::AdFormat format, double price, const std::stri
   // An expired ad of any format, banners included, cannot win.
   if (!ad || ad->IsDestroyed() || !ad->HasBid() || ad->IsExpired()) return false;
   const double bigo = ad->BidPrice() / 1000.0;
-  engine::Log::Info("[Bigo] cb_comparison {} {} {}", Tag(format), price, bigo);
+  if (GameAnalyticsManager* a = GameAnalyticsManager::Instance())
+    a->BigoComparison(format == sdk::AdFormat::Banner         ? AdImpressionType::banner
+                      : format == sdk::AdFormat::Interstitial ? AdImpressionType::interstitial
+                                                              : AdImpressionType::reward,
+                      price, bigo);
   if (price < bigo) {
     ad->NotifyWin(price, adNetwork);
     return true;

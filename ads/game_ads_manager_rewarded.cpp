@@ -60,6 +60,8 @@ bool TakeFreeReward(const GameAdsManager& ads) {
   if (!ads.activeAdFreeTicket || state->GetAdFreeTicket() < ads.AMOUNT_TICKET_NEED_TO_SKIP_RW) return false;
   ++state->countRWAdsFreeForRemoveAds;
   state->AddAdFreeTicket(-ads.AMOUNT_TICKET_NEED_TO_SKIP_RW);
+  if (GameAnalyticsManager* a = GameAnalyticsManager::Instance())
+    a->EventAdFreeTicketSpend(a->Watching_RW_Type.value_or(""), 1);
   return true;
 }
 }  // namespace
@@ -137,6 +139,8 @@ void GameAdsManager::OfferClaimed(OFFER_TYPE type, double amount) {
       break;
     case OFFER_TYPE::random:
       if (GameState* state = GameManager::CurrentState()) state->AddMoney(amount, false, true);
+      if (GameAnalyticsManager* a = GameAnalyticsManager::Instance())
+        a->EventMoneyReceive(MoneyReceivePosition::instantmoney_ads, amount);
       break;
     case OFFER_TYPE::offline_earning: break;
   }

@@ -15,6 +15,9 @@
 
 namespace {
 GameAnalyticsManager* Analytics() { return GameAnalyticsManager::Instance(); }
+::AdInfo Described(const sdk::AdInfo& info) {
+  return {info.networkName, info.adUnitId, sdk::ToString(info.format), info.revenue};
+}
 double RetryDelay(int attempt) { return std::pow(2.0, std::min(6, attempt)); }
 }  // namespace
 
@@ -52,12 +55,14 @@ void MAXAds::OnInitialized() {
   l.displayed = [this](const sdk::AdInfo& info) { OnDisplayed(info); };
   l.displayFailed = [this](const sdk::AdInfo& info, int) { OnDisplayFailed(info); };
   l.hidden = [this](const sdk::AdInfo& info) { OnHidden(info); };
-  l.rewardReceived = [this](const sdk::AdInfo&) {
+  l.rewardReceived = [this](const sdk::AdInfo& info) {
     rewardedShow_.MarkRewarded();
+    if (GameAnalyticsManager* a = Analytics()) a->VideoAdRewardReceivedEvent(Described(info));
   };
   l.revenuePaid = [this](const sdk::AdInfo& info) { OnRevenuePaid(info); };
   service_->SetListener(std::move(l));
   CreateBanner();
+  if (GameAnalyticsManager* a = Analytics()) a->InitAnalyticsPlugin();
   MAXInitFinished = true;
 }
 
@@ -92,7 +97,10 @@ bool MAXAds::IsInterstitialReady() const {
 
 void MAXAds::LoadRewardedVideo() { service_->Load(sdk::AdFormat::Rewarded, _rewardedAdUnitId); }
 
-void MAXAds::LoadInterstitial() { service_->Load(sdk::AdFormat::Interstitial, _interstitiaAdUnitId); }
+void MAXAds::LoadInterstitial() {
+  if (GameAnalyticsManager* a = Analytics()) a->FullAdsRequestEvent("null", "null");
+  service_->Load(sdk::AdFormat::Interstitial, _interstitiaAdUnitId);
+}
 
 void MAXAds::ShowRewardedVideo(const std::string& type, double amount) {
   rewardedShow_.BeginOffer(type, amount);
@@ -123,9 +131,11 @@ void MAXAds::ShowRewarded() {
 void MAXAds::ShowInterstitial(std::function<void()> finished) {
   if (!IsInterstitialReady()) {
     engine::Log::Info("[MAXAds] Interstitial not ready at {}", _target.positionFullAds);
+    if (GameAnalyticsManager* a = Analytics()) a->FullAdsShowNotReadyEvent();
     if (finished) finished();
     return;
   }
+  if (GameAnalyticsManager* a = Analytics()) a->FullAdsShowReadyEvent(_target.positionFullAds);
   interstitialShow_.BeginInterstitial(std::move(finished));
   _target.AttempingShowAd();
   service_->Show(sdk::AdFormat::Interstitial, _interstitiaAdUnitId);
@@ -161,12 +171,14 @@ void MAXAds::OnLoaded(const sdk::AdInfo& info) {
       _interstitialRetryAttempt = 0;
       interstitialCurrentPrice = info.revenue;
       interstitialCurrentNetwork = info.networkName;
+      if (GameAnalyticsManager* a = Analytics()) a->FullAdsRequestSuccessEvent(info.networkName, _target.positionFullAds);
       _target.FinishProcessLoadCachedAds(AdsType::interstitiaAd);
       return;
     case sdk::AdFormat::Rewarded:
       _rewardedRetryAttempt = 0;
       rewardedVideoCurrentPrice = info.revenue;
       rewardedVideoCurrentNetwork = info.networkName;
+      if (GameAnalyticsManager* a = Analytics()) a->RWAdsRequestSuccessEvent(info.networkName, SourceTypeAds::max);
       _target.FinishProcessLoadCachedAds(AdsType::rewardedAd);
       return;
   }
@@ -174,11 +186,14 @@ void MAXAds::OnLoaded(const sdk::AdInfo& info) {
 
 void MAXAds::OnLoadFailed(sdk::AdFormat format) {
   // A load path never touches the showing state of an ad on screen.
+  GameAnalyticsManager* a = Analytics();
   if (format == sdk::AdFormat::Interstitial) {
+    if (a) a->FullAdsRequestFailedEvent("null", "null");
     ++_interstitialRetryAttempt;
     _target.FinishProcessLoadCachedAds(AdsType::interstitiaAd);
     _target.AddQueueLoadCachedAds(RetryDelay(_interstitialRetryAttempt), AdsType::interstitiaAd);
   } else if (format == sdk::AdFormat::Rewarded) {
+    if (a) a->VideoAdFailedToLoadEvent();
     ++_rewardedRetryAttempt;
     _target.FinishProcessLoadCachedAds(AdsType::rewardedAd);
     _target.AddQueueLoadCachedAds(RetryDelay(_rewardedRetryAttempt), AdsType::rewardedAd);
@@ -186,7 +201,14 @@ void MAXAds::OnLoadFailed(sdk::AdFormat format) {
 }
 
 void MAXAds::OnDisplayed(const sdk::AdInfo& info) {
-  if (info.format == sdk::AdFormat::Banner) return;
+  GameAnalyticsManager* a = Analytics();
+  if (info.format == sdk::AdFormat::Banner) {
+    if (a) a->EventBannerShow(SourceTypeAds::max);
+    return;
+  }
+  if (a && info.format == sdk::AdFormat::Interstitial)
+    a->FullAdsShowSuccessEvent(info.networkName, _target.positionFullAds, SourceTypeAds::max);
+  if (a && info.format == sdk::AdFormat::Rewarded) a->VideoAdShowEvent(info.networkName, SourceTypeAds::max);
   if (_openedCallback) _openedCallback();
 }
 
@@ -197,6 +219,7 @@ void MAXAds::OnDisplayFailed(const sdk::AdInfo& info) {
     _target.AttempingCloseAd();
     interstitialShow_.EndInterstitial();
   } else if (info.format == sdk::AdFormat::Rewarded) {
+    if (GameAnalyticsManager* a = Analytics()) a->VideoAdShowFailedEvent(Described(info));
     _target.AddQueueLoadCachedAds(1, AdsType::rewardedAd);
     _target.AttempingCloseAd();
     rewardedShow_.FailRewarded();
@@ -209,6 +232,7 @@ void MAXAds::OnHidden(const sdk::AdInfo& info) {
     _target.AddQueueLoadCachedAds(1, AdsType::interstitiaAd);
     if (GameAnalyticsManager* a = Analytics()) {
       a->LogEventFirebase("fullads_finish", "ads_network", info.networkName);
+      a->LogEventAdjust(a->Token_fullads_finish());
       a->LogEventAppsflyer("fullads_finish", {});
     }
     if (_closedCallback) _closedCallback();
@@ -220,12 +244,18 @@ void MAXAds::OnHidden(const sdk::AdInfo& info) {
   if (_closedCallback) _closedCallback();
   _target.AttempingCloseAd();
   _target.AddQueueLoadCachedAds(1, AdsType::rewardedAd);
-  if (GameAnalyticsManager* a = Analytics()) a->LogEventAppsflyer("videoads_finish", {});
+  if (GameAnalyticsManager* a = Analytics()) {
+    a->VideoAdFinishEvent(info.networkName);
+    a->LogEventAdjust(a->Token_videoads_finish());
+    a->LogEventAppsflyer("videoads_finish", {});
+  }
   if (SaveManager* save = SaveManager::InstanceOrNull()) save->SaveGameRoutine();
 }
 
 void MAXAds::OnRevenuePaid(const sdk::AdInfo& info) {
-  if (!Analytics()) return;
+  GameAnalyticsManager* a = Analytics();
+  if (!a) return;
+  a->AdRevenuePaid(Described(info));
   const double revenue = info.revenue;
   engine::Engine::Current().dispatcher().Post([revenue] { AccumulateDailyRevenue(revenue); });
 }
@@ -233,7 +263,7 @@ void MAXAds::OnRevenuePaid(const sdk::AdInfo& info) {
 void MAXAds::AccumulateDailyRevenue(double revenue) {
   float sum = static_cast<float>(static_cast<double>(DataHelper::GetFloat(kTroasCacheKey, 0)) + revenue);
   if (sum >= 0.01f) {
-    engine::Log::Info("[MAXAds] Daily ad revenue {}", sum);
+    if (GameAnalyticsManager* a = Analytics()) a->DailyAdRevenue(sum);
     sum = 0;
   }
   DataHelper::SetFloat(kTroasCacheKey, sum);

@@ -6,6 +6,7 @@
 #include "ads/ump_consent_manager.h"
 #include "ads_fixture.h"
 #include "core/data_helper.h"
+#include "services/game_analytics_manager.h"
 #include "ui/offer_type.h"
 
 namespace {
@@ -198,6 +199,28 @@ TEST(DailyAdRevenue, ReportsFromOneCentAndStartsAgainFromZero) {
   EXPECT_FLOAT_EQ(DataHelper::GetFloat(MAXAds::kTroasCacheKey, -1), 0);
   MAXAds::AccumulateDailyRevenue(0.02);
   EXPECT_FLOAT_EQ(DataHelper::GetFloat(MAXAds::kTroasCacheKey, -1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RewardedAdsTest, TheAdsEventsAndTheDailyRevenueReachAnalytics) {
+  auto* analytics = engine::GameObject::Create("analytics")->AddComponent<GameAnalyticsManager>();
+  max_->revenue = 0.02;
+  StartAds();
+  max_->MakeReady(AdFormat::Rewarded);
+  Request();
+  max_->MakeReady(AdFormat::Interstitial);
+  ads_->ShowInterstitial(nullptr);
+  ads_->activeAdFreeTicket = true;
+  state_.AddAdFreeTicket(1 - state_.GetAdFreeTicket());
+  Request();
+  engine_.RunFrames(2);  // the revenue is added up a frame later
+  EXPECT_EQ(analytics->CountOf("videoads_finish"), 1);
+  EXPECT_EQ(analytics->CountOf("fullads_show_success"), 1);
+  EXPECT_EQ(analytics->CountOf("ad_ticket_spend"), 1);
+  EXPECT_EQ(analytics->CountOf("Daily_Ads_Revenue"), 2);
 }
 
 }  // namespace
