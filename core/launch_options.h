@@ -7,6 +7,7 @@
 #include "sdk/analytics_service.h"
 #include "sdk/appsflyer_service.h"
 #include "sdk/cloud_storage_service.h"
+#include "sdk/local_ad_slot.h"
 #include "sdk/messaging_service.h"
 #include "sdk/remote_config_service.h"
 #include "sdk/time_server.h"
@@ -34,6 +35,9 @@ struct LaunchOptions {
   // The cloud storage of the content service; made from `bundlesDir` on first use. The driver
   // keeps it across restarts so its scripted answers hold.
   std::shared_ptr<sdk::CloudStorageService> cloudStorageService;
+  // The script of the local ad networks (the driver's `ads`), kept across restarts on one data folder.
+  std::shared_ptr<sdk::LocalAdScript> adScript;
+  std::string adScriptDataDir;
 
   std::shared_ptr<sdk::CloudStorageService> CloudStorage() {
     if (!cloudStorageService) cloudStorageService = std::make_shared<sdk::LocalCloudStorageService>(bundlesDir);
