@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sdk/remote_config_service.h"
+#include "sdk/store_service.h"
 
 struct LaunchOptions {
   // The remote configuration cannot be fetched (--offline).
@@ -16,6 +17,9 @@ struct LaunchOptions {
   // A remote-configuration service of the launcher's own (tests); none: the local stand-in.
   std::shared_ptr<sdk::RemoteConfigService> remoteConfigService;
 
+  // The platform store; none: a local stand-in over the engine's data folder, made on first use.
+  std::shared_ptr<sdk::StoreService> storeService;
+
   // The options of this process; the launcher sets them before it loads the first scene.
   static LaunchOptions& Current() {
     static LaunchOptions options;
@@ -27,4 +31,5 @@ struct LaunchOptions {
     if (remoteConfigService) return remoteConfigService;
     return std::make_shared<sdk::LocalRemoteConfigService>(remoteConfigFile, offline);
   }
+  sdk::StoreService* StoreService();
 };
