@@ -1,7 +1,7 @@
 #include "app/boot.h"
 
 #include "core/game_manager.h"
-#include "core/game_scenes.h"
+#include "game/game_scenes.h"
 #include "core/launch_options.h"
 #include "core/save_file_format.h"
 #include "shop/iap_manager.h"
@@ -10,7 +10,12 @@
 namespace cavolta {
 
 void BootGame(engine::Engine& engine, const DriverOptions& options, DriverHooks& hooks) {
-  LaunchOptions::Current() = LaunchOptions{.offline = options.offline, .remoteConfigFile = options.remoteConfigFile};
+  // The service stand-ins outlive a restart, so what the driver scripted for them still holds.
+  LaunchOptions& current = LaunchOptions::Current();
+  auto cloudStorage = current.bundlesDir == options.bundlesDir ? current.cloudStorageService : nullptr;
+  current = LaunchOptions{.offline = options.offline, .remoteConfigFile = options.remoteConfigFile};
+  current.bundlesDir = options.bundlesDir;
+  current.cloudStorageService = std::move(cloudStorage);
   // `state` shows the state as the save file would hold it.
   hooks.playerStateJson = []() -> std::optional<std::string> {
     GameManager* gm = GameManager::Instance();

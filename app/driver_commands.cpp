@@ -6,6 +6,8 @@
 #include <ostream>
 
 #include "app/driver.h"
+#include "core/launch_options.h"
+#include "engine/json_parse.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/screen_readout.h"
@@ -107,7 +109,7 @@ void State(Driver& d, const Args& a) {
   auto& hook = d.hooks().playerStateJson;
   std::optional<std::string> json = hook ? hook() : std::nullopt;
   if (!json) throw CommandError("the player state is not available");
-  nlohmann::json doc = nlohmann::json::parse(*json, nullptr, false);
+  nlohmann::json doc = engine::ParseJson(*json);
   if (doc.is_discarded()) throw CommandError("the player state is not valid JSON");
   if (!a.empty()) {
     // A member, or a dotted path into members and array items ("Equipment.0.Level").
@@ -189,6 +191,29 @@ void Store(Driver& d, const Args& a) {
   throw CommandError("say `store`, `store next ...`, `store approve-pending`, `store buy PACKID` or `store restore`");
 }
 
+// The cloud-storage stand-in of the content service: scripts how its next sign-ins and
+// transfers answer and shows what it was asked.
+void Bundles(Driver& d, const Args& a) {
+  // Scripted before the first start too: the stand-in is the one this driver's game will use.
+  LaunchOptions& launch = LaunchOptions::Current();
+  if (launch.bundlesDir != d.options().bundlesDir) {
+    launch.bundlesDir = d.options().bundlesDir;
+    launch.cloudStorageService.reset();
+  }
+  auto* storage = dynamic_cast<sdk::LocalCloudStorageService*>(launch.CloudStorage().get());
+  if (!storage) throw CommandError("the cloud storage is not the local stand-in");
+  if (!a.empty()) {
+    if (a[0] == "ok") storage->SetAnswer(sdk::CloudAnswer::Ok);
+    else if (a[0] == "fail") storage->SetAnswer(sdk::CloudAnswer::Fail);
+    else if (a[0] == "never") storage->SetAnswer(sdk::CloudAnswer::Never);
+    else throw CommandError("say `bundles ok`, `bundles fail` or `bundles never`");
+  }
+  d.out() << "bundles: " << (storage->folder().empty() ? std::string("no folder") : storage->folder())
+          << ", answers " << sdk::ToString(storage->answer()) << "\n";
+  if (d.running()) d.out() << "  downloaded configuration version " << d.engine().settings().GetInt("version", 0) << "\n";
+  for (const auto& line : storage->log()) d.out() << "  " << line << "\n";
+}
+
 void Help(Driver& d, const Args&) {
   for (const auto& c : d.commands())
     d.out() << "  " << c.usage << std::string(c.usage.size() < 22 ? 22 - c.usage.size() : 1, ' ') << c.help << "\n";
@@ -221,6 +246,9 @@ const std::vector<DriverCommand>& BuiltInCommands() {
       {"network", "network on|off", "switches the network connection", 1, 1, false, false, Network},
       {"store", "store [next ANSWER|approve-pending|buy PACKID|restore]",
        "lists the store's products, receipts and subscriptions, or scripts its next answer", 0, 3, false, false, Store},
+      {"bundles", "bundles [ok|fail|never]",
+       "scripts how cloud storage answers the next sign-ins and bundle downloads; shows what it was asked", 0, 1,
+       false, false, Bundles},
       {"help", "help", "lists the commands", 0, 0, false, false, Help},
   };
   return table;

@@ -6,7 +6,7 @@
 
 #include "core/game_manager.h"
 #include "core/game_state.h"
-#include "core/game_scenes.h"
+#include "game/game_scenes.h"
 #include "core/launch_options.h"
 #include "core/time_sync.h"
 #include "engine/engine.h"

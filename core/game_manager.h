@@ -1,7 +1,7 @@
 #pragma once
-// The game's entry component. This holds only what the player state and the save manager need of
-// it (the state, the offline seconds, the version flag, the shop catalogue's presence and the
-// progression reset); the start-up sequence completes this class.
+// The game's entry component. Its state side (the player state, the offline seconds, the version
+// flag, the progression reset) is core/game_manager.cpp; its start-up, which reaches every
+// subsystem, is the composition root in game/game_manager_startup.cpp.
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,11 +14,11 @@
 #include "engine/event.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
-#include "services/game_pn_manager.h"
-#include "shop/game_iap_manager.h"
-#include "shop/shop_popup_item_type.h"
 
 class GameState;
+class GameIAPManager;
+class GamePNManager;
+enum class ShopPopupItemType;
 
 class GameManager : public Singleton<GameManager> {
  public:

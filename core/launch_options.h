@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "sdk/cloud_storage_service.h"
 #include "sdk/remote_config_service.h"
 #include "sdk/store_service.h"
 
@@ -19,6 +20,17 @@ struct LaunchOptions {
 
   // The platform store; none: a local stand-in over the engine's data folder, made on first use.
   std::shared_ptr<sdk::StoreService> storeService;
+
+  // The folder the cloud-storage stand-in serves bundle files from (--bundles DIR); empty: none.
+  std::string bundlesDir;
+  // The cloud storage of the content service; made from `bundlesDir` on first use. The driver
+  // keeps it across restarts so its scripted answers hold.
+  std::shared_ptr<sdk::CloudStorageService> cloudStorageService;
+
+  std::shared_ptr<sdk::CloudStorageService> CloudStorage() {
+    if (!cloudStorageService) cloudStorageService = std::make_shared<sdk::LocalCloudStorageService>(bundlesDir);
+    return cloudStorageService;
+  }
 
   // The options of this process; the launcher sets them before it loads the first scene.
   static LaunchOptions& Current() {

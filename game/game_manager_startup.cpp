@@ -1,5 +1,6 @@
 // The entry component's start-up: player state, configuration, tables, start hooks, ad networks,
-// room and the end of loading, one step a frame. Every outside answer it waits for is bounded by
+// room and the end of loading, one step a frame. The managers' configuration steps and start
+// hooks are the ordered lists of game/startup_plan.cpp. Every outside answer it waits for is bounded by
 // `serviceWaitSeconds` of unscaled time; past the bound it goes on as when the answer is negative.
 #include <algorithm>
 #include <sstream>
@@ -13,12 +14,7 @@
 #include "ads/ump_consent_manager.h"
 #include "core/database_manager.h"
 #include "core/game_manager.h"
-#include "room/game_offline_earning_manager.h"
-#include "room/character_manager.h"
-#include "room/cutscene_manager.h"
-#include "room/game_room_manager.h"
-#include "room/head_menu.h"
-#include "core/game_profile_manager.h"
+#include "engine/json_parse.h"
 #include "core/game_state.h"
 #include "core/hb_asset_loader.h"
 #include "core/hb_vital_manager.h"
@@ -30,20 +26,13 @@
 #include "core/time_sync.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "fights/game_mini_manager.h"
-#include "fights/leader_board_manager.h"
-#include "fights/lucky_spin_manager.h"
-#include "fights/trivia_manager.h"
-#include "progression/daily_event_manager.h"
-#include "progression/daily_mission_manager.h"
-#include "progression/equipment_manager.h"
-#include "progression/game_tutorial_manager.h"
-#include "progression/vip_ticket_manager.h"
+#include "game/startup_plan.h"
+#include "room/cutscene_manager.h"
+#include "room/game_room_manager.h"
 #include "services/asset_bundle_manager.h"
 #include "services/game_analytics_manager.h"
 #include "services/game_pn_manager.h"
-#include "services/game_review_manager.h"
-#include "ui/main_menu.h"
+#include "shop/game_iap_manager.h"
 #include "shop/iap_manager.h"
 #include "ui/hb_loading_screen_hud.h"
 #include "ui/menu_manager.h"
@@ -112,30 +101,14 @@ engine::Routine GameManager::LoadingGame() {
   Bar(0.5f);
   co_await engine::NextFrame{};
 
-  if (auto* hub = MenuManager::Instance()) hub->LoadingStartGame();
-  co_await engine::NextFrame{};
-  if (auto* screen = MainMenu::Instance()) screen->LoadingStartGame();
-  if (auto* bar = HeadMenu::Instance()) bar->LoadingStartGame();
-  if (auto* room = GameRoomManager::Instance()) room->LoadingStartGame();
-  // The Santa skin is settled before the room scene puts the avatar in place.
-  if (auto* character = CharacterManager::Instance()) character->LoadingStartGame();
-  co_await engine::NextFrame{};
-  if (auto* board = LeaderBoardManager::Instance()) board->LoadingStartGame();
-  co_await engine::NextFrame{};
-  Bar(0.6f);
-  co_await engine::NextFrame{};
-  if (auto* att = ATTManager::Instance()) att->LoadingStartGame();
-  co_await engine::NextFrame{};
-  Bar(0.8f);
-  co_await engine::NextFrame{};
-  if (auto* trivia = TriviaManager::Instance()) trivia->LoadingStartGame();
-  co_await engine::NextFrame{};
-  if (auto* daily = DailyEventManager::Instance()) daily->LoadingStartGame();
-  co_await engine::NextFrame{};
-  if (auto* missions = DailyMissionManager::Instance()) missions->LoadingStartGame();
-  co_await engine::NextFrame{};
-  Bar(0.9f);
-  co_await engine::NextFrame{};
+  for (const StartupStep& hook : GameStartupPlan().startHooks) {
+    hook.run(*this, isLoadConfigOnline);
+    co_await engine::NextFrame{};
+    if (hook.barAfter >= 0) {
+      Bar(hook.barAfter);
+      co_await engine::NextFrame{};
+    }
+  }
 
   if (NetworkUtils::HasConnection()) co_await WaitForAdNetworks();
   if (auto* ads = GameAdsManager::Instance()) ads->FirstPreLoadAds();
@@ -332,7 +305,10 @@ void GameManager::OnRemoteConfigReady(bool isOnline) {
     });
   };
   StartRoutine(BundleCheckBound(onBundle));
-  AssetBundleManager::FetchDataConfigsFromServerIfNeeded(onBundle);
+  if (auto* content = AssetBundleManager::Instance())
+    content->FetchDataConfigsFromServerIfNeeded(onBundle);
+  else
+    onBundle(true, "");
 }
 
 engine::Routine GameManager::BundleCheckBound(std::function<void(bool, const std::string&)> onBundle) {
@@ -355,31 +331,10 @@ void GameManager::DatabaseLoad(bool isDownloadSuccess, const std::string& savedC
 }
 
 void GameManager::ConfigFanOut() {
-  const bool online = isLoadConfigOnline;
-  if (auto* m = GameProfileManager::Instance()) m->RemoteConfigUpdate(online);
-  auto* room = GameRoomManager::Instance();
-  if (room) room->RemoteConfigUpdate(online);
-  // The training room hands over its splash theme; without a room the splash is the default one.
-  if (auto* hud = HBLoadingScreenHUD::Instance())
-    hud->Show(true, nullptr, LoadingScreenType::SPLASH_SCREEN, room ? room->SplashScreenTheme() : SplashScreenTheme::SUMMER);
-  Bar(0.15f);
-  if (auto* m = GameAdsManager::Instance()) m->RemoteConfigUpdate(online);
-  if (auto* m = TriviaManager::Instance()) m->RemoteConfigUpdate(online);
-  if (auto* m = GameOfflineEarningManager::Instance()) m->RemoteConfigUpdate(online);
-  if (auto* m = ATTManager::Instance()) m->RemoteConfigUpdate(online);
-  if (auto* m = LeaderBoardManager::Instance()) m->RemoteConfigUpdate(online);
-  if (auto* m = GameReviewManager::Instance()) m->RemoteConfigUpdate(online);
-  if (auto* m = GameMiniManager::Instance()) m->RemoteConfigUpdate(online);
-  if (auto* m = EquipmentManager::Instance()) m->RemoteConfigUpdate(online);
-  if (auto* m = DailyEventManager::Instance()) m->RemoteConfigUpdate(online);
-  if (auto* m = AppOpenAdManager::Instance()) m->RemoteConfigUpdate(online);
-  if (auto* m = LuckySpinManager::Instance()) m->RemoteConfigUpdate(online);
-  if (auto* m = VipTicketManager::Instance()) m->RemoteConfigUpdate(online);
-  if (auto* m = DailyMissionManager::Instance()) m->RemoteConfigUpdate(online);
-  if (auto* m = GameTutorialManager::Instance()) m->RemoteConfigUpdate(online);
-  if (auto* m = MenuManager::Instance()) m->RemoteConfigUpdate(online);
-  if (auto* m = GamePNManager.Get()) m->RemoteConfigUpdate(online);
-  if (online && GameIAPManager) GameIAPManager->RemoteConfigUpdate();
+  for (const StartupStep& step : GameStartupPlan().configure) {
+    step.run(*this, isLoadConfigOnline);
+    if (step.barAfter >= 0) Bar(step.barAfter);
+  }
   isInitRemoteConfigDone = true;
 }
 
@@ -403,7 +358,7 @@ void GameManager::RemoteConfigUpdate(bool isOnline) {
   }
 
   const std::string text = GameConfigManager ? GameConfigManager->GetValueString("config_game", "") : "";
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  nlohmann::json doc = engine::ParseJson(text);
   if (!doc.is_object()) doc = nlohmann::json::object();
   auto cheat = doc.find("cheat");
   IsCheatEnable = cheat != doc.end() && cheat->is_string() &&

@@ -7,7 +7,7 @@
 #include "ads/game_ads_manager.h"
 #include "core/game_manager.h"
 #include "core/game_profile_manager.h"
-#include "core/game_scenes.h"
+#include "game/game_scenes.h"
 #include "core/game_state.h"
 #include "core/launch_options.h"
 #include "core/save_manager.h"
