@@ -3,7 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "sdk/adjust_service.h"
+#include "sdk/analytics_service.h"
+#include "sdk/appsflyer_service.h"
 #include "sdk/cloud_storage_service.h"
+#include "sdk/messaging_service.h"
 #include "sdk/remote_config_service.h"
 #include "sdk/store_service.h"
 
@@ -17,6 +21,11 @@ struct LaunchOptions {
   double serviceWaitSeconds = 5;
   // A remote-configuration service of the launcher's own (tests); none: the local stand-in.
   std::shared_ptr<sdk::RemoteConfigService> remoteConfigService;
+  // Analytics and attribution services of the launcher's own (tests); none: the local stand-ins.
+  std::shared_ptr<sdk::AnalyticsService> analyticsService;
+  std::shared_ptr<sdk::AppsflyerService> appsflyerService;
+  std::shared_ptr<sdk::AdjustService> adjustService;
+  std::shared_ptr<sdk::MessagingService> messagingService;
 
   // The platform store; none: a local stand-in over the engine's data folder, made on first use.
   std::shared_ptr<sdk::StoreService> storeService;
