@@ -11,6 +11,7 @@
 #include "sdk/messaging_service.h"
 #include "sdk/remote_config_service.h"
 #include "sdk/time_server.h"
+#include "sdk/store_service.h"
 
 struct LaunchOptions {
   // The remote configuration cannot be fetched (--offline).
@@ -29,6 +30,9 @@ struct LaunchOptions {
   std::shared_ptr<sdk::MessagingService> messagingService;
   // The network time server; none: a local stand-in that answers the device clock.
   std::shared_ptr<sdk::TimeServer> timeServer;
+
+  // The platform store; none: a local stand-in over the engine's data folder, made on first use.
+  std::shared_ptr<sdk::StoreService> storeService;
 
   // The folder the cloud-storage stand-in serves bundle files from (--bundles DIR); empty: none.
   std::string bundlesDir;
@@ -55,4 +59,5 @@ struct LaunchOptions {
     if (remoteConfigService) return remoteConfigService;
     return std::make_shared<sdk::LocalRemoteConfigService>(remoteConfigFile, offline);
   }
+  sdk::StoreService* StoreService();
 };
