@@ -2,11 +2,13 @@
 // line in README.md.
 #include <charconv>
 #include <cmath>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "app/driver.h"
 #include "core/launch_options.h"
+#include "sdk/local_notification_service.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/screen_readout.h"
@@ -166,6 +168,19 @@ void Bundles(Driver& d, const Args& a) {
   for (const auto& line : storage->log()) d.out() << "  " << line << "\n";
 }
 
+// The phone's schedule of local notifications, as the stand-in keeps it in the data folder.
+void Notifications(Driver& d, const Args&) {
+  const sdk::LocalNotificationService layer(d.options().dataDir);
+  const auto list = layer.Scheduled();
+  const std::int64_t now = d.engine().clock().UtcNowMicros();
+  d.out() << "notifications: " << list.size() << " scheduled\n";
+  for (const auto& n : list) {
+    const double minutes = static_cast<double>(n.deliveryUtcMicros - now) / 60e6;
+    d.out() << "  " << (minutes < 0 ? "delivered " : "in ") << fmt::format("{:.1f}", std::abs(minutes))
+            << (minutes < 0 ? " min ago" : " min") << " [" << n.group << "] " << n.title << ": " << n.body << "\n";
+  }
+}
+
 void Help(Driver& d, const Args&) {
   for (const auto& c : d.commands())
     d.out() << "  " << c.usage << std::string(c.usage.size() < 22 ? 22 - c.usage.size() : 1, ' ') << c.help << "\n";
@@ -199,6 +214,8 @@ const std::vector<DriverCommand>& BuiltInCommands() {
       {"bundles", "bundles [ok|fail|never]",
        "scripts how cloud storage answers the next sign-ins and bundle downloads; shows what it was asked", 0, 1,
        false, false, Bundles},
+      {"notifications", "notifications", "lists the local notifications the phone has scheduled", 0, 0, false, true,
+       Notifications},
       {"help", "help", "lists the commands", 0, 0, false, false, Help},
   };
   return table;
