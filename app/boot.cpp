@@ -11,9 +11,11 @@ void BootGame(engine::Engine& engine, const DriverOptions& options, DriverHooks&
   // The service stand-ins outlive a restart, so what the driver scripted for them still holds.
   LaunchOptions& current = LaunchOptions::Current();
   auto cloudStorage = current.bundlesDir == options.bundlesDir ? current.cloudStorageService : nullptr;
+  auto review = current.inAppReviewService;
   current = LaunchOptions{.offline = options.offline, .remoteConfigFile = options.remoteConfigFile};
   current.bundlesDir = options.bundlesDir;
   current.cloudStorageService = std::move(cloudStorage);
+  current.inAppReviewService = std::move(review);
   // `state` shows the state as the save file would hold it.
   hooks.playerStateJson = []() -> std::optional<std::string> {
     GameManager* gm = GameManager::Instance();

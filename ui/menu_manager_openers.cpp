@@ -8,6 +8,7 @@
 #include "room/game_room_manager.h"
 #include "room/head_menu.h"
 #include "services/game_analytics_manager.h"
+#include "services/game_review_manager.h"
 #include "shop/iap_manager.h"
 #include "ui/menu_manager.h"
 #include "ui/popup_menu.h"
@@ -210,6 +211,7 @@ void MenuManager::DisplaySettingPopup() {
 void MenuManager::DisplayRating(std::function<void()> back, std::function<void()> afterShowPopupAct) {
   // Asked before the review manager, which counts the opening.
   if (HasOpenPopup()) return;
+  if (auto* review = GameReviewManager::Instance(); !review || !review->CheckShowRating()) return;
   if (!ShowSimplePopup(ratingPopup, "ratingPopup", false)) {
     if (back) back();
     return;
@@ -218,6 +220,7 @@ void MenuManager::DisplayRating(std::function<void()> back, std::function<void()
 }
 
 void MenuManager::DisplayRatingManual(std::function<void()> back) {
+  if (auto* review = GameReviewManager::Instance(); !review || !review->CheckShowRating()) return;
   if (!ShowSimplePopup(ratingPopup, "ratingPopup", false) && back) back();
 }
 
