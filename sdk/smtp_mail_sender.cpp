@@ -35,10 +35,9 @@ std::string FormatMail(const std::string& from, const MailMessage& message) {
   std::string text = "From: <" + OneLine(from) + ">\r\nTo: <" + OneLine(message.to) + ">\r\nSubject: " +
                      OneLine(message.subject) +
                      "\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n";
-  // CRLF line ends; a line starting with "." is doubled so it cannot end the message early.
+  // CRLF line ends; libcurl doubles a leading "." itself, so a line cannot end the message early.
   std::string line;
   auto flush = [&] {
-    if (!line.empty() && line[0] == '.') text += '.';
     text += line + "\r\n";
     line.clear();
   };

@@ -22,6 +22,7 @@ class GoogleReviewManager : public engine::Component {
 
  private:
   engine::Routine RequestPlayReviewInfo(std::function<void()> onShowFail);
+  void StopTimer();
   std::shared_ptr<sdk::InAppReviewService> _reviewManager;
   engine::RoutineId timer_;
 };
