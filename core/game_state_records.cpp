@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/outfit_database.h"
+#include "engine/math.h"
 #include "room/game_room_manager.h"
 #include "shop/iap_manager.h"
 
@@ -70,7 +71,10 @@ void GameState::IncreaseTaskExp(const std::string& customer, const std::string& 
 
 void GameState::IncreaseTaskExpCustom(const std::string& customer, const std::string& id, int increaseAmount) {
   const int index = GetIndexByID(customer, id);
-  if (index >= 0) Tasks[static_cast<std::size_t>(index)].Exp += increaseAmount;
+  if (index >= 0) {
+    int& exp = Tasks[static_cast<std::size_t>(index)].Exp;
+    exp = engine::mathf::SaturatingAdd(exp, increaseAmount);
+  }
 }
 
 // ---- Purchase records --------------------------------------------------------------------------

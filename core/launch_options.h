@@ -3,8 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "sdk/adjust_service.h"
+#include "sdk/analytics_service.h"
+#include "sdk/appsflyer_service.h"
 #include "sdk/cloud_storage_service.h"
 #include "sdk/in_app_review_service.h"
+#include "sdk/messaging_service.h"
 #include "sdk/remote_config_service.h"
 
 struct LaunchOptions {
@@ -17,6 +21,11 @@ struct LaunchOptions {
   double serviceWaitSeconds = 5;
   // A remote-configuration service of the launcher's own (tests); none: the local stand-in.
   std::shared_ptr<sdk::RemoteConfigService> remoteConfigService;
+  // Analytics and attribution services of the launcher's own (tests); none: the local stand-ins.
+  std::shared_ptr<sdk::AnalyticsService> analyticsService;
+  std::shared_ptr<sdk::AppsflyerService> appsflyerService;
+  std::shared_ptr<sdk::AdjustService> adjustService;
+  std::shared_ptr<sdk::MessagingService> messagingService;
 
   // The folder the cloud-storage stand-in serves bundle files from (--bundles DIR); empty: none.
   std::string bundlesDir;
