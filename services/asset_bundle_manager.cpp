@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "services/game_analytics_manager.h"
 #include "ui/menu_manager.h"
 
 namespace {
@@ -244,7 +245,7 @@ void AssetBundleManager::FirebaseDownloadSequence(const std::string& storagePath
     ++*stage;
     me->isDownloading = true;
     me->timeStartDownloadDLC = DateTime::Now();
-    // "download_dlc_start" belongs here once the analytics catalogue has it.
+    if (auto* analytics = GameAnalyticsManager::Instance()) analytics->EventStartDownloadDLC();
     limit(me->transferLimitSeconds, "the transfer");
     me->storage().Download(
         storagePath, kMaxBundleKiB * 1024,
@@ -272,7 +273,9 @@ void AssetBundleManager::FirebaseDownloadSequence(const std::string& storagePath
           }
           *settled = true;
           me->isDownloading = false;
-          // "download_dlc_end" with the seconds since timeStartDownloadDLC belongs here.
+          if (isSaveLocal)
+            if (auto* analytics = GameAnalyticsManager::Instance())
+              analytics->EventEndDownloadDLC((DateTime::Now() - me->timeStartDownloadDLC).TotalSeconds());
           if (onSuccess) onSuccess();
         });
     me->onStartDownload.Invoke();
