@@ -13,6 +13,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/screen_readout.h"
 #include "engine/ui/text.h"
+#include "sdk/in_app_review_service.h"
 #include "sdk/local_notification_service.h"
 
 namespace cavolta {
@@ -199,6 +200,19 @@ void Notifications(Driver& d, const Args&) {
   }
 }
 
+// The store's in-app review stand-in: scripts whether the next reviews show and what it was asked.
+void Review(Driver& d, const Args& a) {
+  auto* review = dynamic_cast<sdk::LocalInAppReviewService*>(LaunchOptions::Current().InAppReview().get());
+  if (!review) throw CommandError("the in-app review is not the local stand-in");
+  if (!a.empty()) {
+    if (a[0] == "ok") review->answer = sdk::LocalInAppReviewService::Answer::Ok;
+    else if (a[0] == "fail") review->answer = sdk::LocalInAppReviewService::Answer::RequestFails;
+    else throw CommandError("say `review ok` or `review fail`");
+  }
+  d.out() << "review: answers " << (review->answer == sdk::LocalInAppReviewService::Answer::Ok ? "ok" : "fail") << ", "
+          << review->requests << " requested, " << review->launches << " shown\n";
+}
+
 void Help(Driver& d, const Args&) {
   for (const auto& c : d.commands())
     d.out() << "  " << c.usage << std::string(c.usage.size() < 22 ? 22 - c.usage.size() : 1, ' ') << c.help << "\n";
@@ -237,6 +251,8 @@ const std::vector<DriverCommand>& BuiltInCommands() {
        false, false, Bundles},
       {"notifications", "notifications", "lists the local notifications the phone has scheduled", 0, 0, false, true,
        Notifications},
+      {"review", "review [ok|fail]", "scripts whether the store's in-app review shows; shows what it was asked", 0,
+       1, false, false, Review},
       {"help", "help", "lists the commands", 0, 0, false, false, Help},
   };
   return table;
