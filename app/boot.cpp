@@ -1,6 +1,7 @@
 #include "app/boot.h"
 
 #include "core/game_manager.h"
+#include "core/game_sound_manager.h"
 #include "game/game_scenes.h"
 #include "core/launch_options.h"
 #include "core/save_file_format.h"
@@ -31,6 +32,10 @@ void BootGame(engine::Engine& engine, const DriverOptions& options, DriverHooks&
     for (auto it = sent.rbegin(); it != sent.rend() && lines.size() < count; ++it)
       if (name.empty() || it->name == name) lines.push_back(it->Line());
     return std::vector<std::string>(lines.rbegin(), lines.rend());
+  };
+  hooks.takeSoundsPlayed = []() -> std::vector<std::string> {
+    GameSoundManager* sound = GameSoundManager::Instance();
+    return sound ? sound->sounds().TakePlayed() : std::vector<std::string>{};
   };
   RegisterGameScenes(engine);
   engine.scenes().LoadScene(0);
