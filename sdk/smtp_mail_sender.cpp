@@ -54,6 +54,12 @@ bool SendSmtpMail(const SmtpSettings& settings, const MailMessage& message, std:
     error = "no mail server, sender or recipient is set";
     return false;
   }
+  // Addresses go into the protocol's commands: nothing may end a command or a bracket early.
+  for (const std::string* address : {&settings.sender, &message.to})
+    if (address->find_first_of("\r\n<> ") != std::string::npos || address->find('@') == std::string::npos) {
+      error = "an address is not a plain mail address";
+      return false;
+    }
   CURL* curl = curl_easy_init();
   if (!curl) {
     error = "cannot start the mail client";
