@@ -15,12 +15,15 @@
 
 #include "core/game_manager.h"
 #include "core/game_state.h"
+#include "core/hb_asset_loader.h"
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "services/feedback_outbox.h"
 #include "services/google_review_manager.h"
 #include "services/in_app_review_manager.h"
+#include "ui/menu_manager.h"
+#include "ui/popup_menu.h"
 
 extern char** environ;
 
@@ -99,6 +102,23 @@ TEST_F(ReviewFixture, TheSwitchesAndABadWaitingListKeepThePromptClosed) {
   // A single entry never advances: the next prompt waits 60 s again.
   review->SetReviewCountdown();
   EXPECT_FALSE(AllowedAfter(59));
+}
+
+TEST_F(ReviewFixture, TheHubCountsAnOpeningOnlyWhenTheRatingPopupShows) {
+  engine::GameObject::Create("HBAssetLoader")->AddComponent<HBAssetLoader>();
+  engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+  auto* hub = engine::GameObject::Create("MenuManager", canvas)->AddComponent<MenuManager>();
+  hub->popupTransform = engine::GameObject::Create("Popups", canvas);
+  int backs = 0;
+  hub->DisplayRating([&] { ++backs; });  // no popup to show: nothing counted
+  EXPECT_EQ(state.RatingOpenCount(), 0);
+  EXPECT_EQ(backs, 1);
+
+  engine->resources().RegisterTemplate("Prefabs/Popup/ratingPopup",
+                                       [](engine::GameObject& root) { root.AddComponent<PopupMenu>(); });
+  hub->DisplayRatingManual(nullptr);
+  EXPECT_EQ(state.RatingOpenCount(), 1);
+  EXPECT_TRUE(hub->HasOpenPopup());
 }
 
 // A review service that answers when the test says.
