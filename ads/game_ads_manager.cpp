@@ -1,5 +1,7 @@
 #include "ads/game_ads_manager.h"
 
+#include "services/reward_ad_event_manager.h"
+
 #include "ads/bigo_ads_manager.h"
 #include "ads/max_ads.h"
 
@@ -40,10 +42,15 @@ bool GameAdsManager::ShouldStartAdsCountDown(DateTime, ShopPopupItemType, int co
 }
 
 void GameAdsManager::ShowRewardedVideo(std::function<void()> finished, std::function<void()> watchFailed) {
+  // The offer that was clicked reports its reward's delivery after the finish action; an ad that
+  // pays nothing leaves no delivery report armed for the next, unrelated one.
+  RewardAdEventManager* deliveries = RewardAdEventManager::Instance();
   if (simulatedRewardedAd == true) {
     if (finished) finished();
+    if (deliveries) deliveries->InvokeWatchAd();
     return;
   }
+  if (deliveries) deliveries->RemoveFinishWatchAdCallback();
   if (watchFailed) watchFailed();
 }
 

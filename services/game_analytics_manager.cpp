@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "ads/game_ads_manager.h"
+#include "core/equipment_database.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/launch_options.h"
@@ -27,6 +28,12 @@ void GameAnalyticsManager::Awake() {
   services_ = {options.analyticsService, options.appsflyerService, options.adjustService, options.messagingService};
   engine::Engine& e = engine::Engine::Current();
   services_.FillWithLocal(e.application().persistentDataPath, e.platform().device.deviceUniqueIdentifier);
+  // The equipment table's unlocks are reported as events from now on (the running manager's).
+  EquipmentDatabase::SetUnlockReporter([](const std::string& position, int id, const std::string& name,
+                                          const std::string& rarity, bool isEquipmentTab) {
+    if (GameAnalyticsManager* analytics = Instance())
+      analytics->EventEquipmentUnlock(position, id, name, rarity, isEquipmentTab);
+  });
 }
 
 void GameAnalyticsManager::Update() {
