@@ -294,16 +294,16 @@ void GameAnalyticsManager::DailyAdRevenue(double revenue) {
 void GameAnalyticsManager::FetchPushToken() {
   if (!services_.messaging) return;
   engine::Ref<GameAnalyticsManager> self(this);
+  if (appsflyerEnable && !tokenListener_)
+    tokenListener_ = services_.messaging->TokenReceived.Add([self](std::string token) {
+      if (GameAnalyticsManager* me = self.Get()) me->OnTokenReceived(token);
+    });
   services_.messaging->GetToken([self](const std::string& token) {
     GameAnalyticsManager* me = self.Get();
     if (!me || token.empty()) return;
     if (me->adjustEnable && me->services_.adjust) me->services_.adjust->SetDeviceToken(token);
     me->Journal("adjust", "device_token", {{"token", token}});
   });
-  if (appsflyerEnable && !tokenListener_)
-    tokenListener_ = services_.messaging->TokenReceived.Add([self](std::string token) {
-      if (GameAnalyticsManager* me = self.Get()) me->OnTokenReceived(token);
-    });
 }
 
 void GameAnalyticsManager::OnTokenReceived(const std::string& token) {
