@@ -220,15 +220,18 @@ void GameAnalyticsManager::InitAnalyticsPlugin() {
   }
   if (appsflyerEnable && services_.appsflyer) services_.appsflyer->StartObservingTransactions(1 | 2);
   FetchPushToken();
-  // Properties pushed before the services were registered reached none of them: push them again.
-  if (propertiesWired_) {
-    propertiesWired_ = false;
-    InitFirebaseEvent();
-  }
+  // Properties set before the services were registered reached none of them: they follow now.
+  for (const auto& [name, value] : properties_)
+    for (auto& service : gameAnalytics) service->SetUserProperty(name, value);
 }
 
 void GameAnalyticsManager::SetProperties(const std::string& name, const std::string& value) {
   for (auto& service : gameAnalytics) service->SetUserProperty(name, value);
+  auto known = std::find_if(properties_.begin(), properties_.end(), [&](const auto& p) { return p.first == name; });
+  if (known != properties_.end())
+    known->second = value;
+  else
+    properties_.emplace_back(name, value);
   Journal("property", name, {{"value", value}});
 }
 
@@ -236,11 +239,7 @@ void GameAnalyticsManager::InitFirebaseEvent() {
   GameState* state = State();
   if (!state) return;
   // The services are registered first, so the properties reach them also without an ad network.
-  if (!pluginInitialised_) {
-    propertiesWired_ = true;
-    InitAnalyticsPlugin();
-    return;
-  }
+  InitAnalyticsPlugin();
   if (wiredState_ != state || !propertiesListener_) {
     engine::Ref<GameAnalyticsManager> self(this);
     propertiesListener_ = state->UserPropertiesUpdate.Add([self](std::string name, std::string value) {
@@ -248,7 +247,6 @@ void GameAnalyticsManager::InitFirebaseEvent() {
     });
     wiredState_ = state;
   }
-  propertiesWired_ = true;
   const UserProperties& u = state->userProperties;
   SetProperties("full_ads_shown", std::to_string(u.FullAdsShown));
   SetProperties("rw_instant_income_shown", std::to_string(u.RWInstantIncomeShown));

@@ -198,7 +198,9 @@ TEST_F(AnalyticsFixture, PropertiesReachOnlyRegisteredServicesAndFollowEveryChan
   Names properties;
   const auto pushed = rec_.Of("analytics", "user_property");
   for (const auto& c : pushed) properties.push_back(c.name);
-  EXPECT_EQ(properties, (Names{"full_ads_shown", "rw_instant_income_shown", "rw_double_money_shown", "att_approved",
+  // The one set before the services existed follows at their registration, then the saved seven.
+  EXPECT_EQ(pushed.at(0).Text("value"), "4");
+  EXPECT_EQ(properties, (Names{"full_ads_shown", "full_ads_shown", "rw_instant_income_shown", "rw_double_money_shown", "att_approved",
                                "pre_att_shown", "customer_completed", "property_play_time"}));
   state_.IncreaseFullAdsShown();
   EXPECT_EQ(rec_.Of("analytics", "user_property").back().name, "full_ads_shown");
