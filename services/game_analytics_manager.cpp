@@ -65,7 +65,6 @@ void GameAnalyticsManager::OnDestroy() {
 // ---- Journal ---------------------------------------------------------------------------------
 
 void GameAnalyticsManager::Journal(const char* service, const std::string& name, Parameters parameters) {
-  engine::Log::Debug("[Analytics] {} {}", service, name);
   if (journal_.size() >= kJournalSize) journal_.pop_front();
   journal_.push_back({service, name, std::move(parameters)});
 }
@@ -145,7 +144,7 @@ void GameAnalyticsManager::Emit(const EventDefinition& event, Parameters own) {
   switch (event.shape) {
     case EventShape::DefaultFirst: {
       Parameters p;
-      p.reserve(own.size() + 7);
+      p.reserve(own.size() + 7);  // the defaults, the own ones, the device
       AppendDefaults(p);
       for (auto& o : own) p.push_back(std::move(o));
       LogEventFirebase(event.name, std::move(p));
@@ -155,6 +154,7 @@ void GameAnalyticsManager::Emit(const EventDefinition& event, Parameters own) {
       AppendDefaults(own);
       [[fallthrough]];
     case EventShape::OwnOnly:
+      own.reserve(own.size() + 1);  // the device parameter
       LogEventFirebase(event.name, std::move(own));
       return;
     case EventShape::NameOnly:
