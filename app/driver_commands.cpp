@@ -7,6 +7,7 @@
 
 #include "app/driver.h"
 #include "core/launch_options.h"
+#include "engine/json_parse.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/screen_readout.h"
@@ -108,7 +109,7 @@ void State(Driver& d, const Args& a) {
   auto& hook = d.hooks().playerStateJson;
   std::optional<std::string> json = hook ? hook() : std::nullopt;
   if (!json) throw CommandError("the player state is not available");
-  nlohmann::json doc = nlohmann::json::parse(*json, nullptr, false);
+  nlohmann::json doc = engine::ParseJson(*json);
   if (doc.is_discarded()) throw CommandError("the player state is not valid JSON");
   if (!a.empty()) {
     // A member, or a dotted path into members and array items ("Equipment.0.Level").
@@ -150,9 +151,35 @@ void Events(Driver& d, const Args& a) {
   for (const std::string& line : hook(count, name)) d.out() << line << "\n";
 }
 
+void Sounds(Driver& d, const Args&) {
+  auto& hook = d.hooks().takeSoundsPlayed;
+  if (!hook) return;
+  for (const std::string& line : hook()) d.out() << line << "\n";
+}
+
 void Network(Driver& d, const Args& a) {
   if (a[0] != "on" && a[0] != "off") throw CommandError("say `network on` or `network off`");
   d.SetNetwork(a[0] == "on");
+}
+
+// `timeserver`: shows the time server; `offset SECONDS`, `fail` and `never` script its answers.
+void TimeServerCommand(Driver& d, const Args& a) {
+  sdk::TimeServer* server = d.options().timeServer.get();
+  if (!server) throw CommandError("there is no time server");
+  if (!a.empty()) {
+    auto* local = dynamic_cast<sdk::LocalTimeServer*>(server);
+    if (!local) throw CommandError("the time server is a real web server (--time-server); it cannot be scripted");
+    if (a[0] == "offset" && a.size() == 2) {
+      local->SetOffset(ParseDuration(a[1]));
+    } else if (a[0] == "fail" && a.size() == 1) {
+      local->SetMode(sdk::LocalTimeServer::Mode::Fail);
+    } else if (a[0] == "never" && a.size() == 1) {
+      local->SetMode(sdk::LocalTimeServer::Mode::Never);
+    } else {
+      throw CommandError("say `timeserver`, `timeserver offset SECONDS`, `timeserver fail` or `timeserver never`");
+    }
+  }
+  d.out() << server->Describe() << "\n";
 }
 
 void Start(Driver& d, const Args&) {
@@ -183,6 +210,35 @@ void Bundles(Driver& d, const Args& a) {
   for (const auto& line : storage->log()) d.out() << "  " << line << "\n";
 }
 
+// The local ad networks: whether loads fill, what the next shown ad does, and each format's state.
+void Ads(Driver& d, const Args& a) {
+  LaunchOptions& launch = LaunchOptions::Current();
+  if (launch.adScriptDataDir != d.options().dataDir || !launch.adScript) {
+    launch.adScript = std::make_shared<sdk::LocalAdScript>();
+    launch.adScriptDataDir = d.options().dataDir;
+  }
+  sdk::LocalAdScript& script = *launch.adScript;
+  if (!a.empty()) {
+    if (a[0] == "fill" && a.size() == 2 && (a[1] == "on" || a[1] == "off")) {
+      script.fill = a[1] == "on";
+    } else if (a[0] == "next" && a.size() == 2) {
+      sdk::AdShowOutcome outcome;
+      if (!sdk::TryParseAdShowOutcome(a[1], outcome))
+        throw CommandError("say `ads next complete`, `skip`, `fail` or `never`");
+      script.next = outcome;
+    } else {
+      throw CommandError("say `ads`, `ads fill on|off` or `ads next complete|skip|fail|never`");
+    }
+    return;
+  }
+  d.out() << "ads: fill " << (script.fill ? "on" : "off") << ", next shown ad "
+          << sdk::ToString(script.next.value_or(sdk::AdShowOutcome::Complete)) << ", load " << script.loadSeconds
+          << " s, show " << script.showSeconds << " s\n";
+  auto& hook = d.hooks().adsState;
+  if (d.running() && hook)
+    if (auto state = hook()) d.out() << *state;
+}
+
 void Help(Driver& d, const Args&) {
   for (const auto& c : d.commands())
     d.out() << "  " << c.usage << std::string(c.usage.size() < 22 ? 22 - c.usage.size() : 1, ' ') << c.help << "\n";
@@ -200,6 +256,8 @@ const std::vector<DriverCommand>& BuiltInCommands() {
        "clicks the first active, interactable button named NAME (or with that path), then runs a frame", 1, 1, true,
        true, Click},
       {"ui", "ui", "shows the visible screen: texts and buttons by screen and popup", 0, 0, false, true, Ui},
+      {"sounds", "sounds", "shows what was heard since the last `sounds`: music, sound and interface plays", 0, 0,
+       false, true, Sounds},
       {"text", "text NAME", "shows the text of the named text object", 1, 1, true, true, TextCommand},
       {"state", "state [MEMBER]", "shows the player state as JSON, or one member (dots go deeper)", 0, 1, true, false,
        State},
@@ -216,9 +274,15 @@ const std::vector<DriverCommand>& BuiltInCommands() {
        "shows the last N (20) events the analytics and attribution services got in this run, only NAME's if given",
        0, 2, false, true, Events},
       {"network", "network on|off", "switches the network connection", 1, 1, false, false, Network},
+      {"timeserver", "timeserver [offset SECONDS|fail|never]",
+       "shows the network time server; scripts it to answer the device clock moved by SECONDS, fail or never answer",
+       0, 2, false, false, TimeServerCommand},
       {"bundles", "bundles [ok|fail|never]",
        "scripts how cloud storage answers the next sign-ins and bundle downloads; shows what it was asked", 0, 1,
        false, false, Bundles},
+      {"ads", "ads [fill on|off | next complete|skip|fail|never]",
+       "scripts the local ad networks (loads fill or fail; the next shown ad's outcome), or shows each format's state",
+       0, 2, false, false, Ads},
       {"help", "help", "lists the commands", 0, 0, false, false, Help},
   };
   return table;

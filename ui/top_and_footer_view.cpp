@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/network_utils.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "room/game_room_manager.h"
@@ -25,7 +26,7 @@ std::optional<nlohmann::json> ReadLiveConfig(const std::string& key) {
   if (!gm || !gm->GameConfigManager) return std::nullopt;
   const std::string text = gm->GameConfigManager->GetValueString(key, "");
   if (text.empty()) return std::nullopt;
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  nlohmann::json doc = engine::ParseJson(text);
   if (doc.is_discarded() || !doc.is_object()) {
     engine::Log::Warning("[TopAndFooterView] '{}' is not a JSON object; defaults apply", key);
     return std::nullopt;

@@ -93,7 +93,7 @@ TEST_F(AnalyticsScenario, PlayingToLevelTwoReportsEachStepInOrderOnlineAndOfflin
     std::filesystem::remove_all(dir);
     engine::files::EnsureDirectory(dir);
     cavolta::Driver driver(Options(), out, err);
-    Start(driver, /*answerTimeServer=*/!off);
+    Start(driver);
     if (HasFatalFailure()) return;
     std::vector<std::string> events = PlayToLevelTwo(driver);
     (off ? away : online) = Only(events, kProgress);
@@ -127,7 +127,7 @@ TEST_F(AnalyticsScenario, PlayingToLevelTwoReportsEachStepInOrderOnlineAndOfflin
 TEST_F(AnalyticsScenario, ARestartSendsGameStartAgainAndKeepsTheReportedSteps) {
   offline = true;
   cavolta::Driver driver(Options(), out, err);
-  Start(driver, false);
+  Start(driver);
   Run(driver, {"wait 5"});
   EXPECT_EQ(Events(driver, "100 game_start").size(), 1u);
   EXPECT_EQ(Events(driver, "100 user_ftue_4").size(), 2u);  // loading start and end, first launch
@@ -158,7 +158,7 @@ TEST_F(AnalyticsScenario, ABrokenOrUnwritableEventsFileCostsOneLogLineAndPlayGoe
       if (line.find("[Analytics] The events file") != std::string_view::npos) log.emplace_back(line);
     });
     cavolta::Driver driver(Options(), out, err);
-    Start(driver, false);
+    Start(driver);
     Run(driver, {"wait 5", "tap 3", "click Power/None", "wait 10", "pause", "resume", "wait 5"});
     EXPECT_FALSE(Events(driver, "5 power_tap").empty());
     EXPECT_GT(State().GetMoney(), 0);

@@ -12,6 +12,7 @@
 #include "services/iap_impression_events.h"
 #include "services/reward_ad_event_click.h"
 #include "services/reward_ad_event_manager.h"
+#include "support/fake_ad_networks.h"
 #include "support/recording_analytics.h"
 
 namespace {
@@ -23,15 +24,40 @@ class TagsFixture : public ::testing::Test {
     LaunchOptions::Current().analyticsService = rec_.analytics;
     state_.Init("1.0.0");
     engine::BuildScope build;
-    gm_ = engine::GameObject::Create("gm")->AddComponent<GameManager>();
+    // The entry component only holds the state here: its start-up never runs.
+    engine::GameObject* entry = engine::GameObject::Create("gm");
+    entry->SetActive(false);
+    gm_ = entry->AddComponent<GameManager>();
+    gm_->LoadingStartGameFinished = true;
+    GameManager::SetInstance(gm_);
     ads_ = engine::GameObject::Create("ads")->AddComponent<GameAdsManager>();
     engine::GameObject::Create("analytics")->AddComponent<GameAnalyticsManager>();
     slot_ = engine::GameObject::Create("slot")->AddComponent<RewardAdEventManager>();
   }
-  ~TagsFixture() override { LaunchOptions::Current() = LaunchOptions{}; }
+  ~TagsFixture() override {
+    GameManager::SetInstance(nullptr);
+    LaunchOptions::Current() = LaunchOptions{};
+  }
   void SetUp() override {
     gm_->GameState = &state_;
-    engine_.RunFrames(1);
+    ads_->mediationService = max_;
+    engine_.RunFrames(2);
+    ads_->Init();
+    engine_.RunFrames(2);
+    rec_.calls.clear();
+  }
+  // A rewarded ad that loads, shows and pays (or not).
+  void WatchAd(bool pays) {
+    max_->MakeReady(sdk::AdFormat::Rewarded);
+    max_->outcome = pays ? sdk::AdShowOutcome::Complete : sdk::AdShowOutcome::Fail;
+    ads_->ShowRewardedVideo(nullptr, nullptr);
+    engine_.RunFrames(2);
+  }
+  RecordedCall Last(const std::string& name) const {
+    RecordedCall last;
+    for (const auto& c : rec_.Of("analytics", "event"))
+      if (c.name == name) last = c;
+    return last;
   }
   long Count(const std::string& name) const {
     const auto names = rec_.EventNames();
@@ -44,6 +70,7 @@ class TagsFixture : public ::testing::Test {
   GameManager* gm_ = nullptr;
   GameAdsManager* ads_ = nullptr;
   RewardAdEventManager* slot_ = nullptr;
+  std::shared_ptr<FakeMediationAdsService> max_ = std::make_shared<FakeMediationAdsService>();
 };
 
 TEST_F(TagsFixture, ARewardAdClickArmsOneDeliveryReportForTheAdThatPays) {
@@ -51,25 +78,25 @@ TEST_F(TagsFixture, ARewardAdClickArmsOneDeliveryReportForTheAdThatPays) {
   click->rewardAdType = RewardAdType::INCOME_X2;
 
   click->OnEventClick();  // no ad ready
-  EXPECT_EQ(rec_.EventNames(), (std::vector<std::string>{"videoads_offer_click", "videoads_show_notready"}));
+  EXPECT_EQ(Count("videoads_offer_click"), 1);
+  EXPECT_EQ(Count("videoads_show_notready"), 1);
   EXPECT_FALSE(slot_->HasFinishWatchAdCallback());
 
-  ads_->simulatedRewardedAd = true;
+  max_->MakeReady(sdk::AdFormat::Rewarded);
   click->OnEventClick();
   click->rewardAdType = RewardAdType::AUTO_TAP;
   click->OnEventClick();  // the second click's delivery replaces the first's
-  ads_->ShowRewardedVideo(nullptr, nullptr);
+  WatchAd(true);
   EXPECT_EQ(Count("video_ads_reward_delivered"), 1);
-  EXPECT_EQ(rec_.Of("analytics", "event").back().Text("reward"), "auto_tap");
-  ads_->ShowRewardedVideo(nullptr, nullptr);
+  EXPECT_EQ(Last("video_ads_reward_delivered").Text("reward"), "auto_tap");
+  WatchAd(true);
   EXPECT_EQ(Count("video_ads_reward_delivered"), 1);
 
   // An ad that pays nothing leaves no stale report for the next one.
+  max_->MakeReady(sdk::AdFormat::Rewarded);
   click->OnEventClick();
-  ads_->simulatedRewardedAd = false;
-  ads_->ShowRewardedVideo(nullptr, nullptr);
-  ads_->simulatedRewardedAd = true;
-  ads_->ShowRewardedVideo(nullptr, nullptr);
+  WatchAd(false);
+  WatchAd(true);
   EXPECT_EQ(Count("video_ads_reward_delivered"), 1);
 }
 
@@ -77,8 +104,11 @@ TEST_F(TagsFixture, AMinigameRewardNamesItsMachineOrNull) {
   auto* tag = engine::GameObject::Create("x2")->AddComponent<RewardAdMinigameEventClick>();
   tag->rewardAdType = RewardAdType::INSTANT_MONEY;
   tag->OnEventClick();
-  EXPECT_EQ(rec_.EventNames(), (std::vector<std::string>{"videoads_show_notready", "videoads_offer_click"}));
-  EXPECT_EQ(rec_.Of("analytics", "event").back().Text("reward"), "null");
+  const auto names = rec_.EventNames();
+  ASSERT_GE(names.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(names.end() - 2, names.end()),
+            (std::vector<std::string>{"videoads_show_notready", "videoads_offer_click"}));
+  EXPECT_EQ(Last("videoads_offer_click").Text("reward"), "null");
   EXPECT_EQ(MinigameRewardName(RewardAdType::MINIGAMES_DMG), "dmg_hammer");
 }
 

@@ -11,6 +11,7 @@
 #include "core/save_file_format.h"
 #include "engine/engine.h"
 #include "services/game_analytics_manager.h"
+#include "support/fake_ad_networks.h"
 #include "support/recording_analytics.h"
 
 namespace {
@@ -28,14 +29,26 @@ class AnalyticsFixture : public ::testing::Test {
     state_.Init("1.0.0");
     state_.UserDeviceId = "device-1";
     engine::BuildScope build;
-    gm_ = engine::GameObject::Create("gm")->AddComponent<GameManager>();
+    // The entry component only holds the state here: its start-up never runs.
+    engine::GameObject* entry = engine::GameObject::Create("gm");
+    entry->SetActive(false);
+    gm_ = entry->AddComponent<GameManager>();
+    gm_->LoadingStartGameFinished = true;
+    GameManager::SetInstance(gm_);
     ads_ = engine::GameObject::Create("ads")->AddComponent<GameAdsManager>();
     analytics_ = engine::GameObject::Create("analytics")->AddComponent<GameAnalyticsManager>();
   }
-  ~AnalyticsFixture() override { LaunchOptions::Current() = LaunchOptions{}; }
+  ~AnalyticsFixture() override {
+    GameManager::SetInstance(nullptr);
+    LaunchOptions::Current() = LaunchOptions{};
+  }
   void SetUp() override {
     gm_->GameState = &state_;
-    engine_.RunFrames(1);
+    ads_->mediationService = max_;
+    engine_.RunFrames(2);
+    if (startAds_) ads_->Init();  // the mediation network's start registers the services
+    engine_.RunFrames(2);
+    rec_.calls.clear();
   }
   // The parameter names of the last event the analytics service got.
   Names LastNames() const {
@@ -52,6 +65,13 @@ class AnalyticsFixture : public ::testing::Test {
   GameManager* gm_ = nullptr;
   GameAdsManager* ads_ = nullptr;
   GameAnalyticsManager* analytics_ = nullptr;
+  std::shared_ptr<FakeMediationAdsService> max_ = std::make_shared<FakeMediationAdsService>();
+  bool startAds_ = true;
+};
+
+// No ad network has started: the services are not registered yet.
+struct AnalyticsWithoutAdsFixture : AnalyticsFixture {
+  AnalyticsWithoutAdsFixture() { startAds_ = false; }
 };
 
 const Names kDefaults{"level_main", "level_submain", "income", "money", "play_time", "current_map"};
@@ -103,7 +123,7 @@ TEST_F(AnalyticsFixture, CountedAdEventsRaiseTheirSavedCounterBeforeSending) {
   const auto before = rec_.EventNames().size();
   analytics_->VideoAdOfferEvent("income_x2", "main_gameplay");
   EXPECT_EQ(rec_.EventNames().size(), before);
-  ads_->simulatedRewardedAd = true;
+  max_->MakeReady(sdk::AdFormat::Rewarded);
   analytics_->VideoAdOfferEvent("income_x2", "main_gameplay");
   EXPECT_EQ(Last().name, "videoads_offer");
   EXPECT_EQ(Last().Text("accumulated"), "1");
@@ -187,7 +207,7 @@ TEST_F(AnalyticsFixture, TheLevelEightTapGoesOnceOnlineAndTheSixthTriviaTapBefor
   EXPECT_EQ(rec_.Of("appsflyer", "event").size(), 1u);
 }
 
-TEST_F(AnalyticsFixture, PropertiesReachOnlyRegisteredServicesAndFollowEveryChange) {
+TEST_F(AnalyticsWithoutAdsFixture, PropertiesReachOnlyRegisteredServicesAndFollowEveryChange) {
   analytics_->SetProperties("full_ads_shown", "4");
   EXPECT_TRUE(rec_.Of("analytics", "user_property").empty());
 
