@@ -69,21 +69,10 @@ void GameAnalyticsManager::Journal(const char* service, const std::string& name,
   journal_.push_back({service, name, std::move(parameters)});
 }
 
-namespace {
-std::string ValueText(const sdk::AnalyticsParameter& p) {
-  if (const auto* s = std::get_if<std::string>(&p.value)) return *s;
-  std::string out;
-  if (const auto* i = std::get_if<std::int64_t>(&p.value))
-    sdk::AppendJsonNumber(out, *i);
-  else
-    sdk::AppendJsonNumber(out, std::get<double>(p.value));
-  return out;
-}
-}  // namespace
 
 std::string GameAnalyticsManager::SentEvent::Text(const std::string& parameterName) const {
   for (const auto& p : parameters)
-    if (p.name == parameterName) return ValueText(p);
+    if (p.name == parameterName) return sdk::ParameterText(p);
   return {};
 }
 

@@ -8,35 +8,30 @@
 #include "engine/game_object.h"
 #include "services/analytics_enums.h"
 
-class RewardAdEventEnable : public engine::Component {
+// What the template sets on every rewarded-ad tag.
+class RewardAdTag : public engine::Component {
  public:
   RewardAdType rewardAdType = RewardAdType::INSTANT_MONEY;
   RewardAdPosition rewardAdPosition = RewardAdPosition::MAIN_GAMEPLAY;
+};
 
+class RewardAdEventEnable : public RewardAdTag {
  protected:
   void OnEnable() override;
 };
 
-class RewardAdEventClick : public engine::Component {
+class RewardAdEventClick : public RewardAdTag {
  public:
-  RewardAdType rewardAdType = RewardAdType::INSTANT_MONEY;
-  RewardAdPosition rewardAdPosition = RewardAdPosition::MAIN_GAMEPLAY;
   void OnEventClick();
 };
 
-class RewardAdMinigameEventEnable : public engine::Component {
- public:
-  RewardAdType rewardAdType = RewardAdType::MINIGAMES_MONEY_X2;
-  RewardAdPosition rewardAdPosition = RewardAdPosition::MINIGAMES;
-
+class RewardAdMinigameEventEnable : public RewardAdTag {
  protected:
   void OnEnable() override;
 };
 
-class RewardAdMinigameEventClick : public engine::Component {
+class RewardAdMinigameEventClick : public RewardAdTag {
  public:
-  RewardAdType rewardAdType = RewardAdType::MINIGAMES_MONEY_X2;
-  RewardAdPosition rewardAdPosition = RewardAdPosition::MINIGAMES;
   void OnEventClick();
 };
 

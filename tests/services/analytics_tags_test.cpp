@@ -12,39 +12,14 @@
 #include "services/iap_impression_events.h"
 #include "services/reward_ad_event_click.h"
 #include "services/reward_ad_event_manager.h"
-#include "support/fake_ad_networks.h"
-#include "support/recording_analytics.h"
+#include "services/analytics_fixture.h"
 
 namespace {
 
-class TagsFixture : public ::testing::Test {
- protected:
+struct TagsFixture : AnalyticsFixture {
   TagsFixture() {
-    LaunchOptions::Current() = LaunchOptions{};
-    LaunchOptions::Current().analyticsService = rec_.analytics;
-    state_.Init("1.0.0");
     engine::BuildScope build;
-    // The entry component only holds the state here: its start-up never runs.
-    engine::GameObject* entry = engine::GameObject::Create("gm");
-    entry->SetActive(false);
-    gm_ = entry->AddComponent<GameManager>();
-    gm_->LoadingStartGameFinished = true;
-    GameManager::SetInstance(gm_);
-    ads_ = engine::GameObject::Create("ads")->AddComponent<GameAdsManager>();
-    engine::GameObject::Create("analytics")->AddComponent<GameAnalyticsManager>();
     slot_ = engine::GameObject::Create("slot")->AddComponent<RewardAdEventManager>();
-  }
-  ~TagsFixture() override {
-    GameManager::SetInstance(nullptr);
-    LaunchOptions::Current() = LaunchOptions{};
-  }
-  void SetUp() override {
-    gm_->GameState = &state_;
-    ads_->mediationService = max_;
-    engine_.RunFrames(2);
-    ads_->Init();
-    engine_.RunFrames(2);
-    rec_.calls.clear();
   }
   // A rewarded ad that loads, shows and pays (or not).
   void WatchAd(bool pays) {
@@ -63,14 +38,7 @@ class TagsFixture : public ::testing::Test {
     const auto names = rec_.EventNames();
     return std::count(names.begin(), names.end(), name);
   }
-
-  RecordingAnalytics rec_;
-  engine::Engine engine_;
-  GameState state_;
-  GameManager* gm_ = nullptr;
-  GameAdsManager* ads_ = nullptr;
   RewardAdEventManager* slot_ = nullptr;
-  std::shared_ptr<FakeMediationAdsService> max_ = std::make_shared<FakeMediationAdsService>();
 };
 
 TEST_F(TagsFixture, ARewardAdClickArmsOneDeliveryReportForTheAdThatPays) {

@@ -4,22 +4,13 @@ namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-std::string ValueText(const sdk::AnalyticsParameter& p) {
-  if (const auto* s = std::get_if<std::string>(&p.value)) return *s;
-  std::string out;
-  if (const auto* i = std::get_if<std::int64_t>(&p.value))
-    sdk::AppendJsonNumber(out, *i);
-  else
-    sdk::AppendJsonNumber(out, std::get<double>(p.value));
-  return out;
-}
 
 class Analytics : public sdk::AnalyticsService {
  public:
   explicit Analytics(RecordingAnalytics& r) : r_(r) {}
   void LogEvent(const std::string& name, const sdk::AnalyticsParameters& parameters) override {
     Pairs p;
-    for (const auto& x : parameters) p.emplace_back(x.name, ValueText(x));
+    for (const auto& x : parameters) p.emplace_back(x.name, sdk::ParameterText(x));
     r_.calls.push_back({"analytics", "event", name, std::move(p)});
   }
   void SetUserProperty(const std::string& name, const std::string& value) override {
