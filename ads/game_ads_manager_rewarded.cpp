@@ -10,6 +10,7 @@
 #include "services/game_analytics_manager.h"
 #include "ui/menu_manager.h"
 #include "ui/offer_type.h"
+#include "services/reward_ad_event_manager.h"
 
 namespace {
 // The funnel step of the first rewarded ad, once the step before it was recorded.
@@ -67,6 +68,16 @@ bool TakeFreeReward(const GameAdsManager& ads) {
 }  // namespace
 
 void GameAdsManager::ShowRewardedVideo(std::function<void()> finished, std::function<void()> watchFailed) {
+  // The offer that was clicked reports its reward's delivery after the finish action (also for a
+  // reward without an ad); an ad that pays nothing leaves no delivery report armed for the next one.
+  finished = [finished = std::move(finished)] {
+    if (finished) finished();
+    if (RewardAdEventManager* deliveries = RewardAdEventManager::Instance()) deliveries->InvokeWatchAd();
+  };
+  watchFailed = [watchFailed = std::move(watchFailed)] {
+    if (RewardAdEventManager* deliveries = RewardAdEventManager::Instance()) deliveries->RemoveFinishWatchAdCallback();
+    if (watchFailed) watchFailed();
+  };
   ISRWRemaining_New = _ISRWCountdown_new;
   if (!AdGateOpen()) return;
   if (TakeFreeReward(*this)) {
