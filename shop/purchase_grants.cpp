@@ -3,6 +3,7 @@
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "engine/log.h"
+#include "services/game_analytics_manager.h"
 #include "room/game_room_manager.h"
 #include "shop/game_iap_manager.h"
 #include "ui/menu_manager.h"
@@ -27,6 +28,7 @@ bool PurchaseGrants::GrantShopPack(IAPItem item, const std::string& orderId) {
   MenuManager* hub = MenuManager::Instance();
   if (pack->ShopPopupItemType == ShopPopupItemType::AD_FREE_PACK) {
     state.AddAdFreeTicket(static_cast<int>(pack->RewardQuantity));
+    if (auto* a = GameAnalyticsManager::Instance()) a->EventAdFreeTicketReceive("purchase", static_cast<int>(pack->RewardQuantity));
   } else if (pack->ShopPopupItemType == ShopPopupItemType::COIN_PACK) {
     int diamonds = static_cast<int>(pack->RewardQuantity);
     if (state.IsIAPFirstTimePurchaseBonusValid(packId)) {
@@ -34,6 +36,8 @@ bool PurchaseGrants::GrantShopPack(IAPItem item, const std::string& orderId) {
       state.RegisterIAPFirstTimePurchase(packId, orderId);
     }
     state.AddCoin(diamonds);
+    // The amount granted, the bonus included.
+    if (auto* a = GameAnalyticsManager::Instance()) a->EventCoinReceive(CoinReceivePosition::purchase, diamonds);
   } else {
     return false;
   }
@@ -67,5 +71,5 @@ bool PurchaseGrants::GrantDelivered(IAPItem item, const std::string& orderId) {
   if (!hub) return false;
   const GameRoomManager* room = GameRoomManager::Instance();
   const engine::Vec3 from = room ? room->GetCharacterPowerPosition() : engine::Vec3{};
-  return hub->GrantPurchase(item, from, false, 0, nullptr);
+  return hub->GrantPurchase(item, from, false, 0, nullptr, orderId);
 }
