@@ -1,5 +1,6 @@
 #include "app/boot.h"
 
+#include "ads/game_ads_manager.h"
 #include "core/game_manager.h"
 #include "core/game_sound_manager.h"
 #include "game/game_scenes.h"
@@ -15,9 +16,20 @@ void BootGame(engine::Engine& engine, const DriverOptions& options, DriverHooks&
   // The service stand-ins outlive a restart, so what the driver scripted for them still holds.
   LaunchOptions& current = LaunchOptions::Current();
   auto cloudStorage = current.bundlesDir == options.bundlesDir ? current.cloudStorageService : nullptr;
+  auto adScript = current.adScriptDataDir == options.dataDir && current.adScript ? current.adScript
+                                                                                  : std::make_shared<sdk::LocalAdScript>();
   current = LaunchOptions{.offline = options.offline, .remoteConfigFile = options.remoteConfigFile};
   current.bundlesDir = options.bundlesDir;
   current.cloudStorageService = std::move(cloudStorage);
+  current.timeServer = options.timeServer;
+  current.adScript = adScript;
+  current.adScriptDataDir = options.dataDir;
+  sdk::LocalAdScript::Use(adScript);
+  hooks.adsState = []() -> std::optional<std::string> {
+    GameAdsManager* ads = GameAdsManager::Instance();
+    if (!ads) return std::nullopt;
+    return ads->DescribeState();
+  };
   // `state` shows the state as the save file would hold it.
   hooks.playerStateJson = []() -> std::optional<std::string> {
     GameManager* gm = GameManager::Instance();

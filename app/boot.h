@@ -17,6 +17,8 @@ namespace cavolta {
 struct DriverHooks {
   // The player state as JSON text; nothing while the game has no state (yet).
   std::function<std::optional<std::string>()> playerStateJson;
+  // Each ad format's state and the ad policy's counters; nothing without the ad policy.
+  std::function<std::optional<std::string>()> adsState;
   // The store stand-in of the running game, for `store`.
   std::shared_ptr<sdk::LocalStoreService> store;
   // Presses the buy of a product's offer (its pack id); an error text when it cannot.

@@ -162,6 +162,26 @@ void Network(Driver& d, const Args& a) {
   d.SetNetwork(a[0] == "on");
 }
 
+// `timeserver`: shows the time server; `offset SECONDS`, `fail` and `never` script its answers.
+void TimeServerCommand(Driver& d, const Args& a) {
+  sdk::TimeServer* server = d.options().timeServer.get();
+  if (!server) throw CommandError("there is no time server");
+  if (!a.empty()) {
+    auto* local = dynamic_cast<sdk::LocalTimeServer*>(server);
+    if (!local) throw CommandError("the time server is a real web server (--time-server); it cannot be scripted");
+    if (a[0] == "offset" && a.size() == 2) {
+      local->SetOffset(ParseDuration(a[1]));
+    } else if (a[0] == "fail" && a.size() == 1) {
+      local->SetMode(sdk::LocalTimeServer::Mode::Fail);
+    } else if (a[0] == "never" && a.size() == 1) {
+      local->SetMode(sdk::LocalTimeServer::Mode::Never);
+    } else {
+      throw CommandError("say `timeserver`, `timeserver offset SECONDS`, `timeserver fail` or `timeserver never`");
+    }
+  }
+  d.out() << server->Describe() << "\n";
+}
+
 void Start(Driver& d, const Args&) {
   std::string error;
   if (!d.Start(error)) throw CommandError(error);
@@ -237,6 +257,35 @@ void Bundles(Driver& d, const Args& a) {
   for (const auto& line : storage->log()) d.out() << "  " << line << "\n";
 }
 
+// The local ad networks: whether loads fill, what the next shown ad does, and each format's state.
+void Ads(Driver& d, const Args& a) {
+  LaunchOptions& launch = LaunchOptions::Current();
+  if (launch.adScriptDataDir != d.options().dataDir || !launch.adScript) {
+    launch.adScript = std::make_shared<sdk::LocalAdScript>();
+    launch.adScriptDataDir = d.options().dataDir;
+  }
+  sdk::LocalAdScript& script = *launch.adScript;
+  if (!a.empty()) {
+    if (a[0] == "fill" && a.size() == 2 && (a[1] == "on" || a[1] == "off")) {
+      script.fill = a[1] == "on";
+    } else if (a[0] == "next" && a.size() == 2) {
+      sdk::AdShowOutcome outcome;
+      if (!sdk::TryParseAdShowOutcome(a[1], outcome))
+        throw CommandError("say `ads next complete`, `skip`, `fail` or `never`");
+      script.next = outcome;
+    } else {
+      throw CommandError("say `ads`, `ads fill on|off` or `ads next complete|skip|fail|never`");
+    }
+    return;
+  }
+  d.out() << "ads: fill " << (script.fill ? "on" : "off") << ", next shown ad "
+          << sdk::ToString(script.next.value_or(sdk::AdShowOutcome::Complete)) << ", load " << script.loadSeconds
+          << " s, show " << script.showSeconds << " s\n";
+  auto& hook = d.hooks().adsState;
+  if (d.running() && hook)
+    if (auto state = hook()) d.out() << *state;
+}
+
 void Help(Driver& d, const Args&) {
   for (const auto& c : d.commands())
     d.out() << "  " << c.usage << std::string(c.usage.size() < 22 ? 22 - c.usage.size() : 1, ' ') << c.help << "\n";
@@ -272,11 +321,17 @@ const std::vector<DriverCommand>& BuiltInCommands() {
        "shows the last N (20) events the analytics and attribution services got in this run, only NAME's if given",
        0, 2, false, true, Events},
       {"network", "network on|off", "switches the network connection", 1, 1, false, false, Network},
+      {"timeserver", "timeserver [offset SECONDS|fail|never]",
+       "shows the network time server; scripts it to answer the device clock moved by SECONDS, fail or never answer",
+       0, 2, false, false, TimeServerCommand},
       {"store", "store [next ANSWER|approve-pending|buy PACKID|restore]",
        "lists the store's products, receipts and subscriptions, or scripts its next answer", 0, 3, false, false, Store},
       {"bundles", "bundles [ok|fail|never]",
        "scripts how cloud storage answers the next sign-ins and bundle downloads; shows what it was asked", 0, 1,
        false, false, Bundles},
+      {"ads", "ads [fill on|off | next complete|skip|fail|never]",
+       "scripts the local ad networks (loads fill or fail; the next shown ad's outcome), or shows each format's state",
+       0, 2, false, false, Ads},
       {"help", "help", "lists the commands", 0, 0, false, false, Help},
   };
   return table;

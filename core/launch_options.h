@@ -7,8 +7,10 @@
 #include "sdk/analytics_service.h"
 #include "sdk/appsflyer_service.h"
 #include "sdk/cloud_storage_service.h"
+#include "sdk/local_ad_slot.h"
 #include "sdk/messaging_service.h"
 #include "sdk/remote_config_service.h"
+#include "sdk/time_server.h"
 #include "sdk/store_service.h"
 
 struct LaunchOptions {
@@ -26,6 +28,8 @@ struct LaunchOptions {
   std::shared_ptr<sdk::AppsflyerService> appsflyerService;
   std::shared_ptr<sdk::AdjustService> adjustService;
   std::shared_ptr<sdk::MessagingService> messagingService;
+  // The network time server; none: a local stand-in that answers the device clock.
+  std::shared_ptr<sdk::TimeServer> timeServer;
 
   // The platform store; none: a local stand-in over the engine's data folder, made on first use.
   std::shared_ptr<sdk::StoreService> storeService;
@@ -35,6 +39,9 @@ struct LaunchOptions {
   // The cloud storage of the content service; made from `bundlesDir` on first use. The driver
   // keeps it across restarts so its scripted answers hold.
   std::shared_ptr<sdk::CloudStorageService> cloudStorageService;
+  // The script of the local ad networks (the driver's `ads`), kept across restarts on one data folder.
+  std::shared_ptr<sdk::LocalAdScript> adScript;
+  std::string adScriptDataDir;
 
   std::shared_ptr<sdk::CloudStorageService> CloudStorage() {
     if (!cloudStorageService) cloudStorageService = std::make_shared<sdk::LocalCloudStorageService>(bundlesDir);
