@@ -1,5 +1,6 @@
 #include "shop/purchase_grants.h"
 
+#include "ads/game_ads_manager.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "engine/log.h"
@@ -8,9 +9,10 @@
 #include "shop/game_iap_manager.h"
 #include "ui/menu_manager.h"
 
-const PurchaseRewardValues& PurchaseRewardValues::Current() {
-  static const PurchaseRewardValues values;
-  return values;
+const GameAdsManager& PurchaseOfferValues() {
+  if (const GameAdsManager* ads = GameAdsManager::Instance()) return *ads;
+  static const GameAdsManager defaults;  // never registered: its fields hold the defaults
+  return defaults;
 }
 
 double PurchaseGrants::MinutesOfIncome(double minutes) {

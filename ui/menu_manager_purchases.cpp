@@ -30,7 +30,7 @@ GameState* State() {
   return gm ? gm->GameState : nullptr;
 }
 
-const PurchaseRewardValues& Values() { return PurchaseRewardValues::Current(); }
+const GameAdsManager& Values() { return PurchaseOfferValues(); }
 
 bool Contains(const std::vector<IAPItem>& items, IAPItem item) {
   return std::find(items.begin(), items.end(), item) != items.end();
@@ -203,7 +203,7 @@ bool MenuManager::GrantPurchase(IAPItem item, engine::Vec3 pos, bool isOnShop, i
                                 const std::string& orderId) {
   GameState* state = State();
   if (!state) return false;
-  const PurchaseRewardValues& v = Values();
+  const GameAdsManager& v = Values();
   engine::Ref<MenuManager> self(this);
   const auto releaseTopUI = [self] {
     if (self) self->IsPreventUpdateTopUI = false;
@@ -269,12 +269,12 @@ bool MenuManager::GrantPurchase(IAPItem item, engine::Vec3 pos, bool isOnShop, i
       HideBanner();
       return true;
     case IAPItem::IAP_VIP_TICKET:
-      state->AddCoin(v.vipTicketAddOnCoin);
+      state->AddCoin(kVipTicketAddOnCoin);
       // The VIP ticket's money counts as experience, unlike the other grants.
-      state->AddMoney(state->TotalMoneyPerSecond() * v.vipTicketAddOnInstantMoneySecond, true, true);
+      state->AddMoney(state->TotalMoneyPerSecond() * kVipTicketAddOnInstantMoneySecond, true, true);
       if (auto* a = Analytics()) {
-        a->EventMoneyReceive(MoneyReceivePosition::vip_ticket, state->TotalMoneyPerSecond() * v.vipTicketAddOnInstantMoneySecond);
-        a->EventCoinReceive(CoinReceivePosition::vip_ticket_purchase, v.vipTicketAddOnCoin);
+        a->EventMoneyReceive(MoneyReceivePosition::vip_ticket, state->TotalMoneyPerSecond() * kVipTicketAddOnInstantMoneySecond);
+        a->EventCoinReceive(CoinReceivePosition::vip_ticket_purchase, kVipTicketAddOnCoin);
       }
       DisplayMoneyRewardEffect(nullptr);
       PurchaseEvent(item, orderId, isOnShop);
@@ -344,7 +344,7 @@ void MenuManager::AddCatOfferIAPReward(engine::Vec3 buttonPosition) {
 void MenuManager::NoAdsSubscriptionGeneralReward(engine::Vec3 buttonPos, bool isOnShop, int useCase) {
   GameState* state = State();
   if (!state) return;
-  const PurchaseRewardValues& v = Values();
+  const GameAdsManager& v = Values();
   IsPreventUpdateTopUI = true;
   state->AddCoin(v.subscriptionCoinsReward);
   state->AddMoney(PurchaseGrants::MinutesOfIncome(v.subscriptionInstantMoneyMinute), false, true);
@@ -371,7 +371,7 @@ void MenuManager::NoAdsSubscriptionGeneralReward(engine::Vec3 buttonPos, bool is
 void MenuManager::GoldMembershipGeneralReward(engine::Vec3 buttonPos) {
   GameState* state = State();
   if (!state) return;
-  const PurchaseRewardValues& v = Values();
+  const GameAdsManager& v = Values();
   int diamonds = v.instantCoinReward;
   if (state->NoAdsPurchased()) diamonds += v.adRemovalReplaceCoin;
   if (state->CatOfferPurchased()) diamonds += v.catOfferReplaceCoin;
