@@ -66,54 +66,41 @@ bool TakeFreeReward(const GameAdsManager& ads) {
 }
 }  // namespace
 
-void GameAdsManager::ShowRewardedVideo(std::function<void()> finished, std::function<void()> watchFailed) {
+void GameAdsManager::RequestRewarded(const std::function<void()>& grantFree,
+                                     const std::function<void(IGameAds&)>& handOver) {
   ISRWRemaining_New = _ISRWCountdown_new;
   if (!AdGateOpen()) return;
   if (TakeFreeReward(*this)) {
-    if (finished) finished();
+    grantFree();
     ReportFirstRewardedStep();
     return;
   }
   if (!IsRewardedReady()) return;
   if (IGameAds* network = ChooseNetwork(AdsType::rewardedAd)) {
     ++numberOfAdsShowed;
-    network->ShowRewardedVideo(std::move(finished), std::move(watchFailed));
+    handOver(*network);
     ReportFirstRewardedStep();
   }
+}
+
+void GameAdsManager::ShowRewardedVideo(std::function<void()> finished, std::function<void()> watchFailed) {
+  RequestRewarded([&] { if (finished) finished(); },
+                  [&](IGameAds& network) { network.ShowRewardedVideo(std::move(finished), std::move(watchFailed)); });
 }
 
 void GameAdsManager::ShowRewardedVideo(const std::string& type, double amount, std::function<void()> finished,
                                        std::function<void()> watchFailed) {
-  ISRWRemaining_New = _ISRWCountdown_new;
-  if (!AdGateOpen()) return;
-  if (TakeFreeReward(*this)) {
-    RewardedVideoAdRewarded(type, amount);
-    if (finished) finished();
-    ReportFirstRewardedStep();
-    return;
-  }
-  if (!IsRewardedReady()) return;
-  if (IGameAds* network = ChooseNetwork(AdsType::rewardedAd)) {
-    ++numberOfAdsShowed;
-    network->ShowRewardedVideo(type, amount, std::move(finished), std::move(watchFailed));
-    ReportFirstRewardedStep();
-  }
+  RequestRewarded(
+      [&] {
+        RewardedVideoAdRewarded(type, amount);
+        if (finished) finished();
+      },
+      [&](IGameAds& network) { network.ShowRewardedVideo(type, amount, std::move(finished), std::move(watchFailed)); });
 }
 
 void GameAdsManager::ShowRewardedVideo(const std::string& type, double amount) {
-  ISRWRemaining_New = _ISRWCountdown_new;
-  if (!AdGateOpen()) return;
-  if (TakeFreeReward(*this)) {
-    RewardedVideoAdRewarded(type, amount);
-    ReportFirstRewardedStep();
-    return;
-  }
-  if (!IsRewardedReady()) return;
-  if (IGameAds* network = ChooseNetwork(AdsType::rewardedAd)) {
-    ++numberOfAdsShowed;
-    network->ShowRewardedVideo(type, amount);
-    ReportFirstRewardedStep();
-  }
+  RequestRewarded([&] { RewardedVideoAdRewarded(type, amount); },
+                  [&](IGameAds& network) { network.ShowRewardedVideo(type, amount); });
 }
 
 void GameAdsManager::RewardedVideoAdRewarded(const std::string& type, double amount) {
