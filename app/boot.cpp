@@ -2,6 +2,7 @@
 
 #include "ads/game_ads_manager.h"
 #include "core/game_manager.h"
+#include "core/game_sound_manager.h"
 #include "game/game_scenes.h"
 #include "core/launch_options.h"
 #include "core/save_file_format.h"
@@ -18,6 +19,7 @@ void BootGame(engine::Engine& engine, const DriverOptions& options, DriverHooks&
   current = LaunchOptions{.offline = options.offline, .remoteConfigFile = options.remoteConfigFile};
   current.bundlesDir = options.bundlesDir;
   current.cloudStorageService = std::move(cloudStorage);
+  current.timeServer = options.timeServer;
   current.adScript = adScript;
   current.adScriptDataDir = options.dataDir;
   sdk::LocalAdScript::Use(adScript);
@@ -40,6 +42,10 @@ void BootGame(engine::Engine& engine, const DriverOptions& options, DriverHooks&
     for (auto it = sent.rbegin(); it != sent.rend() && lines.size() < count; ++it)
       if (name.empty() || it->name == name) lines.push_back(it->Line());
     return std::vector<std::string>(lines.rbegin(), lines.rend());
+  };
+  hooks.takeSoundsPlayed = []() -> std::vector<std::string> {
+    GameSoundManager* sound = GameSoundManager::Instance();
+    return sound ? sound->sounds().TakePlayed() : std::vector<std::string>{};
   };
   RegisterGameScenes(engine);
   engine.scenes().LoadScene(0);

@@ -20,6 +20,8 @@ struct DriverHooks {
   // The last `count` events the analytics and attribution services received in this run, oldest
   // first, one line each ("firebase game_start {...}"); only those named `name` when it is not empty.
   std::function<std::vector<std::string>(std::size_t count, const std::string& name)> recentEvents;
+  // What was heard since the last call (see SoundManager::TakePlayed); empty without a game.
+  std::function<std::vector<std::string>()> takeSoundsPlayed;
 };
 
 using BootFunction = std::function<void(engine::Engine&, const DriverOptions&, DriverHooks&)>;

@@ -151,9 +151,35 @@ void Events(Driver& d, const Args& a) {
   for (const std::string& line : hook(count, name)) d.out() << line << "\n";
 }
 
+void Sounds(Driver& d, const Args&) {
+  auto& hook = d.hooks().takeSoundsPlayed;
+  if (!hook) return;
+  for (const std::string& line : hook()) d.out() << line << "\n";
+}
+
 void Network(Driver& d, const Args& a) {
   if (a[0] != "on" && a[0] != "off") throw CommandError("say `network on` or `network off`");
   d.SetNetwork(a[0] == "on");
+}
+
+// `timeserver`: shows the time server; `offset SECONDS`, `fail` and `never` script its answers.
+void TimeServerCommand(Driver& d, const Args& a) {
+  sdk::TimeServer* server = d.options().timeServer.get();
+  if (!server) throw CommandError("there is no time server");
+  if (!a.empty()) {
+    auto* local = dynamic_cast<sdk::LocalTimeServer*>(server);
+    if (!local) throw CommandError("the time server is a real web server (--time-server); it cannot be scripted");
+    if (a[0] == "offset" && a.size() == 2) {
+      local->SetOffset(ParseDuration(a[1]));
+    } else if (a[0] == "fail" && a.size() == 1) {
+      local->SetMode(sdk::LocalTimeServer::Mode::Fail);
+    } else if (a[0] == "never" && a.size() == 1) {
+      local->SetMode(sdk::LocalTimeServer::Mode::Never);
+    } else {
+      throw CommandError("say `timeserver`, `timeserver offset SECONDS`, `timeserver fail` or `timeserver never`");
+    }
+  }
+  d.out() << server->Describe() << "\n";
 }
 
 void Start(Driver& d, const Args&) {
@@ -230,6 +256,8 @@ const std::vector<DriverCommand>& BuiltInCommands() {
        "clicks the first active, interactable button named NAME (or with that path), then runs a frame", 1, 1, true,
        true, Click},
       {"ui", "ui", "shows the visible screen: texts and buttons by screen and popup", 0, 0, false, true, Ui},
+      {"sounds", "sounds", "shows what was heard since the last `sounds`: music, sound and interface plays", 0, 0,
+       false, true, Sounds},
       {"text", "text NAME", "shows the text of the named text object", 1, 1, true, true, TextCommand},
       {"state", "state [MEMBER]", "shows the player state as JSON, or one member (dots go deeper)", 0, 1, true, false,
        State},
@@ -246,6 +274,9 @@ const std::vector<DriverCommand>& BuiltInCommands() {
        "shows the last N (20) events the analytics and attribution services got in this run, only NAME's if given",
        0, 2, false, true, Events},
       {"network", "network on|off", "switches the network connection", 1, 1, false, false, Network},
+      {"timeserver", "timeserver [offset SECONDS|fail|never]",
+       "shows the network time server; scripts it to answer the device clock moved by SECONDS, fail or never answer",
+       0, 2, false, false, TimeServerCommand},
       {"bundles", "bundles [ok|fail|never]",
        "scripts how cloud storage answers the next sign-ins and bundle downloads; shows what it was asked", 0, 1,
        false, false, Bundles},

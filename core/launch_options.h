@@ -10,6 +10,7 @@
 #include "sdk/local_ad_slot.h"
 #include "sdk/messaging_service.h"
 #include "sdk/remote_config_service.h"
+#include "sdk/time_server.h"
 
 struct LaunchOptions {
   // The remote configuration cannot be fetched (--offline).
@@ -26,6 +27,8 @@ struct LaunchOptions {
   std::shared_ptr<sdk::AppsflyerService> appsflyerService;
   std::shared_ptr<sdk::AdjustService> adjustService;
   std::shared_ptr<sdk::MessagingService> messagingService;
+  // The network time server; none: a local stand-in that answers the device clock.
+  std::shared_ptr<sdk::TimeServer> timeServer;
 
   // The folder the cloud-storage stand-in serves bundle files from (--bundles DIR); empty: none.
   std::string bundlesDir;

@@ -33,6 +33,9 @@ void MenuManager::LoadingStartGame() {
   CheckingNoAdButtonsStatus(false);
   if (::TopAndFooterView* frame = topAndFooterView.Get()) frame->ToggleAdsBanner(false);
   if (::UnderTopAndFooterView* area = underTopAndFooterView.Get()) area->AdjustHeight(false);
+  state_.WhenLoaded([this](GameState& state) {
+    state_.Listen(state, &GameState::AdFreeTicketsChanged, [this](int) { UpdateFreeTicketUIAmount(); });
+  });
 }
 
 void MenuManager::RemoteConfigUpdate(bool isOnline, std::function<void()> finish) {
@@ -67,6 +70,7 @@ void MenuManager::LateUpdate() {
 
 void MenuManager::OnDestroy() {
   UnsubscribePopupAction();
+  state_.Reset();
   Singleton<MenuManager>::OnDestroy();
 }
 

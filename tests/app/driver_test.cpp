@@ -234,6 +234,7 @@ TEST(DriverOptions, ParsesTheCommandLine) {
   EXPECT_EQ(o->remoteConfigFile, "rc.json");
   EXPECT_EQ(o->mode, DriverMode::Run);
   EXPECT_EQ(o->script, "s.cav");
+  EXPECT_EQ(ParseDriverOptions({"--time-server", "https://t.example/"}, env, error)->timeServerUrl, "https://t.example/");
 
   const std::pair<std::vector<std::string>, const char*> bad[] = {
       {{"--seed", "x"}, "--seed needs a whole number, not 'x'"},
@@ -242,6 +243,7 @@ TEST(DriverOptions, ParsesTheCommandLine) {
       {{"--fast"}, "unknown option --fast"},
       {{"play", "more"}, "unexpected argument 'more'"},
       {{"jump"}, "unexpected argument 'jump'"},
+      {{"--time-server", "file:///etc/passwd"}, "--time-server needs an http:// or https:// address, not 'file:///etc/passwd'"},
   };
   for (const auto& [args, message] : bad) {
     EXPECT_FALSE(ParseDriverOptions(args, env, error));
