@@ -161,14 +161,8 @@ bool MenuManager::RewardedPopupVisible() const {
 void MenuManager::ShowOfferReward(double amount, OFFER_TYPE type, std::function<void()> onFinish) {
   GameAdsManager* ads = GameAdsManager::Instance();
   const std::string name(ToString(type));
-  if (ads) {
-    ads->ShowRewardedVideo(
-        [this, amount, name, onFinish] {
-          DisplayRewardedPopup(amount, name);
-          if (onFinish) onFinish();
-        },
-        nullptr);
-  }
+  // The policy pays the offer (its rewarded popup and the grant) after `onFinish`.
+  if (ads) ads->ShowRewardedVideo(name, amount, onFinish, nullptr);
   if (MainMenu* screen = MainMenu::Instance()) screen->CheckFreeOfOffers();
 }
 
