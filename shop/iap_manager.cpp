@@ -168,7 +168,9 @@ void IAPManager::UpdateProductId(const std::string& packId, const std::string& p
 
 void IAPManager::InitIAPStore() {
   if (initialized_ || (initStarted_ && !initFinished_)) return;
-  store_ = LaunchOptions::Current().StoreService();
+  // Shares the store's ownership: a store replaced or dropped by its launcher stays valid here.
+  LaunchOptions::Current().StoreService();
+  store_ = LaunchOptions::Current().storeService;
   if (!store_) {
     engine::Log::Warning("[IAPManager] No store service; purchases are unavailable");
     initFinished_ = true;
