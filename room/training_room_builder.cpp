@@ -9,6 +9,7 @@
 #include "room/character_scene_builder.h"
 #include "room/economy_item.h"
 #include "room/game_offline_earning_manager.h"
+#include "room/custom_access_shop.h"
 #include "room/game_room_manager.h"
 #include "room/head_menu.h"
 #include "room/map_item.h"
@@ -98,6 +99,15 @@ HeadMenu* BuildTopBar(GameObject* screen) {
   head->_moneySecondValue = Label("MoneySecondValue", money);
   GameObject* coin = GameObject::Create("Coin", bar);
   head->_coinValue = Label("CoinValue", coin);
+  // The plus buttons beside the money and the diamonds open the shop.
+  auto* access = bar->AddComponent<CustomAccessShop>();
+  engine::Ref<CustomAccessShop> accessRef(access);
+  Add<engine::Button>("BtnMoneyShop", money)->onClick.Add([accessRef] {
+    if (accessRef) accessRef->ShopClickedMoney();
+  });
+  Add<engine::Button>("BtnCoinShop", coin)->onClick.Add([accessRef] {
+    if (accessRef) accessRef->ShopClickedCoin();
+  });
   GameObject* profile = GameObject::Create("CharMain", bar);
   head->_charMainLevel = Label("Level", profile);
   GameObject* multiplier = GameObject::Create("Multiplier", bar);

@@ -9,6 +9,7 @@
 #include "ui/menu_manager.h"
 #include "ui/menu_tab_btn_ui_handler.h"
 #include "ui/setting_menu.h"
+#include "ui/shell_popup_templates.h"
 #include "ui/top_and_footer_view.h"
 #include "ui/under_top_and_footer_view.h"
 
@@ -136,6 +137,16 @@ void BuildMainScreenFrame(GameObject* canvas) {
     group(VISIBLE_GROUP_TYPE::cut_scene, {topBar, panel, bottom, &settings->gameObject()});
     group(VISIBLE_GROUP_TYPE::level_up, {progress, panel});
     group(VISIBLE_GROUP_TYPE::shop, {topBar, panel});
+
+    // One rewarded popup per main-screen offer, shown briefly when its reward is granted.
+    shell_popups::RegisterTemplates(engine);
+    for (OFFER_TYPE offer : {OFFER_TYPE::random, OFFER_TYPE::x2, OFFER_TYPE::auto_tap, OFFER_TYPE::offline_earning}) {
+      GameObject* popup = engine.resources().Instantiate(shell_popups::kRewarded, &hub->PopupTransform()->gameObject());
+      if (!popup) continue;
+      popup->SetName("RewardedPopup_" + std::string(ToString(offer)));
+      popup->SetActive(false);
+      hub->m_rewardedPopup[offer] = popup->GetComponent<PopupMenu>();
+    }
 
     // The lock screen covers the main screen and the tab popups, below the popup layer.
     GameObject* lock = GameObject::Create("LockScreen", canvas);
