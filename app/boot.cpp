@@ -1,9 +1,11 @@
 #include "app/boot.h"
 
 #include "core/game_manager.h"
+#include "core/game_sound_manager.h"
 #include "game/game_scenes.h"
 #include "core/launch_options.h"
 #include "core/save_file_format.h"
+#include "services/game_analytics_manager.h"
 
 namespace cavolta {
 
@@ -20,6 +22,19 @@ void BootGame(engine::Engine& engine, const DriverOptions& options, DriverHooks&
     GameManager* gm = GameManager::Instance();
     if (!gm || !gm->GameState) return std::nullopt;
     return SaveFileFormat::Write(*gm->GameState);
+  };
+  hooks.recentEvents = [](std::size_t count, const std::string& name) {
+    std::vector<std::string> lines;
+    GameAnalyticsManager* analytics = GameAnalyticsManager::Instance();
+    if (!analytics) return lines;
+    const auto& sent = analytics->SentEvents();
+    for (auto it = sent.rbegin(); it != sent.rend() && lines.size() < count; ++it)
+      if (name.empty() || it->name == name) lines.push_back(it->Line());
+    return std::vector<std::string>(lines.rbegin(), lines.rend());
+  };
+  hooks.takeSoundsPlayed = []() -> std::vector<std::string> {
+    GameSoundManager* sound = GameSoundManager::Instance();
+    return sound ? sound->sounds().TakePlayed() : std::vector<std::string>{};
   };
   RegisterGameScenes(engine);
   engine.scenes().LoadScene(0);

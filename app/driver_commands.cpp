@@ -7,6 +7,7 @@
 
 #include "app/driver.h"
 #include "core/launch_options.h"
+#include "engine/json_parse.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/screen_readout.h"
@@ -108,7 +109,7 @@ void State(Driver& d, const Args& a) {
   auto& hook = d.hooks().playerStateJson;
   std::optional<std::string> json = hook ? hook() : std::nullopt;
   if (!json) throw CommandError("the player state is not available");
-  nlohmann::json doc = nlohmann::json::parse(*json, nullptr, false);
+  nlohmann::json doc = engine::ParseJson(*json);
   if (doc.is_discarded()) throw CommandError("the player state is not valid JSON");
   if (!a.empty()) {
     // A member, or a dotted path into members and array items ("Equipment.0.Level").
@@ -131,6 +132,29 @@ void State(Driver& d, const Args& a) {
     return;
   }
   d.out() << doc.dump(2) << "\n";
+}
+
+// `events [N] [NAME]`: the last N (20) events the services received, oldest first.
+void Events(Driver& d, const Args& a) {
+  auto& hook = d.hooks().recentEvents;
+  if (!hook) throw CommandError("the game reports no events");
+  std::size_t count = 20;
+  std::string name;
+  for (const std::string& arg : a) {
+    if (!arg.empty() && arg.find_first_not_of("0123456789") == std::string::npos)
+      count = static_cast<std::size_t>(ParseCount(arg, "the event count"));
+    else if (name.empty())
+      name = arg;
+    else
+      throw CommandError("say `events [N] [NAME]`");
+  }
+  for (const std::string& line : hook(count, name)) d.out() << line << "\n";
+}
+
+void Sounds(Driver& d, const Args&) {
+  auto& hook = d.hooks().takeSoundsPlayed;
+  if (!hook) return;
+  for (const std::string& line : hook()) d.out() << line << "\n";
 }
 
 void Network(Driver& d, const Args& a) {
@@ -203,6 +227,8 @@ const std::vector<DriverCommand>& BuiltInCommands() {
        "clicks the first active, interactable button named NAME (or with that path), then runs a frame", 1, 1, true,
        true, Click},
       {"ui", "ui", "shows the visible screen: texts and buttons by screen and popup", 0, 0, false, true, Ui},
+      {"sounds", "sounds", "shows what was heard since the last `sounds`: music, sound and interface plays", 0, 0,
+       false, true, Sounds},
       {"text", "text NAME", "shows the text of the named text object", 1, 1, true, true, TextCommand},
       {"state", "state [MEMBER]", "shows the player state as JSON, or one member (dots go deeper)", 0, 1, true, false,
        State},
@@ -215,6 +241,9 @@ const std::vector<DriverCommand>& BuiltInCommands() {
       {"start", "start", "starts the game again on the same data folder, keeping the clock", 0, 0, false, false, Start},
       {"clock", "clock +SECONDS", "moves the device clock (and network time); a negative time moves it back", 1, 1,
        false, false, [](Driver& d, const Args& a) { d.MoveClock(ParseDuration(a[0])); }},
+      {"events", "events [N] [NAME]",
+       "shows the last N (20) events the analytics and attribution services got in this run, only NAME's if given",
+       0, 2, false, true, Events},
       {"network", "network on|off", "switches the network connection", 1, 1, false, false, Network},
       {"timeserver", "timeserver [offset SECONDS|fail|never]",
        "shows the network time server; scripts it to answer the device clock moved by SECONDS, fail or never answer",

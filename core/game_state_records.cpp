@@ -6,7 +6,7 @@
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/outfit_database.h"
-#include "room/game_room_manager.h"
+#include "engine/math.h"
 #include "shop/iap_manager.h"
 
 namespace {
@@ -70,7 +70,10 @@ void GameState::IncreaseTaskExp(const std::string& customer, const std::string& 
 
 void GameState::IncreaseTaskExpCustom(const std::string& customer, const std::string& id, int increaseAmount) {
   const int index = GetIndexByID(customer, id);
-  if (index >= 0) Tasks[static_cast<std::size_t>(index)].Exp += increaseAmount;
+  if (index >= 0) {
+    int& exp = Tasks[static_cast<std::size_t>(index)].Exp;
+    exp = engine::mathf::SaturatingAdd(exp, increaseAmount);
+  }
 }
 
 // ---- Purchase records --------------------------------------------------------------------------
@@ -259,10 +262,7 @@ void GameState::SortEquipmentDB() {
 
 void GameState::EquipEquipmentItem(const std::string& accessory) {
   CurrentEquipItem = accessory;
-  if (GameRoomManager* room = GameRoomManager::Instance()) {
-    room->UpdateAccessory(accessory, true);
-    room->UpdateAccessoryEquipmentCam();
-  }
+  ToolEquipped.Invoke(accessory);
 }
 
 void GameState::ClearEquipmentOwned() {
@@ -321,7 +321,7 @@ void GameState::UpdateCharacterBodySkinType(BodyAvatarType bodyType, bool isRetu
     CurrentBodyAvatarType = bodyType;
   }
   SetOutfitEquipping();
-  if (GameRoomManager* room = GameRoomManager::Instance()) room->UpdateCharacterBodyModelSkin(CurrentBodyAvatarType);
+  BodySkinShown.Invoke(CurrentBodyAvatarType);
 }
 
 void GameState::SetOutfitEquipping() { CurrentEquipOutfit = OutfitNameOf(CurrentBodyAvatarType); }
@@ -335,8 +335,7 @@ BodyAvatarType GameState::GetBodyTypeWithOutfit(int id) {
 void GameState::UpdateCharacterBodySkinWithOutfit(int id) { UpdateCharacterBodySkinType(GetBodyTypeWithOutfit(id), false); }
 
 void GameState::ReviewCharacterBodySkinType(int outfitID) {
-  if (GameRoomManager* room = GameRoomManager::Instance())
-    room->UpdateCharacterBodyModelSkin(GetBodyTypeWithOutfit(outfitID));
+  BodySkinShown.Invoke(GetBodyTypeWithOutfit(outfitID));
 }
 
 // ---- Analytics counters ------------------------------------------------------------------------------
@@ -404,5 +403,5 @@ void GameState::Reset() {
   PreviousBodyAvatarType = BodyAvatarType::DEFAULT;
   SetOutfitEquipping();
   EquipEquipmentItem(kDefaultTool);
-  if (GameRoomManager* room = GameRoomManager::Instance()) room->UpdateCharacterBodyModelSkin(CurrentBodyAvatarType);
+  BodySkinShown.Invoke(CurrentBodyAvatarType);
 }

@@ -3,7 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "sdk/adjust_service.h"
+#include "sdk/analytics_service.h"
+#include "sdk/appsflyer_service.h"
 #include "sdk/cloud_storage_service.h"
+#include "sdk/messaging_service.h"
 #include "sdk/remote_config_service.h"
 #include "sdk/time_server.h"
 
@@ -19,6 +23,11 @@ struct LaunchOptions {
   std::shared_ptr<sdk::RemoteConfigService> remoteConfigService;
   // The network time server; none: a local stand-in that answers the device clock.
   std::shared_ptr<sdk::TimeServer> timeServer;
+  // Analytics and attribution services of the launcher's own (tests); none: the local stand-ins.
+  std::shared_ptr<sdk::AnalyticsService> analyticsService;
+  std::shared_ptr<sdk::AppsflyerService> appsflyerService;
+  std::shared_ptr<sdk::AdjustService> adjustService;
+  std::shared_ptr<sdk::MessagingService> messagingService;
 
   // The folder the cloud-storage stand-in serves bundle files from (--bundles DIR); empty: none.
   std::string bundlesDir;

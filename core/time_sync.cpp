@@ -8,6 +8,7 @@
 #include "core/launch_options.h"
 #include "core/network_utils.h"
 #include "engine/engine.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 #include "engine/time.h"
 
@@ -22,7 +23,7 @@ NetworkTimeSettings ReadSettings() {
   auto& engine = engine::Engine::Current();
   NetworkTimeSettings s;
   if (auto text = engine.resources().LoadText(TimeSync::kSettingsAsset)) {
-    const auto doc = nlohmann::json::parse(*text, nullptr, false);
+    const auto doc = engine::ParseJson(*text);
     if (doc.is_object()) {
       if (doc.contains("timeoutSeconds") && doc["timeoutSeconds"].is_number()) s.timeoutSeconds = doc["timeoutSeconds"].get<double>();
       if (doc.contains("refreshSeconds") && doc["refreshSeconds"].is_number()) s.refreshSeconds = doc["refreshSeconds"].get<double>();

@@ -99,6 +99,8 @@ void GameRoomManager::ApplyExerciseState(Exercise exercise) {
       character->HideBoxing();
     character->CleanAccessory();
   }
+  // The state's music, when the music table has one (Training, the fights).
+  PlayBackgroundMusic(exercise);
   if (GameAdsManager* ads = GameAdsManager::Instance()) ads->CheckShowBannerAds();
   UpdateFogSetting(isEnableFog, fogColor);
 }

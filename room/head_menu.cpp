@@ -25,14 +25,8 @@ void HeadMenu::LoadingStartGame() {
   UpdateMap(state->Progress, true, false);
   UpdateCoinValue(state->GetCoin(), false, false, 0.5f, true);
   state->ExpCount(m_ExpType);
-  if (!moneyListener_) {
-    engine::Ref<HeadMenu> self(this);
-    listenedState_ = state;
-    listenedStateToken_ = state->Token();
-    moneyListener_ = state->MoneyAdded.Add([self](bool addExp, double value) {
-      if (self) self->MoneyAdded(addExp, value);
-    });
-  }
+  if (!state_.State())
+    state_.Listen(*state, &GameState::MoneyAdded, [this](bool addExp, double value) { MoneyAdded(addExp, value); });
   UpdateMoneyTxtUI(false);
   if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) {
     analytics->EventIAPButtonShow("main_screen", "money_shop");
@@ -41,11 +35,7 @@ void HeadMenu::LoadingStartGame() {
 }
 
 void HeadMenu::OnDestroy() {
-  // The state may be gone before the top bar: only a living one is reached.
-  if (moneyListener_ && listenedStateToken_ && listenedStateToken_->alive) listenedState_->MoneyAdded.Remove(moneyListener_);
-  moneyListener_ = 0;
-  listenedState_ = nullptr;
-  listenedStateToken_.reset();
+  state_.Reset();
   Singleton<HeadMenu>::OnDestroy();
 }
 

@@ -10,6 +10,7 @@
 #include "ui/menu_tab_btn_ui_handler.h"
 #include "ui/setting_menu.h"
 #include "ui/shell_popup_templates.h"
+#include "ui/sound_handler.h"
 #include "ui/top_and_footer_view.h"
 #include "ui/under_top_and_footer_view.h"
 
@@ -50,6 +51,7 @@ MenuTabBtnUiHandler* BuildTabButton(GameObject* footer, const char* name, const 
   button->onClick.Add([ref] {
     if (ref) ref->OnBtnSelected();
   });
+  AddClickSound(*go);
   return tab;
 }
 
@@ -112,6 +114,7 @@ void BuildMainScreenFrame(GameObject* canvas) {
     if (MenuManager* hub = MenuManager::Instance()) hub->DisplaySettingPopup();
   });
   frame->toDeActiveOnPopupShow.push_back(&settings->gameObject());
+  AddClickSound(settings->gameObject());
 
   // The room's own controls fade while a full-screen tab covers them.
   if (GameObject* panel = FindChild(screenObject, "EconomyPanel")) {
