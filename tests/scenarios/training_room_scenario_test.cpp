@@ -146,3 +146,17 @@ TEST_F(TrainingRoomScenario, OfflineEarningsAfterTimeAwayCanBeClaimed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TrainingRoomScenario, ALevelOnePlayerIsNotPaidForTimeInTheBackground) {
+  cavolta::Driver driver(Options(), out, err);
+  Start(driver);
+  Run(driver, {"wait 5", "tap 10", "pause", "wait 2h", "resume", "wait 5"});
+  EXPECT_EQ(State().Progress, 1);
+  EXPECT_EQ(State().OfflineEarningMoneyCanClaim, 0);
+  EXPECT_EQ(State().OfflineEarningTimeCanClaim, 0);
+  driver.Quit();
+}
+
+}  // namespace
