@@ -163,6 +163,25 @@ TEST_F(LevelUpScenario, AFreshGamePlayedPastTheFirstMapChangeWithoutARestart) {
   EXPECT_GT(continues, 0) << "no story was continued by click";
 }
 
+TEST_F(LevelUpScenario, TheRewardPopupHasItsTitleAndItsStatsCountUp) {
+  FillBar();
+  Run("frames 2");
+  Run("click BtnLevelUp");
+  LevelUpPopupMenu* popup = nullptr;
+  for (int i = 0; i < 40 && !(popup = ActivePopup<LevelUpPopupMenu>()); ++i) Run("wait 0.25");
+  ASSERT_NE(popup, nullptr) << Screen();
+  EXPECT_NE(Screen().find("LevelUpPopup(Clone)/Title: LEVEL UP!"), std::string::npos) << Screen();
+  // The damage row shows the old value with its "+", then counts up to the new one.
+  std::vector<std::string> seen;
+  for (int i = 0; i < 300 && popup->dmgUpdate->addText->gameObject().activeSelf(); ++i) {
+    const std::string value = popup->dmgUpdate->currentText->text;
+    if (seen.empty() || seen.back() != value) seen.push_back(value);
+    Run("frames 1");
+  }
+  EXPECT_FALSE(popup->dmgUpdate->addText->gameObject().activeSelf()) << "the count never ended";
+  EXPECT_GE(seen.size(), 3u) << "no value between the old and the new one";
+}
+
 TEST_F(LevelUpScenario, QuittingWhileTheRewardPopupIsOpenKeepsTheLevelAndTheFullBar) {
   FillBar();
   Run("frames 2");
