@@ -152,6 +152,12 @@ TEST_F(LevelUpScenario, AFreshGamePlayedPastTheFirstMapChangeWithoutARestart) {
     EXPECT_FALSE(seen.levelUpShownInFlow) << "level " << level;
     continues += seen.continues;
     EXPECT_TRUE(HoldsTools()) << "after level " << level << " on " << Room()->SceneLoaded();
+    if (State().Progress == 6) {
+      // From the sixth level on, the strip shows the next five levels.
+      const std::string screen = Screen();
+      EXPECT_NE(screen.find("MapStrip/Content/6/Level: 6"), std::string::npos) << screen;
+      EXPECT_EQ(screen.find("MapStrip/Content/1/Level"), std::string::npos) << screen;
+    }
     if (level > 20 && !Row(level)->TransformationPart(0).empty()) {
       // The first transformation on the new map shows the next form.
       EXPECT_EQ(AvatarForm(), Row(level + 1)->TransformationPart(1)) << "level " << level;
