@@ -188,6 +188,22 @@ TEST_F(LevelUpScenario, TheRewardPopupHasItsTitleAndItsStatsCountUp) {
   EXPECT_GE(seen.size(), 3u) << "no value between the old and the new one";
 }
 
+TEST_F(LevelUpScenario, AProfileResetShowsTheFreshGameAtOnce) {
+  for (int i = 0; i < 2; ++i) PlayLevelUp();
+  ASSERT_EQ(State().Progress, 3);
+  Run("tap 20");
+  Run("click BtnSettings");
+  Run("wait 1");
+  Run("click ResetProfile");
+  Run("wait 1");
+  EXPECT_EQ(State().Progress, 1);
+  const std::string screen = Screen();
+  EXPECT_NE(screen.find("TopBar/CharMain/Level: 1\n"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("MapStrip/Content/1/Level: 1"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("ProgressPercent: 0%"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("EconomyPanel/Power/Level: Level 1 (0/10)"), std::string::npos) << screen;
+}
+
 TEST_F(LevelUpScenario, QuittingWhileTheRewardPopupIsOpenKeepsTheLevelAndTheFullBar) {
   FillBar();
   Run("frames 2");
