@@ -187,6 +187,53 @@ void Start(Driver& d, const Args&) {
   if (!d.Start(error)) throw CommandError(error);
 }
 
+void Store(Driver& d, const Args& a) {
+  const auto& store = d.hooks().store;
+  if (!store) throw CommandError("the game has no store");
+  if (a.empty()) {
+    d.out() << store->Describe();
+    if (d.hooks().lastPurchase && d.running()) d.out() << d.hooks().lastPurchase() << "\n";
+    return;
+  }
+  using Answer = sdk::LocalStoreService::Answer;
+  const std::string& what = a[0];
+  if (what == "next") {
+    if (a.size() < 2) throw CommandError("say `store next approve|decline|cancel|pending|fail REASON`");
+    const std::string& answer = a[1];
+    sdk::LocalStoreService::ScriptedAnswer scripted;
+    if (answer == "approve") scripted.answer = Answer::Approve;
+    else if (answer == "decline") scripted.answer = Answer::Decline;
+    else if (answer == "cancel") scripted.answer = Answer::Cancel;
+    else if (answer == "pending") scripted.answer = Answer::Pending;
+    else if (answer == "fail") {
+      if (a.size() < 3) throw CommandError("say `store next fail REASON` (as PurchasingUnavailable, Unknown ...)");
+      const auto reason = sdk::ParsePurchaseFailureReason(a[2]);
+      if (!reason) throw CommandError("no store failure reason " + a[2]);
+      scripted = {Answer::Fail, *reason};
+    } else {
+      throw CommandError("say `store next approve|decline|cancel|pending|fail REASON`");
+    }
+    if (a.size() > (answer == "fail" ? 3u : 2u)) throw CommandError("too many words after `store next " + answer + "`");
+    store->ScriptNext(scripted);
+    return;
+  }
+  if (a.size() > 2 || (what != "buy" && a.size() > 1)) throw CommandError("too many words after `store " + what + "`");
+  if (what == "approve-pending") {
+    d.out() << store->ApprovePending() << " purchase(s) approved\n";
+    if (d.running()) d.RunFrames(1);
+    return;
+  }
+  if (what == "buy" || what == "restore") {
+    if (!d.running()) throw CommandError("the game is not running");
+    if (what == "buy" && a.size() != 2) throw CommandError("say `store buy PACKID` (as IAP_COIN_PACK_1)");
+    const std::string error = what == "buy" ? d.hooks().buyProduct(a[1]) : d.hooks().restorePurchases();
+    if (!error.empty()) throw CommandError(error);
+    d.RunFrames(1);
+    return;
+  }
+  throw CommandError("say `store`, `store next ...`, `store approve-pending`, `store buy PACKID` or `store restore`");
+}
+
 // The cloud-storage stand-in of the content service: scripts how its next sign-ins and
 // transfers answer and shows what it was asked.
 void Bundles(Driver& d, const Args& a) {
@@ -208,6 +255,35 @@ void Bundles(Driver& d, const Args& a) {
           << ", answers " << sdk::ToString(storage->answer()) << "\n";
   if (d.running()) d.out() << "  downloaded configuration version " << d.engine().settings().GetInt("version", 0) << "\n";
   for (const auto& line : storage->log()) d.out() << "  " << line << "\n";
+}
+
+// The local ad networks: whether loads fill, what the next shown ad does, and each format's state.
+void Ads(Driver& d, const Args& a) {
+  LaunchOptions& launch = LaunchOptions::Current();
+  if (launch.adScriptDataDir != d.options().dataDir || !launch.adScript) {
+    launch.adScript = std::make_shared<sdk::LocalAdScript>();
+    launch.adScriptDataDir = d.options().dataDir;
+  }
+  sdk::LocalAdScript& script = *launch.adScript;
+  if (!a.empty()) {
+    if (a[0] == "fill" && a.size() == 2 && (a[1] == "on" || a[1] == "off")) {
+      script.fill = a[1] == "on";
+    } else if (a[0] == "next" && a.size() == 2) {
+      sdk::AdShowOutcome outcome;
+      if (!sdk::TryParseAdShowOutcome(a[1], outcome))
+        throw CommandError("say `ads next complete`, `skip`, `fail` or `never`");
+      script.next = outcome;
+    } else {
+      throw CommandError("say `ads`, `ads fill on|off` or `ads next complete|skip|fail|never`");
+    }
+    return;
+  }
+  d.out() << "ads: fill " << (script.fill ? "on" : "off") << ", next shown ad "
+          << sdk::ToString(script.next.value_or(sdk::AdShowOutcome::Complete)) << ", load " << script.loadSeconds
+          << " s, show " << script.showSeconds << " s\n";
+  auto& hook = d.hooks().adsState;
+  if (d.running() && hook)
+    if (auto state = hook()) d.out() << *state;
 }
 
 void Help(Driver& d, const Args&) {
@@ -248,9 +324,14 @@ const std::vector<DriverCommand>& BuiltInCommands() {
       {"timeserver", "timeserver [offset SECONDS|fail|never]",
        "shows the network time server; scripts it to answer the device clock moved by SECONDS, fail or never answer",
        0, 2, false, false, TimeServerCommand},
+      {"store", "store [next ANSWER|approve-pending|buy PACKID|restore]",
+       "lists the store's products, receipts and subscriptions, or scripts its next answer", 0, 3, false, false, Store},
       {"bundles", "bundles [ok|fail|never]",
        "scripts how cloud storage answers the next sign-ins and bundle downloads; shows what it was asked", 0, 1,
        false, false, Bundles},
+      {"ads", "ads [fill on|off | next complete|skip|fail|never]",
+       "scripts the local ad networks (loads fill or fail; the next shown ad's outcome), or shows each format's state",
+       0, 2, false, false, Ads},
       {"help", "help", "lists the commands", 0, 0, false, false, Help},
   };
   return table;

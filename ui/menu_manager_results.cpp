@@ -142,7 +142,7 @@ void MenuManager::DisplayRewardedPopup(double amount, const std::string& type) {
   }
   if (auto it = m_rewardedPopup.find(*offer); it != m_rewardedPopup.end())
     if (auto* popup = dynamic_cast<RewardedPopupMenu*>(it->second.Get())) popup->Claimed(amount);
-  engine::Log::Info("[MenuManager] Offer {} claimed: {}", type, amount);
+  if (GameAdsManager* ads = GameAdsManager::Instance()) ads->OfferClaimed(*offer, amount);
 }
 
 bool MenuManager::RewardedPopupVisible() const {

@@ -115,6 +115,8 @@ TEST_F(DriverTest, BadLinesFailWithTheirLine) {
        "test.cav:3: click Ok: the click did not land: input is off (no enabled event system)"},
       {"click HideTapZone\ntap", "test.cav:3: tap: there is no active tap area (an object named TapZone)"},
       {"quit\nui", "test.cav:3: ui: the game is not running (use `start`)"},
+      {"ads next maybe", "test.cav:2: ads next maybe: say `ads next complete`, `skip`, `fail` or `never`"},
+      {"ads fill", "test.cav:2: ads fill: say `ads`, `ads fill on|off` or `ads next complete|skip|fail|never`"},
   };
   for (const auto& [line, message] : cases) {
     SCOPED_TRACE(line);
