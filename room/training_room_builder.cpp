@@ -1,5 +1,7 @@
 #include "room/training_room_builder.h"
 
+#include "engine/camera.h"
+
 #include <string>
 #include <tuple>
 
@@ -188,6 +190,12 @@ void BuildTrainingRoom(engine::Scene&, GameObject* managers, GameObject* canvas)
   }
   if (!engine::EventSystem::current() && !GameObject::Find("EventSystem"))
     GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+  // The room's main camera: the flying icons start where it sees the character.
+  if (!engine::Camera::main()) {
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->AddComponent<engine::Camera>();
+  }
 
   auto* room = Add<GameRoomManager>("GameRoomManager", managers);
   // The room's music by state; the transformation's jingle plays once.

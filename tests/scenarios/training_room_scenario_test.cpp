@@ -41,7 +41,11 @@ TEST_F(TrainingRoomScenario, TheTopBarAndRowsShowAndTheCyclePays) {
   out.str("");
   Run(driver, {"ui"});
   std::string screen = out.str();
-  EXPECT_NE(screen.find("MoneyValue: " + Currency::KiloFormat(State().GetMoney())), std::string::npos) << screen;
+  // The money text follows the state when each cycle's flying icons land: at most one cycle behind.
+  EXPECT_TRUE(screen.find("MoneyValue: " + Currency::KiloFormat(State().GetMoney()) + "\n") != std::string::npos ||
+              screen.find("MoneyValue: " + Currency::KiloFormat(State().GetMoney() - State().TotalMoneyPerSecond()) +
+                          "\n") != std::string::npos)
+      << screen;
   EXPECT_NE(screen.find("CoinValue: 0"), std::string::npos) << screen;
   EXPECT_NE(screen.find("[slider] Canvas/MainScreen/TopBar/UserProgress/ProgressBar: "), std::string::npos) << screen;
   const auto percent = [&] {
@@ -156,6 +160,29 @@ TEST_F(TrainingRoomScenario, ALevelOnePlayerIsNotPaidForTimeInTheBackground) {
   EXPECT_EQ(State().Progress, 1);
   EXPECT_EQ(State().OfflineEarningMoneyCanClaim, 0);
   EXPECT_EQ(State().OfflineEarningTimeCanClaim, 0);
+  driver.Quit();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TrainingRoomScenario, EachCycleFliesItsMoneyAndShowsItsAmount) {
+  cavolta::Driver driver(Options(), out, err);
+  Start(driver);
+  Run(driver, {"wait 3", "click EconomyPanel/Power/None", "wait 3"});
+  ASSERT_GT(State().TotalMoneyPerSecond(), 0);
+  const std::string screen = Screen(driver);
+  EXPECT_NE(screen.find("Canvas/Effects/MoneyNumber(Clone): " + Currency::KiloFormat(State().TotalMoneyPerSecond())),
+            std::string::npos)
+      << screen;
+  // Once the icons have landed, the money text is the state's money.
+  Run(driver, {"frames 70"});
+  const std::string later = Screen(driver);
+  EXPECT_TRUE(later.find("MoneyValue: " + Currency::KiloFormat(State().GetMoney()) + "\n") != std::string::npos ||
+              later.find("MoneyValue: " + Currency::KiloFormat(State().GetMoney() - State().TotalMoneyPerSecond()) +
+                         "\n") != std::string::npos)
+      << later;
   driver.Quit();
 }
 
