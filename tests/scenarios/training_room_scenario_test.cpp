@@ -25,6 +25,12 @@ struct TrainingRoomScenario : ScenarioTest {
     o.offline = true;
     return o;
   }
+  // The money text follows the state when each cycle's flying icons land: at most one cycle behind.
+  static bool MoneyTextFollowsTheState(const std::string& screen) {
+    for (double money : {State().GetMoney(), State().GetMoney() - State().TotalMoneyPerSecond()})
+      if (screen.find("MoneyValue: " + Currency::KiloFormat(money) + "\n") != std::string::npos) return true;
+    return false;
+  }
 };
 
 TEST_F(TrainingRoomScenario, TheTopBarAndRowsShowAndTheCyclePays) {
@@ -41,11 +47,7 @@ TEST_F(TrainingRoomScenario, TheTopBarAndRowsShowAndTheCyclePays) {
   out.str("");
   Run(driver, {"ui"});
   std::string screen = out.str();
-  // The money text follows the state when each cycle's flying icons land: at most one cycle behind.
-  EXPECT_TRUE(screen.find("MoneyValue: " + Currency::KiloFormat(State().GetMoney()) + "\n") != std::string::npos ||
-              screen.find("MoneyValue: " + Currency::KiloFormat(State().GetMoney() - State().TotalMoneyPerSecond()) +
-                          "\n") != std::string::npos)
-      << screen;
+  EXPECT_TRUE(MoneyTextFollowsTheState(screen)) << screen;
   EXPECT_NE(screen.find("CoinValue: 0"), std::string::npos) << screen;
   EXPECT_NE(screen.find("[slider] Canvas/MainScreen/TopBar/UserProgress/ProgressBar: "), std::string::npos) << screen;
   const auto percent = [&] {
@@ -149,10 +151,6 @@ TEST_F(TrainingRoomScenario, OfflineEarningsAfterTimeAwayCanBeClaimed) {
   driver.Quit();
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(TrainingRoomScenario, ALevelOnePlayerIsNotPaidForTimeInTheBackground) {
   cavolta::Driver driver(Options(), out, err);
   Start(driver);
@@ -162,10 +160,6 @@ TEST_F(TrainingRoomScenario, ALevelOnePlayerIsNotPaidForTimeInTheBackground) {
   EXPECT_EQ(State().OfflineEarningTimeCanClaim, 0);
   driver.Quit();
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(TrainingRoomScenario, EachCycleFliesItsMoneyAndShowsItsAmount) {
   cavolta::Driver driver(Options(), out, err);
@@ -179,10 +173,7 @@ TEST_F(TrainingRoomScenario, EachCycleFliesItsMoneyAndShowsItsAmount) {
   // Once the icons have landed, the money text is the state's money.
   Run(driver, {"frames 70"});
   const std::string later = Screen(driver);
-  EXPECT_TRUE(later.find("MoneyValue: " + Currency::KiloFormat(State().GetMoney()) + "\n") != std::string::npos ||
-              later.find("MoneyValue: " + Currency::KiloFormat(State().GetMoney() - State().TotalMoneyPerSecond()) +
-                         "\n") != std::string::npos)
-      << later;
+  EXPECT_TRUE(MoneyTextFollowsTheState(later)) << later;
   driver.Quit();
 }
 
