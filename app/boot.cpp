@@ -18,9 +18,11 @@ void BootGame(engine::Engine& engine, const DriverOptions& options, DriverHooks&
   auto cloudStorage = current.bundlesDir == options.bundlesDir ? current.cloudStorageService : nullptr;
   auto adScript = current.adScriptDataDir == options.dataDir && current.adScript ? current.adScript
                                                                                   : std::make_shared<sdk::LocalAdScript>();
+  auto review = current.inAppReviewService;
   current = LaunchOptions{.offline = options.offline, .remoteConfigFile = options.remoteConfigFile};
   current.bundlesDir = options.bundlesDir;
   current.cloudStorageService = std::move(cloudStorage);
+  current.inAppReviewService = std::move(review);
   current.timeServer = options.timeServer;
   current.adScript = adScript;
   current.adScriptDataDir = options.dataDir;

@@ -2,6 +2,7 @@
 // line in README.md.
 #include <charconv>
 #include <cmath>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
@@ -12,6 +13,8 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/screen_readout.h"
 #include "engine/ui/text.h"
+#include "sdk/in_app_review_service.h"
+#include "sdk/local_notification_service.h"
 
 namespace cavolta {
 
@@ -286,6 +289,32 @@ void Ads(Driver& d, const Args& a) {
     if (auto state = hook()) d.out() << *state;
 }
 
+// The phone's schedule of local notifications, as the stand-in keeps it in the data folder.
+void Notifications(Driver& d, const Args&) {
+  const sdk::LocalNotificationService layer(d.options().dataDir);
+  const auto list = layer.Scheduled();
+  const std::int64_t now = d.engine().clock().UtcNowMicros();
+  d.out() << "notifications: " << list.size() << " scheduled\n";
+  for (const auto& n : list) {
+    const double minutes = static_cast<double>(n.deliveryUtcMicros - now) / 60e6;
+    d.out() << "  " << (minutes < 0 ? "delivered " : "in ") << fmt::format("{:.1f}", std::abs(minutes))
+            << (minutes < 0 ? " min ago" : " min") << " [" << n.group << "] " << n.title << ": " << n.body << "\n";
+  }
+}
+
+// The store's in-app review stand-in: scripts whether the next reviews show and what it was asked.
+void Review(Driver& d, const Args& a) {
+  auto* review = dynamic_cast<sdk::LocalInAppReviewService*>(LaunchOptions::Current().InAppReview().get());
+  if (!review) throw CommandError("the in-app review is not the local stand-in");
+  if (!a.empty()) {
+    if (a[0] == "ok") review->answer = sdk::LocalInAppReviewService::Answer::Ok;
+    else if (a[0] == "fail") review->answer = sdk::LocalInAppReviewService::Answer::RequestFails;
+    else throw CommandError("say `review ok` or `review fail`");
+  }
+  d.out() << "review: answers " << (review->answer == sdk::LocalInAppReviewService::Answer::Ok ? "ok" : "fail") << ", "
+          << review->requests << " requested, " << review->launches << " shown\n";
+}
+
 void Help(Driver& d, const Args&) {
   for (const auto& c : d.commands())
     d.out() << "  " << c.usage << std::string(c.usage.size() < 22 ? 22 - c.usage.size() : 1, ' ') << c.help << "\n";
@@ -332,6 +361,10 @@ const std::vector<DriverCommand>& BuiltInCommands() {
       {"ads", "ads [fill on|off | next complete|skip|fail|never]",
        "scripts the local ad networks (loads fill or fail; the next shown ad's outcome), or shows each format's state",
        0, 2, false, false, Ads},
+      {"notifications", "notifications", "lists the local notifications the phone has scheduled", 0, 0, false, true,
+       Notifications},
+      {"review", "review [ok|fail]", "scripts whether the store's in-app review shows; shows what it was asked", 0,
+       1, false, false, Review},
       {"help", "help", "lists the commands", 0, 0, false, false, Help},
   };
   return table;

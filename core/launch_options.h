@@ -8,6 +8,7 @@
 #include "sdk/appsflyer_service.h"
 #include "sdk/cloud_storage_service.h"
 #include "sdk/local_ad_slot.h"
+#include "sdk/in_app_review_service.h"
 #include "sdk/messaging_service.h"
 #include "sdk/remote_config_service.h"
 #include "sdk/time_server.h"
@@ -46,6 +47,14 @@ struct LaunchOptions {
   std::shared_ptr<sdk::CloudStorageService> CloudStorage() {
     if (!cloudStorageService) cloudStorageService = std::make_shared<sdk::LocalCloudStorageService>(bundlesDir);
     return cloudStorageService;
+  }
+
+  // The store's in-app review; the local stand-in unless the launcher set one. Kept across
+  // restarts like the cloud storage.
+  std::shared_ptr<sdk::InAppReviewService> inAppReviewService;
+  std::shared_ptr<sdk::InAppReviewService> InAppReview() {
+    if (!inAppReviewService) inAppReviewService = std::make_shared<sdk::LocalInAppReviewService>();
+    return inAppReviewService;
   }
 
   // The options of this process; the launcher sets them before it loads the first scene.

@@ -284,6 +284,8 @@ class MenuManager : public Singleton<MenuManager> {
   SettingMenu* GetSettingPopup() const { return settingPopup.Get(); }
   void DisplayRating(std::function<void()> back, std::function<void()> afterShowPopupAct = nullptr);
   void DisplayRatingManual(std::function<void()> back);
+  // The rating popup is there and the review manager's gate lets it open (counting the opening).
+  bool RatingGateOpens(const std::function<void()>& back);
   void DisplayFeedback(std::function<void()> back);
   void DisplayStatusDLCPopup();
   void HideStatusDLCPopup();
