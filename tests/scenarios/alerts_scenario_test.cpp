@@ -1,6 +1,9 @@
 // Alerts and notices a player meets on the main screen, through the driver.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/files.h"
 #include "support/scenario_test.h"
 
 namespace {
@@ -35,6 +38,22 @@ TEST_F(AlertsScenario, OfflineTheShopShowsWhyAndTheNoticeClosesWithItsOK) {
   Run(driver, {"wait 4"});
   EXPECT_FALSE(Has(Screen(driver), "No Connection!"));
   driver.Quit();
+}
+
+TEST_F(AlertsScenario, WithTheStoreSwitchedOffTheShopButtonsSayIAPUnavailable) {
+  const std::string remote = dir + "-remote.json";
+  engine::files::WriteFileAtomic(remote, R"({"config_control_IAP":{"EnableGameIAP":false}})");
+  auto options = ScenarioTest::Options();
+  options.remoteConfigFile = remote;
+  cavolta::Driver driver(options, out, err);
+  Start(driver);
+  Run(driver, {"wait 3", "click BtnMoneyShop"});
+  std::string screen = Screen(driver);
+  EXPECT_TRUE(Has(screen, "PurchasedPopup(Clone)/Info: IAP Unavailable!")) << screen;
+  Run(driver, {"wait 1", "click PurchasedPopup(Clone)/OK", "wait 0.5"});
+  EXPECT_FALSE(Has(Screen(driver), "IAP Unavailable!"));
+  driver.Quit();
+  std::filesystem::remove(remote);
 }
 
 }  // namespace
