@@ -445,9 +445,9 @@ void GameManager::EnsureInitIAPManager(std::function<void()> callback) {
 }
 
 void GameManager::EnsureInitIAPManager(std::function<void()> onInternetConnectSuccess,
-                                       std::function<void()> onInternetConnectFail) {
+                                       std::function<void()> onInternetConnectFail, std::function<void()> onGiveUp) {
   if (NetworkUtils::HasConnection())
-    StartRoutine(ReInitIAPManager(std::move(onInternetConnectSuccess), nullptr));
+    StartRoutine(ReInitIAPManager(std::move(onInternetConnectSuccess), std::move(onGiveUp)));
   else if (onInternetConnectFail)
     onInternetConnectFail();
 }
