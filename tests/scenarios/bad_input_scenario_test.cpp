@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -180,4 +181,37 @@ TEST_F(BadInputScenario, AStartWithTheClockYearsAheadDoesNotFreezeTheDailyCounte
   driver.Quit();
 }
 
+TEST_F(BadInputScenario, OneMalformedSettingsEntryLosesOnlyThatEntry) {
+  cavolta::Driver driver(Options(), out, err);
+  Start(driver, /*answerTimeServer=*/false);
+  Run(driver, {"wait 3", "quit"});
+  const std::string path = dir + "/settings.json";
+  auto doc = nlohmann::json::parse(*engine::files::ReadFile(path));
+  ASSERT_TRUE(doc.contains("first_version"));
+  // As an earlier version online would have left it: its first version and its A/B assignment.
+  doc["first_version"] = {{"t", "s"}, {"v", "0.9.0"}};
+  doc["ab_id"] = {{"t", "s"}, {"v", "A"}};
+  doc["GameProfileManager_lowFPS"] = {{"t", "i"}, {"v", "twenty"}};
+  doc["broken"] = 5;
+  ASSERT_TRUE(engine::files::WriteFileAtomic(path, doc.dump(1)));
+  Run(driver, {"start", "wait 3", "quit"});
+  const auto after = nlohmann::json::parse(*engine::files::ReadFile(path));
+  EXPECT_EQ(after["first_version"]["v"], "0.9.0");
+  EXPECT_EQ(after["ab_id"]["v"], "A");
+  EXPECT_FALSE(after.contains("broken"));
+}
+
+TEST_F(BadInputScenario, AnOpenCountAtTheTopOfItsRangeStaysThere) {
+  cavolta::Driver driver(Options(), out, err);
+  Start(driver, /*answerTimeServer=*/false);
+  Run(driver, {"wait 3", "quit"});
+  auto doc = nlohmann::ordered_json::parse(*engine::files::ReadFile(SavePath()));
+  doc["appOpenCounts"] = std::numeric_limits<int>::max();  // years of starts, no sooner
+  ASSERT_TRUE(engine::files::WriteFileAtomic(SavePath(), doc.dump(2)));
+  Run(driver, {"start", "wait 3"});
+  EXPECT_EQ(State().appOpenCounts, std::numeric_limits<int>::max());
+  driver.Quit();
+}
+
 }  // namespace
+
