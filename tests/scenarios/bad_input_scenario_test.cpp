@@ -17,6 +17,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/driver.h"
+#include "core/game_manager.h"
+#include "core/game_profile_manager.h"
 #include "core/game_state.h"
 #include "core/save_file_format.h"
 #include "core/save_manager.h"
@@ -211,6 +213,22 @@ TEST_F(BadInputScenario, AnOpenCountAtTheTopOfItsRangeStaysThere) {
   Run(driver, {"start", "wait 3"});
   EXPECT_EQ(State().appOpenCounts, std::numeric_limits<int>::max());
   driver.Quit();
+}
+
+TEST_F(BadInputScenario, ARemoteConfigurationNestedFarTooDeepStartsWithTheBuiltInValues) {
+  const std::string remote = dir + "-remote.json";
+  ASSERT_TRUE(engine::files::WriteFileAtomic(remote, R"({"config_profile": {"lowFPS": 22}, "deep": )" +
+                                                         std::string(200'000, '[') + std::string(200'000, ']') + "}"));
+  auto options = ScenarioTest::Options();
+  options.remoteConfigFile = remote;
+  cavolta::Driver driver(options, out, err);
+  Start(driver);
+  Run(driver, {"wait 5"});
+  ASSERT_NE(GameManager::Instance(), nullptr);
+  EXPECT_TRUE(GameManager::Instance()->LoadingStartGameFinished);
+  EXPECT_NE(GameProfileManager::Instance()->lowFPS(), 22);
+  driver.Quit();
+  fs::remove(remote);
 }
 
 }  // namespace
