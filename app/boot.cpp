@@ -1,9 +1,12 @@
 #include "app/boot.h"
 
+#include "ads/game_ads_manager.h"
 #include "core/game_manager.h"
+#include "core/game_sound_manager.h"
 #include "game/game_scenes.h"
 #include "core/launch_options.h"
 #include "core/save_file_format.h"
+#include "services/game_analytics_manager.h"
 
 namespace cavolta {
 
@@ -11,14 +14,38 @@ void BootGame(engine::Engine& engine, const DriverOptions& options, DriverHooks&
   // The service stand-ins outlive a restart, so what the driver scripted for them still holds.
   LaunchOptions& current = LaunchOptions::Current();
   auto cloudStorage = current.bundlesDir == options.bundlesDir ? current.cloudStorageService : nullptr;
+  auto adScript = current.adScriptDataDir == options.dataDir && current.adScript ? current.adScript
+                                                                                  : std::make_shared<sdk::LocalAdScript>();
   current = LaunchOptions{.offline = options.offline, .remoteConfigFile = options.remoteConfigFile};
   current.bundlesDir = options.bundlesDir;
   current.cloudStorageService = std::move(cloudStorage);
+  current.timeServer = options.timeServer;
+  current.adScript = adScript;
+  current.adScriptDataDir = options.dataDir;
+  sdk::LocalAdScript::Use(adScript);
+  hooks.adsState = []() -> std::optional<std::string> {
+    GameAdsManager* ads = GameAdsManager::Instance();
+    if (!ads) return std::nullopt;
+    return ads->DescribeState();
+  };
   // `state` shows the state as the save file would hold it.
   hooks.playerStateJson = []() -> std::optional<std::string> {
     GameManager* gm = GameManager::Instance();
     if (!gm || !gm->GameState) return std::nullopt;
     return SaveFileFormat::Write(*gm->GameState);
+  };
+  hooks.recentEvents = [](std::size_t count, const std::string& name) {
+    std::vector<std::string> lines;
+    GameAnalyticsManager* analytics = GameAnalyticsManager::Instance();
+    if (!analytics) return lines;
+    const auto& sent = analytics->SentEvents();
+    for (auto it = sent.rbegin(); it != sent.rend() && lines.size() < count; ++it)
+      if (name.empty() || it->name == name) lines.push_back(it->Line());
+    return std::vector<std::string>(lines.rbegin(), lines.rend());
+  };
+  hooks.takeSoundsPlayed = []() -> std::vector<std::string> {
+    GameSoundManager* sound = GameSoundManager::Instance();
+    return sound ? sound->sounds().TakePlayed() : std::vector<std::string>{};
   };
   RegisterGameScenes(engine);
   engine.scenes().LoadScene(0);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/driver_options.h"
 #include "engine/engine.h"
@@ -14,6 +15,13 @@ namespace cavolta {
 struct DriverHooks {
   // The player state as JSON text; nothing while the game has no state (yet).
   std::function<std::optional<std::string>()> playerStateJson;
+  // Each ad format's state and the ad policy's counters; nothing without the ad policy.
+  std::function<std::optional<std::string>()> adsState;
+  // The last `count` events the analytics and attribution services received in this run, oldest
+  // first, one line each ("firebase game_start {...}"); only those named `name` when it is not empty.
+  std::function<std::vector<std::string>(std::size_t count, const std::string& name)> recentEvents;
+  // What was heard since the last call (see SoundManager::TakePlayed); empty without a game.
+  std::function<std::vector<std::string>()> takeSoundsPlayed;
 };
 
 using BootFunction = std::function<void(engine::Engine&, const DriverOptions&, DriverHooks&)>;

@@ -134,9 +134,52 @@ void State(Driver& d, const Args& a) {
   d.out() << doc.dump(2) << "\n";
 }
 
+// `events [N] [NAME]`: the last N (20) events the services received, oldest first.
+void Events(Driver& d, const Args& a) {
+  auto& hook = d.hooks().recentEvents;
+  if (!hook) throw CommandError("the game reports no events");
+  std::size_t count = 20;
+  std::string name;
+  for (const std::string& arg : a) {
+    if (!arg.empty() && arg.find_first_not_of("0123456789") == std::string::npos)
+      count = static_cast<std::size_t>(ParseCount(arg, "the event count"));
+    else if (name.empty())
+      name = arg;
+    else
+      throw CommandError("say `events [N] [NAME]`");
+  }
+  for (const std::string& line : hook(count, name)) d.out() << line << "\n";
+}
+
+void Sounds(Driver& d, const Args&) {
+  auto& hook = d.hooks().takeSoundsPlayed;
+  if (!hook) return;
+  for (const std::string& line : hook()) d.out() << line << "\n";
+}
+
 void Network(Driver& d, const Args& a) {
   if (a[0] != "on" && a[0] != "off") throw CommandError("say `network on` or `network off`");
   d.SetNetwork(a[0] == "on");
+}
+
+// `timeserver`: shows the time server; `offset SECONDS`, `fail` and `never` script its answers.
+void TimeServerCommand(Driver& d, const Args& a) {
+  sdk::TimeServer* server = d.options().timeServer.get();
+  if (!server) throw CommandError("there is no time server");
+  if (!a.empty()) {
+    auto* local = dynamic_cast<sdk::LocalTimeServer*>(server);
+    if (!local) throw CommandError("the time server is a real web server (--time-server); it cannot be scripted");
+    if (a[0] == "offset" && a.size() == 2) {
+      local->SetOffset(ParseDuration(a[1]));
+    } else if (a[0] == "fail" && a.size() == 1) {
+      local->SetMode(sdk::LocalTimeServer::Mode::Fail);
+    } else if (a[0] == "never" && a.size() == 1) {
+      local->SetMode(sdk::LocalTimeServer::Mode::Never);
+    } else {
+      throw CommandError("say `timeserver`, `timeserver offset SECONDS`, `timeserver fail` or `timeserver never`");
+    }
+  }
+  d.out() << server->Describe() << "\n";
 }
 
 void Start(Driver& d, const Args&) {
@@ -167,6 +210,35 @@ void Bundles(Driver& d, const Args& a) {
   for (const auto& line : storage->log()) d.out() << "  " << line << "\n";
 }
 
+// The local ad networks: whether loads fill, what the next shown ad does, and each format's state.
+void Ads(Driver& d, const Args& a) {
+  LaunchOptions& launch = LaunchOptions::Current();
+  if (launch.adScriptDataDir != d.options().dataDir || !launch.adScript) {
+    launch.adScript = std::make_shared<sdk::LocalAdScript>();
+    launch.adScriptDataDir = d.options().dataDir;
+  }
+  sdk::LocalAdScript& script = *launch.adScript;
+  if (!a.empty()) {
+    if (a[0] == "fill" && a.size() == 2 && (a[1] == "on" || a[1] == "off")) {
+      script.fill = a[1] == "on";
+    } else if (a[0] == "next" && a.size() == 2) {
+      sdk::AdShowOutcome outcome;
+      if (!sdk::TryParseAdShowOutcome(a[1], outcome))
+        throw CommandError("say `ads next complete`, `skip`, `fail` or `never`");
+      script.next = outcome;
+    } else {
+      throw CommandError("say `ads`, `ads fill on|off` or `ads next complete|skip|fail|never`");
+    }
+    return;
+  }
+  d.out() << "ads: fill " << (script.fill ? "on" : "off") << ", next shown ad "
+          << sdk::ToString(script.next.value_or(sdk::AdShowOutcome::Complete)) << ", load " << script.loadSeconds
+          << " s, show " << script.showSeconds << " s\n";
+  auto& hook = d.hooks().adsState;
+  if (d.running() && hook)
+    if (auto state = hook()) d.out() << *state;
+}
+
 void Help(Driver& d, const Args&) {
   for (const auto& c : d.commands())
     d.out() << "  " << c.usage << std::string(c.usage.size() < 22 ? 22 - c.usage.size() : 1, ' ') << c.help << "\n";
@@ -184,6 +256,8 @@ const std::vector<DriverCommand>& BuiltInCommands() {
        "clicks the first active, interactable button named NAME (or with that path), then runs a frame", 1, 1, true,
        true, Click},
       {"ui", "ui", "shows the visible screen: texts and buttons by screen and popup", 0, 0, false, true, Ui},
+      {"sounds", "sounds", "shows what was heard since the last `sounds`: music, sound and interface plays", 0, 0,
+       false, true, Sounds},
       {"text", "text NAME", "shows the text of the named text object", 1, 1, true, true, TextCommand},
       {"state", "state [MEMBER]", "shows the player state as JSON, or one member (dots go deeper)", 0, 1, true, false,
        State},
@@ -196,10 +270,19 @@ const std::vector<DriverCommand>& BuiltInCommands() {
       {"start", "start", "starts the game again on the same data folder, keeping the clock", 0, 0, false, false, Start},
       {"clock", "clock +SECONDS", "moves the device clock (and network time); a negative time moves it back", 1, 1,
        false, false, [](Driver& d, const Args& a) { d.MoveClock(ParseDuration(a[0])); }},
+      {"events", "events [N] [NAME]",
+       "shows the last N (20) events the analytics and attribution services got in this run, only NAME's if given",
+       0, 2, false, true, Events},
       {"network", "network on|off", "switches the network connection", 1, 1, false, false, Network},
+      {"timeserver", "timeserver [offset SECONDS|fail|never]",
+       "shows the network time server; scripts it to answer the device clock moved by SECONDS, fail or never answer",
+       0, 2, false, false, TimeServerCommand},
       {"bundles", "bundles [ok|fail|never]",
        "scripts how cloud storage answers the next sign-ins and bundle downloads; shows what it was asked", 0, 1,
        false, false, Bundles},
+      {"ads", "ads [fill on|off | next complete|skip|fail|never]",
+       "scripts the local ad networks (loads fill or fail; the next shown ad's outcome), or shows each format's state",
+       0, 2, false, false, Ads},
       {"help", "help", "lists the commands", 0, 0, false, false, Help},
   };
   return table;

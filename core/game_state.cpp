@@ -14,9 +14,7 @@
 #include "engine/log.h"
 #include "engine/math.h"
 #include "room/game_room_manager.h"
-#include "ui/game_haptic_manager.h"
 #include "ui/main_menu.h"
-#include "ui/menu_manager.h"
 
 namespace {
 
@@ -49,17 +47,17 @@ GameState::GameState() {
 
 void GameState::SetMusicSetting(bool value) {
   _musicSetting = value;
-  SaveManager::ApplyMusicSwitch(value);
+  SettingChanged.Invoke(PlayerSetting::Music, value);
 }
 
 void GameState::SetSoundSetting(bool value) {
   _soundSetting = value;
-  SaveManager::ApplySoundSwitch(value);
+  SettingChanged.Invoke(PlayerSetting::Sound, value);
 }
 
 void GameState::SetVibrationSetting(bool value) {
   _vibrationSetting = value;
-  if (GameHapticManager* haptics = GameHapticManager::Instance()) haptics->SetEnabled(value);
+  SettingChanged.Invoke(PlayerSetting::Vibration, value);
 }
 
 // ---- Load repairs --------------------------------------------------------------------------
@@ -197,7 +195,7 @@ int GameState::GetAdFreeTicket() const {
 void GameState::AddAdFreeTicket(int adFreeTicketValue) {
   if (UserProperty* wallet = GetUserProperty())
     wallet->AdFreeTicket = engine::mathf::SaturatingAdd(wallet->AdFreeTicket, adFreeTicketValue);
-  if (MenuManager* hub = MenuManager::Instance()) hub->UpdateFreeTicketUIAmount();
+  AdFreeTicketsChanged.Invoke(GetAdFreeTicket());
   SaveNow();
 }
 

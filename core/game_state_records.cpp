@@ -7,7 +7,6 @@
 #include "core/game_state.h"
 #include "core/outfit_database.h"
 #include "engine/math.h"
-#include "room/game_room_manager.h"
 #include "shop/iap_manager.h"
 
 namespace {
@@ -263,10 +262,7 @@ void GameState::SortEquipmentDB() {
 
 void GameState::EquipEquipmentItem(const std::string& accessory) {
   CurrentEquipItem = accessory;
-  if (GameRoomManager* room = GameRoomManager::Instance()) {
-    room->UpdateAccessory(accessory, true);
-    room->UpdateAccessoryEquipmentCam();
-  }
+  ToolEquipped.Invoke(accessory);
 }
 
 void GameState::ClearEquipmentOwned() {
@@ -325,7 +321,7 @@ void GameState::UpdateCharacterBodySkinType(BodyAvatarType bodyType, bool isRetu
     CurrentBodyAvatarType = bodyType;
   }
   SetOutfitEquipping();
-  if (GameRoomManager* room = GameRoomManager::Instance()) room->UpdateCharacterBodyModelSkin(CurrentBodyAvatarType);
+  BodySkinShown.Invoke(CurrentBodyAvatarType);
 }
 
 void GameState::SetOutfitEquipping() { CurrentEquipOutfit = OutfitNameOf(CurrentBodyAvatarType); }
@@ -339,8 +335,7 @@ BodyAvatarType GameState::GetBodyTypeWithOutfit(int id) {
 void GameState::UpdateCharacterBodySkinWithOutfit(int id) { UpdateCharacterBodySkinType(GetBodyTypeWithOutfit(id), false); }
 
 void GameState::ReviewCharacterBodySkinType(int outfitID) {
-  if (GameRoomManager* room = GameRoomManager::Instance())
-    room->UpdateCharacterBodyModelSkin(GetBodyTypeWithOutfit(outfitID));
+  BodySkinShown.Invoke(GetBodyTypeWithOutfit(outfitID));
 }
 
 // ---- Analytics counters ------------------------------------------------------------------------------
@@ -408,5 +403,5 @@ void GameState::Reset() {
   PreviousBodyAvatarType = BodyAvatarType::DEFAULT;
   SetOutfitEquipping();
   EquipEquipmentItem(kDefaultTool);
-  if (GameRoomManager* room = GameRoomManager::Instance()) room->UpdateCharacterBodyModelSkin(CurrentBodyAvatarType);
+  BodySkinShown.Invoke(CurrentBodyAvatarType);
 }

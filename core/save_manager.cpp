@@ -7,7 +7,6 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
-#include "ui/game_haptic_manager.h"
 
 SaveManager* SaveManager::Instance() {
   if (s_instance) return s_instance;
@@ -154,15 +153,11 @@ void SaveManager::OnApplicationPause(bool paused) {
 
 void SaveManager::UpdateComponentDependence() {
   if (!_gameState) return;
-  if (GameHapticManager* haptics = GameHapticManager::Instance()) haptics->SetEnabled(_gameState->_vibrationSetting);
-  ApplyMusicSwitch(_gameState->_musicSetting);
-  ApplySoundSwitch(_gameState->_soundSetting);
+  // The haptics and sound managers listen to the state's setting event.
+  _gameState->SettingChanged.Invoke(PlayerSetting::Vibration, _gameState->_vibrationSetting);
+  _gameState->SettingChanged.Invoke(PlayerSetting::Music, _gameState->_musicSetting);
+  _gameState->SettingChanged.Invoke(PlayerSetting::Sound, _gameState->_soundSetting);
 }
-
-// The sound manager comes with the sound switches' own work; until then the switches live in
-// the state alone.
-void SaveManager::ApplyMusicSwitch(bool /*on*/) {}
-void SaveManager::ApplySoundSwitch(bool /*on*/) {}
 
 void SaveManager::SetIntToSettings(const std::string& key, int value) {
   engine::Engine::Current().settings().SetInt(key, value);

@@ -50,10 +50,6 @@ class SaveManager : public engine::Component {
   // The last write failed and waits for the next save moment.
   bool LastSaveFailed() const { return lastSaveFailed_; }
 
-  // The sound switches (music, effects), where the sound manager is reached.
-  static void ApplyMusicSwitch(bool on);
-  static void ApplySoundSwitch(bool on);
-
  protected:
   void Awake() override;
   void Update() override;

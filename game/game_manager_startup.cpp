@@ -163,7 +163,7 @@ void GameManager::SendFirstOpenEvents() {
   if (auto* analytics = GameAnalyticsManager::Instance()) {
     const std::string& id = GameState->UserDeviceId;
     analytics->LogEventFirebase("firstOpen", "ID", id);
-    analytics->LogEventAdjustWithParam(analytics->adjustFirstTimeToken, "ID", id);
+    analytics->LogEventAdjustWithParam(analytics->token_first_time_android, "ID", id);
     analytics->LogEventAppsflyer(GameAnalyticsManager::P_FIRST_TIME, {{"ID", id}});
     analytics->FTUE_Events(2);
   }
@@ -235,6 +235,7 @@ engine::Routine GameManager::LoadingGameConfigs(std::function<void(bool)> loadDo
 void GameManager::LoadGameState() {
   SaveManager* save = SaveManager::Instance();
   GameState = save->LoadGame();
+  if (GameState) StateLoaded.Invoke(*GameState);
   save->UpdateComponentDependence();
   if (!GameState) return;
   GameState->appOpenCounts = engine::mathf::SaturatingAdd(GameState->appOpenCounts, 1);
@@ -493,5 +494,6 @@ void GameManager::OnApplicationPause(bool paused) {
 void GameManager::OnDestroy() {
   OnReconnectFinish.Clear();
   CallbackWhenLoadGameDone.Clear();
+  StateLoaded.Clear();
   Singleton<GameManager>::OnDestroy();
 }

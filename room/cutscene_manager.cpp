@@ -207,7 +207,7 @@ void CutsceneManager::StopWaits() {
 void CutsceneManager::FireSkipEvent() {
   GameAnalyticsManager* analytics = GameAnalyticsManager::Instance();
   if (!analytics) return;
-  analytics->EventCutsceneSkip("2d_cutscene_skip");
+  analytics->EventCutsceneSkip();
   if (_cutsceneType == CutsceneType::beginningCutscene && _currentStoryIndex == 0) analytics->FTUE_Events(23);
 }
 

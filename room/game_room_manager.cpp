@@ -195,6 +195,14 @@ void GameRoomManager::LoadingStartGame() {
       if (self) self->OnDrag(v);
     });
   }
+  // The boxer wears what the state says, from now on.
+  state_.WhenLoaded([this](GameState& loaded) {
+    state_.Listen(loaded, &GameState::ToolEquipped, [this](const std::string& tool) {
+      UpdateAccessory(tool, true);
+      UpdateAccessoryEquipmentCam();
+    });
+    state_.Listen(loaded, &GameState::BodySkinShown, [this](BodyAvatarType type) { UpdateCharacterBodyModelSkin(type); });
+  });
   GameState* state = GameManager::CurrentState();
   if (!state) return;
   for (const auto& level : MainDatabase::GetAllLevels(state->CurrentCustomer()))
@@ -476,6 +484,7 @@ void GameRoomManager::OnApplicationPause(bool paused) {
 void GameRoomManager::OnApplicationQuit() { SaveLastPlayTime(); }
 
 void GameRoomManager::OnDestroy() {
+  state_.Reset();
   if (InputHandler* zone = m_InputHandler.Get()) {
     zone->onClick.Remove(tapListener_);
     zone->onDrag.Remove(dragListener_);

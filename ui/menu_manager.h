@@ -13,6 +13,7 @@
 #include "core/iap_item.h"
 #include "core/leader_board_database.h"
 #include "core/singleton.h"
+#include "core/state_subscriptions.h"
 #include "engine/event.h"
 #include "engine/resources.h"
 #include "engine/ui/rect_transform.h"
@@ -342,6 +343,7 @@ class MenuManager : public Singleton<MenuManager> {
     std::function<void()> finish;
   };
   std::deque<NewItemRequest> pendingNewItems_;
+  StateSubscriptions state_;
   // The shown list is not answered yet; its show may still be on its delay.
   bool newItemOpen_ = false;
   bool newItemShowPending_ = false;

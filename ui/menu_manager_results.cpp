@@ -139,8 +139,8 @@ void MenuManager::DisplayRewardedPopup(double amount, const std::string& type) {
     auto it = m_rewardedPopup.find(*offer);
     if (it != m_rewardedPopup.end() && it->second) it->second->MoveOnscreen(false);
   }
-  // The ad policy grants the offer once it carries the offers.
-  engine::Log::Info("[MenuManager] Offer {} claimed: {}", type, amount);
+  if (offer)
+    if (GameAdsManager* ads = GameAdsManager::Instance()) ads->OfferClaimed(*offer, amount);
 }
 
 bool MenuManager::RewardedPopupVisible() const {

@@ -7,7 +7,6 @@
 #include "core/launch_options.h"
 #include "core/time_sync.h"
 #include "engine/files.h"
-#include "support/fake_web_client.h"
 
 void ScenarioTest::SetUp() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -30,15 +29,9 @@ cavolta::DriverOptions ScenarioTest::Options() const {
   return o;
 }
 
-void ScenarioTest::Start(cavolta::Driver& driver, bool answerTimeServer) {
+void ScenarioTest::Start(cavolta::Driver& driver) {
   std::string error;
   ASSERT_TRUE(driver.Start(error)) << error;
-  if (!answerTimeServer) return;
-  engine::WebResponse date;
-  date.ok = true;
-  date.status = 200;
-  date.headers["date"] = "Sun, 10 Mar 2024 12:00:00 GMT";
-  FakeWebClient::Install(driver.engine()).SetDefault(date);
 }
 
 void ScenarioTest::Run(cavolta::Driver& driver, const std::vector<std::string>& lines) {
