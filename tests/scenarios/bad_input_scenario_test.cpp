@@ -75,7 +75,7 @@ TEST_F(BadInputScenario, ADamagedSaveWithAGoodBackupStartsFromTheBackup) {
     SCOPED_TRACE(name);
     fs::remove_all(dir);
     cavolta::Driver driver(Options(), out, err);
-    Start(driver, /*answerTimeServer=*/false);
+    Start(driver);
     Run(driver, {"wait 3", "tap 5", "wait 2", "quit", "start", "wait 3", "tap 5", "quit"});
     const auto backup = SaveFileFormat::Read(*engine::files::ReadFile(BackupPath()));
     ASSERT_TRUE(backup);
@@ -101,7 +101,7 @@ TEST_F(BadInputScenario, ADamagedSaveWithAGoodBackupStartsFromTheBackup) {
 
 TEST_F(BadInputScenario, ASaveHoldingBrokenFloatsStartsAndSavesWithThemRepaired) {
   cavolta::Driver driver(Options(), out, err);
-  Start(driver, /*answerTimeServer=*/false);
+  Start(driver);
   Run(driver, {"wait 3", "quit"});
   auto doc = nlohmann::ordered_json::parse(*engine::files::ReadFile(SavePath()));
   doc["EquipmentItems"] = nlohmann::ordered_json::parse(R"([
@@ -148,7 +148,7 @@ TEST_F(BadInputScenario, APlantedLinkBesideTheSaveIsNeverFollowed) {
   ASSERT_TRUE(engine::files::WriteFileAtomic(target, "keep me"));
   fs::create_symlink(target, SavePath() + ".tmp");
   cavolta::Driver driver(Options(), out, err);
-  Start(driver, /*answerTimeServer=*/false);
+  Start(driver);
   Run(driver, {"wait 3", "quit"});
   EXPECT_EQ(*engine::files::ReadFile(target), "keep me");
   EXPECT_TRUE(SaveFileFormat::Read(*engine::files::ReadFile(SavePath())));
@@ -160,7 +160,7 @@ TEST_F(BadInputScenario, AFreshStartAtTheUsualUmaskKeepsTheFilesPrivate) {
   auto options = Options();
   options.dataDir = dir + "/data";  // made by the game
   cavolta::Driver driver(options, out, err);
-  Start(driver, /*answerTimeServer=*/false);
+  Start(driver);
   Run(driver, {"wait 3", "quit", "start", "wait 3", "quit"});
   ::umask(old);
   const std::string data = options.dataDir;
@@ -174,7 +174,7 @@ TEST_F(BadInputScenario, AFreshStartAtTheUsualUmaskKeepsTheFilesPrivate) {
 
 TEST_F(BadInputScenario, AStartWithTheClockYearsAheadDoesNotFreezeTheDailyCounters) {
   cavolta::Driver driver(Options(), out, err);
-  Start(driver, /*answerTimeServer=*/false);
+  Start(driver);
   Run(driver, {"wait 3", "quit", "clock +3650d", "start", "wait 3", "quit", "clock -3650d", "start", "wait 3"});
   const DateTime now = DateTime::Now();
   EXPECT_LE(State().CurrentPlayingGameDate.Ticks(), now.Ticks());
@@ -185,7 +185,7 @@ TEST_F(BadInputScenario, AStartWithTheClockYearsAheadDoesNotFreezeTheDailyCounte
 
 TEST_F(BadInputScenario, OneMalformedSettingsEntryLosesOnlyThatEntry) {
   cavolta::Driver driver(Options(), out, err);
-  Start(driver, /*answerTimeServer=*/false);
+  Start(driver);
   Run(driver, {"wait 3", "quit"});
   const std::string path = dir + "/settings.json";
   auto doc = nlohmann::json::parse(*engine::files::ReadFile(path));
@@ -205,7 +205,7 @@ TEST_F(BadInputScenario, OneMalformedSettingsEntryLosesOnlyThatEntry) {
 
 TEST_F(BadInputScenario, AnOpenCountAtTheTopOfItsRangeStaysThere) {
   cavolta::Driver driver(Options(), out, err);
-  Start(driver, /*answerTimeServer=*/false);
+  Start(driver);
   Run(driver, {"wait 3", "quit"});
   auto doc = nlohmann::ordered_json::parse(*engine::files::ReadFile(SavePath()));
   doc["appOpenCounts"] = std::numeric_limits<int>::max();  // years of starts, no sooner
