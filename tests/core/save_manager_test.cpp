@@ -143,6 +143,16 @@ TEST_F(SaveManagerTest, ASaveFailingValidationIsKeptAsideAndNeverRotatedOverTheB
   EXPECT_EQ(SaveFileFormat::Read(*engine::files::ReadFile(BackupPath()))->Progress, 7);
 }
 
+TEST_F(SaveManagerTest, ALevelOrMapAtTheTopOfIntKeepsRoomForTheNextOne) {
+  GameState saved;
+  saved.Progress = std::numeric_limits<int>::max();
+  saved.Map = std::numeric_limits<int>::max();
+  ASSERT_TRUE(engine::files::WriteFileAtomic(SavePath(), SaveFileFormat::Write(saved)));
+  GameState* s = Reload();
+  EXPECT_EQ(s->Progress, std::numeric_limits<int>::max() - 1);
+  EXPECT_EQ(s->Map, std::numeric_limits<int>::max() - 1);
+}
+
 TEST_F(SaveManagerTest, WhenNeitherFilePassesWhatTheSaveStillHoldsIsKept) {
   ASSERT_TRUE(engine::files::WriteFileAtomic(SavePath(), R"({"Progress": 9, "Users": "x"})"));
   ASSERT_TRUE(engine::files::WriteFileAtomic(BackupPath(), R"({"Progress": 4})"));
