@@ -6,6 +6,8 @@
 #include "game/game_scenes.h"
 #include "core/launch_options.h"
 #include "core/save_file_format.h"
+#include "shop/iap_manager.h"
+#include "ui/menu_manager.h"
 #include "services/game_analytics_manager.h"
 
 namespace cavolta {
@@ -16,9 +18,11 @@ void BootGame(engine::Engine& engine, const DriverOptions& options, DriverHooks&
   auto cloudStorage = current.bundlesDir == options.bundlesDir ? current.cloudStorageService : nullptr;
   auto adScript = current.adScriptDataDir == options.dataDir && current.adScript ? current.adScript
                                                                                   : std::make_shared<sdk::LocalAdScript>();
+  auto review = current.inAppReviewService;
   current = LaunchOptions{.offline = options.offline, .remoteConfigFile = options.remoteConfigFile};
   current.bundlesDir = options.bundlesDir;
   current.cloudStorageService = std::move(cloudStorage);
+  current.inAppReviewService = std::move(review);
   current.timeServer = options.timeServer;
   current.adScript = adScript;
   current.adScriptDataDir = options.dataDir;
@@ -33,6 +37,28 @@ void BootGame(engine::Engine& engine, const DriverOptions& options, DriverHooks&
     GameManager* gm = GameManager::Instance();
     if (!gm || !gm->GameState) return std::nullopt;
     return SaveFileFormat::Write(*gm->GameState);
+  };
+  // The store keeps its receipts in the data folder, apart from the save, across restarts.
+  hooks.store = std::make_shared<sdk::LocalStoreService>(options.dataDir);
+  LaunchOptions::Current().storeService = hooks.store;
+  hooks.buyProduct = [](const std::string& packId) -> std::string {
+    const IAPItem item = IAPManager::GetIapType(packId);
+    MenuManager* hub = MenuManager::Instance();
+    if (!hub) return "the game has no popup hub yet";
+    if (!hub->BuyProduct(item)) return "no product " + packId + " is sold";
+    return {};
+  };
+  hooks.restorePurchases = []() -> std::string {
+    MenuManager* hub = MenuManager::Instance();
+    if (!hub) return "the game has no popup hub yet";
+    hub->RestoreClicked();
+    return {};
+  };
+  hooks.lastPurchase = []() -> std::string {
+    const IAPManager* iap = IAPManager::Instance();
+    if (!iap) return "no store layer";
+    return std::string(iap->IsInitialized() ? "store layer ready" : "store layer not started") +
+           (iap->lastPurchaseOutcome.empty() ? "" : "; last purchase: " + iap->lastPurchaseOutcome);
   };
   hooks.recentEvents = [](std::size_t count, const std::string& name) {
     std::vector<std::string> lines;

@@ -8,9 +8,11 @@
 #include "sdk/appsflyer_service.h"
 #include "sdk/cloud_storage_service.h"
 #include "sdk/local_ad_slot.h"
+#include "sdk/in_app_review_service.h"
 #include "sdk/messaging_service.h"
 #include "sdk/remote_config_service.h"
 #include "sdk/time_server.h"
+#include "sdk/store_service.h"
 
 struct LaunchOptions {
   // The remote configuration cannot be fetched (--offline).
@@ -30,6 +32,9 @@ struct LaunchOptions {
   // The network time server; none: a local stand-in that answers the device clock.
   std::shared_ptr<sdk::TimeServer> timeServer;
 
+  // The platform store; none: a local stand-in over the engine's data folder, made on first use.
+  std::shared_ptr<sdk::StoreService> storeService;
+
   // The folder the cloud-storage stand-in serves bundle files from (--bundles DIR); empty: none.
   std::string bundlesDir;
   // The cloud storage of the content service; made from `bundlesDir` on first use. The driver
@@ -44,6 +49,14 @@ struct LaunchOptions {
     return cloudStorageService;
   }
 
+  // The store's in-app review; the local stand-in unless the launcher set one. Kept across
+  // restarts like the cloud storage.
+  std::shared_ptr<sdk::InAppReviewService> inAppReviewService;
+  std::shared_ptr<sdk::InAppReviewService> InAppReview() {
+    if (!inAppReviewService) inAppReviewService = std::make_shared<sdk::LocalInAppReviewService>();
+    return inAppReviewService;
+  }
+
   // The options of this process; the launcher sets them before it loads the first scene.
   static LaunchOptions& Current() {
     static LaunchOptions options;
@@ -55,4 +68,5 @@ struct LaunchOptions {
     if (remoteConfigService) return remoteConfigService;
     return std::make_shared<sdk::LocalRemoteConfigService>(remoteConfigFile, offline);
   }
+  sdk::StoreService* StoreService();
 };

@@ -13,6 +13,7 @@
 #include "engine/json_parse.h"
 #include "engine/log.h"
 #include "services/asset_bundle_manager.h"
+#include "services/game_analytics_manager.h"
 #include "ui/menu_manager.h"
 
 namespace {
@@ -101,6 +102,7 @@ void AssetBundleManager::OpenScene(const std::string& name, bool useRemote,
     onExtracting.Invoke();
     Progress(0);
     timeStartExtractDLC = DateTime::Now();
+    if (auto* analytics = GameAnalyticsManager::Instance()) analytics->EventStartExtractDLC();
     const auto scene = firstScene(path, Upper(Trim(name)));
     if (!scene) {
       engine::Log::Warning("[AssetBundleManager] The bundle of map '{}' holds no scene", name);
@@ -110,6 +112,8 @@ void AssetBundleManager::OpenScene(const std::string& name, bool useRemote,
     Progress(0.5f);
     if (onComplete) onComplete(*scene);
     Progress(1);
+    if (auto* analytics = GameAnalyticsManager::Instance())
+      analytics->EventEndExtractDLC((DateTime::Now() - timeStartExtractDLC).TotalSeconds());
     return;
   }
   engine::Ref<AssetBundleManager> self(this);
