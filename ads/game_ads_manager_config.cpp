@@ -48,7 +48,12 @@ struct Fields {
     return *this;
   }
   const Fields& operator()(const char* name, float& field) const {
-    if (const Json* v = Find(name)) v->is_number() ? void(field = v->get<float>()) : Warn(name);
+    // Checked before narrowing, so a number beyond float range never becomes infinite.
+    if (const Json* v = Find(name))
+      v->is_number() && RemoteConfigReader::InRange(v->get<double>(), -RemoteConfigReader::MaxFloat,
+                                                    RemoteConfigReader::MaxFloat)
+          ? void(field = static_cast<float>(v->get<double>()))
+          : Warn(name);
     return *this;
   }
   const Fields& operator()(const char* name, std::string& field) const {

@@ -41,8 +41,9 @@ void GamePNManager::RemoteConfigUpdate(bool isOnline, std::function<void()> fini
     for (const auto& entry : doc) {
       if (!entry.is_object()) continue;
       PNInfo info;
-      if (const auto t = entry.find(CONFIG_PN_TIME_KEY); t != entry.end() && t->is_number())
-        info.Time = t->get<float>();
+      if (auto t = RemoteConfigReader::NumberAsFloat(entry, CONFIG_PN_TIME_KEY, -RemoteConfigReader::MaxFloat,
+                                                     RemoteConfigReader::MaxFloat, "GamePNManager"))
+        info.Time = *t;
       if (const auto t = entry.find(CONFIG_PN_TITLE_KEY); t != entry.end() && t->is_string())
         info.Title = t->get<std::string>();
       if (const auto t = entry.find(CONFIG_PN_CONTENT_KEY); t != entry.end() && t->is_string())
