@@ -23,6 +23,7 @@
 #include "room/room_scene_builder.h"
 #include "room/training_room_builder.h"
 #include "services/game_analytics_manager.h"
+#include "services/reward_ad_event_manager.h"
 #include "services/asset_bundle_manager.h"
 #include "services/content_asset_manager.h"
 #include "services/google_review_manager.h"
@@ -60,6 +61,7 @@ void BuildGameScene(engine::Scene& scene) {
 
   engine::GameObject* managers = engine::GameObject::Create("Managers");
   AddManager<GameAnalyticsManager>("GameAnalyticsManager", managers);
+  AddManager<RewardAdEventManager>("RewardAdEventManager", managers);
   AddManager<HBAssetLoader>("HBAssetLoader", managers);
   AddManager<DatabaseManager>("DatabaseManager", managers);
   AddManager<GameSoundManager>("GameSoundManager", managers);

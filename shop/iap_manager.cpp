@@ -15,6 +15,7 @@
 #include "engine/log.h"
 #include "engine/ref.h"
 #include "room/game_room_manager.h"
+#include "services/game_analytics_manager.h"
 #include "shop/purchase_grants.h"
 #include "ui/menu_manager.h"
 
@@ -289,9 +290,10 @@ void IAPManager::Purchase(IAPItem item, std::function<void(const std::string&)> 
   _IsRestore = false;
   _tempPurchase = item;
   const std::string id = GetProductId(item);
-  engine::Log::Info("[IAPManager] iap_popup_clickbuy {}", id);
+  if (auto* analytics = GameAnalyticsManager::Instance()) analytics->EventIAPPopupClickBuy(id);
   if (id.empty()) {
     lastPurchaseOutcome = "no product";
+    ClearWaiting();
     if (purchaseFail) purchaseFail();
     return;
   }
@@ -301,9 +303,9 @@ void IAPManager::Purchase(IAPItem item, std::function<void(const std::string&)> 
   PurchaseID(item, id);
 }
 
-void IAPManager::FailWaitingPurchase(const std::string& productId, const std::string& reason) {
-  engine::Log::Info("[IAPManager] purchase_failed {} {}", productId, reason);
-  lastPurchaseOutcome = reason;
+void IAPManager::FailWaitingPurchase(const std::string& productId, PurchaseFailureReason reason) {
+  if (auto* analytics = GameAnalyticsManager::Instance()) analytics->EventPurchaseFailed(productId, "", reason);
+  lastPurchaseOutcome = std::string(ToString(reason));
   auto fail = std::move(_PurchaseFail);
   ClearWaiting();
   if (fail) fail();
@@ -311,12 +313,12 @@ void IAPManager::FailWaitingPurchase(const std::string& productId, const std::st
 
 void IAPManager::PurchaseID(IAPItem item, const std::string& productId) {
   if (!IsInitialized()) {
-    FailWaitingPurchase(productId, "ProductUnavailable");
+    FailWaitingPurchase(productId, PurchaseFailureReason::ProductUnavailable);
     return;
   }
   const auto product = store_->FindProduct(productId);
   if (!product || !product->availableToPurchase) {
-    FailWaitingPurchase(productId, "ProductUnavailable");
+    FailWaitingPurchase(productId, PurchaseFailureReason::ProductUnavailable);
     return;
   }
   const sdk::ProductKind kind = KindOf(item);
@@ -401,7 +403,8 @@ bool IAPManager::GrantUnmatched(IAPItem item, const std::string& transactionId) 
 void IAPManager::OnPurchaseFailed(const std::string& productId, sdk::PurchaseFailureReason reason) {
   if (reason == sdk::PurchaseFailureReason::ExistingPurchasePending) return;
   if (!_PurchaseFail && !_PurchaseSuccess) return;
-  FailWaitingPurchase(productId, sdk::ToString(reason));
+  // The store's reasons and the game's come in the same order.
+  FailWaitingPurchase(productId, static_cast<PurchaseFailureReason>(static_cast<int>(reason)));
 }
 
 void IAPManager::OnPurchaseDeferred(const std::string& productId) {

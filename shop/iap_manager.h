@@ -15,6 +15,7 @@
 #include "core/singleton.h"
 #include "engine/routine.h"
 #include "sdk/store_service.h"
+#include "shop/purchase_failure_reason.h"
 
 class GameState;
 
@@ -89,7 +90,7 @@ class IAPManager : public Singleton<IAPManager>, public sdk::StoreListener {
 
  private:
   void RestoreSuccess(const std::string& productId, const std::string& transactionId);
-  void FailWaitingPurchase(const std::string& productId, const std::string& reason);
+  void FailWaitingPurchase(const std::string& productId, PurchaseFailureReason reason);
   void ClearWaiting();
   void SyncSubscriptions(bool queueFirstRewards);
   bool GrantUnmatched(IAPItem item, const std::string& transactionId);

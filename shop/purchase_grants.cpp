@@ -1,15 +1,18 @@
 #include "shop/purchase_grants.h"
 
+#include "ads/game_ads_manager.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "engine/log.h"
+#include "services/game_analytics_manager.h"
 #include "room/game_room_manager.h"
 #include "shop/game_iap_manager.h"
 #include "ui/menu_manager.h"
 
-const PurchaseRewardValues& PurchaseRewardValues::Current() {
-  static const PurchaseRewardValues values;
-  return values;
+const GameAdsManager& PurchaseOfferValues() {
+  if (const GameAdsManager* ads = GameAdsManager::Instance()) return *ads;
+  static const GameAdsManager defaults;  // never registered: its fields hold the defaults
+  return defaults;
 }
 
 double PurchaseGrants::MinutesOfIncome(double minutes) {
@@ -27,6 +30,7 @@ bool PurchaseGrants::GrantShopPack(IAPItem item, const std::string& orderId) {
   MenuManager* hub = MenuManager::Instance();
   if (pack->ShopPopupItemType == ShopPopupItemType::AD_FREE_PACK) {
     state.AddAdFreeTicket(static_cast<int>(pack->RewardQuantity));
+    if (auto* a = GameAnalyticsManager::Instance()) a->EventAdFreeTicketReceive("purchase", static_cast<int>(pack->RewardQuantity));
   } else if (pack->ShopPopupItemType == ShopPopupItemType::COIN_PACK) {
     int diamonds = static_cast<int>(pack->RewardQuantity);
     if (state.IsIAPFirstTimePurchaseBonusValid(packId)) {
@@ -34,6 +38,8 @@ bool PurchaseGrants::GrantShopPack(IAPItem item, const std::string& orderId) {
       state.RegisterIAPFirstTimePurchase(packId, orderId);
     }
     state.AddCoin(diamonds);
+    // The amount granted, the bonus included.
+    if (auto* a = GameAnalyticsManager::Instance()) a->EventCoinReceive(CoinReceivePosition::purchase, diamonds);
   } else {
     return false;
   }
@@ -67,5 +73,5 @@ bool PurchaseGrants::GrantDelivered(IAPItem item, const std::string& orderId) {
   if (!hub) return false;
   const GameRoomManager* room = GameRoomManager::Instance();
   const engine::Vec3 from = room ? room->GetCharacterPowerPosition() : engine::Vec3{};
-  return hub->GrantPurchase(item, from, false, 0, nullptr);
+  return hub->GrantPurchase(item, from, false, 0, nullptr, orderId);
 }

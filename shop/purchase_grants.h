@@ -5,22 +5,15 @@
 
 #include "core/iap_item.h"
 
-// The offer values of the purchases (their defaults; the ad policy's offer settings replace them
-// once it reads them).
-struct PurchaseRewardValues {
-  int removeAdCoinsReward = 500, removeAdInstantMoneyMinute = 15, removeAdAdSkipTicket = 20;
-  bool enableFreeTrialSubscription = true;
-  int subscriptionCoinsReward = 500, subscriptionInstantMoneyMinute = 15, subscriptionAdSkipTicket = 20;
-  int instantCoinReward = 1000, instantMoneyRewardMinute = 480;
-  int adRemovalReplaceCoin = 1500, catOfferReplaceCoin = 4000, doubleIncomeReplaceCoin = 1000;
-  int starterPackCoinReward = 500, starterPackInstantMoneyMinute = 10, starterPackItemRewardID = 33;
-  int epicPackCoinReward = 500, epicPackInstantMoneyMinute = 10, epicPackItemID = 32;
-  int legendaryPackCoinReward = 500, legendaryPackInstantMoneyMinute = 10, legendaryPackItemID = 38;
-  int catOfferRewardCoin = 200;
-  int vipTicketAddOnCoin = 500, vipTicketAddOnInstantMoneySecond = 3600;
+class GameAdsManager;
 
-  static const PurchaseRewardValues& Current();
-};
+// The offer values the purchases pay: the ad policy's offer settings, or their defaults while no
+// ad policy runs.
+const GameAdsManager& PurchaseOfferValues();
+
+// The VIP ticket's add-on (its manager's "config_vipTicket_reward" defaults).
+inline constexpr int kVipTicketAddOnCoin = 500;
+inline constexpr int kVipTicketAddOnInstantMoneySecond = 3600;
 
 class PurchaseGrants {
  public:

@@ -349,7 +349,8 @@ class MenuManager : public Singleton<MenuManager> {
   // catalogue). False when the item is not sold.
   bool BuyProduct(IAPItem item, std::function<void()> callBack = nullptr);
   // What a purchase of the item grants, at once, with its notice; false for an item no operation grants.
-  bool GrantPurchase(IAPItem item, engine::Vec3 buttonPos, bool isOnShop, int useCase, std::function<void()> callBack);
+  bool GrantPurchase(IAPItem item, engine::Vec3 buttonPos, bool isOnShop, int useCase, std::function<void()> callBack,
+                     const std::string& orderId = {});
   void NoAdsSubscriptionGeneralReward(engine::Vec3 buttonPos, bool isOnShop, int useCase);
   void GoldMembershipGeneralReward(engine::Vec3 buttonPos);
   // The membership's gifts: the cat offer and double income when not owned, the MIDAS skin,

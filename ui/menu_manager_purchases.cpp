@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "room/game_room_manager.h"
 #include "room/pet_patrol_handler.h"
+#include "services/game_analytics_manager.h"
 #include "shop/iap_manager.h"
 #include "shop/purchase_grants.h"
 #include "ui/confirm_popup_menu.h"
@@ -29,10 +30,20 @@ GameState* State() {
   return gm ? gm->GameState : nullptr;
 }
 
-const PurchaseRewardValues& Values() { return PurchaseRewardValues::Current(); }
+const GameAdsManager& Values() { return PurchaseOfferValues(); }
 
 bool Contains(const std::vector<IAPItem>& items, IAPItem item) {
   return std::find(items.begin(), items.end(), item) != items.end();
+}
+
+GameAnalyticsManager* Analytics() { return GameAnalyticsManager::Instance(); }
+
+// The purchase event: from the shop with its source; from an offer popup only once the popup
+// hands its impression over (not yet), so it is left out there.
+void PurchaseEvent(IAPItem item, const std::string& orderId, bool isOnShop, bool isFreeTrial = false) {
+  if (!isOnShop) return;
+  if (auto* a = Analytics())
+    a->EventPurchaseCompletedNew(item, orderId, IAPImpressionSource::shop, IAPImpressionPosition::none, isFreeTrial);
 }
 
 void HideBanner() {
@@ -70,10 +81,10 @@ void RunPurchase(MenuManager& hub, IAPItem item, engine::Vec3 pos, bool isOnShop
   }
   store->Purchase(
       item,
-      [self, item, pos, isOnShop, useCase, callBack](const std::string&) {
+      [self, item, pos, isOnShop, useCase, callBack](const std::string& orderId) {
         if (!self) return;
         self->ShowLoadingPopup(false);
-        self->GrantPurchase(item, pos, isOnShop, useCase, callBack);
+        self->GrantPurchase(item, pos, isOnShop, useCase, callBack, orderId);
       },
       fail, std::move(restore));
 }
@@ -82,7 +93,7 @@ void RunPurchase(MenuManager& hub, IAPItem item, engine::Vec3 pos, bool isOnShop
 
 void MenuManager::HandleRemoveAdsPurchase(engine::Vec3 buttonPos, bool isOnShop, int useCase,
                                           std::function<void()> callBack) {
-  engine::Log::Info("[MenuManager] ads_remove_buy");
+  if (auto* a = Analytics()) a->AdsRemoveBuy();
   engine::Ref<MenuManager> self(this);
   RunPurchase(*this, IAPItem::IAP_REMOVE_ADS, buttonPos, isOnShop, useCase, callBack,
               [self, callBack](const std::vector<IAPItem>& items) {
@@ -123,7 +134,7 @@ void MenuManager::HandleGoldMembershipPurchase(engine::Vec3 buttonPos, bool isOn
 }
 
 void MenuManager::HandleVipTicketPurchase(bool isOnShop, std::function<void()> callBack) {
-  engine::Log::Info("[MenuManager] vip_ticket_buy");
+  if (auto* a = Analytics()) a->VipTicketBuy();
   engine::Ref<MenuManager> self(this);
   RunPurchase(*this, IAPItem::IAP_VIP_TICKET, {}, isOnShop, 0, callBack, [self, callBack](const std::vector<IAPItem>& items) {
     if (!self) return;
@@ -188,19 +199,25 @@ bool MenuManager::BuyProduct(IAPItem item, std::function<void()> callBack) {
 
 // ---- The grant table --------------------------------------------------------------------------
 
-bool MenuManager::GrantPurchase(IAPItem item, engine::Vec3 pos, bool isOnShop, int useCase, std::function<void()> callBack) {
+bool MenuManager::GrantPurchase(IAPItem item, engine::Vec3 pos, bool isOnShop, int useCase, std::function<void()> callBack,
+                                const std::string& orderId) {
   GameState* state = State();
   if (!state) return false;
-  const PurchaseRewardValues& v = Values();
+  const GameAdsManager& v = Values();
   engine::Ref<MenuManager> self(this);
   const auto releaseTopUI = [self] {
     if (self) self->IsPreventUpdateTopUI = false;
   };
   // Diamonds, minutes of income and tickets, with their flights; one save by the caller.
-  const auto pay = [&](int diamonds, double minutes, int tickets) {
+  const auto pay = [&](int diamonds, double minutes, int tickets, CoinReceivePosition coinAt, MoneyReceivePosition moneyAt) {
     IsPreventUpdateTopUI = true;
+    const double money = PurchaseGrants::MinutesOfIncome(minutes);
     if (diamonds > 0) state->AddCoin(diamonds);
-    if (minutes > 0) state->AddMoney(PurchaseGrants::MinutesOfIncome(minutes), false, true);
+    if (minutes > 0) state->AddMoney(money, false, true);
+    if (auto* a = Analytics()) {
+      a->EventMoneyReceive(moneyAt, money);
+      a->EventCoinReceive(coinAt, diamonds);
+    }
     if (tickets > 0) state->AddAdFreeTicket(tickets);
     DisplayCoinRewardEffect(pos, releaseTopUI);
     if (minutes > 0) DisplayMoneyRewardEffect(pos, releaseTopUI);
@@ -219,9 +236,13 @@ bool MenuManager::GrantPurchase(IAPItem item, engine::Vec3 pos, bool isOnShop, i
     case IAPItem::IAP_REMOVE_ADS:
       HideBanner();
       CheckingNoAdButtonsStatus(false);
-      pay(v.removeAdCoinsReward, v.removeAdInstantMoneyMinute, v.removeAdAdSkipTicket);
-      engine::Log::Info("[MenuManager] ad_ticket_receive {}",
-                        isOnShop ? "remove_ads_in_shop" : useCase != 0 ? "deluxe_package_notice" : "deluxe_package_mainscreen");
+      pay(v.removeAdCoinsReward, v.removeAdInstantMoneyMinute, v.removeAdAdSkipTicket, CoinReceivePosition::removead_purchase,
+          MoneyReceivePosition::remove_ad_product);
+      PurchaseEvent(item, orderId, isOnShop);
+      if (auto* a = Analytics())
+        a->EventAdFreeTicketReceive(
+            isOnShop ? "remove_ads_in_shop" : useCase != 0 ? "deluxe_package_notice" : "deluxe_package_mainscreen",
+            v.removeAdAdSkipTicket);
       notice(PurchasedPopupType::Default, kCompleteText, callBack);
       return true;
     case IAPItem::IAP_SUBSCRIPTION: {
@@ -232,6 +253,8 @@ bool MenuManager::GrantPurchase(IAPItem item, engine::Vec3 pos, bool isOnShop, i
       }
       CheckingNoAdButtonsStatus(false);
       state->NumberOfSubscriptionPurchased += 1;
+      if (const IAPManager* store = IAPManager::Instance())
+        PurchaseEvent(item, orderId, isOnShop, store->SubscriptionInfo() && store->SubscriptionInfo()->isFreeTrial);
       notice(PurchasedPopupType::NoAds, "", callBack);
       HideBanner();
       return true;
@@ -241,23 +264,32 @@ bool MenuManager::GrantPurchase(IAPItem item, engine::Vec3 pos, bool isOnShop, i
       GoldMembershipGeneralReward(pos);
       GoldMembershipAddOnGift();
       CheckingNoAdButtonsStatus(false);
+      PurchaseEvent(item, orderId, isOnShop);
       notice(PurchasedPopupType::GoldMembership, "", callBack);
       HideBanner();
       return true;
     case IAPItem::IAP_VIP_TICKET:
-      state->AddCoin(v.vipTicketAddOnCoin);
+      state->AddCoin(kVipTicketAddOnCoin);
       // The VIP ticket's money counts as experience, unlike the other grants.
-      state->AddMoney(state->TotalMoneyPerSecond() * v.vipTicketAddOnInstantMoneySecond, true, true);
+      state->AddMoney(state->TotalMoneyPerSecond() * kVipTicketAddOnInstantMoneySecond, true, true);
+      if (auto* a = Analytics()) {
+        a->EventMoneyReceive(MoneyReceivePosition::vip_ticket, state->TotalMoneyPerSecond() * kVipTicketAddOnInstantMoneySecond);
+        a->EventCoinReceive(CoinReceivePosition::vip_ticket_purchase, kVipTicketAddOnCoin);
+      }
       DisplayMoneyRewardEffect(nullptr);
+      PurchaseEvent(item, orderId, isOnShop);
       notice(PurchasedPopupType::VipTicket, "", callBack);
       return true;
     case IAPItem::IAP_DOUBLE_INCOME:
       // Owning it doubles the income; nothing else to pay.
+      PurchaseEvent(item, orderId, true);
       notice(PurchasedPopupType::Default, kCompleteText, callBack);
       return true;
     case IAPItem::IAP_STARTER_PACK:
       if (PopupMenu* popup = starterPackPopup.Get()) popup->MoveOffscreen(nullptr);
-      pay(v.starterPackCoinReward, v.starterPackInstantMoneyMinute, 0);
+      PurchaseEvent(item, orderId, isOnShop);
+      pay(v.starterPackCoinReward, v.starterPackInstantMoneyMinute, 0, CoinReceivePosition::starter_pack_purchase,
+          MoneyReceivePosition::starterpack_product);
       addEquipment(v.starterPackItemRewardID, "starter_pack");
       notice(PurchasedPopupType::Default, kCompleteText, callBack);
       return true;
@@ -268,17 +300,21 @@ bool MenuManager::GrantPurchase(IAPItem item, engine::Vec3 pos, bool isOnShop, i
       const bool legendary = item == IAPItem::IAP_LEGENDARY_PACK || item == IAPItem::IAP_LEGENDARY_PACK_SALE;
       for (PopupMenu* popup : {destroyerPopup.Get(), skyFallPopup.Get()})
         if (popup) popup->MoveOffscreen(nullptr);
+      PurchaseEvent(item, orderId, isOnShop);
       pay(legendary ? v.legendaryPackCoinReward : v.epicPackCoinReward,
-          legendary ? v.legendaryPackInstantMoneyMinute : v.epicPackInstantMoneyMinute, 0);
+          legendary ? v.legendaryPackInstantMoneyMinute : v.epicPackInstantMoneyMinute, 0,
+          legendary ? CoinReceivePosition::pack_legendary : CoinReceivePosition::pack_epic,
+          legendary ? MoneyReceivePosition::pack_legendary : MoneyReceivePosition::pack_epic);
       addEquipment(legendary ? v.legendaryPackItemID : v.epicPackItemID, legendary ? "pack_legendary" : "pack_epic");
       notice(PurchasedPopupType::Default, kCompleteText, callBack);
       return true;
     }
     case IAPItem::IAP_CAT_OFFER:
       AddCatOfferIAPReward(pos);
+      PurchaseEvent(item, orderId, isOnShop);
       notice(PurchasedPopupType::Default, kCompleteText, callBack);
       return true;
-    default: return PurchaseGrants::GrantShopPack(item, "") && (callBack ? (callBack(), true) : true);
+    default: return PurchaseGrants::GrantShopPack(item, orderId) && (callBack ? (callBack(), true) : true);
   }
 }
 
@@ -293,6 +329,10 @@ void MenuManager::AddCatOfferIAPReward(engine::Vec3 buttonPosition) {
   }
   IsPreventUpdateTopUI = true;
   state->AddCoin(Values().catOfferRewardCoin);
+  if (auto* a = Analytics()) {
+    a->EventCoinReceive(CoinReceivePosition::cat_offer, Values().catOfferRewardCoin);
+    a->IAPItemReceive("cat_buff", "cat_offer", 1);
+  }
   engine::Ref<MenuManager> self(this);
   DisplayCoinRewardEffect(buttonPosition, [self] {
     if (self) self->IsPreventUpdateTopUI = false;
@@ -304,7 +344,7 @@ void MenuManager::AddCatOfferIAPReward(engine::Vec3 buttonPosition) {
 void MenuManager::NoAdsSubscriptionGeneralReward(engine::Vec3 buttonPos, bool isOnShop, int useCase) {
   GameState* state = State();
   if (!state) return;
-  const PurchaseRewardValues& v = Values();
+  const GameAdsManager& v = Values();
   IsPreventUpdateTopUI = true;
   state->AddCoin(v.subscriptionCoinsReward);
   state->AddMoney(PurchaseGrants::MinutesOfIncome(v.subscriptionInstantMoneyMinute), false, true);
@@ -321,20 +361,29 @@ void MenuManager::NoAdsSubscriptionGeneralReward(engine::Vec3 buttonPos, bool is
                                : useCase == 1 ? "subscription_notice"
                                : useCase == 2 ? "restore_subscription"
                                               : "null";
-  engine::Log::Info("[MenuManager] ad_ticket_receive {}", ticketPosition);
+  if (auto* a = Analytics()) {
+    a->EventMoneyReceive(MoneyReceivePosition::subscription_product, PurchaseGrants::MinutesOfIncome(v.subscriptionInstantMoneyMinute));
+    a->EventCoinReceive(CoinReceivePosition::subscription_purchase, v.subscriptionCoinsReward);
+    a->EventAdFreeTicketReceive(ticketPosition, v.subscriptionAdSkipTicket);
+  }
 }
 
 void MenuManager::GoldMembershipGeneralReward(engine::Vec3 buttonPos) {
   GameState* state = State();
   if (!state) return;
-  const PurchaseRewardValues& v = Values();
+  const GameAdsManager& v = Values();
   int diamonds = v.instantCoinReward;
   if (state->NoAdsPurchased()) diamonds += v.adRemovalReplaceCoin;
   if (state->CatOfferPurchased()) diamonds += v.catOfferReplaceCoin;
   if (state->DoubleIncomePurchased()) diamonds += v.doubleIncomeReplaceCoin;
   IsPreventUpdateTopUI = true;
+  const double money = PurchaseGrants::MinutesOfIncome(v.instantMoneyRewardMinute);
   state->AddCoin(diamonds);
-  state->AddMoney(PurchaseGrants::MinutesOfIncome(v.instantMoneyRewardMinute), false, true);
+  state->AddMoney(money, false, true);
+  if (auto* a = Analytics()) {
+    a->EventMoneyReceive(MoneyReceivePosition::gold_subscription, money);
+    a->EventCoinReceive(CoinReceivePosition::gold_subscription, diamonds);
+  }
   engine::Ref<MenuManager> self(this);
   const auto release = [self] {
     if (self) self->IsPreventUpdateTopUI = false;
@@ -349,6 +398,7 @@ void MenuManager::GoldMembershipAddOnGift() {
   if (!state->CatOfferPurchased()) {
     state->Purchasing(IAPItem::IAP_CAT_OFFER, "");
     state->IsCatPurchasedThroughGoldMembership = true;
+    if (auto* a = Analytics()) a->IAPItemReceive("cat_buff", "gold_subscription", 1);
   }
   if (!state->DoubleIncomePurchased()) {
     state->Purchasing(IAPItem::IAP_DOUBLE_INCOME, "");
@@ -359,7 +409,10 @@ void MenuManager::GoldMembershipAddOnGift() {
   if (const auto outfit = OutfitDatabase::GetOutfitItem(1)) {
     const bool owned = std::any_of(state->OutfitItems.begin(), state->OutfitItems.end(),
                                    [&](const OutfitItemProperty& o) { return o.ID == outfit->ID; });
-    if (!owned) state->AddNewOutfitItem(*outfit);
+    if (!owned) {
+      state->AddNewOutfitItem(*outfit);
+      if (auto* a = Analytics()) a->EventEquipmentUnlock("gold_subscription", outfit->ID, outfit->Name, "", false);
+    }
   }
   DisplayGoldMembershipSubDailyReward();
 }
@@ -381,12 +434,12 @@ void MenuManager::DisplaySubscriptionRenewalReward(SubscriptionReceiveSkipTicket
 
 void MenuManager::ShowSubscriptionInfoPopup() {
   ShowSimplePopup(subscriptionInfoPopup, "ShopSubscriptionInfoPopup", true);
-  engine::Log::Info("[MenuManager] infor_tap subscription");
+  if (auto* a = Analytics()) a->ShopInfoButtonTap(ShopInfoButtonTapSection::subscription);
 }
 
 void MenuManager::ShowSubGoldMembershipInfoPopup() {
   ShowSimplePopup(subGoldMembershipInfoPopup, "ShopSubGoldMembershipPopup", true);
-  engine::Log::Info("[MenuManager] infor_tap subscription");
+  if (auto* a = Analytics()) a->ShopInfoButtonTap(ShopInfoButtonTapSection::subscription);
 }
 
 // ---- The settings' restore --------------------------------------------------------------------

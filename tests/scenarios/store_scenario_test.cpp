@@ -124,6 +124,28 @@ TEST_F(StoreScenario, ASubscriptionEndsOnItsExpiryAndRenewingBringsItBack) {
   driver.Quit();
 }
 
+TEST_F(StoreScenario, TheGoldMembershipGivesItsGiftsOnceAcrossRestoresAndAnUpgrade) {
+  cavolta::Driver driver(OnlineOptions(), out, err);
+  Boot(driver);
+  Run(driver, {"store buy IAP_SUBSCRIPTION", "wait 4"});
+  const int afterSubscription = Gem();
+  // From the no-ads subscription to the membership: a tier change, not a second subscription.
+  Run(driver, {"store buy IAP_GOLD_MEMBERSHIP", "wait 4"});
+  EXPECT_TRUE(State().IsGoldMembershipSubscriptionPurchased);
+  EXPECT_FALSE(State().IsNoAdsSubscriptionPurchased);
+  EXPECT_EQ(Gem(), afterSubscription + 1000);  // nothing owned before: the cat and double income come as gifts
+  EXPECT_TRUE(State().CatOfferPurchased());
+  EXPECT_TRUE(State().DoubleIncomePurchased());
+  EXPECT_EQ(State().CurrentBodyAvatarType, BodyAvatarType::MIDAS);
+  const auto outfits = State().OutfitItems.size();
+  Run(driver, {"store restore", "wait 4", "store restore", "wait 4"});
+  EXPECT_EQ(State().NumberOfGoldMembershipPurchased, 1);
+  EXPECT_EQ(State().OutfitItems.size(), outfits);
+  EXPECT_EQ(Records(IAPItem::IAP_CAT_OFFER), 1);
+  EXPECT_EQ(Gem(), afterSubscription + 1000);
+  driver.Quit();
+}
+
 TEST_F(StoreScenario, AProgressionResetKeepsEveryPurchase) {
   cavolta::Driver driver(OnlineOptions(), out, err);
   Boot(driver);

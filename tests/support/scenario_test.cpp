@@ -1,5 +1,7 @@
 #include "support/scenario_test.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "core/game_manager.h"
@@ -10,7 +12,9 @@
 
 void ScenarioTest::SetUp() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  dir = ::testing::TempDir() + "/scenario_" + info->test_suite_name() + "_" + info->name();
+  // The process id keeps apart runs of the same test from several checkouts at once.
+  dir = ::testing::TempDir() + "/scenario_" + info->test_suite_name() + "_" + info->name() + "_" +
+        std::to_string(::getpid());
   std::filesystem::remove_all(dir);
   engine::files::EnsureDirectory(dir);
   TimeSync::Invalidate();
