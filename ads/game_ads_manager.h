@@ -63,6 +63,9 @@ class GameAdsManager : public Singleton<GameAdsManager> {
   // `finished` after a paid ad, `watchFailed` on every other outcome (no ad, failed, cancelled).
   void ShowRewardedVideo(std::function<void()> finished, std::function<void()> watchFailed);
 
+  // AdMob impressions are left out of the revenue reports ("config_admob_revenue").
+  bool admobIgnoreRevenueTracking = false;
+
   // ---- What start-up calls ----
   bool maxApplovinSupport = true;
   bool bigoSupport = true;

@@ -17,6 +17,9 @@ struct DriverHooks {
   std::function<std::optional<std::string>()> playerStateJson;
   // What was heard since the last call (see SoundManager::TakePlayed); empty without a game.
   std::function<std::vector<std::string>()> takeSoundsPlayed;
+  // The last `count` events the analytics and attribution services received in this run, oldest
+  // first, one line each ("firebase game_start {...}"); only those named `name` when it is not empty.
+  std::function<std::vector<std::string>(std::size_t count, const std::string& name)> recentEvents;
 };
 
 using BootFunction = std::function<void(engine::Engine&, const DriverOptions&, DriverHooks&)>;

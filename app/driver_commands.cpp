@@ -6,6 +6,8 @@
 #include <ostream>
 
 #include "app/driver.h"
+#include "core/launch_options.h"
+#include "engine/json_parse.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/screen_readout.h"
@@ -107,7 +109,7 @@ void State(Driver& d, const Args& a) {
   auto& hook = d.hooks().playerStateJson;
   std::optional<std::string> json = hook ? hook() : std::nullopt;
   if (!json) throw CommandError("the player state is not available");
-  nlohmann::json doc = nlohmann::json::parse(*json, nullptr, false);
+  nlohmann::json doc = engine::ParseJson(*json);
   if (doc.is_discarded()) throw CommandError("the player state is not valid JSON");
   if (!a.empty()) {
     // A member, or a dotted path into members and array items ("Equipment.0.Level").
@@ -138,6 +140,23 @@ void Sounds(Driver& d, const Args&) {
   for (const std::string& line : hook()) d.out() << line << "\n";
 }
 
+// `events [N] [NAME]`: the last N (20) events the services received, oldest first.
+void Events(Driver& d, const Args& a) {
+  auto& hook = d.hooks().recentEvents;
+  if (!hook) throw CommandError("the game reports no events");
+  std::size_t count = 20;
+  std::string name;
+  for (const std::string& arg : a) {
+    if (!arg.empty() && arg.find_first_not_of("0123456789") == std::string::npos)
+      count = static_cast<std::size_t>(ParseCount(arg, "the event count"));
+    else if (name.empty())
+      name = arg;
+    else
+      throw CommandError("say `events [N] [NAME]`");
+  }
+  for (const std::string& line : hook(count, name)) d.out() << line << "\n";
+}
+
 void Network(Driver& d, const Args& a) {
   if (a[0] != "on" && a[0] != "off") throw CommandError("say `network on` or `network off`");
   d.SetNetwork(a[0] == "on");
@@ -146,6 +165,29 @@ void Network(Driver& d, const Args& a) {
 void Start(Driver& d, const Args&) {
   std::string error;
   if (!d.Start(error)) throw CommandError(error);
+}
+
+// The cloud-storage stand-in of the content service: scripts how its next sign-ins and
+// transfers answer and shows what it was asked.
+void Bundles(Driver& d, const Args& a) {
+  // Scripted before the first start too: the stand-in is the one this driver's game will use.
+  LaunchOptions& launch = LaunchOptions::Current();
+  if (launch.bundlesDir != d.options().bundlesDir) {
+    launch.bundlesDir = d.options().bundlesDir;
+    launch.cloudStorageService.reset();
+  }
+  auto* storage = dynamic_cast<sdk::LocalCloudStorageService*>(launch.CloudStorage().get());
+  if (!storage) throw CommandError("the cloud storage is not the local stand-in");
+  if (!a.empty()) {
+    if (a[0] == "ok") storage->SetAnswer(sdk::CloudAnswer::Ok);
+    else if (a[0] == "fail") storage->SetAnswer(sdk::CloudAnswer::Fail);
+    else if (a[0] == "never") storage->SetAnswer(sdk::CloudAnswer::Never);
+    else throw CommandError("say `bundles ok`, `bundles fail` or `bundles never`");
+  }
+  d.out() << "bundles: " << (storage->folder().empty() ? std::string("no folder") : storage->folder())
+          << ", answers " << sdk::ToString(storage->answer()) << "\n";
+  if (d.running()) d.out() << "  downloaded configuration version " << d.engine().settings().GetInt("version", 0) << "\n";
+  for (const auto& line : storage->log()) d.out() << "  " << line << "\n";
 }
 
 void Help(Driver& d, const Args&) {
@@ -179,7 +221,13 @@ const std::vector<DriverCommand>& BuiltInCommands() {
       {"start", "start", "starts the game again on the same data folder, keeping the clock", 0, 0, false, false, Start},
       {"clock", "clock +SECONDS", "moves the device clock (and network time); a negative time moves it back", 1, 1,
        false, false, [](Driver& d, const Args& a) { d.MoveClock(ParseDuration(a[0])); }},
+      {"events", "events [N] [NAME]",
+       "shows the last N (20) events the analytics and attribution services got in this run, only NAME's if given",
+       0, 2, false, true, Events},
       {"network", "network on|off", "switches the network connection", 1, 1, false, false, Network},
+      {"bundles", "bundles [ok|fail|never]",
+       "scripts how cloud storage answers the next sign-ins and bundle downloads; shows what it was asked", 0, 1,
+       false, false, Bundles},
       {"help", "help", "lists the commands", 0, 0, false, false, Help},
   };
   return table;

@@ -21,6 +21,7 @@ struct DriverOptions {
   bool seedGiven = false;
   bool offline = false;          // start with no network connection
   std::string remoteConfigFile;  // a JSON file of remote-configuration keys, for the local stand-in
+  std::string bundlesDir;        // the folder the cloud-storage stand-in serves bundle files from
   bool help = false;
 };
 

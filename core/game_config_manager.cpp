@@ -5,6 +5,7 @@
 
 #include "core/firebase_remote_config.h"
 #include "engine/engine.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 #include "services/game_analytics_manager.h"
 
@@ -12,7 +13,7 @@ namespace {
 engine::SettingsStore& Settings() { return engine::Engine::Current().settings(); }
 
 nlohmann::json Parse(const std::string& text) {
-  return nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  return engine::ParseJson(text);
 }
 
 int IntMember(const nlohmann::json& node, const char* name) {

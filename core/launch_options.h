@@ -3,6 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "sdk/adjust_service.h"
+#include "sdk/analytics_service.h"
+#include "sdk/appsflyer_service.h"
+#include "sdk/cloud_storage_service.h"
+#include "sdk/messaging_service.h"
 #include "sdk/remote_config_service.h"
 
 struct LaunchOptions {
@@ -15,6 +20,22 @@ struct LaunchOptions {
   double serviceWaitSeconds = 5;
   // A remote-configuration service of the launcher's own (tests); none: the local stand-in.
   std::shared_ptr<sdk::RemoteConfigService> remoteConfigService;
+  // Analytics and attribution services of the launcher's own (tests); none: the local stand-ins.
+  std::shared_ptr<sdk::AnalyticsService> analyticsService;
+  std::shared_ptr<sdk::AppsflyerService> appsflyerService;
+  std::shared_ptr<sdk::AdjustService> adjustService;
+  std::shared_ptr<sdk::MessagingService> messagingService;
+
+  // The folder the cloud-storage stand-in serves bundle files from (--bundles DIR); empty: none.
+  std::string bundlesDir;
+  // The cloud storage of the content service; made from `bundlesDir` on first use. The driver
+  // keeps it across restarts so its scripted answers hold.
+  std::shared_ptr<sdk::CloudStorageService> cloudStorageService;
+
+  std::shared_ptr<sdk::CloudStorageService> CloudStorage() {
+    if (!cloudStorageService) cloudStorageService = std::make_shared<sdk::LocalCloudStorageService>(bundlesDir);
+    return cloudStorageService;
+  }
 
   // The options of this process; the launcher sets them before it loads the first scene.
   static LaunchOptions& Current() {

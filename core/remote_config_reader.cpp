@@ -2,6 +2,7 @@
 
 #include "core/game_manager.h"
 #include "engine/engine.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 
 namespace {
@@ -11,7 +12,7 @@ engine::SettingsStore& Settings() { return engine::Engine::Current().settings();
 RemoteConfigReader::RemoteConfigReader(std::string className, bool isOnline, const std::string& documentText)
     : className_(std::move(className)), isOnline_(isOnline) {
   if (!isOnline_ || documentText.empty()) return;
-  nlohmann::json doc = nlohmann::json::parse(documentText, nullptr, /*allow_exceptions=*/false);
+  nlohmann::json doc = engine::ParseJson(documentText);
   if (doc.is_object())
     doc_ = std::move(doc);
   else
@@ -98,7 +99,7 @@ RemoteConfigReader& RemoteConfigReader::Json(const std::string& member, nlohmann
   const std::string key = CacheKey(member);
   if (!isOnline_) {
     if (Settings().HasKey(key)) {
-      nlohmann::json cached = nlohmann::json::parse(Settings().GetString(key), nullptr, false);
+      nlohmann::json cached = engine::ParseJson(Settings().GetString(key));
       if (!cached.is_discarded()) field = std::move(cached);
     }
     return *this;

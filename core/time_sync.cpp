@@ -9,6 +9,7 @@
 #include "core/format_utils.h"
 #include "core/network_utils.h"
 #include "engine/engine.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 #include "engine/time.h"
 
@@ -24,7 +25,7 @@ NetworkTimeSettings ReadSettings() {
   auto& engine = engine::Engine::Current();
   NetworkTimeSettings s;
   if (auto text = engine.resources().LoadText(TimeSync::kSettingsAsset)) {
-    const auto doc = nlohmann::json::parse(*text, nullptr, false);
+    const auto doc = engine::ParseJson(*text);
     if (doc.is_object()) {
       if (doc.contains("url") && doc["url"].is_string()) s.url = doc["url"].get<std::string>();
       if (doc.contains("timeoutSeconds") && doc["timeoutSeconds"].is_number()) s.timeoutSeconds = doc["timeoutSeconds"].get<double>();

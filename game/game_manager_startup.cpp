@@ -14,6 +14,7 @@
 #include "ads/ump_consent_manager.h"
 #include "core/database_manager.h"
 #include "core/game_manager.h"
+#include "engine/json_parse.h"
 #include "core/game_state.h"
 #include "core/hb_asset_loader.h"
 #include "core/hb_vital_manager.h"
@@ -161,7 +162,7 @@ void GameManager::SendFirstOpenEvents() {
   if (auto* analytics = GameAnalyticsManager::Instance()) {
     const std::string& id = GameState->UserDeviceId;
     analytics->LogEventFirebase("firstOpen", "ID", id);
-    analytics->LogEventAdjustWithParam(analytics->adjustFirstTimeToken, "ID", id);
+    analytics->LogEventAdjustWithParam(analytics->token_first_time_android, "ID", id);
     analytics->LogEventAppsflyer(GameAnalyticsManager::P_FIRST_TIME, {{"ID", id}});
     analytics->FTUE_Events(2);
   }
@@ -305,7 +306,10 @@ void GameManager::OnRemoteConfigReady(bool isOnline) {
     });
   };
   StartRoutine(BundleCheckBound(onBundle));
-  AssetBundleManager::FetchDataConfigsFromServerIfNeeded(onBundle);
+  if (auto* content = AssetBundleManager::Instance())
+    content->FetchDataConfigsFromServerIfNeeded(onBundle);
+  else
+    onBundle(true, "");
 }
 
 engine::Routine GameManager::BundleCheckBound(std::function<void(bool, const std::string&)> onBundle) {
@@ -355,7 +359,7 @@ void GameManager::RemoteConfigUpdate(bool isOnline) {
   }
 
   const std::string text = GameConfigManager ? GameConfigManager->GetValueString("config_game", "") : "";
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  nlohmann::json doc = engine::ParseJson(text);
   if (!doc.is_object()) doc = nlohmann::json::object();
   auto cheat = doc.find("cheat");
   IsCheatEnable = cheat != doc.end() && cheat->is_string() &&

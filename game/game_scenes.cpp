@@ -23,6 +23,7 @@
 #include "room/room_scene_builder.h"
 #include "room/training_room_builder.h"
 #include "services/game_analytics_manager.h"
+#include "services/asset_bundle_manager.h"
 #include "services/game_pn_manager.h"
 #include "services/game_review_manager.h"
 #include "shop/iap_manager.h"
@@ -77,6 +78,7 @@ void BuildGameScene(engine::Scene& scene) {
   AddManager<GameReviewManager>("GameReviewManager", managers);
   AddManager<GameHapticManager>("GameHapticManager", managers);
   auto* notifications = AddManager<GamePNManager>("GamePNManager", managers);
+  AddManager<AssetBundleManager>("AssetBundleManager", managers);
 
   engine::GameObject* canvas = engine::GameObject::Create("Canvas");
   AddManager<MenuManager>("MenuManager", canvas);

@@ -7,6 +7,7 @@
 #include "engine/animation.h"
 #include "engine/animator.h"
 #include "engine/camera.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
 #include "engine/timeline.h"
@@ -256,7 +257,7 @@ void RegisterCharacterTemplates(engine::Engine& engine) {
   resources.RegisterTemplate(std::string(kFormFolder) + "Santa", [](GameObject& root) { FillAvatar(root, "Santa"); });
   // The tools of the built-in equipment table, by their template names.
   if (const auto text = resources.LoadText("Equipment")) {
-    const auto doc = nlohmann::json::parse(*text, nullptr, false);
+    const auto doc = engine::ParseJson(*text);
     if (doc.is_object())
       for (const auto& [id, row] : doc.items())
         if (row.is_object() && row.contains("thumbnail") && row["thumbnail"].is_string())

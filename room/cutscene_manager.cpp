@@ -7,6 +7,7 @@
 #include "core/game_manager.h"
 #include "core/game_sound_manager.h"
 #include "core/network_utils.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 #include "services/game_analytics_manager.h"
 
@@ -23,7 +24,7 @@ nlohmann::json Read(const std::string& key) {
   if (!game || !game->GameConfigManager) return {};
   const std::string text = game->GameConfigManager->GetValueString(key, "");
   if (text.empty()) return {};
-  auto doc = nlohmann::json::parse(text, nullptr, false);
+  auto doc = engine::ParseJson(text);
   if (!doc.is_object()) {
     engine::Log::Warning("[Cutscene] '{}' is not a JSON object; defaults kept", key);
     return {};
@@ -201,7 +202,7 @@ void CutsceneManager::StopWaits() {
 void CutsceneManager::FireSkipEvent() {
   GameAnalyticsManager* analytics = GameAnalyticsManager::Instance();
   if (!analytics) return;
-  analytics->EventCutsceneSkip("2d_cutscene_skip");
+  analytics->EventCutsceneSkip();
   if (_cutsceneType == CutsceneType::beginningCutscene && _currentStoryIndex == 0) analytics->FTUE_Events(23);
 }
 

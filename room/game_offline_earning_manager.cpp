@@ -10,6 +10,7 @@
 #include "core/game_state.h"
 #include "core/time_utils.h"
 #include "engine/engine.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 #include "ui/menu_manager.h"
 
@@ -44,7 +45,7 @@ void GameOfflineEarningManager::RemoteConfigUpdate(bool isOnline, std::function<
   if (isOnline) {
     const GameManager* gm = GameManager::Instance();
     const std::string text = gm && gm->GameConfigManager ? gm->GameConfigManager->GetValueString("config_offline", "") : "";
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json doc = engine::ParseJson(text);
     if (doc.is_object()) {
       for (const Field& f : fields) ReadNumber(doc, f.key, *f.value);
       if (auto it = doc.find("enableOfferRemoteAds"); it != doc.end() && it->is_boolean()) EnableOfferRemoteAds = it->get<bool>();

@@ -14,6 +14,7 @@
 #include "core/time_sync.h"
 #include "core/timer.h"
 #include "engine/engine.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "progression/game_tutorial_manager.h"
@@ -37,7 +38,7 @@ nlohmann::json Document(const char* key) {
   if (!gm || !gm->GameConfigManager) return nlohmann::json();
   const std::string text = gm->GameConfigManager->GetValueString(key, "");
   if (text.empty()) return nlohmann::json();
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  nlohmann::json doc = engine::ParseJson(text);
   if (!doc.is_object()) {
     engine::Log::Warning("[GameRoomManager] {} is not a JSON object; the current values stay", key);
     return nlohmann::json();
@@ -83,7 +84,7 @@ std::string GameRoomManager::EconomyCoinRewardDetailDefault() {
 }
 
 void GameRoomManager::FillRewardTable(const std::string& text) {
-  nlohmann::json node = nlohmann::json::parse(text, nullptr, false);
+  nlohmann::json node = engine::ParseJson(text);
   if (!node.is_array()) {
     engine::Log::Warning("[GameRoomManager] The economy reward table is not a list; the built-in table applies");
     node = nlohmann::json::parse(EconomyCoinRewardDetailDefault());

@@ -1,6 +1,7 @@
 #pragma once
 // The shop catalogue: "config_shop_product". A plain object owned by the entry component.
 #include <functional>
+#include <string>
 
 class GameIAPManager {
  public:
@@ -10,5 +11,7 @@ class GameIAPManager {
     ++remoteConfigUpdateCalls;
     if (finish) finish();
   }
+  // Whether the product of this pack id is sold at a discount now. Least behaviour: none is.
+  bool IsItemDiscounting(const std::string& /*packId*/) const { return false; }
   int remoteConfigUpdateCalls = 0;
 };

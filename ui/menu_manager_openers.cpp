@@ -59,7 +59,7 @@ void MenuManager::ShowShop(MainMenu::PopupOpenFrom openFrom) {
   PopupMenu* shop = shopPopup.Get();
   if (!shop) return;
   if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance())
-    analytics->LogEventFirebase("iap_moneyshop_popup_show");
+    analytics->EventIAPMoneyShopPopupShow();
   shop->MoveOnscreen(false);
 }
 

@@ -1,5 +1,6 @@
 // The whole start-up of the game scene, from a fresh or an existing data folder.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
@@ -70,7 +71,8 @@ struct Launch {
 struct StartupFixture : ::testing::Test {
   std::string dir;
   void SetUp() override {
-    dir = ::testing::TempDir() + "/startup_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir = ::testing::TempDir() + "/startup_" + std::to_string(getpid()) + "_" +
+          ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(dir);
     engine::files::EnsureDirectory(dir);
     LaunchOptions::Current() = LaunchOptions{};

@@ -1,6 +1,9 @@
 #include "support/scenario_test.h"
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include "core/game_manager.h"
 #include "core/game_state.h"
@@ -11,7 +14,9 @@
 
 void ScenarioTest::SetUp() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  dir = ::testing::TempDir() + "/scenario_" + info->test_suite_name() + "_" + info->name();
+  // The process id keeps runs of the same test in other checkouts out of this folder.
+  dir = ::testing::TempDir() + "/scenario_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" +
+        info->name();
   std::filesystem::remove_all(dir);
   engine::files::EnsureDirectory(dir);
   TimeSync::Invalidate();
