@@ -133,7 +133,7 @@ void HeadMenu::LevelUp() {
   room->LevelUp([self] {
     HeadMenu* me = self.Get();
     if (!me) return;
-    engine::Log::Error("Callback Level Up");
+    engine::Log::Debug("Callback Level Up");
     me->isChangePercentAnchor = true;
     if (engine::Text* label = me->_userProgressPercent.Get()) {
       engine::RectTransform& rect = engine::RectOf(label->gameObject());

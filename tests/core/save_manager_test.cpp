@@ -19,6 +19,7 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "support/error_line_guard.h"
 
 namespace fs = std::filesystem;
 
@@ -131,6 +132,7 @@ TEST_F(SaveManagerTest, UnreadableSaveFallsBackToTheBackupAndIsKeptAside) {
 }
 
 TEST_F(SaveManagerTest, UnreadableSaveWithoutBackupGivesANewStateButKeepsTheFile) {
+  ExpectErrorLines expected{"is unreadable", "Kept the damaged save"};
   ASSERT_TRUE(engine::files::WriteFileAtomic(SavePath(), "{\"Progress\": 4"));
   GameState* s = Reload();
   EXPECT_EQ(s->Progress, 1);
@@ -139,6 +141,8 @@ TEST_F(SaveManagerTest, UnreadableSaveWithoutBackupGivesANewStateButKeepsTheFile
 }
 
 TEST_F(SaveManagerTest, NonFiniteMoneyIsRepairedInEveryWallet) {
+  // A save of wallets only: the whole-file check turns it away before the wallets are read.
+  ExpectErrorLines expected{"fails validation", "Kept the damaged save"};
   ASSERT_TRUE(engine::files::WriteFileAtomic(
       SavePath(), R"({"Users": [{"Name": "C1", "Money": "Infinity"}, {"Name": "C2", "Money": "NaN"},
                                 {"Name": "C3", "Money": "-Infinity"}, {"Name": "C4", "Money": -5.0}]})"));
