@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/outfit_database.h"
+#include "engine/math.h"
 #include "shop/iap_manager.h"
 
 namespace {
@@ -69,7 +70,10 @@ void GameState::IncreaseTaskExp(const std::string& customer, const std::string& 
 
 void GameState::IncreaseTaskExpCustom(const std::string& customer, const std::string& id, int increaseAmount) {
   const int index = GetIndexByID(customer, id);
-  if (index >= 0) Tasks[static_cast<std::size_t>(index)].Exp += increaseAmount;
+  if (index >= 0) {
+    int& exp = Tasks[static_cast<std::size_t>(index)].Exp;
+    exp = engine::mathf::SaturatingAdd(exp, increaseAmount);
+  }
 }
 
 // ---- Purchase records --------------------------------------------------------------------------
@@ -374,13 +378,13 @@ void GameState::Reset() {
   Customer = GetNewestCustomerUnlocked();
   Tasks.clear();
 
-  // What the player paid for for good stays theirs: ad removal, the VIP ticket, double income,
-  // the cat offer and the subscriptions keep their records (and so their effect).
+  // Every purchase record stays: the lasting ones keep their effect, and each record's transaction
+  // keeps the store from granting that purchase a second time. Only the first-purchase bonuses of
+  // the packs come back.
   std::vector<std::string> lastingIds;
   for (int i = static_cast<int>(IAPItem::IAP_REMOVE_ADS); i <= static_cast<int>(IAPItem::IAP_GOLD_MEMBERSHIP); ++i)
     lastingIds.push_back(ProductIdOf(static_cast<IAPItem>(i)));
   const auto notLasting = [&](const ::Purchasing& p) { return !IsLastingPurchase(p, lastingIds); };
-  std::erase_if(Purchasings, notLasting);
   std::erase_if(IAPFirstTimePurchased, notLasting);
 
   VipTicketsClaimed.clear();

@@ -22,7 +22,7 @@ engine::Routine RoutineHelper::Download(std::string url, std::function<void(bool
     result->response = r;
     result->done = true;
   });
-  co_await engine::WaitUntil{[result] { return result->done; }};
+  while (!result->done) co_await engine::NextFrame{};
   if (!onResult) co_return;
   if (result->response.ok)
     onResult(true, result->response.body);

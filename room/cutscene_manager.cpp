@@ -7,6 +7,7 @@
 #include "core/game_manager.h"
 #include "core/game_sound_manager.h"
 #include "core/network_utils.h"
+#include "core/remote_config_reader.h"
 #include "engine/json_parse.h"
 #include "engine/log.h"
 #include "services/game_analytics_manager.h"
@@ -63,12 +64,16 @@ void CutsceneManager::RemoteConfigUpdate() {
   const nlohmann::json story = Read("config_cutscene");
   if (story.is_object()) {
     if (auto it = story.find("enable"); it != story.end() && it->is_boolean()) enableCutscene2D = it->get<bool>();
-    if (auto it = story.find("autoContinue"); it != story.end() && it->is_number()) timeAutoContinue2D = it->get<float>();
+    if (auto v = RemoteConfigReader::NumberAsFloat(story, "autoContinue", 0, RemoteConfigReader::MaxDurationSeconds,
+                                                   "CutsceneManager"))
+      timeAutoContinue2D = *v;
   }
   const nlohmann::json video = Read("config_cutscene_3d");
   if (video.is_object()) {
     if (auto it = video.find("enable"); it != video.end() && it->is_boolean()) enableCutscene3D = it->get<bool>();
-    if (auto it = video.find("autoContinue"); it != video.end() && it->is_number()) timeAutoContinue3D = it->get<float>();
+    if (auto v = RemoteConfigReader::NumberAsFloat(video, "autoContinue", 0, RemoteConfigReader::MaxDurationSeconds,
+                                                   "CutsceneManager"))
+      timeAutoContinue3D = *v;
     if (auto it = video.find("cutsceneList"); it != video.end() && it->is_array()) {
       for (const auto& item : *it) {
         if (!item.is_object()) continue;

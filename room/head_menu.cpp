@@ -55,6 +55,9 @@ void HeadMenu::Update() {
   if (!gm || !state || !gm->LoadingStartGameFinished || !state->IsTutorialFinished(NewTutorialName::Prologue)) return;
   if (_autoUpdateProgressBar)
     if (GameRoomManager* room = GameRoomManager::Instance()) UpdateProgress(room->GetProgressValue());
+  // The bar is not updated while a level-up runs; its button must not offer a second one.
+  if (GameRoomManager* room = GameRoomManager::Instance(); room && room->IsLevelUpInProgress() && _btnLevelUp)
+    _btnLevelUp->gameObject().SetActive(false);
   const MenuManager* hub = MenuManager::Instance();
   if (!(hub && hub->IsPreventUpdateTopUI)) {
     UpdateCoinValue(state->GetCoin(), false, true, 0.5f, true);
@@ -118,8 +121,9 @@ void HeadMenu::UpdateProgress(float value) {
 }
 
 void HeadMenu::LevelUp() {
-  // A tap that cannot start a level-up leaves the bar as it is.
+  // A tap that cannot start a level-up leaves the bar as it is; so does one while a level-up runs.
   if (!IsReadyToLevelUp()) return;
+  if (GameRoomManager* room = GameRoomManager::Instance(); room && room->IsLevelUpInProgress()) return;
   if (MenuManager* hub = MenuManager::Instance()) hub->HideMiniGame();
   if (_userProgressPercent) _userProgressPercent->gameObject().SetActive(false);
   GameState* state = GameManager::CurrentState();

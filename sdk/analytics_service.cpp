@@ -9,6 +9,16 @@ std::int64_t ServiceClockMicros() {
   return e ? e->clock().UtcNowMicros() : 0;
 }
 
+std::string ParameterText(const AnalyticsParameter& p) {
+  if (const auto* s = std::get_if<std::string>(&p.value)) return *s;
+  std::string out;
+  if (const auto* i = std::get_if<std::int64_t>(&p.value))
+    AppendJsonNumber(out, *i);
+  else
+    AppendJsonNumber(out, std::get<double>(p.value));
+  return out;
+}
+
 void AppendParametersJson(std::string& out, const AnalyticsParameters& parameters) {
   out.push_back('{');
   bool first = true;

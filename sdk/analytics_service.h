@@ -17,6 +17,9 @@ struct AnalyticsParameter {
 };
 using AnalyticsParameters = std::vector<AnalyticsParameter>;
 
+// The value as text: the text itself, or the number as the events file writes it.
+std::string ParameterText(const AnalyticsParameter& parameter);
+
 // `{"a":"x","b":2}` in the parameters' order (a repeated name is written twice, as it was sent).
 void AppendParametersJson(std::string& out, const AnalyticsParameters& parameters);
 

@@ -51,8 +51,9 @@ void EventLogFile::Append(std::string_view line, std::int64_t nowMicros) {
   if (pending_.empty()) oldestPendingMicros_ = nowMicros;
   pending_.append(line);
   pending_.push_back('\n');
-  if (pending_.size() > options_.maxPendingBytes) DropOldestPending();
   FlushIfDue(nowMicros);
+  // Only lines that could not be written wait beyond the bound; the oldest of them go.
+  if (pending_.size() > options_.maxPendingBytes) DropOldestPending();
 }
 
 void EventLogFile::FlushIfDue(std::int64_t nowMicros) {
@@ -64,11 +65,13 @@ void EventLogFile::FlushIfDue(std::int64_t nowMicros) {
 }
 
 void EventLogFile::DropOldestPending() {
-  while (pending_.size() > options_.maxPendingBytes) {
-    const std::size_t end = pending_.find('\n');
-    pending_.erase(0, end == std::string::npos ? pending_.size() : end + 1);
+  std::size_t cut = 0;
+  while (pending_.size() - cut > options_.maxPendingBytes) {
+    const std::size_t end = pending_.find('\n', cut);
+    cut = end == std::string::npos ? pending_.size() : end + 1;
     ++dropped_;
   }
+  pending_.erase(0, cut);
 }
 
 bool EventLogFile::Flush() {

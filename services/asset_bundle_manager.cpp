@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "services/game_analytics_manager.h"
 #include "ui/menu_manager.h"
 #include "engine/strings.h"
 
@@ -41,7 +42,6 @@ void AssetBundleManager::Awake() {
 
 void AssetBundleManager::OnDestroy() {
   UnloadConfigsAssetBundle();
-  ++sequence_;  // answers still under way land nowhere
   Singleton<AssetBundleManager>::OnDestroy();
 }
 
@@ -210,13 +210,12 @@ void AssetBundleManager::Fail(const std::function<void()>& onFail) {
 void AssetBundleManager::FirebaseDownloadSequence(const std::string& storagePath, const std::string& localFile,
                                                   std::function<void()> onSuccess, std::function<void()> onFail,
                                                   bool isSaveLocal, bool validateBundle) {
-  const std::uint64_t id = ++sequence_;
   // One outcome per sequence: the first of the answer and the time limit wins.
   auto settled = std::make_shared<bool>(false);
   engine::Ref<AssetBundleManager> self(this);
-  auto fail = [self, settled, id, onFail](const std::string& why) {
+  auto fail = [self, settled, onFail](const std::string& why) {
     AssetBundleManager* me = self.Get();
-    if (*settled || !me || me->sequence_ < id) return;
+    if (*settled || !me) return;
     *settled = true;
     me->isDownloading = false;
     engine::Log::Warning("[AssetBundleManager] The download failed: {}", why);
@@ -233,13 +232,13 @@ void AssetBundleManager::FirebaseDownloadSequence(const std::string& storagePath
       if (!*done && *step == mine) f(w + " did not answer in time");
     }(settled, stage, *stage, seconds, fail, what));
   };
-  auto transfer = [self, settled, stage, id, storagePath, localFile, onSuccess, isSaveLocal, validateBundle, fail, limit] {
+  auto transfer = [self, settled, stage, storagePath, localFile, onSuccess, isSaveLocal, validateBundle, fail, limit] {
     AssetBundleManager* me = self.Get();
-    if (*settled || !me || me->sequence_ < id) return;
+    if (*settled || !me) return;
     ++*stage;
     me->isDownloading = true;
     me->timeStartDownloadDLC = DateTime::Now();
-    // "download_dlc_start" belongs here once the analytics catalogue has it.
+    if (auto* analytics = GameAnalyticsManager::Instance()) analytics->EventStartDownloadDLC();
     limit(me->transferLimitSeconds, "the transfer");
     me->storage().Download(
         storagePath, kMaxBundleKiB * 1024,
@@ -247,9 +246,9 @@ void AssetBundleManager::FirebaseDownloadSequence(const std::string& storagePath
           if (auto* hub = MenuManager::Instance())
             hub->DisplayProgressDownloadBundle(static_cast<float>(transferred), static_cast<float>(total));
         },
-        [self, settled, id, localFile, onSuccess, isSaveLocal, validateBundle, fail](bool ok, std::string bytes) {
+        [self, settled, localFile, onSuccess, isSaveLocal, validateBundle, fail](bool ok, std::string bytes) {
           AssetBundleManager* me = self.Get();
-          if (*settled || !me || me->sequence_ < id) return;
+          if (*settled || !me) return;
           if (!ok) {
             fail("the storage refused the transfer");
             return;
@@ -267,7 +266,9 @@ void AssetBundleManager::FirebaseDownloadSequence(const std::string& storagePath
           }
           *settled = true;
           me->isDownloading = false;
-          // "download_dlc_end" with the seconds since timeStartDownloadDLC belongs here.
+          if (isSaveLocal)
+            if (auto* analytics = GameAnalyticsManager::Instance())
+              analytics->EventEndDownloadDLC((DateTime::Now() - me->timeStartDownloadDLC).TotalSeconds());
           if (onSuccess) onSuccess();
         });
     me->onStartDownload.Invoke();

@@ -147,6 +147,4 @@ class AssetBundleManager : public Singleton<AssetBundleManager> {
   std::shared_ptr<sdk::CloudStorageService> storage_;
   std::map<std::string, std::shared_ptr<AssetBundle>> _dictAsset;
   std::map<std::string, BundleLinkData> linkDefault, linkVersion;
-  // Each transfer's answers carry its number; a late answer to a transfer given up is dropped.
-  std::uint64_t sequence_ = 0;
 };

@@ -11,9 +11,10 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
-#include "services/asset_bundle_manager.h"
-#include "ui/menu_manager.h"
 #include "engine/strings.h"
+#include "services/asset_bundle_manager.h"
+#include "services/game_analytics_manager.h"
+#include "ui/menu_manager.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ void AssetBundleManager::OpenScene(const std::string& name, bool useRemote,
     onExtracting.Invoke();
     Progress(0);
     timeStartExtractDLC = DateTime::Now();
+    if (auto* analytics = GameAnalyticsManager::Instance()) analytics->EventStartExtractDLC();
     const auto scene = firstScene(path, Upper(std::string(engine::Trim(name))));
     if (!scene) {
       engine::Log::Warning("[AssetBundleManager] The bundle of map '{}' holds no scene", name);
@@ -104,6 +106,8 @@ void AssetBundleManager::OpenScene(const std::string& name, bool useRemote,
     Progress(0.5f);
     if (onComplete) onComplete(*scene);
     Progress(1);
+    if (auto* analytics = GameAnalyticsManager::Instance())
+      analytics->EventEndExtractDLC((DateTime::Now() - timeStartExtractDLC).TotalSeconds());
     return;
   }
   engine::Ref<AssetBundleManager> self(this);

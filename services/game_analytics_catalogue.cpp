@@ -470,7 +470,11 @@ namespace {
 // position, value, total, then the four state values "coin_receive" and its sisters carry.
 Parameters CurrencyParameters(GameState* s, std::string_view position, sdk::AnalyticsParameter value,
                               sdk::AnalyticsParameter total) {
-  Parameters p{T("position", position), std::move(value), std::move(total)};
+  Parameters p;
+  p.reserve(10);
+  p.push_back(T("position", position));
+  p.push_back(std::move(value));
+  p.push_back(std::move(total));
   p.push_back(I("level_main", Level(s)));
   p.push_back(I("level_submain", s ? s->Submain.Level : 0));
   p.push_back(D("play_time", s ? s->TotalPlayedTime : 0));
@@ -506,8 +510,12 @@ void GameAnalyticsManager::EventAdFreeTicketSpend(const std::string& position, i
 
 void GameAnalyticsManager::GeneratorTap(const std::string& nameGenerator, int levelGenerator, double cost) {
   GameState* s = State();
-  Parameters p{I("level_main", Level(s)), I("level_submain", s ? s->Submain.Level : 0),
-               I("level_generator", levelGenerator), D("cost", cost)};
+  Parameters p;
+  p.reserve(9);
+  p.push_back(I("level_main", Level(s)));
+  p.push_back(I("level_submain", s ? s->Submain.Level : 0));
+  p.push_back(I("level_generator", levelGenerator));
+  p.push_back(D("cost", cost));
   if (s) {
     p.push_back(D("income", s->TotalMoneyPerSecond()));
     p.push_back(D("money", s->GetMoney()));

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "ads/game_ads_manager.h"
+#include "core/equipment_database.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/launch_options.h"
@@ -27,6 +28,12 @@ void GameAnalyticsManager::Awake() {
   services_ = {options.analyticsService, options.appsflyerService, options.adjustService, options.messagingService};
   engine::Engine& e = engine::Engine::Current();
   services_.FillWithLocal(e.application().persistentDataPath, e.platform().device.deviceUniqueIdentifier);
+  // The equipment table's unlocks are reported as events from now on (the running manager's).
+  EquipmentDatabase::SetUnlockReporter([](const std::string& position, int id, const std::string& name,
+                                          const std::string& rarity, bool isEquipmentTab) {
+    if (GameAnalyticsManager* analytics = Instance())
+      analytics->EventEquipmentUnlock(position, id, name, rarity, isEquipmentTab);
+  });
 }
 
 void GameAnalyticsManager::Update() {
@@ -58,26 +65,14 @@ void GameAnalyticsManager::OnDestroy() {
 // ---- Journal ---------------------------------------------------------------------------------
 
 void GameAnalyticsManager::Journal(const char* service, const std::string& name, Parameters parameters) {
-  engine::Log::Debug("[Analytics] {} {}", service, name);
   if (journal_.size() >= kJournalSize) journal_.pop_front();
   journal_.push_back({service, name, std::move(parameters)});
 }
 
-namespace {
-std::string ValueText(const sdk::AnalyticsParameter& p) {
-  if (const auto* s = std::get_if<std::string>(&p.value)) return *s;
-  std::string out;
-  if (const auto* i = std::get_if<std::int64_t>(&p.value))
-    sdk::AppendJsonNumber(out, *i);
-  else
-    sdk::AppendJsonNumber(out, std::get<double>(p.value));
-  return out;
-}
-}  // namespace
 
 std::string GameAnalyticsManager::SentEvent::Text(const std::string& parameterName) const {
   for (const auto& p : parameters)
-    if (p.name == parameterName) return ValueText(p);
+    if (p.name == parameterName) return sdk::ParameterText(p);
   return {};
 }
 
@@ -138,7 +133,7 @@ void GameAnalyticsManager::Emit(const EventDefinition& event, Parameters own) {
   switch (event.shape) {
     case EventShape::DefaultFirst: {
       Parameters p;
-      p.reserve(own.size() + 7);
+      p.reserve(own.size() + 7);  // the defaults, the own ones, the device
       AppendDefaults(p);
       for (auto& o : own) p.push_back(std::move(o));
       LogEventFirebase(event.name, std::move(p));
@@ -148,6 +143,7 @@ void GameAnalyticsManager::Emit(const EventDefinition& event, Parameters own) {
       AppendDefaults(own);
       [[fallthrough]];
     case EventShape::OwnOnly:
+      own.reserve(own.size() + 1);  // the device parameter
       LogEventFirebase(event.name, std::move(own));
       return;
     case EventShape::NameOnly:
@@ -213,15 +209,18 @@ void GameAnalyticsManager::InitAnalyticsPlugin() {
   }
   if (appsflyerEnable && services_.appsflyer) services_.appsflyer->StartObservingTransactions(1 | 2);
   FetchPushToken();
-  // Properties pushed before the services were registered reached none of them: push them again.
-  if (propertiesWired_) {
-    propertiesWired_ = false;
-    InitFirebaseEvent();
-  }
+  // Properties set before the services were registered reached none of them: they follow now.
+  for (const auto& [name, value] : properties_)
+    for (auto& service : gameAnalytics) service->SetUserProperty(name, value);
 }
 
 void GameAnalyticsManager::SetProperties(const std::string& name, const std::string& value) {
   for (auto& service : gameAnalytics) service->SetUserProperty(name, value);
+  auto known = std::find_if(properties_.begin(), properties_.end(), [&](const auto& p) { return p.first == name; });
+  if (known != properties_.end())
+    known->second = value;
+  else
+    properties_.emplace_back(name, value);
   Journal("property", name, {{"value", value}});
 }
 
@@ -229,11 +228,7 @@ void GameAnalyticsManager::InitFirebaseEvent() {
   GameState* state = State();
   if (!state) return;
   // The services are registered first, so the properties reach them also without an ad network.
-  if (!pluginInitialised_) {
-    propertiesWired_ = true;
-    InitAnalyticsPlugin();
-    return;
-  }
+  InitAnalyticsPlugin();
   if (wiredState_ != state || !propertiesListener_) {
     engine::Ref<GameAnalyticsManager> self(this);
     propertiesListener_ = state->UserPropertiesUpdate.Add([self](std::string name, std::string value) {
@@ -241,7 +236,6 @@ void GameAnalyticsManager::InitFirebaseEvent() {
     });
     wiredState_ = state;
   }
-  propertiesWired_ = true;
   const UserProperties& u = state->userProperties;
   SetProperties("full_ads_shown", std::to_string(u.FullAdsShown));
   SetProperties("rw_instant_income_shown", std::to_string(u.RWInstantIncomeShown));
@@ -287,16 +281,16 @@ void GameAnalyticsManager::DailyAdRevenue(double revenue) {
 void GameAnalyticsManager::FetchPushToken() {
   if (!services_.messaging) return;
   engine::Ref<GameAnalyticsManager> self(this);
+  if (appsflyerEnable && !tokenListener_)
+    tokenListener_ = services_.messaging->TokenReceived.Add([self](std::string token) {
+      if (GameAnalyticsManager* me = self.Get()) me->OnTokenReceived(token);
+    });
   services_.messaging->GetToken([self](const std::string& token) {
     GameAnalyticsManager* me = self.Get();
     if (!me || token.empty()) return;
     if (me->adjustEnable && me->services_.adjust) me->services_.adjust->SetDeviceToken(token);
     me->Journal("adjust", "device_token", {{"token", token}});
   });
-  if (appsflyerEnable && !tokenListener_)
-    tokenListener_ = services_.messaging->TokenReceived.Add([self](std::string token) {
-      if (GameAnalyticsManager* me = self.Get()) me->OnTokenReceived(token);
-    });
 }
 
 void GameAnalyticsManager::OnTokenReceived(const std::string& token) {

@@ -350,7 +350,8 @@ class GameAnalyticsManager : public Singleton<GameAnalyticsManager> {
   AnalyticsServices services_;
   std::deque<SentEvent> journal_;
   bool pluginInitialised_ = false;
-  bool propertiesWired_ = false;
+  // Every user property set so far, last value each, for services registered later.
+  std::vector<std::pair<std::string, std::string>> properties_;
   engine::ListenerId propertiesListener_ = 0;
   GameState* wiredState_ = nullptr;
   engine::ListenerId tokenListener_ = 0;

@@ -276,7 +276,7 @@ TEST_F(GameStateTest, ResetKeepsLastingPurchasesAndResetsWhatIsWorn) {
   EXPECT_TRUE(state_.VipTicketPurchased());
   EXPECT_TRUE(state_.DoubleIncomePurchased());
   EXPECT_TRUE(state_.CatOfferPurchased());
-  EXPECT_EQ(state_.Purchasings.size(), 6u);  // the coin pack is gone
+  EXPECT_EQ(state_.Purchasings.size(), 7u);  // the coin pack's record stays, so its transaction is never granted again
   EXPECT_TRUE(state_.IAPFirstTimePurchased.empty());
   EXPECT_TRUE(state_.EquipmentItems.empty());
   EXPECT_TRUE(state_.OutfitItems.empty());

@@ -8,6 +8,7 @@
 #include "core/game_manager.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "services/game_analytics_manager.h"
 #include "support/scenario_test.h"
 
 namespace {
@@ -68,6 +69,8 @@ TEST_F(BundleScenario, ANewerTableIsDownloadedAndItsValuesUsedAlsoAfterARestart)
   Run(driver, {"bundles"});
   EXPECT_NE(out.str().find("downloaded configuration version 2"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("download /configs/v2.bundle ok"), std::string::npos) << out.str();
+  EXPECT_EQ(GameAnalyticsManager::Instance()->CountOf("download_dlc_start"), 1);
+  EXPECT_EQ(GameAnalyticsManager::Instance()->CountOf("download_dlc_end"), 1);
 
   // The next launch finds the version recorded and opens the stored file without a transfer.
   Run(driver, {"quit", "bundles fail", "start"});

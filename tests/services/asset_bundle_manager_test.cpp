@@ -212,6 +212,36 @@ TEST_F(AssetBundleFetch, NoApplicableEntryOrAnOlderVersionDownloadsNothing) {
   EXPECT_EQ(cloud->signIns, 0);
 }
 
+TEST_F(AssetBundleFetch, SceneBundlesOpenTheirOwnMapAndTheNextMapFollowsTheLoadedOne) {
+  auto write = [&](const std::string& map, const std::vector<std::string>& scenes) {
+    std::map<std::string, std::string, std::less<>> docs;
+    for (const auto& scene : scenes) docs[scene] = "{}";
+    engine::files::EnsureDirectory(dir + "/Bundles/scene_new_2");
+    engine::files::WriteFileAtomic(dir + "/Bundles" + AssetBundleManager::ScenePath(map), AssetBundle(docs).Serialize());
+  };
+  write("C2", {"Intro", "Room_C2"});
+  write("C3", {"Room_C3"});
+  std::vector<std::string> opened;
+  manager->OpenScene("c2", true, [&](const std::string& s) { opened.push_back(s); }, nullptr);
+  manager->OpenScene("C3", true, [&](const std::string& s) { opened.push_back(s); }, nullptr);
+  EXPECT_EQ(opened, (std::vector<std::string>{"Room_C2", "Room_C3"}));
+
+  std::vector<std::string> asked;
+  int fails = 0;
+  for (const char* loaded : {"C9", "Room"}) {
+    manager->loadedMapName = [loaded] { return std::string(loaded); };
+    manager->CheckAndAutoDownload(nullptr, [&] { ++fails; });
+  }
+  EXPECT_EQ(fails, 1);  // "Room" is no map number
+  EXPECT_EQ(cloud->signIns, 1);  // "C10" is being downloaded
+  // A second download while one runs is refused to its requester at once.
+  manager->DownloadScene_Firebase("C4", true, nullptr, [&] { ++fails; });
+  EXPECT_EQ(fails, 1);  // the transfer has not started yet: the sign-in is pending
+  cloud->signIn(true);
+  manager->DownloadScene_Firebase("C4", true, nullptr, [&] { ++fails; });
+  EXPECT_EQ(fails, 2);
+}
+
 TEST(FileAndRoutineHelpers, PathsFoldersAndScaledDelays) {
   const std::string dir = ::testing::TempDir() + "/file_helper";
   std::filesystem::remove_all(dir);
