@@ -562,7 +562,6 @@ _EconomyDatabase* GameRoomManager::GetGenerator(const std::string& name) const {
 }
 
 double GameRoomManager::TotalMoneyPerSecondByTask() const {
-  if (baseIncomeOverride_) return *baseIncomeOverride_;
   double sum = 0;
   for (const auto& g : economyDatabases)
     if (g) sum += g->MoneyPerSecond();

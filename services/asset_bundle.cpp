@@ -1,4 +1,4 @@
-#include "services/asset_bundle.h"
+#include "core/asset_bundle.h"
 
 #include <nlohmann/json.hpp>
 

@@ -15,14 +15,9 @@
 #include "engine/log.h"
 #include "services/game_analytics_manager.h"
 #include "ui/menu_manager.h"
+#include "engine/strings.h"
 
 namespace {
-
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -59,7 +54,7 @@ sdk::CloudStorageService& AssetBundleManager::storage() {
 // ---- Versions and entries ------------------------------------------------------------------
 
 std::optional<std::vector<int>> AssetBundleManager::TryParseVersion(const std::string& text) {
-  const std::string t = Trim(text);
+  const std::string t(engine::Trim(text));
   if (t.empty()) return std::vector<int>{0};
   std::vector<int> parts;
   std::size_t start = 0;
@@ -140,7 +135,7 @@ bool AssetBundleManager::IsRequireDownloadFromServer(std::string& downloadLink, 
 // ---- Paths ---------------------------------------------------------------------------------
 
 std::optional<std::string> AssetBundleManager::NormalizeStoragePath(const std::string& link) {
-  const std::string path = Lower(Trim(link));
+  const std::string path = Lower(std::string(engine::Trim(link)));
   if (path.size() < 2 || path[0] != '/') return std::nullopt;
   std::size_t start = 1;
   while (start <= path.size()) {
@@ -157,7 +152,7 @@ std::optional<std::string> AssetBundleManager::NormalizeStoragePath(const std::s
 std::string AssetBundleManager::BundleFolder() { return FileHelper::GetWritablePath("Bundles"); }
 
 std::string AssetBundleManager::GetSavedConfigsPath(const std::string& downloadLink) {
-  if (Trim(downloadLink).empty()) return "";
+  if (engine::Trim(downloadLink).empty()) return "";
   const auto path = NormalizeStoragePath(downloadLink);
   if (!path) return "";
   // The same normalised form as the download writes, so the two always name one file.

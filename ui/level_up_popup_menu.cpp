@@ -13,13 +13,6 @@
 #include "engine/tween.h"
 #include "engine/ui/ui.h"
 
-namespace {
-const GameState* State() {
-  const GameManager* gm = GameManager::Instance();
-  return gm ? gm->GameState : nullptr;
-}
-}  // namespace
-
 void LevelUpPopupMenu::SetProgress(float value) {
   if (!std::isfinite(value)) value = 0;
   value = std::clamp(value, 0.0f, 1.0f);
@@ -46,7 +39,7 @@ void LevelUpPopupMenu::SetProgress(float value) {
 }
 
 int LevelUpPopupMenu::LevelDamage(int level) {
-  const GameState* state = State();
+  const GameState* state = GameManager::CurrentState();
   if (!state) return 0;
   const float damage = MainDatabase::GetCharacterDamage(state->CurrentCustomer(), level).y +
                        static_cast<float>(state->GetBonusDamagePlayer());
@@ -54,13 +47,13 @@ int LevelUpPopupMenu::LevelDamage(int level) {
 }
 
 int LevelUpPopupMenu::LevelHealth(int level) {
-  const GameState* state = State();
+  const GameState* state = GameManager::CurrentState();
   if (!state) return 0;
   return MainDatabase::GetCharacterHP(state->CurrentCustomer(), level) + state->GetBonusHPPlayer();
 }
 
 void LevelUpPopupMenu::SetLevelStatUpdate() {
-  const GameState* state = State();
+  const GameState* state = GameManager::CurrentState();
   if (!state) return;
   const int level = state->Progress;
   if (dmgUpdate) dmgUpdate->PlayUpdateAnim(LevelDamage(level), LevelDamage(level + 1));

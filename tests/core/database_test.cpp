@@ -15,6 +15,7 @@
 #include "data_tables_fixture.h"
 #include "engine/log.h"
 #include "services/asset_bundle_manager.h"
+#include "support/error_line_guard.h"
 
 namespace {
 
@@ -147,6 +148,7 @@ TEST_F(TableSources, ATableInNoSourceIsEmptyAndAnswersNone) {
 class MainTable : public DataTablesFixture {};
 
 TEST_F(MainTable, GatesDamageKeysAndCustomerOrder) {
+  ExpectErrorLines expected{"main table is broken"};
   struct GateCase { const char* text; bool gate; int id; float speed; };
   for (const GateCase& c : {GateCase{"Punch:3", true, 3, 1}, GateCase{"Punch:3:1.5", true, 3, 1.5f},
                             GateCase{"Punch", false, 0, 0}, GateCase{"", false, 0, 0}}) {
@@ -293,6 +295,7 @@ TEST_F(FightTables, BattlePassBossQueries) {
 }
 
 TEST_F(FightTables, ABattlePassBossWithoutAttackListsRejectsTheDocument) {
+  ExpectErrorLines expected{"is broken: a battle-pass boss needs", "cannot be read; trying the next source"};
   AssetBundle bundle;
   bundle.SetText("Boss_Battle_Pass_Xmas", R"({"1":{"Level":"1","HP":"1","TargetHP":"1","TargetAttackRatio":""}})");
   MinigameDatabase::LoadBossBattlePassDatabase("Boss_Battle_Pass_Xmas", &bundle);

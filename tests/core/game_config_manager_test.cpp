@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "support/fake_remote_config_service.h"
+#include "support/error_line_guard.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ struct ConfigFixture : ::testing::Test {
 };
 
 TEST_F(ConfigFixture, EveryOutcomeIsReportedExactlyOnce) {
+  ExpectErrorLines expected{"Could not resolve all dependencies"};
   struct Case {
     Outcome outcome;
     bool expectOnline;

@@ -19,6 +19,7 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "support/error_line_guard.h"
 
 namespace fs = std::filesystem;
 
@@ -154,6 +155,7 @@ TEST_F(SaveManagerTest, ALevelOrMapAtTheTopOfIntKeepsRoomForTheNextOne) {
 }
 
 TEST_F(SaveManagerTest, WhenNeitherFilePassesWhatTheSaveStillHoldsIsKept) {
+  ExpectErrorLines expected{"fails validation", "Kept the damaged save", "Kept the damaged backup"};
   ASSERT_TRUE(engine::files::WriteFileAtomic(SavePath(), R"({"Progress": 9, "Users": "x"})"));
   ASSERT_TRUE(engine::files::WriteFileAtomic(BackupPath(), R"({"Progress": 4})"));
   GameState* s = Reload();
@@ -162,6 +164,7 @@ TEST_F(SaveManagerTest, WhenNeitherFilePassesWhatTheSaveStillHoldsIsKept) {
 }
 
 TEST_F(SaveManagerTest, UnreadableSaveWithoutBackupGivesANewStateButKeepsTheFile) {
+  ExpectErrorLines expected{"is unreadable", "Kept the damaged save"};
   ASSERT_TRUE(engine::files::WriteFileAtomic(SavePath(), "{\"Progress\": 4"));
   GameState* s = Reload();
   EXPECT_EQ(s->Progress, 1);
@@ -170,6 +173,8 @@ TEST_F(SaveManagerTest, UnreadableSaveWithoutBackupGivesANewStateButKeepsTheFile
 }
 
 TEST_F(SaveManagerTest, NonFiniteMoneyIsRepairedInEveryWallet) {
+  // A save of wallets only: the whole-file check turns it away before the wallets are read.
+  ExpectErrorLines expected{"fails validation", "Kept the damaged save"};
   ASSERT_TRUE(engine::files::WriteFileAtomic(
       SavePath(), R"({"Users": [{"Name": "C1", "Money": "Infinity"}, {"Name": "C2", "Money": "NaN"},
                                 {"Name": "C3", "Money": "-Infinity"}, {"Name": "C4", "Money": -5.0}]})"));
