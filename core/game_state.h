@@ -5,6 +5,7 @@
 //
 // Currencies change only through the operations below (AddMoney, AddCoin, AddAdFreeTicket), never
 // through the wallet fields. No operation stores a non-finite money amount.
+#include <bitset>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -92,6 +93,8 @@ class GameState {
   std::vector<int> EarningSpeedPercentModifies;
   std::vector<TaskProperty> Tasks;
   std::vector<UserProperty> Users;
+  // Written only through RecordPurchase and ClearPurchaseRecords, which keep the owned-product
+  // flags beside it (the save reader re-records what it read).
   std::vector<::Purchasing> Purchasings;
   bool IsRestoredVipTicket = false;
   bool IsRestoredRemoveAds = false;
@@ -289,6 +292,11 @@ class GameState {
   void IncreaseTaskExpCustom(const std::string& customer, const std::string& id, int increaseAmount);
 
   // ---- Purchase records and shop notices -----------------------------------------------------
+  // The one way a purchase record is added: the record's product becomes owned.
+  void RecordPurchase(::Purchasing record);
+  // The one way records are removed: those `which` selects (only the first with `firstOnly`);
+  // the owned-product flags are worked out again from what is left. Returns how many went.
+  std::size_t ClearPurchaseRecords(const std::function<bool(const ::Purchasing&)>& which, bool firstOnly = false);
   void Purchasing(const std::string& productID, const std::string& packId, const std::string& receipt);
   void Purchasing(IAPItem iapType, const std::string& receipt);
   void ClearPurchasedData(IAPItem iapItem);
@@ -378,7 +386,12 @@ class GameState {
 
  private:
   static std::string ProductIdOf(IAPItem item);
-  bool Owns(IAPItem item) const { return HasPurchasing(ProductIdOf(item)); }
+  bool Owns(IAPItem item) const { return owned_.test(static_cast<std::size_t>(item)); }
+  // The product a record is for: its pack id, else (records that kept none) its product id.
+  static std::optional<IAPItem> ProductOf(const ::Purchasing& record);
+  // Kept with Purchasings: a product owned has at least one record. Looked up every frame, so
+  // never worked out from the records there.
+  std::bitset<32> owned_;
   void RaiseUserProperty(const char* name, int value);
   // Saves at once when this is the state the save manager holds.
   void SaveNow();

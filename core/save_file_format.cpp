@@ -554,7 +554,13 @@ std::string SaveFileFormat::Write(const GameState& state) {
   return out;
 }
 
-void SaveFileFormat::FromJson(const Json& json, GameState& state) { Decode(json, state, Path{}); }
+void SaveFileFormat::FromJson(const Json& json, GameState& state) {
+  Decode(json, state, Path{});
+  // The records read go in through the state's own operation, which keeps its owned products.
+  std::vector<Purchasing> records = std::move(state.Purchasings);
+  state.ClearPurchaseRecords([](const Purchasing&) { return true; });
+  for (Purchasing& record : records) state.RecordPurchase(std::move(record));
+}
 
 std::unique_ptr<GameState> SaveFileFormat::Read(std::string_view text, std::string* error) {
   Json json = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
