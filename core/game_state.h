@@ -275,6 +275,17 @@ class GameState {
   float GetPetAddOnPercentFactor() const;
   double TotalMoneyPerSecond() const;
   bool IsTotalMoneyPerSecondAvailable() const { return TotalMoneyPerSecond() > 0; }
+  // The top bars' multiplier badge: the pet's bonus, double income, and the factor shown.
+  struct Multiplier {
+    bool pet = false;
+    bool boost = false;
+    double factor = 1;
+    bool Shown() const { return pet || boost; }
+    bool operator==(const Multiplier&) const = default;
+  };
+  Multiplier GetMultiplier() const;
+  // "x2", "x1.2", "x2.4"; empty when the badge is not shown.
+  static std::string MultiplierText(const Multiplier& multiplier);
   std::pair<bool, std::string> GetMultiplierValue() const;
   // Per frame: end-of-play time, play time, and at most one payout.
   void Update();

@@ -203,7 +203,9 @@ void GameState::CheckTournamentDailyNotice() {
 // ---- Tutorials -------------------------------------------------------------------------------
 
 bool GameState::IsTutorialFinished(NewTutorialName name) const {
-  return Contains(FinishedNewTutorial, std::string(ToString(name)));
+  const std::string_view wanted = ToString(name);
+  return std::any_of(FinishedNewTutorial.begin(), FinishedNewTutorial.end(),
+                     [&](const std::string& finished) { return finished == wanted; });
 }
 
 void GameState::SaveTutorialProgress(NewTutorialName name, std::function<void()> finishSaveTutorial) {

@@ -1,6 +1,9 @@
 #include "support/scenario_test.h"
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include "core/game_manager.h"
 #include "core/game_state.h"
@@ -11,7 +14,8 @@
 
 void ScenarioTest::SetUp() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  dir = ::testing::TempDir() + "/scenario_" + info->test_suite_name() + "_" + info->name();
+  // The process id keeps runs of the same test in other checkouts on this machine apart.
+  dir = ::testing::TempDir() + "/scenario_" + info->test_suite_name() + "_" + info->name() + "_" + std::to_string(::getpid());
   std::filesystem::remove_all(dir);
   engine::files::EnsureDirectory(dir);
   TimeSync::Invalidate();
