@@ -124,8 +124,13 @@ class Engine {
     ListenerId id;
     FramePhase phase;
     std::function<void()> fn;
+    bool removed = false;
   };
-  std::vector<Hook> hooks_;
+  // Each hook stays where it is while it runs (hooks may add or remove hooks), so none is copied
+  // to be called; removed ones are dropped after the pass.
+  std::vector<std::unique_ptr<Hook>> hooks_;
+  bool hooksRemoved_ = false;
+  int runningHooks_ = 0;
   ListenerId nextHook_ = 0;
   void RunHooks(FramePhase phase);
 
