@@ -82,6 +82,8 @@ class Engine {
   bool building() const { return building_ > 0; }
 
   std::size_t ComponentCount() const { return components_; }
+  // Calls a frame makes into components and hooks: the updates, the late updates, the frame hooks.
+  std::size_t UpdateCallCount() const { return updates_.size() + lateUpdates_.size() + hooks_.size(); }
 
  private:
   friend class GameObject;
