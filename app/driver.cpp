@@ -40,6 +40,12 @@ std::vector<std::string> SplitWords(std::string_view s) {
 Driver::Driver(DriverOptions options, std::ostream& out, std::ostream& err, BootFunction boot)
     : options_(std::move(options)), out_(out), err_(err), boot_(std::move(boot)), commands_(BuiltInCommands()) {
   network_ = !options_.offline;
+  if (!options_.timeServer) {
+    if (options_.timeServerUrl.empty())
+      options_.timeServer = std::make_shared<sdk::LocalTimeServer>();
+    else
+      options_.timeServer = std::make_shared<sdk::WebTimeServer>(options_.timeServerUrl);
+  }
 }
 
 Driver::~Driver() = default;

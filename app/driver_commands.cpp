@@ -2,14 +2,19 @@
 // line in README.md.
 #include <charconv>
 #include <cmath>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "app/driver.h"
+#include "core/launch_options.h"
+#include "engine/json_parse.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/screen_readout.h"
 #include "engine/ui/text.h"
+#include "sdk/in_app_review_service.h"
+#include "sdk/local_notification_service.h"
 
 namespace cavolta {
 
@@ -107,7 +112,7 @@ void State(Driver& d, const Args& a) {
   auto& hook = d.hooks().playerStateJson;
   std::optional<std::string> json = hook ? hook() : std::nullopt;
   if (!json) throw CommandError("the player state is not available");
-  nlohmann::json doc = nlohmann::json::parse(*json, nullptr, false);
+  nlohmann::json doc = engine::ParseJson(*json);
   if (doc.is_discarded()) throw CommandError("the player state is not valid JSON");
   if (!a.empty()) {
     // A member, or a dotted path into members and array items ("Equipment.0.Level").
@@ -132,14 +137,182 @@ void State(Driver& d, const Args& a) {
   d.out() << doc.dump(2) << "\n";
 }
 
+// `events [N] [NAME]`: the last N (20) events the services received, oldest first.
+void Events(Driver& d, const Args& a) {
+  auto& hook = d.hooks().recentEvents;
+  if (!hook) throw CommandError("the game reports no events");
+  std::size_t count = 20;
+  std::string name;
+  for (const std::string& arg : a) {
+    if (!arg.empty() && arg.find_first_not_of("0123456789") == std::string::npos)
+      count = static_cast<std::size_t>(ParseCount(arg, "the event count"));
+    else if (name.empty())
+      name = arg;
+    else
+      throw CommandError("say `events [N] [NAME]`");
+  }
+  for (const std::string& line : hook(count, name)) d.out() << line << "\n";
+}
+
+void Sounds(Driver& d, const Args&) {
+  auto& hook = d.hooks().takeSoundsPlayed;
+  if (!hook) return;
+  for (const std::string& line : hook()) d.out() << line << "\n";
+}
+
 void Network(Driver& d, const Args& a) {
   if (a[0] != "on" && a[0] != "off") throw CommandError("say `network on` or `network off`");
   d.SetNetwork(a[0] == "on");
 }
 
+// `timeserver`: shows the time server; `offset SECONDS`, `fail` and `never` script its answers.
+void TimeServerCommand(Driver& d, const Args& a) {
+  sdk::TimeServer* server = d.options().timeServer.get();
+  if (!server) throw CommandError("there is no time server");
+  if (!a.empty()) {
+    auto* local = dynamic_cast<sdk::LocalTimeServer*>(server);
+    if (!local) throw CommandError("the time server is a real web server (--time-server); it cannot be scripted");
+    if (a[0] == "offset" && a.size() == 2) {
+      local->SetOffset(ParseDuration(a[1]));
+    } else if (a[0] == "fail" && a.size() == 1) {
+      local->SetMode(sdk::LocalTimeServer::Mode::Fail);
+    } else if (a[0] == "never" && a.size() == 1) {
+      local->SetMode(sdk::LocalTimeServer::Mode::Never);
+    } else {
+      throw CommandError("say `timeserver`, `timeserver offset SECONDS`, `timeserver fail` or `timeserver never`");
+    }
+  }
+  d.out() << server->Describe() << "\n";
+}
+
 void Start(Driver& d, const Args&) {
   std::string error;
   if (!d.Start(error)) throw CommandError(error);
+}
+
+void Store(Driver& d, const Args& a) {
+  const auto& store = d.hooks().store;
+  if (!store) throw CommandError("the game has no store");
+  if (a.empty()) {
+    d.out() << store->Describe();
+    if (d.hooks().lastPurchase && d.running()) d.out() << d.hooks().lastPurchase() << "\n";
+    return;
+  }
+  using Answer = sdk::LocalStoreService::Answer;
+  const std::string& what = a[0];
+  if (what == "next") {
+    if (a.size() < 2) throw CommandError("say `store next approve|decline|cancel|pending|fail REASON`");
+    const std::string& answer = a[1];
+    sdk::LocalStoreService::ScriptedAnswer scripted;
+    if (answer == "approve") scripted.answer = Answer::Approve;
+    else if (answer == "decline") scripted.answer = Answer::Decline;
+    else if (answer == "cancel") scripted.answer = Answer::Cancel;
+    else if (answer == "pending") scripted.answer = Answer::Pending;
+    else if (answer == "fail") {
+      if (a.size() < 3) throw CommandError("say `store next fail REASON` (as PurchasingUnavailable, Unknown ...)");
+      const auto reason = sdk::ParsePurchaseFailureReason(a[2]);
+      if (!reason) throw CommandError("no store failure reason " + a[2]);
+      scripted = {Answer::Fail, *reason};
+    } else {
+      throw CommandError("say `store next approve|decline|cancel|pending|fail REASON`");
+    }
+    if (a.size() > (answer == "fail" ? 3u : 2u)) throw CommandError("too many words after `store next " + answer + "`");
+    store->ScriptNext(scripted);
+    return;
+  }
+  if (a.size() > 2 || (what != "buy" && a.size() > 1)) throw CommandError("too many words after `store " + what + "`");
+  if (what == "approve-pending") {
+    d.out() << store->ApprovePending() << " purchase(s) approved\n";
+    if (d.running()) d.RunFrames(1);
+    return;
+  }
+  if (what == "buy" || what == "restore") {
+    if (!d.running()) throw CommandError("the game is not running");
+    if (what == "buy" && a.size() != 2) throw CommandError("say `store buy PACKID` (as IAP_COIN_PACK_1)");
+    const std::string error = what == "buy" ? d.hooks().buyProduct(a[1]) : d.hooks().restorePurchases();
+    if (!error.empty()) throw CommandError(error);
+    d.RunFrames(1);
+    return;
+  }
+  throw CommandError("say `store`, `store next ...`, `store approve-pending`, `store buy PACKID` or `store restore`");
+}
+
+// The cloud-storage stand-in of the content service: scripts how its next sign-ins and
+// transfers answer and shows what it was asked.
+void Bundles(Driver& d, const Args& a) {
+  // Scripted before the first start too: the stand-in is the one this driver's game will use.
+  LaunchOptions& launch = LaunchOptions::Current();
+  if (launch.bundlesDir != d.options().bundlesDir) {
+    launch.bundlesDir = d.options().bundlesDir;
+    launch.cloudStorageService.reset();
+  }
+  auto* storage = dynamic_cast<sdk::LocalCloudStorageService*>(launch.CloudStorage().get());
+  if (!storage) throw CommandError("the cloud storage is not the local stand-in");
+  if (!a.empty()) {
+    if (a[0] == "ok") storage->SetAnswer(sdk::CloudAnswer::Ok);
+    else if (a[0] == "fail") storage->SetAnswer(sdk::CloudAnswer::Fail);
+    else if (a[0] == "never") storage->SetAnswer(sdk::CloudAnswer::Never);
+    else throw CommandError("say `bundles ok`, `bundles fail` or `bundles never`");
+  }
+  d.out() << "bundles: " << (storage->folder().empty() ? std::string("no folder") : storage->folder())
+          << ", answers " << sdk::ToString(storage->answer()) << "\n";
+  if (d.running()) d.out() << "  downloaded configuration version " << d.engine().settings().GetInt("version", 0) << "\n";
+  for (const auto& line : storage->log()) d.out() << "  " << line << "\n";
+}
+
+// The local ad networks: whether loads fill, what the next shown ad does, and each format's state.
+void Ads(Driver& d, const Args& a) {
+  LaunchOptions& launch = LaunchOptions::Current();
+  if (launch.adScriptDataDir != d.options().dataDir || !launch.adScript) {
+    launch.adScript = std::make_shared<sdk::LocalAdScript>();
+    launch.adScriptDataDir = d.options().dataDir;
+  }
+  sdk::LocalAdScript& script = *launch.adScript;
+  if (!a.empty()) {
+    if (a[0] == "fill" && a.size() == 2 && (a[1] == "on" || a[1] == "off")) {
+      script.fill = a[1] == "on";
+    } else if (a[0] == "next" && a.size() == 2) {
+      sdk::AdShowOutcome outcome;
+      if (!sdk::TryParseAdShowOutcome(a[1], outcome))
+        throw CommandError("say `ads next complete`, `skip`, `fail` or `never`");
+      script.next = outcome;
+    } else {
+      throw CommandError("say `ads`, `ads fill on|off` or `ads next complete|skip|fail|never`");
+    }
+    return;
+  }
+  d.out() << "ads: fill " << (script.fill ? "on" : "off") << ", next shown ad "
+          << sdk::ToString(script.next.value_or(sdk::AdShowOutcome::Complete)) << ", load " << script.loadSeconds
+          << " s, show " << script.showSeconds << " s\n";
+  auto& hook = d.hooks().adsState;
+  if (d.running() && hook)
+    if (auto state = hook()) d.out() << *state;
+}
+
+// The phone's schedule of local notifications, as the stand-in keeps it in the data folder.
+void Notifications(Driver& d, const Args&) {
+  const sdk::LocalNotificationService layer(d.options().dataDir);
+  const auto list = layer.Scheduled();
+  const std::int64_t now = d.engine().clock().UtcNowMicros();
+  d.out() << "notifications: " << list.size() << " scheduled\n";
+  for (const auto& n : list) {
+    const double minutes = static_cast<double>(n.deliveryUtcMicros - now) / 60e6;
+    d.out() << "  " << (minutes < 0 ? "delivered " : "in ") << fmt::format("{:.1f}", std::abs(minutes))
+            << (minutes < 0 ? " min ago" : " min") << " [" << n.group << "] " << n.title << ": " << n.body << "\n";
+  }
+}
+
+// The store's in-app review stand-in: scripts whether the next reviews show and what it was asked.
+void Review(Driver& d, const Args& a) {
+  auto* review = dynamic_cast<sdk::LocalInAppReviewService*>(LaunchOptions::Current().InAppReview().get());
+  if (!review) throw CommandError("the in-app review is not the local stand-in");
+  if (!a.empty()) {
+    if (a[0] == "ok") review->answer = sdk::LocalInAppReviewService::Answer::Ok;
+    else if (a[0] == "fail") review->answer = sdk::LocalInAppReviewService::Answer::RequestFails;
+    else throw CommandError("say `review ok` or `review fail`");
+  }
+  d.out() << "review: answers " << (review->answer == sdk::LocalInAppReviewService::Answer::Ok ? "ok" : "fail") << ", "
+          << review->requests << " requested, " << review->launches << " shown\n";
 }
 
 void Help(Driver& d, const Args&) {
@@ -159,6 +332,8 @@ const std::vector<DriverCommand>& BuiltInCommands() {
        "clicks the first active, interactable button named NAME (or with that path), then runs a frame", 1, 1, true,
        true, Click},
       {"ui", "ui", "shows the visible screen: texts and buttons by screen and popup", 0, 0, false, true, Ui},
+      {"sounds", "sounds", "shows what was heard since the last `sounds`: music, sound and interface plays", 0, 0,
+       false, true, Sounds},
       {"text", "text NAME", "shows the text of the named text object", 1, 1, true, true, TextCommand},
       {"state", "state [MEMBER]", "shows the player state as JSON, or one member (dots go deeper)", 0, 1, true, false,
        State},
@@ -171,7 +346,25 @@ const std::vector<DriverCommand>& BuiltInCommands() {
       {"start", "start", "starts the game again on the same data folder, keeping the clock", 0, 0, false, false, Start},
       {"clock", "clock +SECONDS", "moves the device clock (and network time); a negative time moves it back", 1, 1,
        false, false, [](Driver& d, const Args& a) { d.MoveClock(ParseDuration(a[0])); }},
+      {"events", "events [N] [NAME]",
+       "shows the last N (20) events the analytics and attribution services got in this run, only NAME's if given",
+       0, 2, false, true, Events},
       {"network", "network on|off", "switches the network connection", 1, 1, false, false, Network},
+      {"timeserver", "timeserver [offset SECONDS|fail|never]",
+       "shows the network time server; scripts it to answer the device clock moved by SECONDS, fail or never answer",
+       0, 2, false, false, TimeServerCommand},
+      {"store", "store [next ANSWER|approve-pending|buy PACKID|restore]",
+       "lists the store's products, receipts and subscriptions, or scripts its next answer", 0, 3, false, false, Store},
+      {"bundles", "bundles [ok|fail|never]",
+       "scripts how cloud storage answers the next sign-ins and bundle downloads; shows what it was asked", 0, 1,
+       false, false, Bundles},
+      {"ads", "ads [fill on|off | next complete|skip|fail|never]",
+       "scripts the local ad networks (loads fill or fail; the next shown ad's outcome), or shows each format's state",
+       0, 2, false, false, Ads},
+      {"notifications", "notifications", "lists the local notifications the phone has scheduled", 0, 0, false, true,
+       Notifications},
+      {"review", "review [ok|fail]", "scripts whether the store's in-app review shows; shows what it was asked", 0,
+       1, false, false, Review},
       {"help", "help", "lists the commands", 0, 0, false, false, Help},
   };
   return table;

@@ -21,6 +21,8 @@ std::string DriverUsage() {
          "  --offline            start without a network connection\n"
          "  --remote-config FILE remote-configuration keys for the local configuration service\n"
          "  --resources DIR      the built-in resources folder\n"
+         "  --time-server URL    ask this web server's date for network time (default: a stand-in on the device clock)\n"
+         "  --bundles DIR        bundle files the cloud-storage stand-in serves (default none)\n"
          "  --help               this text\n"
          "Type `help` in play for the commands.\n";
 }
@@ -50,7 +52,8 @@ std::optional<DriverOptions> ParseDriverOptions(const std::vector<std::string>& 
       o.help = true;
     } else if (arg == "--offline") {
       o.offline = true;
-    } else if (arg == "--data-dir" || arg == "--remote-config" || arg == "--resources" || arg == "--seed") {
+    } else if (arg == "--data-dir" || arg == "--remote-config" || arg == "--resources" || arg == "--seed" ||
+               arg == "--time-server" || arg == "--bundles") {
       auto v = value();
       if (!v) return std::nullopt;
       if (v->empty()) {
@@ -60,6 +63,14 @@ std::optional<DriverOptions> ParseDriverOptions(const std::vector<std::string>& 
       if (arg == "--data-dir") o.dataDir = *v;
       else if (arg == "--remote-config") o.remoteConfigFile = *v;
       else if (arg == "--resources") o.resourceDir = *v;
+      else if (arg == "--time-server") {
+        if (v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0) {
+          error = "--time-server needs an http:// or https:// address, not '" + *v + "'";
+          return std::nullopt;
+        }
+        o.timeServerUrl = *v;
+      }
+      else if (arg == "--bundles") o.bundlesDir = *v;
       else {
         const char* end = v->data() + v->size();
         auto [ptr, ec] = std::from_chars(v->data(), end, o.seed);

@@ -2,11 +2,13 @@
 // The driver's command line, parsed once and handed to the boot function.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/resources.h"
+#include "sdk/time_server.h"
 
 namespace cavolta {
 
@@ -21,6 +23,10 @@ struct DriverOptions {
   bool seedGiven = false;
   bool offline = false;          // start with no network connection
   std::string remoteConfigFile;  // a JSON file of remote-configuration keys, for the local stand-in
+  std::string timeServerUrl;     // a real web server for network time; empty: the local stand-in
+  // The time server the game asks, made by the driver from the above; kept across `start`.
+  std::shared_ptr<sdk::TimeServer> timeServer;
+  std::string bundlesDir;        // the folder the cloud-storage stand-in serves bundle files from
   bool help = false;
 };
 

@@ -70,7 +70,8 @@ bool DatabaseManager::LoadTable(const std::string& name, const AssetBundle* bund
 void DatabaseManager::LoadConfigsFromResource() { LoadConfigs(nullptr); }
 
 void DatabaseManager::LoadConfigsFromAssetBundle(const std::string& savedPath) {
-  std::shared_ptr<AssetBundle> bundle = AssetBundleManager::GetConfigsAssetBundle(savedPath);
+  auto* content = AssetBundleManager::Instance();
+  std::shared_ptr<AssetBundle> bundle = content ? content->GetConfigsAssetBundle(savedPath) : nullptr;
   if (!bundle) {
     LoadConfigsFromResource();
     return;

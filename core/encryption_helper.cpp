@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 
 namespace {
@@ -154,7 +155,7 @@ std::optional<std::string> EncryptionHelper::ConfiguredSalt() {
     if (!salt.empty()) return salt;
   }
   if (auto text = engine.resources().LoadText(kSettingsAsset)) {
-    const auto doc = nlohmann::json::parse(*text, nullptr, false);
+    const auto doc = engine::ParseJson(*text);
     if (doc.is_object() && doc.contains("salt") && doc["salt"].is_string() && !doc["salt"].get<std::string>().empty())
       return doc["salt"].get<std::string>();
     engine::Log::Warning("[EncryptionHelper] The settings asset '{}' has no salt", kSettingsAsset);

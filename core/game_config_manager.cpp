@@ -2,22 +2,30 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 
 #include "core/firebase_remote_config.h"
 #include "engine/engine.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
+#include "engine/math.h"
 #include "services/game_analytics_manager.h"
 
 namespace {
 engine::SettingsStore& Settings() { return engine::Engine::Current().settings(); }
 
 nlohmann::json Parse(const std::string& text) {
-  return nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  return engine::ParseJson(text);
 }
 
+// Weights and percentages far beyond int stop at its ends.
 int IntMember(const nlohmann::json& node, const char* name) {
   auto it = node.find(name);
-  return it != node.end() && it->is_number_integer() ? it->get<int>() : 0;
+  if (it == node.end() || !it->is_number_integer()) return 0;
+  if (it->is_number_unsigned()) return engine::mathf::SaturateToInt(static_cast<long long>(
+      std::min<std::uint64_t>(it->get<std::uint64_t>(), std::numeric_limits<int>::max())));
+  return engine::mathf::SaturateToInt(it->get<std::int64_t>());
 }
 
 std::string TextMember(const nlohmann::json& node, const char* name) {
@@ -101,7 +109,8 @@ std::optional<GameConfigManager::Version> GameConfigManager::ParseVersion(const 
 }
 
 void GameConfigManager::Fill(int start, int length, int value) {
-  for (int i = std::max(start, 0); i < start + length && i < 100; ++i) _randomValues[i] = value;
+  const long long end = static_cast<long long>(start) + length;
+  for (int i = std::max(start, 0); i < end && i < 100; ++i) _randomValues[i] = value;
 }
 
 void GameConfigManager::SetOverrides(const nlohmann::json& option) {
@@ -138,7 +147,7 @@ void GameConfigManager::SetABVariant(const std::string& abValue) {
     if (*version > *_firstVersion) continue;
     const int percent = IntMember(tests[i], "percentUser");
     Fill(start, percent, static_cast<int>(i));
-    start += percent;
+    start = engine::mathf::SaturatingAdd(start, percent);
     anyEligible = true;
   }
   if (!anyEligible) return;
@@ -161,7 +170,7 @@ void GameConfigManager::SetABVariant(const std::string& abValue) {
     for (std::size_t j = 0; j < options->size(); ++j) {
       const int weight = IntMember((*options)[j], "weight");
       Fill(start, weight, static_cast<int>(j));
-      start += weight;
+      start = engine::mathf::SaturatingAdd(start, weight);
     }
   const int optionIndex = _randomValues[random.Range(0, 100)];
   if (optionIndex < 0 || !hasOptions) {

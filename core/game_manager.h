@@ -47,6 +47,9 @@ class GameManager : public Singleton<GameManager> {
   engine::Event<> OnReconnectFinish;
   // Raised once, at the very end of start-up.
   engine::Event<> CallbackWhenLoadGameDone;
+  // Raised when start-up has loaded (or created) the player state, before the saved settings are
+  // pushed out; listeners subscribe to the state here (StateSubscriptions::WhenLoaded).
+  engine::Event<::GameState&> StateLoaded;
 
   // Created by the configuration routine; absent before.
   std::unique_ptr<::GameConfigManager> GameConfigManager;

@@ -1,5 +1,6 @@
 #include "core/game_sound_manager.h"
 
+#include "core/game_state.h"
 #include "engine/engine.h"
 
 void GameSoundManager::Awake() {
@@ -9,7 +10,19 @@ void GameSoundManager::Awake() {
   });
 }
 
+void GameSoundManager::Start() {
+  state_.WhenLoaded([this](GameState& state) {
+    _musicEnabled = state.MusicSetting();
+    _sfxEnabled = state.SoundSetting();
+    state_.Listen(state, &GameState::SettingChanged, [this](PlayerSetting setting, bool on) {
+      if (setting == PlayerSetting::Music) _musicEnabled = on;
+      if (setting == PlayerSetting::Sound) _sfxEnabled = on;
+    });
+  });
+}
+
 void GameSoundManager::OnDestroy() {
+  state_.Reset();
   if (sceneLoadedListener_) engine::Engine::Current().scenes().sceneLoaded.Remove(sceneLoadedListener_);
   sceneLoadedListener_ = 0;
   Singleton<GameSoundManager>::OnDestroy();

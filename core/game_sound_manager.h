@@ -7,6 +7,7 @@
 
 #include "core/singleton.h"
 #include "core/sound_manager.h"
+#include "core/state_subscriptions.h"
 #include "engine/event.h"
 
 struct SoundData {
@@ -56,6 +57,8 @@ class GameSoundManager : public Singleton<GameSoundManager> {
 
  protected:
   void Awake() override;
+  // The switches follow the player's settings from the moment start-up has loaded them.
+  void Start() override;
   void OnDestroy() override;
   void Update() override;
 
@@ -66,4 +69,5 @@ class GameSoundManager : public Singleton<GameSoundManager> {
   SoundData _data;
   SoundManager _sounds;
   engine::ListenerId sceneLoadedListener_ = 0;
+  StateSubscriptions state_;
 };

@@ -12,10 +12,9 @@
 #include "core/save_manager.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/math.h"
 #include "room/game_room_manager.h"
-#include "ui/game_haptic_manager.h"
 #include "ui/main_menu.h"
-#include "ui/menu_manager.h"
 
 namespace {
 
@@ -26,11 +25,6 @@ double FiniteSum(double a, double b) {
   const double sum = a + b;
   if (std::isfinite(sum)) return sum;
   return sum > 0 ? kMaxMoney : -kMaxMoney;
-}
-
-int ClampedIntSum(int a, int b) {
-  const long long sum = static_cast<long long>(a) + b;
-  return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -53,17 +47,17 @@ GameState::GameState() {
 
 void GameState::SetMusicSetting(bool value) {
   _musicSetting = value;
-  SaveManager::ApplyMusicSwitch(value);
+  SettingChanged.Invoke(PlayerSetting::Music, value);
 }
 
 void GameState::SetSoundSetting(bool value) {
   _soundSetting = value;
-  SaveManager::ApplySoundSwitch(value);
+  SettingChanged.Invoke(PlayerSetting::Sound, value);
 }
 
 void GameState::SetVibrationSetting(bool value) {
   _vibrationSetting = value;
-  if (GameHapticManager* haptics = GameHapticManager::Instance()) haptics->SetEnabled(value);
+  SettingChanged.Invoke(PlayerSetting::Vibration, value);
 }
 
 // ---- Load repairs --------------------------------------------------------------------------
@@ -189,7 +183,7 @@ int GameState::GetCoin() const {
 }
 
 void GameState::AddCoin(int coinValue) {
-  if (UserProperty* wallet = GetUserProperty()) wallet->Gem = ClampedIntSum(wallet->Gem, coinValue);
+  if (UserProperty* wallet = GetUserProperty()) wallet->Gem = engine::mathf::SaturatingAdd(wallet->Gem, coinValue);
   SaveNow();
 }
 
@@ -200,8 +194,8 @@ int GameState::GetAdFreeTicket() const {
 
 void GameState::AddAdFreeTicket(int adFreeTicketValue) {
   if (UserProperty* wallet = GetUserProperty())
-    wallet->AdFreeTicket = ClampedIntSum(wallet->AdFreeTicket, adFreeTicketValue);
-  if (MenuManager* hub = MenuManager::Instance()) hub->UpdateFreeTicketUIAmount();
+    wallet->AdFreeTicket = engine::mathf::SaturatingAdd(wallet->AdFreeTicket, adFreeTicketValue);
+  AdFreeTicketsChanged.Invoke(GetAdFreeTicket());
   SaveNow();
 }
 
@@ -225,7 +219,7 @@ double GameState::BaseIncome() const {
 int GameState::EarningSpeedConstantModifiesSum() const {
   long long sum = 0;
   for (int v : EarningSpeedConstantModifies) sum += v;
-  return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return engine::mathf::SaturateToInt(sum);
 }
 
 double GameState::EarningSpeedPercentModifiesSum() const {

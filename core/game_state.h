@@ -37,6 +37,8 @@
 class OutfitSet;
 
 enum class ExpCountType { WITHOUT_OFFER = 0, OFFER = 1 };
+// The player's switches, as SettingChanged names them.
+enum class PlayerSetting { Music, Sound, Vibration };
 
 // An offer pack's notice: Item1 = shown, Item2 = seen.
 struct ItemPackNotice {
@@ -125,6 +127,17 @@ class GameState {
   engine::Event<std::string, std::string> UserPropertiesUpdate;
   // Not saved: (counts as experience, amount), on every AddMoney.
   engine::Event<bool, double> MoneyAdded;
+  // Not saved. The state announces and the sound, haptics, room and screens listen (through
+  // StateSubscriptions, once start-up has loaded the state). Each is raised synchronously, so a
+  // listener shows the change in the same frame.
+  // (switch, on): a setting property was written, or the save manager pushes the loaded ones.
+  engine::Event<PlayerSetting, bool> SettingChanged;
+  // The new ad-free ticket count.
+  engine::Event<int> AdFreeTicketsChanged;
+  // The tool now equipped.
+  engine::Event<const std::string&> ToolEquipped;
+  // The body skin to show: the one now worn, or an outfit's look while it is previewed.
+  engine::Event<BodyAvatarType> BodySkinShown;
   // Not saved: reads as gone once this state is destroyed, so a listener that outlives it does not
   // reach into it to remove itself.
   const std::shared_ptr<engine::LifeToken>& Token() const { return lifeToken_.token; }

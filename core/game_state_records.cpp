@@ -6,7 +6,7 @@
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/outfit_database.h"
-#include "room/game_room_manager.h"
+#include "engine/math.h"
 #include "shop/iap_manager.h"
 
 namespace {
@@ -70,7 +70,10 @@ void GameState::IncreaseTaskExp(const std::string& customer, const std::string& 
 
 void GameState::IncreaseTaskExpCustom(const std::string& customer, const std::string& id, int increaseAmount) {
   const int index = GetIndexByID(customer, id);
-  if (index >= 0) Tasks[static_cast<std::size_t>(index)].Exp += increaseAmount;
+  if (index >= 0) {
+    int& exp = Tasks[static_cast<std::size_t>(index)].Exp;
+    exp = engine::mathf::SaturatingAdd(exp, increaseAmount);
+  }
 }
 
 // ---- Purchase records --------------------------------------------------------------------------
@@ -288,10 +291,7 @@ void GameState::SortEquipmentDB() {
 
 void GameState::EquipEquipmentItem(const std::string& accessory) {
   CurrentEquipItem = accessory;
-  if (GameRoomManager* room = GameRoomManager::Instance()) {
-    room->UpdateAccessory(accessory, true);
-    room->UpdateAccessoryEquipmentCam();
-  }
+  ToolEquipped.Invoke(accessory);
 }
 
 void GameState::ClearEquipmentOwned() {
@@ -350,7 +350,7 @@ void GameState::UpdateCharacterBodySkinType(BodyAvatarType bodyType, bool isRetu
     CurrentBodyAvatarType = bodyType;
   }
   SetOutfitEquipping();
-  if (GameRoomManager* room = GameRoomManager::Instance()) room->UpdateCharacterBodyModelSkin(CurrentBodyAvatarType);
+  BodySkinShown.Invoke(CurrentBodyAvatarType);
 }
 
 void GameState::SetOutfitEquipping() { CurrentEquipOutfit = OutfitNameOf(CurrentBodyAvatarType); }
@@ -364,8 +364,7 @@ BodyAvatarType GameState::GetBodyTypeWithOutfit(int id) {
 void GameState::UpdateCharacterBodySkinWithOutfit(int id) { UpdateCharacterBodySkinType(GetBodyTypeWithOutfit(id), false); }
 
 void GameState::ReviewCharacterBodySkinType(int outfitID) {
-  if (GameRoomManager* room = GameRoomManager::Instance())
-    room->UpdateCharacterBodyModelSkin(GetBodyTypeWithOutfit(outfitID));
+  BodySkinShown.Invoke(GetBodyTypeWithOutfit(outfitID));
 }
 
 // ---- Analytics counters ------------------------------------------------------------------------------
@@ -408,13 +407,13 @@ void GameState::Reset() {
   Customer = GetNewestCustomerUnlocked();
   Tasks.clear();
 
-  // What the player paid for for good stays theirs: ad removal, the VIP ticket, double income,
-  // the cat offer and the subscriptions keep their records (and so their effect).
+  // Every purchase record stays: the lasting ones keep their effect, and each record's transaction
+  // keeps the store from granting that purchase a second time. Only the first-purchase bonuses of
+  // the packs come back.
   std::vector<std::string> lastingIds;
   for (int i = static_cast<int>(IAPItem::IAP_REMOVE_ADS); i <= static_cast<int>(IAPItem::IAP_GOLD_MEMBERSHIP); ++i)
     lastingIds.push_back(ProductIdOf(static_cast<IAPItem>(i)));
   const auto notLasting = [&](const ::Purchasing& p) { return !IsLastingPurchase(p, lastingIds); };
-  ClearPurchaseRecords(notLasting);
   std::erase_if(IAPFirstTimePurchased, notLasting);
 
   VipTicketsClaimed.clear();
@@ -433,5 +432,5 @@ void GameState::Reset() {
   PreviousBodyAvatarType = BodyAvatarType::DEFAULT;
   SetOutfitEquipping();
   EquipEquipmentItem(kDefaultTool);
-  if (GameRoomManager* room = GameRoomManager::Instance()) room->UpdateCharacterBodyModelSkin(CurrentBodyAvatarType);
+  BodySkinShown.Invoke(CurrentBodyAvatarType);
 }

@@ -8,6 +8,7 @@
 
 #include "core/remote_config_reader.h"
 #include "engine/engine.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 #include "services/game_analytics_manager.h"
 
@@ -33,7 +34,7 @@ GameAnalyticsManager* Analytics() { return GameAnalyticsManager::Instance(); }
 }  // namespace
 
 std::optional<VitalRemoteConfig> VitalRemoteConfig::Parse(const std::string& text) {
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  const nlohmann::json doc = engine::ParseJson(text);
   if (!doc.is_object()) return std::nullopt;
   VitalRemoteConfig config;
   config.EnableVitalManage = BoolMember(doc, "EnableVitalManage");

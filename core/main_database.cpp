@@ -304,7 +304,7 @@ std::shared_ptr<LevelSet> MainDatabase::FindLevel(const std::string& customer, i
 MainDatabase::LevelList MainDatabase::GetLevels(const std::string& customer, int map) {
   LevelList rows;
   for (const auto& row : GetAllLevels(customer)) {
-    if (row->Map == map || row->Map == map + 1) rows.push_back(row);
+    if (row->Map == map || static_cast<long long>(row->Map) == static_cast<long long>(map) + 1) rows.push_back(row);
   }
   return rows;
 }

@@ -1,7 +1,11 @@
 #include "core/remote_config_reader.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/game_manager.h"
 #include "engine/engine.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 
 namespace {
@@ -11,7 +15,7 @@ engine::SettingsStore& Settings() { return engine::Engine::Current().settings();
 RemoteConfigReader::RemoteConfigReader(std::string className, bool isOnline, const std::string& documentText)
     : className_(std::move(className)), isOnline_(isOnline) {
   if (!isOnline_ || documentText.empty()) return;
-  nlohmann::json doc = nlohmann::json::parse(documentText, nullptr, /*allow_exceptions=*/false);
+  nlohmann::json doc = engine::ParseJson(documentText);
   if (doc.is_object())
     doc_ = std::move(doc);
   else
@@ -56,18 +60,46 @@ RemoteConfigReader& RemoteConfigReader::Int(const std::string& member, int& fiel
     field = Settings().GetInt(key, field);
     return *this;
   }
-  if (auto* v = Member(member, "integer")) field = v->get<int>();
+  if (auto* v = Member(member, "integer")) {
+    if (v->is_number_unsigned() ? v->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                                : InRange(static_cast<double>(v->get<std::int64_t>()), std::numeric_limits<int>::min(),
+                                          std::numeric_limits<int>::max()))
+      field = v->get<int>();
+    else
+      engine::Log::Warning("[Remote config] {}: \"{}\" is beyond an int; kept", className_, member);
+  }
   Settings().SetInt(key, field);
   return *this;
 }
 
+bool RemoteConfigReader::InRange(double value, double min, double max) {
+  return std::isfinite(value) && value >= min && value <= max;
+}
+
+std::optional<float> RemoteConfigReader::NumberAsFloat(const nlohmann::json& doc, const char* key, double min,
+                                                       double max, std::string_view who) {
+  if (!doc.is_object()) return std::nullopt;
+  const auto it = doc.find(key);
+  if (it == doc.end() || !it->is_number()) return std::nullopt;
+  const double v = it->get<double>();
+  // Checked as a double first, so the narrowing itself never overflows.
+  if (!InRange(v, std::max(min, -MaxFloat), std::min(max, MaxFloat)) || !InRange(static_cast<float>(v), min, max)) {
+    engine::Log::Warning("[Remote config] {}: \"{}\" = {} is out of range; kept", who, key, it->dump());
+    return std::nullopt;
+  }
+  return static_cast<float>(v);
+}
+
+// Cached as floats, so both kinds hold float range.
 RemoteConfigReader& RemoteConfigReader::Float(const std::string& member, float& field) {
   const std::string key = CacheKey(member);
   if (!isOnline_) {
     field = Settings().GetFloat(key, field);
     return *this;
   }
-  if (auto* v = Member(member, "number")) field = v->get<float>();
+  if (Member(member, "number")) {
+    if (auto v = NumberAsFloat(doc_, member.c_str(), -MaxFloat, MaxFloat, className_)) field = *v;
+  }
   Settings().SetFloat(key, field);
   return *this;
 }
@@ -75,11 +107,13 @@ RemoteConfigReader& RemoteConfigReader::Float(const std::string& member, float& 
 RemoteConfigReader& RemoteConfigReader::Double(const std::string& member, double& field) {
   const std::string key = CacheKey(member);
   if (!isOnline_) {
-    field = Settings().GetFloat(key, static_cast<float>(field));
+    field = Settings().GetFloat(key, InRange(field, -MaxFloat, MaxFloat) ? static_cast<float>(field) : 0.0f);
     return *this;
   }
-  if (auto* v = Member(member, "number")) field = v->get<double>();
-  Settings().SetFloat(key, static_cast<float>(field));
+  if (Member(member, "number")) {
+    if (auto v = NumberAsFloat(doc_, member.c_str(), -MaxFloat, MaxFloat, className_)) field = *v;
+  }
+  if (InRange(field, -MaxFloat, MaxFloat)) Settings().SetFloat(key, static_cast<float>(field));
   return *this;
 }
 
@@ -98,7 +132,7 @@ RemoteConfigReader& RemoteConfigReader::Json(const std::string& member, nlohmann
   const std::string key = CacheKey(member);
   if (!isOnline_) {
     if (Settings().HasKey(key)) {
-      nlohmann::json cached = nlohmann::json::parse(Settings().GetString(key), nullptr, false);
+      nlohmann::json cached = engine::ParseJson(Settings().GetString(key));
       if (!cached.is_discarded()) field = std::move(cached);
     }
     return *this;

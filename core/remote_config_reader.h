@@ -7,7 +7,10 @@
 //   RemoteConfigReader r = RemoteConfigReader::ForKey("GameProfileManager", "config_profile", isOnline);
 //   r.Int("lowFPS", _lowFPS).Int("medFPS", _medFPS);
 //   r.Save();
+#include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -39,6 +42,19 @@ class RemoteConfigReader {
   // current value.
   static bool ReadCachedBool(const std::string& key, bool current);
   static void WriteCachedBool(const std::string& key, bool value);
+
+  // Sane bounds for configured numbers: a duration beyond a year or a factor beyond a thousand
+  // is a broken document, not a setting.
+  static constexpr double MaxFloat = std::numeric_limits<float>::max();
+  static constexpr double MaxDurationMinutes = 60.0 * 24 * 365;
+  static constexpr double MaxDurationSeconds = MaxDurationMinutes * 60;
+  static constexpr double MaxFactor = 1000;
+  // True when `value` is finite and within [min, max].
+  static bool InRange(double value, double min, double max);
+  // The number member `key` of `doc` narrowed to a float when it is finite after narrowing and
+  // within [min, max]; nothing otherwise (logged under `who` when present but refused).
+  static std::optional<float> NumberAsFloat(const nlohmann::json& doc, const char* key, double min, double max,
+                                            std::string_view who);
 
  private:
   const nlohmann::json* Member(const std::string& member, const char* expected) const;

@@ -8,8 +8,11 @@
 #include <type_traits>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "core/game_state.h"
 #include "core/json_text_writer.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 
 using Json = nlohmann::ordered_json;
@@ -291,7 +294,10 @@ void Emit(double v, int, std::string& out) {
   if (std::isfinite(v)) JsonTextWriter::AppendDouble(v, out);
   else JsonTextWriter::AppendString(std::isnan(v) ? "NaN" : (v > 0 ? "Infinity" : "-Infinity"), out);
 }
-void Emit(float v, int depth, std::string& out) { Emit(Encode(v).get<double>(), depth, out); }
+void Emit(float v, int depth, std::string& out) {
+  if (!std::isfinite(v)) return Emit(static_cast<double>(v), depth, out);
+  Emit(Encode(v).get<double>(), depth, out);
+}
 template <typename E>
   requires std::is_enum_v<E>
 void Emit(E v, int, std::string& out) {
@@ -424,9 +430,15 @@ bool Decode(const Json& j, double& out, const Path& path) {
   WrongType(path, j);
   return false;
 }
+// A float that is not finite or beyond float range is repaired to zero, the neutral add-on.
 bool Decode(const Json& j, float& out, const Path& path) {
   double d = 0;
   if (!Decode(j, d, path)) return false;
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+    engine::Log::Warning("[SaveManager] Save member {} holds {}, no float; repaired to 0.", path.Text(), j.dump());
+    out = 0;
+    return true;
+  }
   out = static_cast<float>(d);
   return true;
 }
@@ -562,11 +574,44 @@ void SaveFileFormat::FromJson(const Json& json, GameState& state) {
   for (Purchasing& record : records) state.RecordPurchase(std::move(record));
 }
 
-std::unique_ptr<GameState> SaveFileFormat::Read(std::string_view text, std::string* error) {
-  Json json = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+namespace {
+
+bool IsMoney(const Json& j) {
+  return j.is_number() || (j.is_string() && (j == "NaN" || j == "Infinity" || j == "-Infinity"));
+}
+
+}  // namespace
+
+std::string SaveFileFormat::Validate(const Json& json) {
+  if (!json.is_object()) return "not an object";
+  struct Required {
+    const char* name;
+    bool (Json::*is)() const noexcept;
+  };
+  static constexpr Required kRequired[] = {
+      {"FirstVersion", &Json::is_string}, {"Progress", &Json::is_number_integer}, {"Map", &Json::is_number_integer},
+      {"Tasks", &Json::is_array},         {"Users", &Json::is_array},           {"userProperties", &Json::is_object},
+      {"EquipmentItems", &Json::is_array},
+  };
+  for (const Required& r : kRequired) {
+    const auto it = json.find(r.name);
+    if (it == json.end()) return fmt::format("\"{}\" is missing", r.name);
+    if (!((*it).*r.is)()) return fmt::format("\"{}\" is a {}", r.name, it->type_name());
+  }
+  for (const Json& wallet : json["Users"]) {
+    const auto name = wallet.find("Name");
+    const auto money = wallet.find("Money");
+    if (!wallet.is_object() || name == wallet.end() || !name->is_string() || money == wallet.end() || !IsMoney(*money))
+      return "a wallet in \"Users\" is damaged";
+  }
+  return {};
+}
+
+std::unique_ptr<GameState> SaveFileFormat::Read(std::string_view text, std::string* error, std::string* invalid) {
+  Json json = engine::ParseOrderedJson(text);
   std::string reason;
   if (json.is_discarded()) {
-    reason = "not JSON";
+    reason = engine::JsonNestingDepth(text) > engine::MaxJsonDepth ? "nested too deep" : "not JSON";
   } else if (!json.is_object()) {
     reason = std::string("a JSON ") + json.type_name() + ", not an object";
   }
@@ -574,6 +619,7 @@ std::unique_ptr<GameState> SaveFileFormat::Read(std::string_view text, std::stri
     if (error) *error = reason;
     return nullptr;
   }
+  if (invalid) *invalid = Validate(json);
   auto state = std::make_unique<GameState>();
   FromJson(json, *state);
   return state;

@@ -6,7 +6,8 @@
 //
 // Reading is forgiving per member: a member absent from the file keeps the new state's value, an
 // unknown member is ignored, and a member of the wrong type keeps the new state's value with a
-// log line. Only text that is not a JSON object makes the whole file unreadable.
+// log line. Only text that is not a JSON object makes the whole file unreadable. Floats that are
+// not finite or beyond float range are repaired to zero at load; the writer never throws.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,8 +21,11 @@ class SaveFileFormat {
   static std::string Write(const GameState& state);
   static nlohmann::ordered_json ToJson(const GameState& state);
 
-  // A state built over a new state's values; nullptr when the text is not a JSON object (with
-  // the reason in `error`).
-  static std::unique_ptr<GameState> Read(std::string_view text, std::string* error = nullptr);
+  // A state built over a new state's values; nullptr when the text is not a JSON object or nests
+  // too deep (with the reason in `error`). `invalid` gets what Validate says of the document.
+  static std::unique_ptr<GameState> Read(std::string_view text, std::string* error = nullptr,
+                                         std::string* invalid = nullptr);
+  // Empty when the members a game cannot do without are present with their types; else why not.
+  static std::string Validate(const nlohmann::ordered_json& json);
   static void FromJson(const nlohmann::ordered_json& json, GameState& state);
 };

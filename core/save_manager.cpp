@@ -7,7 +7,6 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
-#include "ui/game_haptic_manager.h"
 
 SaveManager* SaveManager::Instance() {
   if (s_instance) return s_instance;
@@ -41,40 +40,50 @@ std::string SaveManager::BackupPath() {
   return path.empty() ? path : path + BackupSuffix;
 }
 
-std::unique_ptr<GameState> SaveManager::ReadStateFile(const std::string& path, bool& unreadable) {
-  unreadable = false;
-  if (!engine::files::Exists(path)) return nullptr;
+SaveManager::StateFile SaveManager::ReadStateFile(const std::string& path) {
+  StateFile file;
+  if (!engine::files::Exists(path)) return file;
   const auto text = engine::files::ReadFile(path);
   std::string error = "the file cannot be read";
-  std::unique_ptr<GameState> state;
-  if (text) state = SaveFileFormat::Read(*text, &error);
-  if (!state) {
-    unreadable = true;
+  std::string invalid;
+  if (text) file.state = SaveFileFormat::Read(*text, &error, &invalid);
+  if (!file.state) {
+    file.status = StateFile::Unreadable;
     engine::Log::Error("[SaveManager] {} is unreadable ({}).", path, error);
-    return nullptr;
+    return file;
   }
-  const int repaired = state->RepairWalletMoney();
+  file.status = invalid.empty() ? StateFile::Good : StateFile::Invalid;
+  if (!invalid.empty()) engine::Log::Error("[SaveManager] {} fails validation: {}.", path, invalid);
+  const int repaired = file.state->RepairWalletMoney();
   if (repaired > 0) engine::Log::Warning("[SaveManager] Repaired the money of {} wallet(s) in {}.", repaired, path);
-  return state;
+  return file;
 }
 
+// The save, else a good backup, else whatever the damaged files still hold; a file that failed is
+// kept aside so no rotation ever puts it over the backup.
 GameState* SaveManager::Init() {
   if (_gameState) return _gameState.get();
   const std::string path = SavePath();
   if (!path.empty()) {
-    bool unreadable = false;
-    _gameState = ReadStateFile(path, unreadable);
-    if (unreadable) {
-      const std::string aside = engine::files::KeepAside(path);
-      engine::Log::Error("[SaveManager] Kept the unreadable save as {}; trying the backup.", aside);
-    }
-    if (!_gameState) {
-      const std::string backup = BackupPath();
-      _gameState = ReadStateFile(backup, unreadable);
-      if (_gameState) {
-        engine::Log::Warning("[SaveManager] Restored the state from the backup {}.", backup);
-      } else if (unreadable) {
-        engine::Log::Error("[SaveManager] Kept the unreadable backup as {}.", engine::files::KeepAside(backup));
+    StateFile main = ReadStateFile(path);
+    if (main.status == StateFile::Good) {
+      _gameState = std::move(main.state);
+    } else {
+      if (main.status != StateFile::Missing) {
+        const std::string aside = engine::files::KeepAside(path);
+        engine::Log::Error("[SaveManager] Kept the damaged save as {}; trying the backup.", aside);
+      }
+      const std::string backupPath = BackupPath();
+      StateFile backup = ReadStateFile(backupPath);
+      if (backup.status == StateFile::Good) {
+        _gameState = std::move(backup.state);
+        engine::Log::Warning("[SaveManager] Restored the state from the backup {}.", backupPath);
+      } else {
+        if (backup.status != StateFile::Missing)
+          engine::Log::Error("[SaveManager] Kept the damaged backup as {}.", engine::files::KeepAside(backupPath));
+        // Neither passes: keep what the damaged save (or backup) still holds over a new game.
+        _gameState = main.state ? std::move(main.state) : std::move(backup.state);
+        if (_gameState) engine::Log::Warning("[SaveManager] Loaded what the damaged save still holds.");
       }
     }
   }
@@ -146,15 +155,11 @@ void SaveManager::OnApplicationPause(bool paused) {
 
 void SaveManager::UpdateComponentDependence() {
   if (!_gameState) return;
-  if (GameHapticManager* haptics = GameHapticManager::Instance()) haptics->SetEnabled(_gameState->_vibrationSetting);
-  ApplyMusicSwitch(_gameState->_musicSetting);
-  ApplySoundSwitch(_gameState->_soundSetting);
+  // The haptics and sound managers listen to the state's setting event.
+  _gameState->SettingChanged.Invoke(PlayerSetting::Vibration, _gameState->_vibrationSetting);
+  _gameState->SettingChanged.Invoke(PlayerSetting::Music, _gameState->_musicSetting);
+  _gameState->SettingChanged.Invoke(PlayerSetting::Sound, _gameState->_soundSetting);
 }
-
-// The sound manager comes with the sound switches' own work; until then the switches live in
-// the state alone.
-void SaveManager::ApplyMusicSwitch(bool /*on*/) {}
-void SaveManager::ApplySoundSwitch(bool /*on*/) {}
 
 void SaveManager::SetIntToSettings(const std::string& key, int value) {
   engine::Engine::Current().settings().SetInt(key, value);

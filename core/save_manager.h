@@ -5,8 +5,9 @@
 // Every write goes to a temporary file that is flushed and renamed over the save. The save being
 // replaced is kept as "game-save.json.bak" at the first save of a run and then at most every
 // BackupIntervalSeconds, so the backup is a complete earlier save without a second rename on every
-// save of a burst. A save that cannot be read is moved aside (never
-// written over) and the backup is loaded instead. A failed write is logged and done again at the
+// save of a burst. A save that cannot be read, or that lacks the
+// members a game cannot do without, is moved aside (never written over nor rotated over the
+// backup) and a good backup is loaded instead. A failed write is logged and done again at the
 // next save moment. Saving never waits on the network.
 #include <memory>
 #include <string>
@@ -49,10 +50,6 @@ class SaveManager : public engine::Component {
   // The last write failed and waits for the next save moment.
   bool LastSaveFailed() const { return lastSaveFailed_; }
 
-  // The sound switches (music, effects), where the sound manager is reached.
-  static void ApplyMusicSwitch(bool on);
-  static void ApplySoundSwitch(bool on);
-
  protected:
   void Awake() override;
   void Update() override;
@@ -61,8 +58,12 @@ class SaveManager : public engine::Component {
 
  private:
   engine::Routine C_SaveGame();
-  // The state in the file at `path`, or nullptr (logged) when there is none or it cannot be read.
-  static std::unique_ptr<GameState> ReadStateFile(const std::string& path, bool& unreadable);
+  struct StateFile {
+    enum Status { Missing, Unreadable, Invalid, Good } status = Missing;
+    std::unique_ptr<GameState> state;  // also for an Invalid file: what it still holds
+  };
+  // The state in the file at `path` and how it read (logged).
+  static StateFile ReadStateFile(const std::string& path);
 
   std::unique_ptr<GameState> _gameState;
   engine::RoutineId pendingSave_;

@@ -15,6 +15,9 @@ Audio& SoundManager::Start(Audio::AudioType type, AudioClipPtr clip, float volum
   audio->fadeOutSeconds = fadeOut;
   audio->currentVolume = fadeIn > 0 ? 0 : volume;
   audio->playing_ = true;
+  static constexpr const char* kKinds[] = {"music ", "sound ", "ui "};
+  if (played_.size() >= kPlayedKept) played_.erase(played_.begin());
+  played_.push_back(kKinds[static_cast<int>(type)] + (audio->clip ? audio->clip->name : std::string()));
   audios_.push_back(std::move(audio));
   return *audios_.back();
 }

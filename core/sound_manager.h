@@ -4,6 +4,7 @@
 // state (what plays, at what volume) is what the driver shows and the tests read.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio.h"
@@ -69,8 +70,15 @@ class SoundManager {
   // A single scene load ends every audio that is not kept across scenes.
   void OnSingleSceneLoaded();
 
+  // What was heard: every play started, oldest first, as "music NAME", "sound NAME" or
+  // "ui NAME" (at most the last kPlayedKept). Taking the record empties it.
+  static constexpr std::size_t kPlayedKept = 256;
+  const std::vector<std::string>& played() const { return played_; }
+  std::vector<std::string> TakePlayed() { return std::exchange(played_, {}); }
+
  private:
   Audio& Start(Audio::AudioType type, AudioClipPtr clip, float volume, bool loop, bool persist, float fadeIn, float fadeOut);
   std::vector<std::unique_ptr<Audio>> audios_;
+  std::vector<std::string> played_;
   int nextId_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/format_utils.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 
 namespace {
@@ -23,9 +24,9 @@ bool ParseDouble(std::string_view text, double& out) {
 }  // namespace
 
 std::optional<TableReader::Json> TableReader::Parse(std::string_view table, const std::string& text) {
-  Json doc = Json::parse(text, nullptr, false);
+  Json doc = engine::ParseOrderedJson(text);
   if (doc.is_discarded()) {
-    engine::Log::Error("[DatabaseManager] Table '{}' is not valid JSON", table);
+    engine::Log::Error("[DatabaseManager] Table '{}' is not valid JSON or nests too deep", table);
     return std::nullopt;
   }
   return doc;

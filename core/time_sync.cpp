@@ -1,21 +1,20 @@
 #include "core/time_sync.h"
 
-#include <array>
-#include <cctype>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "core/format_utils.h"
+#include "core/launch_options.h"
 #include "core/network_utils.h"
 #include "engine/engine.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 #include "engine/time.h"
 
 namespace {
 
 struct NetworkTimeSettings {
-  std::string url = "https://www.google.com";
   double timeoutSeconds = 3;
   double refreshSeconds = 300;
 };
@@ -24,9 +23,8 @@ NetworkTimeSettings ReadSettings() {
   auto& engine = engine::Engine::Current();
   NetworkTimeSettings s;
   if (auto text = engine.resources().LoadText(TimeSync::kSettingsAsset)) {
-    const auto doc = nlohmann::json::parse(*text, nullptr, false);
+    const auto doc = engine::ParseJson(*text);
     if (doc.is_object()) {
-      if (doc.contains("url") && doc["url"].is_string()) s.url = doc["url"].get<std::string>();
       if (doc.contains("timeoutSeconds") && doc["timeoutSeconds"].is_number()) s.timeoutSeconds = doc["timeoutSeconds"].get<double>();
       if (doc.contains("refreshSeconds") && doc["refreshSeconds"].is_number()) s.refreshSeconds = doc["refreshSeconds"].get<double>();
     } else {
@@ -34,7 +32,6 @@ NetworkTimeSettings ReadSettings() {
     }
   }
   auto& store = engine.settings();
-  if (store.HasKey(TimeSync::kUrlKey) && !store.GetString(TimeSync::kUrlKey).empty()) s.url = store.GetString(TimeSync::kUrlKey);
   if (store.HasKey(TimeSync::kTimeoutKey)) s.timeoutSeconds = store.GetFloat(TimeSync::kTimeoutKey, static_cast<float>(s.timeoutSeconds));
   if (!(s.timeoutSeconds > 0) || s.timeoutSeconds > 30) s.timeoutSeconds = 3;
   return s;
@@ -50,6 +47,7 @@ class NetworkClock : public engine::Component {
   double deadline = 0;        // unscaled time after which a pending request counts as failed
   std::uint64_t generation = 0;
   std::vector<TimeSync::Callback> waiting;
+  std::shared_ptr<sdk::TimeServer> server;
 
   void Finish(std::optional<DateTime> utc) {
     pending = false;
@@ -89,70 +87,12 @@ NetworkClock* Clock(bool create) {
   auto* go = engine::GameObject::Create("TimeSync");
   engine::DontDestroyOnLoad(go);
   g_clock = engine::Ref<NetworkClock>(go->AddComponent<NetworkClock>());
+  g_clock->server = LaunchOptions::Current().timeServer;
+  if (!g_clock->server) g_clock->server = std::make_shared<sdk::LocalTimeServer>();
   return g_clock.Get();
 }
 
-int MonthIndex(std::string_view token) {
-  static constexpr std::array<const char*, 12> kMonths{"jan", "feb", "mar", "apr", "may", "jun",
-                                                        "jul", "aug", "sep", "oct", "nov", "dec"};
-  if (token.size() < 3) return 0;
-  std::string lower;
-  for (char c : token.substr(0, 3)) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-  for (std::size_t i = 0; i < kMonths.size(); ++i)
-    if (lower == kMonths[i]) return static_cast<int>(i) + 1;
-  return 0;
-}
-
-bool AllDigits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  return true;
-}
 }  // namespace
-
-std::optional<DateTime> TimeSync::ParseHttpDate(std::string_view text) {
-  std::vector<std::string_view> tokens;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= text.size(); ++i) {
-    const bool sep = i == text.size() || text[i] == ' ' || text[i] == ',' || text[i] == '-' || text[i] == '\t';
-    if (!sep) continue;
-    if (i > start) tokens.push_back(text.substr(start, i - start));
-    start = i + 1;
-  }
-  int year = -1, month = 0, day = -1, hour = -1, minute = -1, second = -1;
-  bool zone = false;
-  for (std::string_view t : tokens) {
-    if (t.find(':') != std::string_view::npos) {
-      if (t.size() != 8 || t[2] != ':' || t[5] != ':' || !AllDigits(t.substr(0, 2)) || !AllDigits(t.substr(3, 2)) ||
-          !AllDigits(t.substr(6, 2)))
-        return std::nullopt;
-      FormatUtils::TryParseInt(t.substr(0, 2), hour);
-      FormatUtils::TryParseInt(t.substr(3, 2), minute);
-      FormatUtils::TryParseInt(t.substr(6, 2), second);
-    } else if (AllDigits(t)) {
-      int n = 0;
-      FormatUtils::TryParseInt(t, n);
-      if (t.size() == 4) {
-        year = n;
-      } else if (day < 0 && t.size() <= 2) {
-        day = n;
-      } else if (t.size() == 2) {
-        year = n < 70 ? 2000 + n : 1900 + n;  // RFC 850's two-digit year
-      } else {
-        return std::nullopt;
-      }
-    } else if (t == "GMT" || t == "UTC" || t == "UT") {
-      zone = true;
-    } else if (int m = MonthIndex(t); m && t.size() == 3) {
-      month = m;
-    }  // day names are ignored
-  }
-  const bool asctime = !zone && tokens.size() == 5;  // "Sun Nov  6 08:49:37 1994" carries no zone
-  if ((!zone && !asctime) || year < 1 || month == 0 || day < 1 || hour < 0) return std::nullopt;
-  if (hour > 23 || minute > 59 || second > 60 || day > DateTime::DaysInMonth(year, month)) return std::nullopt;
-  return DateTime(year, month, day, hour, minute, second == 60 ? 59 : second, DateTimeKind::Utc);
-}
 
 void TimeSync::RequestOnlineTime(Callback done) {
   if (!engine::Engine::CurrentOrNull()) return;
@@ -170,23 +110,12 @@ void TimeSync::RequestOnlineTime(Callback done) {
   clock->deadline = engine::Time::unscaledTime() + settings.timeoutSeconds + 1;
   const std::uint64_t generation = ++clock->generation;
 
-  engine::WebRequest request;
-  request.method = engine::WebRequest::Method::Head;
-  request.url = settings.url;
-  request.timeoutSeconds = settings.timeoutSeconds;
-  request.connectTimeoutSeconds = settings.timeoutSeconds;
   engine::Ref<NetworkClock> ref(clock);
-  engine::Engine::Current().web().Send(std::move(request), [ref, generation](const engine::WebResponse& response) {
+  clock->server->Ask(settings.timeoutSeconds, [ref, generation](std::optional<std::int64_t> utcMicros) {
     NetworkClock* c = ref.Get();
     if (!c || !c->pending || c->generation != generation) return;
     std::optional<DateTime> utc;
-    if (response.status == 200) {
-      const auto it = response.headers.find("date");
-      if (it != response.headers.end()) utc = ParseHttpDate(it->second);
-      if (!utc) engine::Log::Warning("[TimeSync] The answer has no readable date header");
-    } else {
-      engine::Log::Warning("[TimeSync] Network time failed: status {} {}", response.status, response.error);
-    }
+    if (utcMicros) utc = DateTime(DateTime::UnixEpochTicks + *utcMicros * 10, DateTimeKind::Utc);
     c->Finish(utc);
   });
 }

@@ -1,13 +1,14 @@
 #pragma once
 // Network time, so the daily features do not follow a changed device clock. The time comes from
-// the "date" header of a public web server, asked asynchronously with a short time-out; nothing
-// ever waits a frame on it. The last answer is kept as an offset from the device clock.
+// the launcher's time server (LaunchOptions::timeServer; the local stand-in by default), asked
+// asynchronously with a short time-out; nothing ever waits a frame on it. The last answer is
+// kept as an offset from the device clock.
 //
-// Settings: the settings asset "Settings/NetworkTime" ("url", "timeoutSeconds", "refreshSeconds"),
-// overridden by the settings-store keys "TimeSync_url" and "TimeSync_timeout".
+// Settings: the settings asset "Settings/NetworkTime" ("timeoutSeconds", "refreshSeconds"), the
+// time-out overridden by the settings-store key "TimeSync_timeout". Which server is asked is
+// never a stored setting.
 #include <functional>
 #include <optional>
-#include <string_view>
 
 #include "core/date_time.h"
 
@@ -32,10 +33,6 @@ class TimeSync {
   // Forgets the offset (the device clock may have changed while the application was away).
   static void Invalidate();
 
-  // An HTTP date (IMF-fixdate, RFC 850 or asctime form), always GMT, as a UTC date-time.
-  static std::optional<DateTime> ParseHttpDate(std::string_view text);
-
-  static constexpr const char* kUrlKey = "TimeSync_url";
   static constexpr const char* kTimeoutKey = "TimeSync_timeout";
   static constexpr const char* kSettingsAsset = "Settings/NetworkTime";
 };

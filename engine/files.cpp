@@ -1,13 +1,17 @@
 #include "engine/files.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "engine/log.h"
@@ -41,6 +45,12 @@ bool WriteAll(int fd, std::string_view content) {
   return true;
 }
 
+std::string TemporaryName(const std::string& path) {
+  static std::atomic<unsigned> counter{0};
+  static thread_local std::mt19937_64 random{std::random_device{}()};
+  return fmt::format("{}.tmp-{}-{}-{:x}", path, ::getpid(), counter.fetch_add(1), random() & 0xffffffffu);
+}
+
 void SyncDirectory(const std::string& dir) {
   const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd >= 0) {
@@ -54,12 +64,19 @@ bool WriteFileAtomic(const std::string& path, std::string_view content, bool syn
   const fs::path target(path);
   const std::string dir = target.parent_path().string();
   if (!dir.empty()) EnsureDirectory(dir);
-  const std::string tmp = path + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A fresh temporary of our own: never opened through a planted link or over another file.
+  std::string tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    tmp = TemporaryName(path);
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) {
     Log::Error("[Files] Cannot create {}: {}", tmp, std::strerror(errno));
     return false;
   }
+  ::fchmod(fd, kFileMode);  // whatever the umask
   const bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
   const int err = errno;
   ::close(fd);
@@ -84,7 +101,12 @@ bool Exists(const std::string& path) {
 
 bool EnsureDirectory(const std::string& path) {
   std::error_code ec;
-  fs::create_directories(path, ec);
+  if (fs::is_directory(path, ec)) return true;
+  // Folders we create are private to the player, whatever the umask.
+  const fs::path target(path);
+  if (target.has_parent_path() && target.parent_path() != target && !EnsureDirectory(target.parent_path().string()))
+    return false;
+  if (::mkdir(path.c_str(), kDirectoryMode) == 0) ::chmod(path.c_str(), kDirectoryMode);
   return fs::is_directory(path, ec);
 }
 
@@ -96,7 +118,11 @@ bool Remove(const std::string& path) {
 bool Rename(const std::string& from, const std::string& to) {
   std::error_code ec;
   fs::rename(from, to, ec);
-  return !ec;
+  if (ec) return false;
+  // A file written by an older build keeps its looser mode through a rotation otherwise.
+  struct stat st {};
+  if (::lstat(to.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) ::chmod(to.c_str(), kFileMode);
+  return true;
 }
 
 std::string KeepAside(const std::string& path) {

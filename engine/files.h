@@ -1,10 +1,18 @@
 #pragma once
 // File helpers. Every file is written whole to a temporary beside it, flushed and renamed over the old one.
+// The temporary is created exclusively under a unique name (a planted link is never followed);
+// files are 0600 and the folders created here 0700, whatever the umask, since the save holds the
+// device id and purchase receipts.
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include <sys/types.h>
+
 namespace engine::files {
+
+inline constexpr mode_t kFileMode = 0600;
+inline constexpr mode_t kDirectoryMode = 0700;
 
 std::optional<std::string> ReadFile(const std::string& path);
 // Returns false (and logs) when any step fails; the old file is then untouched. The file's bytes
@@ -14,6 +22,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view content, bool syn
 bool Exists(const std::string& path);
 bool EnsureDirectory(const std::string& path);
 bool Remove(const std::string& path);
+// A renamed regular file is made 0600 when it was looser.
 bool Rename(const std::string& from, const std::string& to);
 // Moves an unreadable file aside as "<path>.bad-<stamp>" so nothing writes over it; returns the new path.
 std::string KeepAside(const std::string& path);

@@ -2,6 +2,7 @@
 // Small vector, rotation and colour types for the headless engine.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -61,6 +62,11 @@ inline float MoveTowards(float cur, float target, float maxDelta) {
   if (std::fabs(target - cur) <= maxDelta) return target;
   return cur + (target > cur ? maxDelta : -maxDelta);
 }
+// Integer sums that stop at the ends of int instead of overflowing.
+inline int SaturateToInt(long long v) {
+  return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+inline int SaturatingAdd(int a, int b) { return SaturateToInt(static_cast<long long>(a) + b); }
 }  // namespace mathf
 
 }  // namespace engine

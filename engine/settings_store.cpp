@@ -2,32 +2,97 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
 #include "engine/files.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 
 namespace engine {
 
 using nlohmann::json;
 
+namespace {
+
+// The entry's value, or a reason why it cannot be read.
+std::variant<int, float, std::string, const char*> ReadEntry(const json& entry) {
+  if (!entry.is_object()) return "not an object";
+  const auto type = entry.find("t");
+  const auto value = entry.find("v");
+  if (type == entry.end() || !type->is_string() || value == entry.end()) return "no type or value";
+  const std::string& t = type->get_ref<const std::string&>();
+  if (t == "i") {
+    if (!value->is_number_integer()) return "not an integer";
+    if (value->is_number_unsigned() && value->get<std::uint64_t>() > std::numeric_limits<int>::max())
+      return "integer out of range";
+    const auto v = value->get<std::int64_t>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return "integer out of range";
+    return static_cast<int>(v);
+  }
+  if (t == "f") {
+    if (!value->is_number()) return "not a number";
+    const double v = value->get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return "number out of range";
+    return static_cast<float>(v);
+  }
+  if (t == "s") {
+    if (!value->is_string()) return "not a text";
+    return value->get<std::string>();
+  }
+  return "unknown type";
+}
+
+}  // namespace
+
+bool SettingsStore::ReadFile(const std::string& path, int& skipped) {
+  skipped = 0;
+  const auto text = files::ReadFile(path);
+  const json doc = text ? ParseJson(*text) : json(json::value_t::discarded);
+  if (!doc.is_object()) {
+    Log::Error("[Settings] {} is unreadable ({})", path, text ? "not a JSON object" : "cannot be read");
+    return false;
+  }
+  for (const auto& [key, entry] : doc.items()) {
+    auto read = ReadEntry(entry);
+    if (auto* reason = std::get_if<const char*>(&read)) {
+      Log::Warning("[Settings] {}: entry \"{}\" skipped ({})", path, key, *reason);
+      ++skipped;
+      continue;
+    }
+    std::visit([&](auto&& v) {
+      if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, const char*>) values_[key] = std::move(v);
+    }, read);
+  }
+  return true;
+}
+
 void SettingsStore::Open(const std::string& dataDir) {
   values_.clear();
   dirty_ = false;
-  path_ = dataDir.empty() ? std::string() : files::Join(dataDir, "settings.json");
-  if (path_.empty() || !files::Exists(path_)) return;
-  auto text = files::ReadFile(path_);
-  try {
-    if (!text) throw std::runtime_error("unreadable");
-    const json doc = json::parse(*text);
-    for (const auto& [key, entry] : doc.items()) {
-      const std::string type = entry.at("t").get<std::string>();
-      if (type == "i") values_[key] = entry.at("v").get<int>();
-      else if (type == "f") values_[key] = entry.at("v").get<float>();
-      else if (type == "s") values_[key] = entry.at("v").get<std::string>();
+  damaged_ = false;
+  rotated_ = false;
+  path_ = dataDir.empty() ? std::string() : files::Join(dataDir, FileName);
+  if (path_.empty()) return;
+  const std::string backup = path_ + BackupSuffix;
+  int skipped = 0;
+  if (files::Exists(path_)) {
+    if (ReadFile(path_, skipped)) {
+      damaged_ = skipped > 0;
+      return;
     }
-  } catch (const std::exception& e) {
-    Log::Error("[Settings] {} is unreadable ({}); starting with empty settings", path_, e.what());
     values_.clear();
     files::KeepAside(path_);
+  }
+  if (!files::Exists(backup)) return;
+  if (ReadFile(backup, skipped)) {
+    Log::Warning("[Settings] Restored the settings from the backup {}", backup);
+    dirty_ = true;  // the main file is written back at the next save
+  } else {
+    values_.clear();
+    files::KeepAside(backup);
   }
 }
 
@@ -44,6 +109,10 @@ int SettingsStore::GetInt(const std::string& key, int fallback) const {
 }
 
 void SettingsStore::SetFloat(const std::string& key, float value) {
+  if (!std::isfinite(value)) {
+    Log::Warning("[Settings] Refused a non-finite value for \"{}\"", key);
+    return;
+  }
   values_[key] = value;
   dirty_ = true;
 }
@@ -84,7 +153,14 @@ bool SettingsStore::Save() {
     else if (auto* f = std::get_if<float>(&value)) doc[key] = {{"t", "f"}, {"v", *f}};
     else doc[key] = {{"t", "s"}, {"v", std::get<std::string>(value)}};
   }
-  if (!files::WriteFileAtomic(path_, doc.dump(1))) return false;
+  // The file being replaced: a good one becomes the backup once a run, a damaged one is kept aside.
+  if (!rotated_ && files::Exists(path_)) {
+    if (damaged_) files::KeepAside(path_);
+    else if (!files::Rename(path_, path_ + BackupSuffix)) Log::Warning("[Settings] Could not keep a backup of {}", path_);
+  }
+  rotated_ = true;
+  damaged_ = false;
+  if (!files::WriteFileAtomic(path_, doc.dump(1, ' ', false, json::error_handler_t::replace))) return false;
   dirty_ = false;
   return true;
 }

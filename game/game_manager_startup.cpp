@@ -24,7 +24,9 @@
 #include "core/save_manager.h"
 #include "core/time_sync.h"
 #include "engine/engine.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
+#include "engine/math.h"
 #include "game/startup_plan.h"
 #include "room/cutscene_manager.h"
 #include "room/game_room_manager.h"
@@ -161,7 +163,7 @@ void GameManager::SendFirstOpenEvents() {
   if (auto* analytics = GameAnalyticsManager::Instance()) {
     const std::string& id = GameState->UserDeviceId;
     analytics->LogEventFirebase("firstOpen", "ID", id);
-    analytics->LogEventAdjustWithParam(analytics->adjustFirstTimeToken, "ID", id);
+    analytics->LogEventAdjustWithParam(analytics->token_first_time_android, "ID", id);
     analytics->LogEventAppsflyer(GameAnalyticsManager::P_FIRST_TIME, {{"ID", id}});
     analytics->FTUE_Events(2);
   }
@@ -233,9 +235,10 @@ engine::Routine GameManager::LoadingGameConfigs(std::function<void(bool)> loadDo
 void GameManager::LoadGameState() {
   SaveManager* save = SaveManager::Instance();
   GameState = save->LoadGame();
+  if (GameState) StateLoaded.Invoke(*GameState);
   save->UpdateComponentDependence();
   if (!GameState) return;
-  GameState->appOpenCounts += 1;
+  GameState->appOpenCounts = engine::mathf::SaturatingAdd(GameState->appOpenCounts, 1);
   UpdateOfflineTimeSeconds();
   if (auto* wallet = GameState->GetUserProperty()) {
     if (wallet->Gem < 0) wallet->Gem = 0;
@@ -255,17 +258,29 @@ engine::Routine GameManager::WaitForReferenceTime() {
     co_await engine::NextFrame{};
 }
 
+namespace {
+
+// A day has changed when the reference lies on a later day, or when the stored date lies more
+// than a day ahead of it (a start with the clock set ahead), so a stored date is re-anchored
+// instead of freezing the per-day counters until the real date catches up. A failed network
+// read gives the minimum date, which never counts.
+bool DayChanged(const DateTime& reference, const DateTime& stored) {
+  if (reference.Ticks() <= DateTime::MinValue().Ticks()) return false;
+  return reference.Date() > stored.Date() || stored.Ticks() - reference.Ticks() > TimeSpan::TicksPerDay;
+}
+
+}  // namespace
+
 void GameManager::ApplyDailyResets() {
   if (!GameState) return;
-  // A failed network read gives the minimum date, which is never later than a stored date.
   const DateTime reference = NetworkUtils::HasConnection() ? TimeSync::GetOnlineTime() : DateTime::Now();
-  if (reference.Date() > GameState->CurrentPlayingGameDate.Date()) {
+  if (DayChanged(reference, GameState->CurrentPlayingGameDate)) {
     // The time that was compared is the one stored, so the next comparison uses the same clock.
     GameState->CurrentPlayingGameDate = reference;
     GameState->AppOpenAdCountPerDay = 0;
     GameState->CatOfferTrialCountPerDay = 0;
   }
-  if (reference.Date() > GameState->startTimeWatchFreeRWAds.Date()) {
+  if (DayChanged(reference, GameState->startTimeWatchFreeRWAds)) {
     GameState->startTimeWatchFreeRWAds = reference;
     GameState->countRWAdsFreeForRemoveAds = 0;
   }
@@ -304,7 +319,10 @@ void GameManager::OnRemoteConfigReady(bool isOnline) {
     });
   };
   StartRoutine(BundleCheckBound(onBundle));
-  AssetBundleManager::FetchDataConfigsFromServerIfNeeded(onBundle);
+  if (auto* content = AssetBundleManager::Instance())
+    content->FetchDataConfigsFromServerIfNeeded(onBundle);
+  else
+    onBundle(true, "");
 }
 
 engine::Routine GameManager::BundleCheckBound(std::function<void(bool, const std::string&)> onBundle) {
@@ -337,7 +355,8 @@ void GameManager::ConfigFanOut() {
 void GameManager::RemoteConfigUpdate(bool isOnline) {
   auto& settings = Eng().settings();
   if (!isOnline) {
-    _iapTimeout = settings.GetFloat("GameManager_iap_timeout", _iapTimeout);
+    const float cached = settings.GetFloat("GameManager_iap_timeout", _iapTimeout);
+    if (RemoteConfigReader::InRange(cached, 0, RemoteConfigReader::MaxDurationSeconds)) _iapTimeout = cached;
     IsEnableDebugConsole = RemoteConfigReader::ReadCachedBool("GameManager_enable_debug_console", IsEnableDebugConsole);
     _enableMultiTouch = RemoteConfigReader::ReadCachedBool("GameManager_enable_multi_touch", _enableMultiTouch);
   }
@@ -354,12 +373,14 @@ void GameManager::RemoteConfigUpdate(bool isOnline) {
   }
 
   const std::string text = GameConfigManager ? GameConfigManager->GetValueString("config_game", "") : "";
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  nlohmann::json doc = engine::ParseJson(text);
   if (!doc.is_object()) doc = nlohmann::json::object();
   auto cheat = doc.find("cheat");
   IsCheatEnable = cheat != doc.end() && cheat->is_string() &&
                   CheatListNamesVersion(cheat->get<std::string>(), Eng().application().version);
-  if (auto v = doc.find("iap_timeout"); v != doc.end() && v->is_number()) _iapTimeout = v->get<float>();
+  if (auto v = RemoteConfigReader::NumberAsFloat(doc, "iap_timeout", 0, RemoteConfigReader::MaxDurationSeconds,
+                                                 "GameManager"))
+    _iapTimeout = *v;
   if (auto v = doc.find("enable_debug_console"); v != doc.end() && v->is_boolean()) IsEnableDebugConsole = v->get<bool>();
   if (auto v = doc.find("enable_multi_touch"); v != doc.end() && v->is_boolean()) _enableMultiTouch = v->get<bool>();
 
@@ -473,5 +494,6 @@ void GameManager::OnApplicationPause(bool paused) {
 void GameManager::OnDestroy() {
   OnReconnectFinish.Clear();
   CallbackWhenLoadGameDone.Clear();
+  StateLoaded.Clear();
   Singleton<GameManager>::OnDestroy();
 }

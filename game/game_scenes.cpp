@@ -23,6 +23,11 @@
 #include "room/room_scene_builder.h"
 #include "room/training_room_builder.h"
 #include "services/game_analytics_manager.h"
+#include "services/reward_ad_event_manager.h"
+#include "services/asset_bundle_manager.h"
+#include "services/content_asset_manager.h"
+#include "services/google_review_manager.h"
+#include "services/in_app_review_manager.h"
 #include "services/game_pn_manager.h"
 #include "services/game_review_manager.h"
 #include "shop/iap_manager.h"
@@ -56,6 +61,7 @@ void BuildGameScene(engine::Scene& scene) {
 
   engine::GameObject* managers = engine::GameObject::Create("Managers");
   AddManager<GameAnalyticsManager>("GameAnalyticsManager", managers);
+  AddManager<RewardAdEventManager>("RewardAdEventManager", managers);
   AddManager<HBAssetLoader>("HBAssetLoader", managers);
   AddManager<DatabaseManager>("DatabaseManager", managers);
   AddManager<GameSoundManager>("GameSoundManager", managers);
@@ -77,6 +83,10 @@ void BuildGameScene(engine::Scene& scene) {
   AddManager<GameReviewManager>("GameReviewManager", managers);
   AddManager<GameHapticManager>("GameHapticManager", managers);
   auto* notifications = AddManager<GamePNManager>("GamePNManager", managers);
+  AddManager<AssetBundleManager>("AssetBundleManager", managers);
+  AddManager<ContentAssetManager>("ContentAssetManager", managers);
+  // The review component sits beside the in-app review entry, which finds it when it wakes.
+  AddManager<GoogleReviewManager>("InAppReviewManager", managers)->gameObject().AddComponent<InAppReviewManager>();
 
   engine::GameObject* canvas = engine::GameObject::Create("Canvas");
   AddManager<MenuManager>("MenuManager", canvas);

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // Daily missions: "config_daily_mission".
 #include "core/remote_config_seam.h"
 #include "core/singleton.h"
@@ -9,5 +10,8 @@ class DailyMissionManager : public Singleton<DailyMissionManager>, public Remote
   // Least behaviour: no mission is active yet, so progress is only counted by type.
   void CheckingUpdateMissionProgress(DailyMissionType type) { ++progressReports[static_cast<int>(type)]; }
   int progressReports[11] = {};
+  // The 1-based place of the mission in the mission list, -1 when it is not there. Least
+  // behaviour: the list is empty.
+  int GetMissionIndex(const std::string& /*missionID*/) const { return -1; }
 
 };

@@ -61,7 +61,7 @@ void CatHUD::OnOfflineEarningIconClicked() {
 void CatHUD::CatIconBtnClicked() {
   ForceSetActiveOEIcon(false);
   if (GameRoomManager* room = GameRoomManager::Instance()) room->ShowOfflineEarning();
-  if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) analytics->EventIconClick("offline_earning", "Home");
+  if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) analytics->EventIconClick("offline_earning", MenuTabRoute::Home);
 }
 
 void CatHUD::ShowOERewardDebug() {

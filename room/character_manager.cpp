@@ -26,6 +26,27 @@
 
 namespace {
 
+engine::GameObject* FindTaggedUnder(engine::GameObject& go, const std::string& tag) {
+  if (!go.activeInHierarchy()) return nullptr;
+  if (go.CompareTag(tag)) return &go;
+  for (const auto& child : go.children())
+    if (child)
+      if (engine::GameObject* found = FindTaggedUnder(*child, tag)) return found;
+  return nullptr;
+}
+
+// The tagged character of the room scene the training area belongs to. During a map change the
+// old room is still loaded when the new one is mapped, so a scene-wide search would find the
+// old room's character, which is destroyed a moment later.
+engine::GameObject* FindRoomCharacter(engine::GameObject& trainingArea) {
+  engine::Scene* scene = trainingArea.scene();
+  if (!scene) return engine::FindWithTag("My_Character");
+  for (engine::GameObject* root : scene->GetRootGameObjects())
+    if (root)
+      if (engine::GameObject* found = FindTaggedUnder(*root, "My_Character")) return found;
+  return nullptr;
+}
+
 std::string Customer() {
   GameState* state = GameManager::CurrentState();
   return state ? state->CurrentCustomer() : std::string("C1");
@@ -191,7 +212,7 @@ void CharacterManager::MapRoomCharacterScene(bool reUpdateAvatar) {
   if (engine::GameObject* cam = child("CM CamTrainning"))
     focusingData.trainingCamera = cam->GetComponent<engine::VirtualCamera>();
 
-  engine::GameObject* character = engine::FindWithTag("My_Character");
+  engine::GameObject* character = FindRoomCharacter(*trainingArea);
   if (!character) character = child("Character");
   if (!character) return;
   auto* player = character->GetComponent<engine::Animation>();

@@ -7,10 +7,14 @@
 #include "engine/animation.h"
 #include "engine/animator.h"
 #include "engine/camera.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
 #include "engine/timeline.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/video.h"
 #include "room/animation_event_handler.h"
@@ -122,26 +126,58 @@ void BuildStory(GameObject& parent, const char* name, int frames, CutsceneObject
   }
 }
 
+// A full-screen canvas over the game's screens, shown by the manager while a story plays.
+GameObject* CutsceneCanvas(GameObject& root, const char* name) {
+  GameObject* screen = GameObject::Create(name, &root);
+  screen->AddComponent<engine::Canvas>()->sortingOrder = 100;
+  engine::RectOf(*screen).Stretch();
+  return screen;
+}
+
+// The buttons only forward to the manager; the story's own timeline decides the rest.
+engine::Button* CutsceneButton(GameObject& parent, const char* name, engine::Ref<CutsceneManager> manager,
+                               void (*action)(CutsceneManager&)) {
+  GameObject* go = GameObject::Create(name, &parent);
+  engine::RectOf(*go);
+  auto* button = go->AddComponent<engine::Button>();
+  button->onClick.Add([manager, action] {
+    if (CutsceneManager* m = manager.Get()) action(*m);
+  });
+  return button;
+}
+
+void Skip(CutsceneManager& m) {
+  m.FireSkipEvent();  // reported while the story is still open
+  m.CloseCutScene();
+}
+
 void BuildCutsceneManager(GameObject& root) {
   auto* manager = root.AddComponent<CutsceneManager>();
-  GameObject* screen2D = GameObject::Create("StoryScreen2D", &root);
+  const engine::Ref<CutsceneManager> ref(manager);
+  GameObject* screen2D = CutsceneCanvas(root, "StoryScreen2D");
   manager->storyScreenCanvas2D = screen2D;
   manager->bossCutsceneBG = GameObject::Create("BossBG", screen2D)->AddComponent<engine::Image>();
-  manager->continueBtn = GameObject::Create("ContinueButton", screen2D);
-  manager->skipLabels.emplace_back(GameObject::Create("SkipButton", screen2D)->AddComponent<engine::Text>("Skip"));
   BuildStory(*screen2D, "BeginningCutscene", 2, manager->beginningCutscene);
   BuildStory(*screen2D, "BossStory_1", 3, manager->BossStory_1);
   BuildStory(*screen2D, "BossStory_2", 4, manager->BossStory_2);
   BuildStory(*screen2D, "BossStory_3", 3, manager->BossStory_3);
   BuildStory(*screen2D, "BossStory_4", 3, manager->BossStory_4);
+  // The controls come after the frames, so they sit above them.
+  engine::Button* next = CutsceneButton(*screen2D, "ContinueButton", ref, [](CutsceneManager& m) { m.ResumeTutorialCutscene(); });
+  next->gameObject().SetActive(false);
+  manager->continueBtn = &next->gameObject();
+  engine::Button* skip = CutsceneButton(*screen2D, "SkipButton", ref, Skip);
+  manager->skipLabels.emplace_back(GameObject::Create("Label", &skip->gameObject())->AddComponent<engine::Text>("Skip"));
   screen2D->SetActive(false);
-  GameObject* screen3D = GameObject::Create("StoryScreen3D", &root);
+  GameObject* screen3D = CutsceneCanvas(root, "StoryScreen3D");
   manager->storyScreenCanvas3D = screen3D;
-  manager->skipButton3D = GameObject::Create("SkipButton3D", screen3D);
   manager->videoPicture = GameObject::Create("Video", screen3D)->AddComponent<engine::RawImage>();
   manager->videoPlayer3D = manager->videoPicture->gameObject().AddComponent<engine::VideoPlayer>();
   manager->videoPlayer3D->playOnAwake = false;
   manager->beginningCutscene3D = engine::VideoClip::Create("BeginningCutscene3D", 12.0);
+  engine::Button* skip3D = CutsceneButton(*screen3D, "SkipButton3D", ref, Skip);
+  skip3D->gameObject().AddComponent<engine::Text>("Skip");
+  manager->skipButton3D = &skip3D->gameObject();
   screen3D->SetActive(false);
 }
 
@@ -256,7 +292,7 @@ void RegisterCharacterTemplates(engine::Engine& engine) {
   resources.RegisterTemplate(std::string(kFormFolder) + "Santa", [](GameObject& root) { FillAvatar(root, "Santa"); });
   // The tools of the built-in equipment table, by their template names.
   if (const auto text = resources.LoadText("Equipment")) {
-    const auto doc = nlohmann::json::parse(*text, nullptr, false);
+    const auto doc = engine::ParseJson(*text);
     if (doc.is_object())
       for (const auto& [id, row] : doc.items())
         if (row.is_object() && row.contains("thumbnail") && row["thumbnail"].is_string())

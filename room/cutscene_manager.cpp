@@ -7,6 +7,8 @@
 #include "core/game_manager.h"
 #include "core/game_sound_manager.h"
 #include "core/network_utils.h"
+#include "core/remote_config_reader.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 #include "services/game_analytics_manager.h"
 
@@ -23,7 +25,7 @@ nlohmann::json Read(const std::string& key) {
   if (!game || !game->GameConfigManager) return {};
   const std::string text = game->GameConfigManager->GetValueString(key, "");
   if (text.empty()) return {};
-  auto doc = nlohmann::json::parse(text, nullptr, false);
+  auto doc = engine::ParseJson(text);
   if (!doc.is_object()) {
     engine::Log::Warning("[Cutscene] '{}' is not a JSON object; defaults kept", key);
     return {};
@@ -62,12 +64,16 @@ void CutsceneManager::RemoteConfigUpdate() {
   const nlohmann::json story = Read("config_cutscene");
   if (story.is_object()) {
     if (auto it = story.find("enable"); it != story.end() && it->is_boolean()) enableCutscene2D = it->get<bool>();
-    if (auto it = story.find("autoContinue"); it != story.end() && it->is_number()) timeAutoContinue2D = it->get<float>();
+    if (auto v = RemoteConfigReader::NumberAsFloat(story, "autoContinue", 0, RemoteConfigReader::MaxDurationSeconds,
+                                                   "CutsceneManager"))
+      timeAutoContinue2D = *v;
   }
   const nlohmann::json video = Read("config_cutscene_3d");
   if (video.is_object()) {
     if (auto it = video.find("enable"); it != video.end() && it->is_boolean()) enableCutscene3D = it->get<bool>();
-    if (auto it = video.find("autoContinue"); it != video.end() && it->is_number()) timeAutoContinue3D = it->get<float>();
+    if (auto v = RemoteConfigReader::NumberAsFloat(video, "autoContinue", 0, RemoteConfigReader::MaxDurationSeconds,
+                                                   "CutsceneManager"))
+      timeAutoContinue3D = *v;
     if (auto it = video.find("cutsceneList"); it != video.end() && it->is_array()) {
       for (const auto& item : *it) {
         if (!item.is_object()) continue;
@@ -201,7 +207,7 @@ void CutsceneManager::StopWaits() {
 void CutsceneManager::FireSkipEvent() {
   GameAnalyticsManager* analytics = GameAnalyticsManager::Instance();
   if (!analytics) return;
-  analytics->EventCutsceneSkip("2d_cutscene_skip");
+  analytics->EventCutsceneSkip();
   if (_cutsceneType == CutsceneType::beginningCutscene && _currentStoryIndex == 0) analytics->FTUE_Events(23);
 }
 

@@ -34,22 +34,14 @@ const std::string& _EconomyDatabase::Customer() const {
 void _EconomyDatabase::Start() {
   room = GameRoomManager::Instance();
   economy = GetComponent<EconomyItem>();
-  if (GameState* state = State()) {
-    listenedState_ = state;
-    listenedStateToken_ = state->Token();
-    engine::Ref<_EconomyDatabase> self(this);
-    moneyListener_ = state->MoneyAdded.Add([self](bool, double) {
-      if (_EconomyDatabase* me = self.Get()) me->UpdateUIBuy(me->Row());
-    });
-  }
+  // Rows start before start-up has loaded the state: the looks follow money from the load on.
+  state_.WhenLoaded([this](GameState& state) {
+    state_.Listen(state, &GameState::MoneyAdded, [this](bool, double) { UpdateUIBuy(Row()); });
+  });
 }
 
 void _EconomyDatabase::OnDestroy() {
-  // The state may be gone before the game scene's objects: only a living one is reached.
-  if (moneyListener_ && listenedStateToken_ && listenedStateToken_->alive) listenedState_->MoneyAdded.Remove(moneyListener_);
-  moneyListener_ = 0;
-  listenedState_ = nullptr;
-  listenedStateToken_.reset();
+  state_.Reset();
 }
 
 void _EconomyDatabase::InitWith(std::shared_ptr<Dataset> (*getRow)(const std::string&, int)) {

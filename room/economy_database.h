@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/main_database.h"
+#include "core/state_subscriptions.h"
 #include "engine/event.h"
 #include "engine/game_object.h"
 
@@ -77,8 +78,5 @@ class _EconomyDatabase : public engine::Component {
   engine::Ref<_EconomyDatabase> min;
   engine::Ref<engine::GameObject> alertMaxGameLevel;
   bool isUpgrade = false;
-  engine::ListenerId moneyListener_ = 0;
-  // The state listened to and its token: the removal at teardown reaches it only while it lives.
-  GameState* listenedState_ = nullptr;
-  std::shared_ptr<engine::LifeToken> listenedStateToken_;
+  StateSubscriptions state_;
 };

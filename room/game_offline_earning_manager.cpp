@@ -8,8 +8,10 @@
 #include "core/game_config_manager.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
+#include "core/remote_config_reader.h"
 #include "core/time_utils.h"
 #include "engine/engine.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 #include "ui/menu_manager.h"
 
@@ -17,12 +19,12 @@ namespace {
 
 constexpr const char* kPrefix = "GameOfflineEarningManager_";
 
-// A remote duration or factor is used only when it is a finite number of 0 or more.
+// A remote duration or factor is used only when it is a number from 0 up to its sane maximum.
+double MaxOf(std::string_view key) {
+  return key == "earningFactor" ? RemoteConfigReader::MaxFactor : RemoteConfigReader::MaxDurationMinutes;
+}
 void ReadNumber(const nlohmann::json& doc, const char* key, float& field) {
-  const auto it = doc.find(key);
-  if (it == doc.end() || !it->is_number()) return;
-  const double v = it->get<double>();
-  if (std::isfinite(v) && v >= 0) field = static_cast<float>(v);
+  if (auto v = RemoteConfigReader::NumberAsFloat(doc, key, 0, MaxOf(key), "GameOfflineEarningManager")) field = *v;
 }
 }  // namespace
 
@@ -44,7 +46,7 @@ void GameOfflineEarningManager::RemoteConfigUpdate(bool isOnline, std::function<
   if (isOnline) {
     const GameManager* gm = GameManager::Instance();
     const std::string text = gm && gm->GameConfigManager ? gm->GameConfigManager->GetValueString("config_offline", "") : "";
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json doc = engine::ParseJson(text);
     if (doc.is_object()) {
       for (const Field& f : fields) ReadNumber(doc, f.key, *f.value);
       if (auto it = doc.find("enableOfferRemoteAds"); it != doc.end() && it->is_boolean()) EnableOfferRemoteAds = it->get<bool>();
@@ -57,7 +59,7 @@ void GameOfflineEarningManager::RemoteConfigUpdate(bool isOnline, std::function<
   } else {
     for (const Field& f : fields) {
       const float cached = settings.GetFloat(std::string(kPrefix) + f.key, *f.value);
-      if (std::isfinite(cached) && cached >= 0) *f.value = cached;
+      if (RemoteConfigReader::InRange(cached, 0, MaxOf(f.key))) *f.value = cached;
     }
     if (settings.HasKey(enableKey)) EnableOfferRemoteAds = settings.GetInt(enableKey) == 1;
   }

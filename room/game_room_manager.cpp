@@ -14,6 +14,7 @@
 #include "core/time_sync.h"
 #include "core/timer.h"
 #include "engine/engine.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "progression/game_tutorial_manager.h"
@@ -37,7 +38,7 @@ nlohmann::json Document(const char* key) {
   if (!gm || !gm->GameConfigManager) return nlohmann::json();
   const std::string text = gm->GameConfigManager->GetValueString(key, "");
   if (text.empty()) return nlohmann::json();
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  nlohmann::json doc = engine::ParseJson(text);
   if (!doc.is_object()) {
     engine::Log::Warning("[GameRoomManager] {} is not a JSON object; the current values stay", key);
     return nlohmann::json();
@@ -83,7 +84,7 @@ std::string GameRoomManager::EconomyCoinRewardDetailDefault() {
 }
 
 void GameRoomManager::FillRewardTable(const std::string& text) {
-  nlohmann::json node = nlohmann::json::parse(text, nullptr, false);
+  nlohmann::json node = engine::ParseJson(text);
   if (!node.is_array()) {
     engine::Log::Warning("[GameRoomManager] The economy reward table is not a list; the built-in table applies");
     node = nlohmann::json::parse(EconomyCoinRewardDetailDefault());
@@ -194,6 +195,14 @@ void GameRoomManager::LoadingStartGame() {
       if (self) self->OnDrag(v);
     });
   }
+  // The boxer wears what the state says, from now on.
+  state_.WhenLoaded([this](GameState& loaded) {
+    state_.Listen(loaded, &GameState::ToolEquipped, [this](const std::string& tool) {
+      UpdateAccessory(tool, true);
+      UpdateAccessoryEquipmentCam();
+    });
+    state_.Listen(loaded, &GameState::BodySkinShown, [this](BodyAvatarType type) { UpdateCharacterBodyModelSkin(type); });
+  });
   GameState* state = GameManager::CurrentState();
   if (!state) return;
   for (const auto& level : MainDatabase::GetAllLevels(state->CurrentCustomer()))
@@ -477,6 +486,7 @@ void GameRoomManager::OnApplicationPause(bool paused) {
 void GameRoomManager::OnApplicationQuit() { SaveLastPlayTime(); }
 
 void GameRoomManager::OnDestroy() {
+  state_.Reset();
   if (InputHandler* zone = m_InputHandler.Get()) {
     zone->onClick.Remove(tapListener_);
     zone->onDrag.Remove(dragListener_);

@@ -13,6 +13,7 @@
 #include "core/body_avatar_type.h"
 #include "core/game_sound_manager.h"
 #include "core/singleton.h"
+#include "core/state_subscriptions.h"
 #include "engine/animator.h"
 #include "engine/camera.h"
 #include "engine/event.h"
@@ -257,6 +258,7 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   void OnDestroy() override;
 
  private:
+  StateSubscriptions state_;
   void ApplyRemoteDocuments();
   void ReadCachedValues();
   void FillRewardTable(const std::string& text);

@@ -99,6 +99,8 @@ void GameRoomManager::ApplyExerciseState(Exercise exercise) {
       character->HideBoxing();
     character->CleanAccessory();
   }
+  // The state's music, when the music table has one (Training, the fights).
+  PlayBackgroundMusic(exercise);
   if (GameAdsManager* ads = GameAdsManager::Instance()) ads->CheckShowBannerAds();
   UpdateFogSetting(isEnableFog, fogColor);
 }
@@ -153,7 +155,7 @@ void GameRoomManager::PlayISWithCheck(TriggerISRevampPoint point, const std::str
                                       std::function<void()> finish, std::function<void()> loadAdSuccess) {
   ++interstitialPointsFired;
   auto done = Once(finish ? std::move(finish) : [] {});
-  const GameAdsManager* ads = GameAdsManager::Instance();
+  GameAdsManager* ads = GameAdsManager::Instance();
   const GameState* state = GameManager::CurrentState();
   const auto record = ads ? ads->CheckingTriggerIsAdsRevampPoints(PointName(point)) : std::nullopt;
   if (!state || !NetworkUtils::HasConnection() || !record || state->Progress < record->levelActive || !record->enable) {

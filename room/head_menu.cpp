@@ -25,14 +25,8 @@ void HeadMenu::LoadingStartGame() {
   UpdateMap(state->Progress, true, false);
   UpdateCoinValue(state->GetCoin(), false, false, 0.5f, true);
   state->ExpCount(m_ExpType);
-  if (!moneyListener_) {
-    engine::Ref<HeadMenu> self(this);
-    listenedState_ = state;
-    listenedStateToken_ = state->Token();
-    moneyListener_ = state->MoneyAdded.Add([self](bool addExp, double value) {
-      if (self) self->MoneyAdded(addExp, value);
-    });
-  }
+  if (!state_.State())
+    state_.Listen(*state, &GameState::MoneyAdded, [this](bool addExp, double value) { MoneyAdded(addExp, value); });
   UpdateMoneyTxtUI(false);
   if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) {
     analytics->EventIAPButtonShow("main_screen", "money_shop");
@@ -41,11 +35,7 @@ void HeadMenu::LoadingStartGame() {
 }
 
 void HeadMenu::OnDestroy() {
-  // The state may be gone before the top bar: only a living one is reached.
-  if (moneyListener_ && listenedStateToken_ && listenedStateToken_->alive) listenedState_->MoneyAdded.Remove(moneyListener_);
-  moneyListener_ = 0;
-  listenedState_ = nullptr;
-  listenedStateToken_.reset();
+  state_.Reset();
   Singleton<HeadMenu>::OnDestroy();
 }
 
@@ -69,6 +59,9 @@ void HeadMenu::Update() {
       const float progress = room->GetProgressValue();
       ShowProgress(progress, progress >= 1 && room->HasNextLevel());
     }
+  // The bar is not updated while a level-up runs; its button must not offer a second one.
+  if (GameRoomManager* room = GameRoomManager::Instance(); room && room->IsLevelUpInProgress() && _btnLevelUp)
+    _btnLevelUp->gameObject().SetActive(false);
   const MenuManager* hub = MenuManager::Instance();
   if (!(hub && hub->IsPreventUpdateTopUI)) {
     UpdateCoinValue(state->GetCoin(), false, true, 0.5f, true);
@@ -129,8 +122,9 @@ void HeadMenu::ShowProgress(float value, bool ready) {
 }
 
 void HeadMenu::LevelUp() {
-  // A tap that cannot start a level-up leaves the bar as it is.
+  // A tap that cannot start a level-up leaves the bar as it is; so does one while a level-up runs.
   if (!IsReadyToLevelUp()) return;
+  if (GameRoomManager* room = GameRoomManager::Instance(); room && room->IsLevelUpInProgress()) return;
   if (MenuManager* hub = MenuManager::Instance()) hub->HideMiniGame();
   if (_userProgressPercent) _userProgressPercent->gameObject().SetActive(false);
   GameState* state = GameManager::CurrentState();
@@ -144,7 +138,7 @@ void HeadMenu::LevelUp() {
   room->LevelUp([self] {
     HeadMenu* me = self.Get();
     if (!me) return;
-    engine::Log::Error("Callback Level Up");
+    engine::Log::Debug("Callback Level Up");
     me->isChangePercentAnchor = true;
     if (engine::Text* label = me->_userProgressPercent.Get()) {
       engine::RectTransform& rect = engine::RectOf(label->gameObject());

@@ -13,6 +13,7 @@
 #include "core/cached_text.h"
 #include "core/game_state.h"
 #include "core/singleton.h"
+#include "core/state_subscriptions.h"
 #include "engine/ref.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -131,8 +132,5 @@ class HeadMenu : public Singleton<HeadMenu> {
   float _waitToHideBalanceBar = -1;
   int _oldCoinValue = 0;
   bool coinShown_ = false;
-  engine::ListenerId moneyListener_ = 0;
-  // The state listened to and its token: the removal at teardown reaches it only while it lives.
-  GameState* listenedState_ = nullptr;
-  std::shared_ptr<engine::LifeToken> listenedStateToken_;
+  StateSubscriptions state_;
 };

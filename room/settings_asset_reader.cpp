@@ -1,6 +1,7 @@
 #include "room/settings_asset_reader.h"
 
 #include "engine/engine.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 
 namespace settings_asset {
@@ -13,7 +14,7 @@ std::optional<nlohmann::json> Load(const std::string& name) {
     engine::Log::Warning("[Settings] Missing asset '{}'", name);
     return std::nullopt;
   }
-  auto doc = nlohmann::json::parse(*text, nullptr, false);
+  auto doc = engine::ParseJson(*text);
   if (!doc.is_object()) {
     engine::Log::Warning("[Settings] Asset '{}' is not a JSON object; no records", name);
     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "room/training_room_builder.h"
 
 #include <string>
+#include <tuple>
 
 #include "engine/animator.h"
 #include "engine/engine.h"
@@ -142,6 +143,7 @@ TGenerator* BuildUpgradeRow(const char* id, GameObject* panel) {
   // The status buttons are named after the row's status values.
   auto* upgrade = Add<engine::Button>("None", rowObject);
   row->m_upgrade = upgrade->gameObject().AddComponent<engine::Image>();
+  row->m_upgrade->sprite = engine::Sprite{row->m_UpgradeInteractable};  // the row's first look
   row->itemBtn = upgrade;
   row->m_TaskStatus.push_back(upgrade);
   auto* complete = Add<engine::Button>("Complete", rowObject);
@@ -178,6 +180,13 @@ void BuildTrainingRoom(engine::Scene&, GameObject* managers, GameObject* canvas)
     GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
 
   auto* room = Add<GameRoomManager>("GameRoomManager", managers);
+  // The room's music by state; the transformation's jingle plays once.
+  for (const auto& [exercise, clip, loop] : {std::tuple{Exercise::Training, "Music/Training", true},
+                                             std::tuple{Exercise::Punch, "Music/Punch", true},
+                                             std::tuple{Exercise::Boss, "Music/Boss", true},
+                                             std::tuple{Exercise::Battle, "Music/Battle", true},
+                                             std::tuple{Exercise::Transform, "Music/Transform", false}})
+    room->m_BGM[exercise] = SoundData(engine::AudioClip::Create(clip, 60), 1, true, loop);
   Add<GameOfflineEarningManager>("GameOfflineEarningManager", managers);
 
   GameObject* screenObject = GameObject::Create("MainScreen", canvas);

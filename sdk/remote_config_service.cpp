@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 
 namespace sdk {
@@ -13,7 +14,7 @@ void Later(std::function<void()> action) { engine::Engine::Current().dispatcher(
 }  // namespace
 
 bool LocalRemoteConfigService::ParseDocument(const std::string& text, std::map<std::string, std::string>& values) {
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  nlohmann::json doc = engine::ParseJson(text);
   if (!doc.is_object()) return false;
   std::map<std::string, std::string> out;
   for (auto it = doc.begin(); it != doc.end(); ++it)

@@ -1,5 +1,6 @@
 #include "ui/game_haptic_manager.h"
 
+#include "core/game_state.h"
 #include "engine/time.h"
 
 GameHapticManager::GameHapticManager()
@@ -8,6 +9,17 @@ GameHapticManager::GameHapticManager()
 void GameHapticManager::Start() {
   // Nothing plays in the scene's first moments.
   _playRemaining = m_playCountdown;
+  state_.WhenLoaded([this](GameState& state) {
+    enabled_ = state.VibrationSetting();
+    state_.Listen(state, &GameState::SettingChanged, [this](PlayerSetting setting, bool on) {
+      if (setting == PlayerSetting::Vibration) enabled_ = on;
+    });
+  });
+}
+
+void GameHapticManager::OnDestroy() {
+  state_.Reset();
+  Singleton<GameHapticManager>::OnDestroy();
 }
 
 void GameHapticManager::Update() { _playRemaining -= engine::Time::deltaTime(); }

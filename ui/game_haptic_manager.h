@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/singleton.h"
+#include "core/state_subscriptions.h"
 #include "sdk/haptics_service.h"
 
 using HapticPreset = sdk::HapticPreset;
@@ -39,12 +40,15 @@ class GameHapticManager : public Singleton<GameHapticManager> {
   float playRemaining() const { return _playRemaining; }
 
  protected:
+  // The switch follows the player's vibration setting once start-up has loaded it.
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   bool enabled_ = true;
   float _playRemaining = 0;
   std::unique_ptr<sdk::LocalHapticsService> own_;
   sdk::HapticsService* haptics_ = nullptr;
+  StateSubscriptions state_;
 };

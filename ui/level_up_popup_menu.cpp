@@ -87,6 +87,7 @@ void LevelUpPopupMenu::OnRewardClicked() {
       [self] {
         if (!self) return;
         self->RewardValue = self->RewardExtraValue;
+        self->RewardedWithAd = true;
         self->OnOK();
       },
       nullptr);

@@ -30,6 +30,8 @@ class LevelUpPopupMenu : public AdsPopupMenu {
   void OnBack() override;
   // The ad button: a paid ad turns the reward into the multiplied one and closes as OK does.
   void OnRewardClicked();
+  // The shown reward was claimed through a paid ad (analytics' "type" 1).
+  bool RewardedWithAd = false;
 
   static void RegisterTemplate(engine::Engine& engine);
 };

@@ -124,7 +124,7 @@ MenuTabBtnUiHandler* MainMenu::GetTabMenuBtn(MenuTabRoute targetRoute) const {
 void MainMenu::OnTabMenuBtnClicked(MenuTabBtnUiHandler* btn, MenuTabRoute route) {
   OpenTabMenu(btn, route, PopupOpenFrom::TabMenu, nullptr, false);
   if (currentOpenRoute == MenuTabRoute::MiniGames)
-    if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) analytics->LogEventFirebase("minigame_tap");
+    if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) analytics->MinigameMainMenuTap();
 }
 
 void MainMenu::OpenTabMenu(MenuTabBtnUiHandler* btn, MenuTabRoute targetRoute, PopupOpenFrom openFrom,
@@ -166,7 +166,7 @@ void MainMenu::OpenTabMenu(MenuTabBtnUiHandler* btn, MenuTabRoute targetRoute, P
     if (topAndFooterView) topAndFooterView->ToggleOnPopup(true);
   }
   if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance())
-    analytics->LogEventFirebase("mainscreen_navigation", "screen", RouteName(targetRoute));
+    analytics->MainScreenNavigation(targetRoute);
   if (openFrom != PopupOpenFrom::TabMenu && addAct) addAct();
   // The Tournament tab may still be waiting for the store; it checks itself when that answers.
   if (!(targetRoute == MenuTabRoute::Tournament && battlePassPending_)) ReturnHomeIfRouteNotOpened(targetRoute);

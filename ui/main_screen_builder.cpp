@@ -9,6 +9,7 @@
 #include "ui/menu_manager.h"
 #include "ui/menu_tab_btn_ui_handler.h"
 #include "ui/setting_menu.h"
+#include "ui/sound_handler.h"
 #include "ui/top_and_footer_view.h"
 #include "ui/under_top_and_footer_view.h"
 
@@ -49,6 +50,7 @@ MenuTabBtnUiHandler* BuildTabButton(GameObject* footer, const char* name, const 
   button->onClick.Add([ref] {
     if (ref) ref->OnBtnSelected();
   });
+  AddClickSound(*go);
   return tab;
 }
 
@@ -111,6 +113,7 @@ void BuildMainScreenFrame(GameObject* canvas) {
     if (MenuManager* hub = MenuManager::Instance()) hub->DisplaySettingPopup();
   });
   frame->toDeActiveOnPopupShow.push_back(&settings->gameObject());
+  AddClickSound(settings->gameObject());
 
   // The room's own controls fade while a full-screen tab covers them.
   if (GameObject* panel = FindChild(screenObject, "EconomyPanel")) {
@@ -124,7 +127,26 @@ void BuildMainScreenFrame(GameObject* canvas) {
     hub->underTopAndFooterView = area;
     hub->popupUnderTopFooterTransform = tabPopups;
     if (!hub->m_canvas) hub->m_canvas = canvas->GetComponent<engine::Canvas>();
-    // The shop brings its own top bar.
-    if (topBar) hub->m_displayGroup[VISIBLE_GROUP_TYPE::shop].push_back(topBar);
+    // What each mode hides of the main screen: a cutscene takes the whole screen, a level-up
+    // hides its own button and bar, the shop brings its own top bar. A fight's interface lies
+    // over the screen and hides nothing of it.
+    GameObject* panel = FindChild(screenObject, "EconomyPanel");
+    GameObject* progress = topBar ? FindChild(topBar, "UserProgress") : nullptr;
+    auto group = [&](VISIBLE_GROUP_TYPE type, std::initializer_list<GameObject*> objects) {
+      for (GameObject* go : objects)
+        if (go) hub->m_displayGroup[type].push_back(go);
+    };
+    group(VISIBLE_GROUP_TYPE::cut_scene, {topBar, panel, bottom, &settings->gameObject()});
+    group(VISIBLE_GROUP_TYPE::level_up, {progress, panel});
+    group(VISIBLE_GROUP_TYPE::shop, {topBar, panel});
+
+    // The lock screen covers the main screen and the tab popups, below the popup layer.
+    GameObject* lock = GameObject::Create("LockScreen", canvas);
+    engine::RectOf(*lock).Stretch();
+    lock->AddComponent<engine::Image>();
+    lock->AddComponent<engine::InputBlocker>();
+    if (GameObject* popups = FindChild(canvas, "Popups")) lock->transform().SetSiblingIndex(popups->transform().GetSiblingIndex());
+    lock->SetActive(false);
+    hub->m_lockScreen = lock;
   }
 }

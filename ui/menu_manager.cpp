@@ -33,6 +33,9 @@ void MenuManager::LoadingStartGame() {
   CheckingNoAdButtonsStatus(false);
   if (::TopAndFooterView* frame = topAndFooterView.Get()) frame->ToggleAdsBanner(false);
   if (::UnderTopAndFooterView* area = underTopAndFooterView.Get()) area->AdjustHeight(false);
+  state_.WhenLoaded([this](GameState& state) {
+    state_.Listen(state, &GameState::AdFreeTicketsChanged, [this](int) { UpdateFreeTicketUIAmount(); });
+  });
 }
 
 void MenuManager::RemoteConfigUpdate(bool isOnline, std::function<void()> finish) {
@@ -67,6 +70,7 @@ void MenuManager::LateUpdate() {
 
 void MenuManager::OnDestroy() {
   UnsubscribePopupAction();
+  state_.Reset();
   Singleton<MenuManager>::OnDestroy();
 }
 
@@ -248,8 +252,8 @@ bool MenuManager::DisplayOfflineEarningPopup(double offlineSeconds, double rewar
   if (popup->gameObject().activeSelf()) return false;
   popup->transform().SetAsLastSibling();
   if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) {
-    analytics->LogEventFirebase("rw_offline_show");
-    analytics->LogEventFirebase("popup_show", "popup_name", "offline_earning");
+    analytics->RWOfflineShow();
+    analytics->EventPopupShow("offline_earning");
   }
   const GameAdsManager* ads = GameAdsManager::Instance();
   const int multiplier = ads ? ads->offlineEarningDefaultMultiplier : 2;
@@ -265,7 +269,7 @@ bool MenuManager::DisplayOfflineEarningPopup(double offlineSeconds, double rewar
   return true;
 }
 
-void MenuManager::ReceiveOfflineEarningRewardProcess(double rewardValue, int /*offlineRewardType*/,
+void MenuManager::ReceiveOfflineEarningRewardProcess(double rewardValue, int offlineRewardType,
                                                      std::function<void()> finish) {
   if (CatHUD* hud = CatHUD::Instance()) hud->ForceSetActiveOEIcon(false);
   GameManager* gm = GameManager::Instance();
@@ -274,7 +278,7 @@ void MenuManager::ReceiveOfflineEarningRewardProcess(double rewardValue, int /*o
     gm->GameState->OfflineEarningTimeCanClaim = 0;
     gm->GameState->OfflineEarningMoneyCanClaim = 0;
   }
-  if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) analytics->LogEventFirebase("rw_offline_claim");
+  if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) analytics->RWOfflineClaim(rewardValue, offlineRewardType);
   if (HeadMenu* bar = HeadMenu::Instance()) bar->UpdateMoneyTxtUI(false);
   if (finish) finish();
   if (OfflineEarningPopup* popup = offlineEarningPopup_.Get()) popup->MoveOffscreen(nullptr);

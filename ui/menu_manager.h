@@ -13,6 +13,7 @@
 #include "core/iap_item.h"
 #include "core/leader_board_database.h"
 #include "core/singleton.h"
+#include "core/state_subscriptions.h"
 #include "engine/event.h"
 #include "engine/resources.h"
 #include "engine/ui/rect_transform.h"
@@ -112,10 +113,8 @@ class MenuManager : public Singleton<MenuManager> {
   void UpdateAdFreeTicketValue(int endValue, bool tween, bool isDoubleCheck, float tweenDuration);
   void UpdateCheckFreeUILst(const std::string& id, CheckFreeAdsUI* badge);
   void RemoveCheckFreeUILst(const std::string& id);
-  // Least behaviour: no renewal reward exists yet; runs `finish`.
-  void CheckShowSubscriptionRenewalRewardPopup(std::function<void()> finish = nullptr) {
-    if (finish) finish();
-  }
+  // Opens the renewal reward when one is due to a subscriber, else runs `finish`.
+  void CheckShowSubscriptionRenewalRewardPopup(std::function<void()> finish = nullptr);
   void HideMiniGame() {}
   // False (nothing shown) while the popup is already active.
   bool DisplayOfflineEarningPopup(double offlineSeconds, double rewardAmount, float offlineProgressPercent,
@@ -285,6 +284,8 @@ class MenuManager : public Singleton<MenuManager> {
   SettingMenu* GetSettingPopup() const { return settingPopup.Get(); }
   void DisplayRating(std::function<void()> back, std::function<void()> afterShowPopupAct = nullptr);
   void DisplayRatingManual(std::function<void()> back);
+  // The rating popup is there and the review manager's gate lets it open (counting the opening).
+  bool RatingGateOpens(const std::function<void()>& back);
   void DisplayFeedback(std::function<void()> back);
   void DisplayStatusDLCPopup();
   void HideStatusDLCPopup();
@@ -327,7 +328,40 @@ class MenuManager : public Singleton<MenuManager> {
                             std::function<void()> displaySuccess);
   void HideCatOfferPopup();
   void AddCatOfferIAPReward(engine::Vec3 buttonPosition);
+  // The settings' restore: a loading popup until the store answers, then one of its three answers.
   void RestoreClicked();
+
+  // ======== Purchases and what they grant (menu_manager_purchases.cpp) ========
+  // Each buys its product through the store layer. A purchase is granted (and saved, with the
+  // store's transaction) the moment it succeeds; its notice only presents it. A failure shows
+  // "Your Transaction Cannot Be Completed" and does not run callBack.
+  void HandleRemoveAdsPurchase(engine::Vec3 buttonPos, bool isOnShop, int useCase, std::function<void()> callBack);
+  void HandleRemoveAdsSubscriptionPurchase(engine::Vec3 buttonPos, bool isOnShop, int useCase,
+                                           std::function<void()> callBack);
+  void HandleGoldMembershipPurchase(engine::Vec3 buttonPos, bool isOnShop, std::function<void()> callBack);
+  void HandleVipTicketPurchase(bool isOnShop, std::function<void()> callBack);
+  void HandleDoubleIncomePurchase(std::function<void()> callBack);
+  void HandleStarterPackPurchase(engine::Vec3 buttonPosition, bool isOnShop, std::function<void()> callBack);
+  void HandleProgressionPackPurchase(IAPItem iapItem, engine::Vec3 buttonPosition, bool isOnShop,
+                                     bool isOnProgressionComboPopup, std::function<void()> callBack);
+  void HandleCatOfferPurchase(engine::Vec3 buttonPos, bool isOnShop, std::function<void()> callBack);
+  // Any store product: buys it with the operation above that sells it (shop packs through the
+  // catalogue). False when the item is not sold.
+  bool BuyProduct(IAPItem item, std::function<void()> callBack = nullptr);
+  // What a purchase of the item grants, at once, with its notice; false for an item no operation grants.
+  bool GrantPurchase(IAPItem item, engine::Vec3 buttonPos, bool isOnShop, int useCase, std::function<void()> callBack,
+                     const std::string& orderId = {});
+  void NoAdsSubscriptionGeneralReward(engine::Vec3 buttonPos, bool isOnShop, int useCase);
+  void GoldMembershipGeneralReward(engine::Vec3 buttonPos);
+  // The membership's gifts: the cat offer and double income when not owned, the MIDAS skin,
+  // outfit set 1 once, then the daily reward.
+  void GoldMembershipAddOnGift();
+  enum class SubscriptionReceiveSkipTicketPosition { renewals = 0, restore = 1, update = 2 };
+  void DisplaySubscriptionRenewalReward(SubscriptionReceiveSkipTicketPosition claimPosition, std::function<void()> finish);
+  void ShowSubscriptionInfoPopup();
+  void ShowSubGoldMembershipInfoPopup();
+  // Sets a notice's OK (also its back) and text, once; empty text keeps the template's.
+  void SetNotice(ConfirmPopupMenu* notice, const std::string& text, std::function<void()> ok);
 
  protected:
   void LateUpdate() override;
@@ -342,6 +376,7 @@ class MenuManager : public Singleton<MenuManager> {
     std::function<void()> finish;
   };
   std::deque<NewItemRequest> pendingNewItems_;
+  StateSubscriptions state_;
   // The shown list is not answered yet; its show may still be on its delay.
   bool newItemOpen_ = false;
   bool newItemShowPending_ = false;
@@ -386,6 +421,7 @@ class MenuManager : public Singleton<MenuManager> {
   engine::Ref<SettingMenu> settingPopup;
   engine::Ref<PopupMenu> levelUpPopup, dailyRewardPopup, newItemPopup, winVSPopup;
   engine::Ref<PopupMenu> noAdsPopup, noAdsNoticePopup, noAdsSubscriptionPopup, noAdsSubscriptionNoticePopup,
+      subscriptionRenewalRewardPopup, subscriptionInfoPopup, subGoldMembershipInfoPopup,
       goldMembershipPopup, vipTicketPopup, starterPackPopup, comboOfferPopup, destroyerPopup, skyFallPopup,
       catOfferPopup;
 

@@ -117,10 +117,3 @@ void MenuManager::HideCatOfferPopup() {
   if (PopupMenu* popup = catOfferPopup.Get()) popup->MoveOffscreen(nullptr);
 }
 
-void MenuManager::AddCatOfferIAPReward(engine::Vec3) {
-  // The pet is created or woken by the purchase handlers.
-}
-
-void MenuManager::RestoreClicked() {
-  // The restore flow comes with the store's purchase handlers.
-}

@@ -8,6 +8,7 @@
 #include "room/game_room_manager.h"
 #include "room/head_menu.h"
 #include "services/game_analytics_manager.h"
+#include "services/game_review_manager.h"
 #include "shop/iap_manager.h"
 #include "ui/menu_manager.h"
 #include "ui/popup_menu.h"
@@ -59,7 +60,7 @@ void MenuManager::ShowShop(MainMenu::PopupOpenFrom openFrom) {
   PopupMenu* shop = shopPopup.Get();
   if (!shop) return;
   if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance())
-    analytics->LogEventFirebase("iap_moneyshop_popup_show");
+    analytics->EventIAPMoneyShopPopupShow();
   shop->MoveOnscreen(false);
 }
 
@@ -210,15 +211,24 @@ void MenuManager::DisplaySettingPopup() {
 void MenuManager::DisplayRating(std::function<void()> back, std::function<void()> afterShowPopupAct) {
   // Asked before the review manager, which counts the opening.
   if (HasOpenPopup()) return;
-  if (!ShowSimplePopup(ratingPopup, "ratingPopup", false)) {
-    if (back) back();
-    return;
-  }
+  if (!RatingGateOpens(back)) return;
+  ShowSimplePopup(ratingPopup, "ratingPopup", false);
   if (afterShowPopupAct) afterShowPopupAct();
 }
 
 void MenuManager::DisplayRatingManual(std::function<void()> back) {
-  if (!ShowSimplePopup(ratingPopup, "ratingPopup", false) && back) back();
+  if (RatingGateOpens(back)) ShowSimplePopup(ratingPopup, "ratingPopup", false);
+}
+
+bool MenuManager::RatingGateOpens(const std::function<void()>& back) {
+  auto* review = GameReviewManager::Instance();
+  if (!review) return false;
+  // The popup is loaded before the gate counts an opening, so a missing popup uses none up.
+  if (!LoadPopupOnce(ratingPopup, "ratingPopup", PopupTransform())) {
+    if (back) back();
+    return false;
+  }
+  return review->CheckShowRating();
 }
 
 void MenuManager::DisplayFeedback(std::function<void()> back) {

@@ -35,10 +35,19 @@ void MenuManager::DisplayLevelUpPopup(double value, float progress, bool, std::f
   }
   // OK and back both claim, once: the reward is never lost and the level-up always goes on.
   engine::Ref<LevelUpPopupMenu> ref(popup);
-  auto claim = Once([ref, value, finish] {
+  const bool firstLevelUp = gm && gm->GameState && gm->GameState->Progress == 1;
+  popup->RewardedWithAd = false;
+  auto claim = Once([ref, value, finish, firstLevelUp] {
     const double amount = ref ? ref->RewardValue : value;
     GameManager* g = GameManager::Instance();
     if (g && g->GameState) g->GameState->AddMoney(amount, false);
+    if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) {
+      const bool withAd = ref && ref->RewardedWithAd;
+      analytics->LevelUpReward(withAd ? 1 : 0);
+      if (withAd) analytics->LevelUpRewardAds();
+      analytics->EventMoneyReceive(MoneyReceivePosition::level_up, amount);
+      if (firstLevelUp) analytics->FTUE_Events(42);
+    }
     if (GameRoomManager* room = GameRoomManager::Instance())
       room->PlayISLevelUpPopupIfAvailable(0.2f, finish);
     else if (finish)
@@ -139,8 +148,8 @@ void MenuManager::DisplayRewardedPopup(double amount, const std::string& type) {
     auto it = m_rewardedPopup.find(*offer);
     if (it != m_rewardedPopup.end() && it->second) it->second->MoveOnscreen(false);
   }
-  // The ad policy grants the offer once it carries the offers.
-  engine::Log::Info("[MenuManager] Offer {} claimed: {}", type, amount);
+  if (offer)
+    if (GameAdsManager* ads = GameAdsManager::Instance()) ads->OfferClaimed(*offer, amount);
 }
 
 bool MenuManager::RewardedPopupVisible() const {
@@ -152,14 +161,8 @@ bool MenuManager::RewardedPopupVisible() const {
 void MenuManager::ShowOfferReward(double amount, OFFER_TYPE type, std::function<void()> onFinish) {
   GameAdsManager* ads = GameAdsManager::Instance();
   const std::string name(ToString(type));
-  if (ads) {
-    ads->ShowRewardedVideo(
-        [this, amount, name, onFinish] {
-          DisplayRewardedPopup(amount, name);
-          if (onFinish) onFinish();
-        },
-        nullptr);
-  }
+  // The policy pays the offer (its rewarded popup and the grant) after `onFinish`.
+  if (ads) ads->ShowRewardedVideo(name, amount, onFinish, nullptr);
   if (MainMenu* screen = MainMenu::Instance()) screen->CheckFreeOfOffers();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/ui/ui.h"
 #include "ui/menu_manager.h"
+#include "ui/sound_handler.h"
 
 namespace {
 
@@ -123,6 +124,7 @@ void SettingMenu::RegisterTemplate(engine::Engine& engine) {
     auto button = [&root](const char* name, std::function<void()> press) {
       auto* b = engine::GameObject::Create(name, &root)->AddComponent<engine::Button>();
       b->onClick.Add(std::move(press));
+      AddClickSound(b->gameObject());
       return b;
     };
     auto toggle = [&](const char* name, void (SettingMenu::*press)(), engine::Ref<engine::Slider>& slider,

@@ -49,3 +49,10 @@ void SoundHandler::PlayRandomSound(SOUND_PLAY trigger) {
   else
     sounds->PlayUISoundByAudioClip(slot->_audio, slot->_audioVolume);
 }
+
+SoundHandler* AddClickSound(engine::GameObject& button) {
+  static const AudioClipPtr click = engine::AudioClip::Create("Click", 0.2f);
+  auto* handler = button.AddComponent<SoundHandler>();
+  handler->m_soundData = {{SOUND_PLAY::CLICKED, {SoundData(click, 1, false, false)}}};
+  return handler;
+}

@@ -32,3 +32,7 @@ class SoundHandler : public engine::Component {
   bool HasMusicEntry() const;
   engine::ListenerId clickListener_ = 0;
 };
+
+// The click the game's screen buttons make: a handler on the button's object that plays the
+// interface sound "Click" when the button is pressed (after the press's own work).
+SoundHandler* AddClickSound(engine::GameObject& button);

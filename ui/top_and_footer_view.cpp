@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/network_utils.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "room/game_room_manager.h"
@@ -25,7 +26,7 @@ std::optional<nlohmann::json> ReadLiveConfig(const std::string& key) {
   if (!gm || !gm->GameConfigManager) return std::nullopt;
   const std::string text = gm->GameConfigManager->GetValueString(key, "");
   if (text.empty()) return std::nullopt;
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  nlohmann::json doc = engine::ParseJson(text);
   if (doc.is_discarded() || !doc.is_object()) {
     engine::Log::Warning("[TopAndFooterView] '{}' is not a JSON object; defaults apply", key);
     return std::nullopt;
@@ -114,24 +115,25 @@ engine::Routine TopAndFooterView::C_DisableFooterOnTutorial(std::function<void()
   if (callBack) callBack();
 }
 
-std::optional<std::string> TopAndFooterView::ScreenTypeOfRemoveAdBottomPlacement(MenuTabRoute route, Exercise exercise) {
+std::optional<::ScreenTypeOfRemoveAdBottomPlacement> TopAndFooterView::ScreenTypeOfRemoveAdBottomPlacement(MenuTabRoute route, Exercise exercise) {
+  using S = ::ScreenTypeOfRemoveAdBottomPlacement;
   switch (route) {
-    case MenuTabRoute::Shop: return "shop";
-    case MenuTabRoute::Equipment: return "equipment";
-    case MenuTabRoute::Tournament: return exercise == Exercise::Battle ? "battlepass_gameplay" : "battlepass";
-    case MenuTabRoute::MiniGames: return "minigames";
+    case MenuTabRoute::Shop: return S::shop;
+    case MenuTabRoute::Equipment: return S::equipment;
+    case MenuTabRoute::Tournament: return exercise == Exercise::Battle ? S::battlepass_gameplay : S::battlepass;
+    case MenuTabRoute::MiniGames: return S::minigames;
     default: break;
   }
   switch (exercise) {
     case Exercise::Idle:
     case Exercise::Training:
-    case Exercise::Transform: return "training";
-    case Exercise::Punch: return "levelup_training_battle";
-    case Exercise::Boss: return "fight_boss";
-    case Exercise::Submain: return "submain";
-    case Exercise::Mini_Punch: return "minigames_punch";
-    case Exercise::Mini_Hammer: return "minigames_hammer";
-    case Exercise::Battle: return "battlepass_gameplay";
+    case Exercise::Transform: return S::training;
+    case Exercise::Punch: return S::levelup_training_battle;
+    case Exercise::Boss: return S::fight_boss;
+    case Exercise::Submain: return S::submain;
+    case Exercise::Mini_Punch: return S::minigames_punch;
+    case Exercise::Mini_Hammer: return S::minigames_hammer;
+    case Exercise::Battle: return S::battlepass_gameplay;
     default: return std::nullopt;
   }
 }
@@ -143,11 +145,11 @@ void TopAndFooterView::OfferRemoveAdProductClicked() {
   hub->DisplayNoAdsPopup(0, IAPImpressionSource::banner_close, IAPImpressionPosition::none, nullptr);
   GameAnalyticsManager* analytics = GameAnalyticsManager::Instance();
   if (!analytics) return;
-  analytics->LogEventFirebase("iap_button_click", "offer", "remove_ad");
-  analytics->LogEventFirebase("ads_remove_tap");
+  analytics->EventIAPButtonClick("main_screen", "remove_ad");
+  analytics->AdsRemoveTap();
   const MainMenu* screen = MainMenu::Instance();
   const GameRoomManager* room = GameRoomManager::Instance();
   const auto type = ScreenTypeOfRemoveAdBottomPlacement(screen ? screen->currentOpenRoute : MenuTabRoute::Home,
                                                         room ? room->CurrentExercise() : Exercise::Idle);
-  if (type) analytics->LogEventFirebase("banner_close_button", "screen_type", *type);
+  if (type) analytics->EventBannerRemoveAdClicked(*type);
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "room/exercise.h"
+#include "services/analytics_enums.h"
 #include "ui/menu_tab_route.h"
 
 class TopAndFooterView : public engine::Component {
@@ -48,7 +49,7 @@ class TopAndFooterView : public engine::Component {
   static bool IsEnableRemoveAdInBottomBanner();
   // The "banner_close_button" screen type for the open route and the room's exercise; none for
   // the trivia quiz and the model review.
-  static std::optional<std::string> ScreenTypeOfRemoveAdBottomPlacement(MenuTabRoute route, Exercise exercise);
+  static std::optional<::ScreenTypeOfRemoveAdBottomPlacement> ScreenTypeOfRemoveAdBottomPlacement(MenuTabRoute route, Exercise exercise);
 
  private:
   engine::Routine C_DisableFooterOnTutorial(std::function<void()> callBack);

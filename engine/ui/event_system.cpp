@@ -22,6 +22,21 @@ bool AnyCanvasDisabled(const GameObject& go) {
   return false;
 }
 
+bool CoveredByBlocker(const GameObject& go) {
+  for (const GameObject* o = &go; o && o->parent(); o = o->parent()) {
+    bool later = false;
+    for (const auto& sibling : o->parent()->children()) {
+      if (!sibling) continue;
+      if (sibling.get() == o) {
+        later = true;
+        continue;
+      }
+      if (later && sibling->activeInHierarchy() && sibling->GetComponent<InputBlocker>()) return true;
+    }
+  }
+  return false;
+}
+
 InputResult Merge(InputResult a, bool delivered) {
   return delivered ? InputResult::Delivered : a;
 }
@@ -33,7 +48,7 @@ const char* ToString(InputResult result) {
     case InputResult::NoHandler: return "nothing handles it";
     case InputResult::NoEventSystem: return "input is off (no enabled event system)";
     case InputResult::Inactive: return "the object is not active";
-    case InputResult::Blocked: return "input is blocked by a canvas or canvas group above it";
+    case InputResult::Blocked: return "input is blocked by a canvas or canvas group above it, or an overlay covers it";
   }
   return "?";
 }
@@ -54,7 +69,7 @@ EventSystem* EventSystem::current() {
 InputResult EventSystem::Check(const GameObject& target) {
   if (!current()) return InputResult::NoEventSystem;
   if (!target.IsAlive() || !target.activeInHierarchy()) return InputResult::Inactive;
-  if (AnyCanvasDisabled(target) || !GroupsAllowRaycasts(target)) return InputResult::Blocked;
+  if (AnyCanvasDisabled(target) || !GroupsAllowRaycasts(target) || CoveredByBlocker(target)) return InputResult::Blocked;
   return InputResult::Delivered;
 }
 

@@ -63,12 +63,16 @@ struct IEndDragHandler {
   virtual void OnEndDrag(PointerEventData& data) = 0;
 };
 
+// A full-screen overlay that swallows touches: while it is active, everything drawn before it
+// under the same parent (its earlier siblings and all below them) takes no input.
+class InputBlocker : public Component {};
+
 enum class InputResult {
   Delivered,      // a handler took it
   NoHandler,      // allowed, but nothing at or above the object handles it
   NoEventSystem,  // input is off
   Inactive,       // the object is not active in the hierarchy
-  Blocked,        // a disabled canvas or a non-blocking canvas group is above it
+  Blocked,        // a disabled canvas or a non-blocking canvas group is above it, or a blocker covers it
 };
 const char* ToString(InputResult result);
 

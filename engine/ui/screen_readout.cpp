@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -41,8 +42,12 @@ void Describe(GameObject& go, ScreenGroup& group) {
   for (auto* t : go.GetComponents<engine::Text>())
     if (t->isActiveAndEnabled()) group.lines.push_back(path + ": " + OneLine(t->PlainText()));
   for (auto* b : go.GetComponents<Button>())
-    if (b->isActiveAndEnabled())
+    if (b->isActiveAndEnabled()) {
       group.lines.push_back("[button] " + path + (b->IsInteractable() ? "" : " (not interactable)"));
+      // A button's look is its image's sprite (affordable, offer, off ...).
+      if (const auto* image = go.GetComponent<Image>(); image && image->isActiveAndEnabled() && image->sprite)
+        group.lines.push_back("[look] " + path + ": " + image->spriteName());
+    }
   for (auto* t : go.GetComponents<Toggle>())
     if (t->isActiveAndEnabled()) group.lines.push_back("[toggle] " + path + (t->isOn() ? ": on" : ": off"));
   for (auto* s : go.GetComponents<Slider>())

@@ -115,6 +115,8 @@ TEST_F(DriverTest, BadLinesFailWithTheirLine) {
        "test.cav:3: click Ok: the click did not land: input is off (no enabled event system)"},
       {"click HideTapZone\ntap", "test.cav:3: tap: there is no active tap area (an object named TapZone)"},
       {"quit\nui", "test.cav:3: ui: the game is not running (use `start`)"},
+      {"ads next maybe", "test.cav:2: ads next maybe: say `ads next complete`, `skip`, `fail` or `never`"},
+      {"ads fill", "test.cav:2: ads fill: say `ads`, `ads fill on|off` or `ads next complete|skip|fail|never`"},
   };
   for (const auto& [line, message] : cases) {
     SCOPED_TRACE(line);
@@ -232,6 +234,7 @@ TEST(DriverOptions, ParsesTheCommandLine) {
   EXPECT_EQ(o->remoteConfigFile, "rc.json");
   EXPECT_EQ(o->mode, DriverMode::Run);
   EXPECT_EQ(o->script, "s.cav");
+  EXPECT_EQ(ParseDriverOptions({"--time-server", "https://t.example/"}, env, error)->timeServerUrl, "https://t.example/");
 
   const std::pair<std::vector<std::string>, const char*> bad[] = {
       {{"--seed", "x"}, "--seed needs a whole number, not 'x'"},
@@ -240,6 +243,7 @@ TEST(DriverOptions, ParsesTheCommandLine) {
       {{"--fast"}, "unknown option --fast"},
       {{"play", "more"}, "unexpected argument 'more'"},
       {{"jump"}, "unexpected argument 'jump'"},
+      {{"--time-server", "file:///etc/passwd"}, "--time-server needs an http:// or https:// address, not 'file:///etc/passwd'"},
   };
   for (const auto& [args, message] : bad) {
     EXPECT_FALSE(ParseDriverOptions(args, env, error));

@@ -125,14 +125,16 @@ TEST_F(GameStateTest, OfflineSecondsAreMeasuredInUtcAndNeverNegative) {
   EXPECT_EQ(gm->OfflineTimeSeconds, 0);
 }
 
-TEST_F(GameStateTest, CoinsAndTicketsChangeTheWalletAndRefreshTheHub) {
-  auto* hub = Add<MenuManager>("hub");
+TEST_F(GameStateTest, CoinsAndTicketsChangeTheWalletAndAnnounceTheTickets) {
+  std::vector<int> tickets;
+  state_.AdFreeTicketsChanged.Add([&](int count) { tickets.push_back(count); });
   state_.AddCoin(5);
   state_.AddCoin(-2);
   state_.AddAdFreeTicket(3);
+  state_.AddAdFreeTicket(-1);
   EXPECT_EQ(state_.GetCoin(), 3);
-  EXPECT_EQ(state_.GetAdFreeTicket(), 3);
-  EXPECT_EQ(hub->FreeTicketRefreshes(), 1);
+  EXPECT_EQ(state_.GetAdFreeTicket(), 2);
+  EXPECT_EQ(tickets, (std::vector<int>{3, 2}));
 }
 
 TEST_F(GameStateTest, TaskRecords) {
@@ -205,7 +207,10 @@ TEST_F(GameStateTest, TutorialsAndOlderTutorialSteps) {
 }
 
 TEST_F(GameStateTest, EquipmentOutfitsAndBodyType) {
-  auto* room = Add<GameRoomManager>("room");
+  std::vector<std::string> tools;
+  std::vector<BodyAvatarType> skins;
+  state_.ToolEquipped.Add([&](const std::string& tool) { tools.push_back(tool); });
+  state_.BodySkinShown.Add([&](BodyAvatarType type) { skins.push_back(type); });
   state_.AddNewEquipmentItem(5, 1, 0.1f, 0.1f);
   state_.AddNewEquipmentItem(12, 1, 0.1f, 0.1f);
   state_.AddNewEquipmentItem(5, 3, 0.9f, 0.9f);
@@ -213,17 +218,21 @@ TEST_F(GameStateTest, EquipmentOutfitsAndBodyType) {
   EXPECT_EQ(state_.EquipmentItems[0].ID, 12);
   EXPECT_EQ(state_.GetEquipmentItem(5)->CurrentLevel, 1);
   state_.EquipEquipmentItem("tool");
-  EXPECT_EQ(room->ShownAccessory(), "tool");
+  EXPECT_EQ(tools, std::vector<std::string>{"tool"});
 
   state_.UpdateCharacterBodySkinType(BodyAvatarType::MIDAS, false);
   state_.UpdateCharacterBodySkinType(BodyAvatarType::NONE, true);
   EXPECT_EQ(state_.CurrentBodyAvatarType, BodyAvatarType::MIDAS);
   EXPECT_EQ(state_.PreviousBodyAvatarType, BodyAvatarType::NONE);
   EXPECT_EQ(state_.CurrentEquipOutfit, "The Midas");
-  EXPECT_EQ(room->ShownBodyType(), BodyAvatarType::MIDAS);
   state_.UpdateCharacterBodySkinWithOutfit(9);
   EXPECT_EQ(state_.CurrentBodyAvatarType, BodyAvatarType::DEFAULT);
   EXPECT_EQ(state_.CurrentEquipOutfit, "Default");
+  // A preview shows the outfit's look and leaves what is worn.
+  state_.ReviewCharacterBodySkinType(static_cast<int>(BodyAvatarType::MIDAS));
+  EXPECT_EQ(state_.CurrentBodyAvatarType, BodyAvatarType::DEFAULT);
+  EXPECT_EQ(skins, (std::vector<BodyAvatarType>{BodyAvatarType::MIDAS, BodyAvatarType::MIDAS, BodyAvatarType::DEFAULT,
+                                                BodyAvatarType::MIDAS}));
 }
 
 TEST_F(GameStateTest, SubmainRecordAndUserPropertyCounters) {
@@ -273,7 +282,6 @@ TEST_F(GameStateTest, OwnedProductsFollowRecordsAddedClearedResetAndLoaded) {
 
   state_.Reset();
   EXPECT_TRUE(state_.NoAdsPurchased());
-  EXPECT_EQ(state_.Purchasings.size(), 1u);
 }
 
 TEST_F(GameStateTest, ResetKeepsLastingPurchasesAndResetsWhatIsWorn) {
@@ -299,7 +307,7 @@ TEST_F(GameStateTest, ResetKeepsLastingPurchasesAndResetsWhatIsWorn) {
   EXPECT_TRUE(state_.VipTicketPurchased());
   EXPECT_TRUE(state_.DoubleIncomePurchased());
   EXPECT_TRUE(state_.CatOfferPurchased());
-  EXPECT_EQ(state_.Purchasings.size(), 6u);  // the coin pack is gone
+  EXPECT_EQ(state_.Purchasings.size(), 7u);  // the coin pack's record stays, so its transaction is never granted again
   EXPECT_TRUE(state_.IAPFirstTimePurchased.empty());
   EXPECT_TRUE(state_.EquipmentItems.empty());
   EXPECT_TRUE(state_.OutfitItems.empty());

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <random>
 
@@ -156,14 +157,19 @@ TEST_F(SaveManagerTest, FailedWriteIsReportedAndRetriedAtTheNextSave) {
   GameState* s = SaveManager::Instance()->LoadGame();
   s->Progress = 3;
   ASSERT_TRUE(SaveManager::Instance()->SaveGame());
-  fs::create_directory(SavePath() + ".tmp");  // the temporary file cannot be created
+  // The folder is replaced by a plain file, so no temporary can be created in it.
+  const fs::path folder = fs::path(SavePath()).parent_path();
+  const fs::path away = folder.string() + ".away";
+  fs::rename(folder, away);
+  { std::ofstream(folder.string()) << "x"; }
   s->Progress = 4;
   engine::LogCapture log;
   EXPECT_FALSE(SaveManager::Instance()->SaveGame());
   EXPECT_TRUE(SaveManager::Instance()->LastSaveFailed());
   EXPECT_TRUE(log.Contains("retried at the next save"));
-  fs::remove(SavePath() + ".tmp");
-  EXPECT_EQ(SaveFileFormat::Read(*engine::files::ReadFile(BackupPath()))->Progress, 3);  // still on disk
+  fs::remove(folder);
+  fs::rename(away, folder);
+  EXPECT_EQ(SaveFileFormat::Read(*engine::files::ReadFile(SavePath()))->Progress, 3);  // still on disk
   EXPECT_TRUE(SaveManager::Instance()->SaveGame());
   EXPECT_FALSE(SaveManager::Instance()->LastSaveFailed());
   EXPECT_EQ(Reload()->Progress, 4);

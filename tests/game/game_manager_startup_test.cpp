@@ -1,4 +1,6 @@
 // The whole start-up of the game scene, from a fresh or an existing data folder.
+#include "support/fake_ad_networks.h"
+#include "ads/max_ads.h"
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -168,11 +170,16 @@ TEST_F(StartupFixture, AnAdNetworkThatNeverReportsDoesNotHoldStartUp) {
   LaunchOptions::Current().remoteConfigService = service;
   LaunchOptions::Current().serviceWaitSeconds = 2;
   Launch launch(dir, kNoonMicros, /*online=*/true);
-  launch.Boot([] { GameAdsManager::Instance()->holdNetworkInit = true; });
+  auto network = std::make_shared<FakeMediationAdsService>();
+  network->answerInit = false;
+  launch.Boot([network] { GameAdsManager::Instance()->mediationService = network; });
   ASSERT_EQ(launch.doneCount, 1);
   EXPECT_TRUE(launch.gm().isLoadConfigOnline);
-  EXPECT_EQ(GameAdsManager::Instance()->initCalls, 1);
-  EXPECT_EQ(GameAdsManager::Instance()->firstPreloadCalls, 1);
+  EXPECT_EQ(network->initCalls, 1);
+  EXPECT_FALSE(MAXAds::MAXInitFinished);
+  // The first loads were queued all the same.
+  launch.engine->RunFor(2);
+  EXPECT_EQ(GameAdsManager::Instance()->cachedAdsQueue().size(), 2u);
 }
 
 TEST_F(StartupFixture, ASecondStartCountsTheOpenAndKeepsOrResetsThePerDayCounters) {

@@ -42,7 +42,7 @@ class LevelUpFixture : public ScenarioTest {
   void Boot() {
     if (driver_) driver_->Quit();
     driver_ = std::make_unique<cavolta::Driver>(Options(), out, err);
-    Start(*driver_, /*answerTimeServer=*/false);
+    Start(*driver_);
     if (HasFatalFailure()) return;
     Run("wait 3");
     ASSERT_NE(Room(), nullptr);

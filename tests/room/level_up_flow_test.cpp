@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/game_ads_manager.h"
+#include "sdk/local_ad_slot.h"
 #include "room/cutscene_type.h"
 #include "fights/game_mini_manager.h"
 #include "level_up_fixture.h"
@@ -11,7 +12,16 @@
 
 namespace {
 
-using LevelUpFlowTest = LevelUpFixture;
+struct LevelUpFlowTest : LevelUpFixture {
+  // Online, with an interstitial loaded and the pauses after the last ads over.
+  void ReadyInterstitial() {
+    Run("network on");
+    Run("wait 4");
+    GameAdsManager* ads = GameAdsManager::Instance();
+    ads->ISRemaining_New = ads->ISRWRemaining_New = 0;  // instead of half a minute of play
+    ASSERT_TRUE(ads->AllowISToShow()) << ads->DescribeState();
+  }
+};
 
 TEST_F(LevelUpFlowTest, APlainLevelUpShowsThePopupPaysTheRewardAndEnds) {
   const double income = State().TotalMoneyPerSecond();
@@ -105,45 +115,49 @@ TEST_F(LevelUpFlowTest, AnAbandonedLostFightClearsTheFlagAndKeepsTheLevel) {
 }
 
 TEST_F(LevelUpFlowTest, AnInterstitialThatNeverReportsDoesNotHoldTheFlow) {
-  Run("network on");
   SetLevel(6);
+  ReadyInterstitial();
   GameAdsManager* ads = GameAdsManager::Instance();
   ads->TriggerIsAdsRevampPoints = {{"level_up_success", true, 0}, {"level_up_popup", true, 0}};
-  ads->simulatedInterstitial = false;  // shows, never closes
+  sdk::LocalAdScript::Current().next = sdk::AdShowOutcome::Never;
   Room()->m_interstitialTimeout = 3;
-  const int shown = ads->interstitialsShown;
+  const int shown = sdk::LocalAdScript::Current().showsStarted;
   EXPECT_TRUE(LevelUpOnce());
-  EXPECT_EQ(ads->interstitialsShown, shown + 2);
+  // The second point comes within the pause the first one started.
+  EXPECT_EQ(sdk::LocalAdScript::Current().showsStarted, shown + 1);
   EXPECT_EQ(State().Progress, 7);
   EXPECT_EQ(ads->positionFullAds, "level_up");
+  driver_->RunFrames(60 * static_cast<int>(ads->adShowingBoundSeconds + 1));
+  EXPECT_FALSE(ads->isAdShowing);
 }
 
 TEST_F(LevelUpFlowTest, TriggerPointsRunTheirFinishOnEveryPath) {
-  Run("network on");
+  ReadyInterstitial();
   GameAdsManager* ads = GameAdsManager::Instance();
   struct Case {
     const char* what;
     int level;
     TriggerISAdsRevamp record;
-    std::optional<bool> interstitial;
+    bool fill;
     int expectedShows;
   } cases[] = {
       {"below levelActive: at once", 4, {"idle", true, 5}, true, 0},
       {"disabled", 6, {"idle", false, 0}, true, 0},
       {"level 2 without the first-interstitial switch", 2, {"idle", true, 0}, true, 0},
-      {"no interstitial ready", 6, {"idle", true, 0}, std::nullopt, 0},
       {"shown and closed", 6, {"idle", true, 0}, true, 1},
+      {"no interstitial ready", 6, {"idle", true, 0}, false, 0},
   };
   for (const Case& c : cases) {
     SetLevel(c.level);
     ads->TriggerIsAdsRevampPoints = {c.record};
-    ads->simulatedInterstitial = c.interstitial;
-    const int before = ads->interstitialsShown;
+    sdk::LocalAdScript::Current().fill = c.fill;
+    ads->ISRemaining_New = ads->ISRWRemaining_New = 0;
+    const int before = sdk::LocalAdScript::Current().showsStarted;
     int finished = 0;
     Room()->PlayISIdlePopupIfAvailable(0.2f, [&finished] { ++finished; });
-    driver_->RunFrames(60);
+    driver_->RunFrames(60 * 7);
     EXPECT_EQ(finished, 1) << c.what;
-    EXPECT_EQ(ads->interstitialsShown - before, c.expectedShows) << c.what;
+    EXPECT_EQ(sdk::LocalAdScript::Current().showsStarted - before, c.expectedShows) << c.what;
   }
 }
 

@@ -49,6 +49,8 @@ class TopBarMapTest : public ::testing::Test {
   }
   void SetUp() override {
     gm_->GameState = &state_;
+    // Only the bar is under test: the game's start-up does not run.
+    gm_->SetEnabled(false);
     engine_.RunFrames(1);
     rows_ = MainDatabase::GetLevels(kCustomer, state_.Map);
     ASSERT_GE(rows_.size(), 6u);

@@ -52,7 +52,7 @@ class TopBarShopTest : public ::testing::Test {
   int Clicks(const char* offer) const {
     int n = 0;
     for (const auto& e : analytics_->SentEvents())
-      if (e.name == "iap_button_click" && e.parameters.count("offer") && e.parameters.at("offer") == offer) ++n;
+      if (e.name == "iap_button_click" && e.Text("offer") == offer) ++n;
     return n;
   }
 
@@ -134,8 +134,8 @@ TEST_F(TopBarShopTest, ThePlusButtonsAlertOrOpenTheShopAndStayQuietDuringALevelU
   // The money button lands on the cash section, the diamond button on the diamonds.
   const auto* last = analytics_->Last("money_shop_tap");
   ASSERT_NE(last, nullptr);
-  EXPECT_EQ(last->parameters.at("position_tap"), "money");
-  EXPECT_EQ(last->parameters.at("landing_section"), "cashrush");
+  EXPECT_EQ(last->Text("position_tap"), "money");
+  EXPECT_EQ(last->Text("landing_section"), "cashrush");
 }
 
 TEST(ImageStateTest, SwitchesOnlyToKnownNewStatesAndShowsTheDefaultAtStart) {

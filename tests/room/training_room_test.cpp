@@ -1,4 +1,5 @@
 // The training cycle, the generators and their rows, and the offline earnings, on the shipped table.
+#include "support/fake_ad_networks.h"
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -32,6 +33,7 @@ class TrainingRoomTest : public ::testing::Test {
     gm_ = Add<GameManager>("gm");
     hub_ = Add<MenuManager>("hub");
     ads_ = Add<GameAdsManager>("ads");
+    ads_->mediationService = fakeAds_;
     screen_ = Add<MainMenu>("screen");
     room_ = Add<GameRoomManager>("room");
     offline_ = Add<GameOfflineEarningManager>("offline");
@@ -94,6 +96,7 @@ class TrainingRoomTest : public ::testing::Test {
   GameManager* gm_ = nullptr;
   MenuManager* hub_ = nullptr;
   GameAdsManager* ads_ = nullptr;
+  std::shared_ptr<FakeMediationAdsService> fakeAds_ = std::make_shared<FakeMediationAdsService>();
   MainMenu* screen_ = nullptr;
   GameRoomManager* room_ = nullptr;
   GameOfflineEarningManager* offline_ = nullptr;
@@ -235,13 +238,16 @@ TEST_F(TrainingRoomTest, OnlyAPaidRewardedAdGrantsTheAdUpgrade) {
   state_.SetMoney(0);
   const int effects = hub_->upgradeEffectsShown;
   powerRow_->SetOfferAdState(true);
-  ads_->simulatedRewardedAd = false;  // the watch fails or is cancelled
+  ads_->Init();
+  fakeAds_->MakeReady(sdk::AdFormat::Rewarded);
+  fakeAds_->outcome = sdk::AdShowOutcome::Skip;  // the player closes the ad before its end
   powerRow_->OnPointerClick();
   EXPECT_EQ(state_.GetTaskExp(kCustomer, "Power"), 0);
   EXPECT_EQ(hub_->upgradeEffectsShown, effects);
   EXPECT_FALSE(powerRow_->IsOfferAdState());
   powerRow_->SetOfferAdState(true);
-  ads_->simulatedRewardedAd = true;
+  fakeAds_->MakeReady(sdk::AdFormat::Rewarded);
+  fakeAds_->outcome = sdk::AdShowOutcome::Complete;
   powerRow_->OnPointerClick();
   EXPECT_EQ(state_.GetTaskExp(kCustomer, "Power"), ads_->rewardOfferEconomyAds);  // fewer than the steps left
   EXPECT_EQ(hub_->upgradeEffectsShown, effects + 1);
@@ -250,6 +256,7 @@ TEST_F(TrainingRoomTest, OnlyAPaidRewardedAdGrantsTheAdUpgrade) {
   ASSERT_GT(ads_->rewardOfferEconomyAds, 2);
   SetLevels(0, steps - 2, 0, 0);
   powerRow_->SetOfferAdState(true);
+  fakeAds_->MakeReady(sdk::AdFormat::Rewarded);
   powerRow_->OnPointerClick();
   EXPECT_EQ(state_.GetTaskExp(kCustomer, "Power"), steps);
 }

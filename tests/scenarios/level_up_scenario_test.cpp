@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/currency.h"
+#include "engine/ui/screen_readout.h"
 #include "room/character_face_handler.h"
 #include "room/character_manager.h"
 #include "room/cutscene_manager.h"
@@ -17,6 +18,8 @@ struct LevelUpScenario : LevelUpFixture {
     std::string rewardText;
     double expectedReward = 0;
     bool story = false;
+    bool levelUpShownInFlow = false;  // the "LEVEL UP" button was on screen while the flow ran
+    int continues = 0;                // story frames continued with a click
   };
 
   // The avatar's form, read from its face material ("Form_2_Face").
@@ -30,12 +33,23 @@ struct LevelUpScenario : LevelUpFixture {
     return name.substr(0, name.rfind("_Face"));
   }
 
-  // One level-up through the level-up button and the popups' buttons.
-  Seen PlayLevelUp() {
+  // Continues an open story with its button, as a player would; true when it clicked.
+  bool ContinueStory() {
+    CutsceneManager* cutscenes = CutsceneManager::Instance();
+    if (!cutscenes || !cutscenes->HasOpenCutScene || !engine::ScreenReadout::FindButton("ContinueButton")) return false;
+    Run("click ContinueButton");
+    return true;
+  }
+
+  // One level-up through the level-up button and the popups' buttons; with `clickStories`,
+  // story frames are continued by click instead of waiting for them to go on by themselves.
+  Seen PlayLevelUp(bool clickStories = false) {
     Seen seen;
     // A cutscene the checks of the last level-up opened ends first.
-    for (int i = 0; i < 80 && CutsceneManager::Instance() && CutsceneManager::Instance()->HasOpenCutScene; ++i)
+    for (int i = 0; i < 80 && CutsceneManager::Instance() && CutsceneManager::Instance()->HasOpenCutScene; ++i) {
+      if (clickStories && ContinueStory()) ++seen.continues;
       Run("wait 0.25");
+    }
     const int level = State().Progress;
     FillBar();
     Run("frames 2");
@@ -44,6 +58,8 @@ struct LevelUpScenario : LevelUpFixture {
     Run("click BtnLevelUp");
     EXPECT_TRUE(Room()->IsLevelUpInProgress());
     for (int step = 0; step < 400; ++step) {
+      if (Room()->IsLevelUpInProgress() && engine::ScreenReadout::FindButton("BtnLevelUp")) seen.levelUpShownInFlow = true;
+      if (clickStories && ContinueStory()) ++seen.continues;
       if (LevelUpPopupMenu* popup = ActivePopup<LevelUpPopupMenu>();
           popup && popup->goContinue && popup->goContinue->activeInHierarchy()) {
         seen.rewardText = popup->m_rewardValue->text;
@@ -83,6 +99,7 @@ TEST_F(LevelUpScenario, FromLevelOneToPastTheFirstMapChangeWithRestartsBetweenTh
     ASSERT_EQ(State().Progress, level + 1) << "level-up from " << level << "\n" << Screen();
     EXPECT_EQ(seen.rewardText, Currency::KiloFormat(seen.expectedReward)) << "reward of level " << level;
     EXPECT_EQ(seen.story, GameRoomManager::GetLevelUpStory(level).has_value()) << "story after level " << level;
+    EXPECT_FALSE(seen.levelUpShownInFlow) << "level " << level;
     if (level == 4) {
       // Level 4 carries the first body transformation: the next form replaces the avatar.
       EXPECT_NE(AvatarForm(), formBefore);
@@ -107,6 +124,43 @@ TEST_F(LevelUpScenario, FromLevelOneToPastTheFirstMapChangeWithRestartsBetweenTh
       EXPECT_EQ(Room()->SceneLoaded(), "C" + std::to_string(map));
     }
   }
+}
+
+// The room's character holds its tool: every tool object exists, under the mapped character.
+::testing::AssertionResult HoldsTools() {
+  CharacterManager* character = CharacterManager::Instance();
+  engine::GameObject* body = character ? character->focusingData.character.Get() : nullptr;
+  if (!body) return ::testing::AssertionFailure() << "no character";
+  if (character->_accessories.empty()) return ::testing::AssertionFailure() << "no tool";
+  for (const auto& tool : character->_accessories) {
+    if (!tool) return ::testing::AssertionFailure() << "a tool is gone";
+    const engine::Transform* t = &tool->transform();
+    while (t && t != &body->transform()) t = t->parent();
+    if (!t) return ::testing::AssertionFailure() << tool->Path() << " is not held by " << body->Path();
+  }
+  if (!character->focusingData.characterAvatarAnimator) return ::testing::AssertionFailure() << "no avatar animator";
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(LevelUpScenario, AFreshGamePlayedPastTheFirstMapChangeWithoutARestart) {
+  int continues = 0;
+  bool checkedForm = false;
+  while (State().Progress < 40 && !checkedForm) {
+    const int level = State().Progress;
+    const Seen seen = PlayLevelUp(/*clickStories=*/true);
+    ASSERT_EQ(State().Progress, level + 1) << "level-up from " << level << "\n" << Screen();
+    EXPECT_FALSE(seen.levelUpShownInFlow) << "level " << level;
+    continues += seen.continues;
+    EXPECT_TRUE(HoldsTools()) << "after level " << level << " on " << Room()->SceneLoaded();
+    if (level > 20 && !Row(level)->TransformationPart(0).empty()) {
+      // The first transformation on the new map shows the next form.
+      EXPECT_EQ(AvatarForm(), Row(level + 1)->TransformationPart(1)) << "level " << level;
+      checkedForm = true;
+    }
+  }
+  EXPECT_EQ(Room()->SceneLoaded(), "C2");
+  EXPECT_TRUE(checkedForm);
+  EXPECT_GT(continues, 0) << "no story was continued by click";
 }
 
 TEST_F(LevelUpScenario, QuittingWhileTheRewardPopupIsOpenKeepsTheLevelAndTheFullBar) {

@@ -29,7 +29,7 @@ struct TrainingRoomScenario : ScenarioTest {
 
 TEST_F(TrainingRoomScenario, TheTopBarAndRowsShowAndTheCyclePays) {
   cavolta::Driver driver(Options(), out, err);
-  Start(driver, /*answerTimeServer=*/false);
+  Start(driver);
   Run(driver, {"wait 5"});
   ASSERT_TRUE(GameRoomManager::Instance()->IsRoomSceneLoaded());
   const std::string& customer = State().CurrentCustomer();
@@ -122,7 +122,7 @@ TEST_F(TrainingRoomScenario, TheTopBarAndRowsShowAndTheCyclePays) {
 
 TEST_F(TrainingRoomScenario, OfflineEarningsAfterTimeAwayCanBeClaimed) {
   cavolta::Driver driver(Options(), out, err);
-  Start(driver, /*answerTimeServer=*/false);
+  Start(driver);
   Run(driver, {"wait 5"});
   State().Progress = 2;  // the pet's icon shows from level 2
   Run(driver, {"quit", "clock +3600", "start", "wait 5"});

@@ -3,19 +3,18 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <string>
 
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/launch_options.h"
 #include "core/time_sync.h"
 #include "engine/files.h"
-#include "support/fake_web_client.h"
 
 void ScenarioTest::SetUp() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  // The process id keeps runs of the same test in other checkouts on this machine apart.
-  dir = ::testing::TempDir() + "/scenario_" + info->test_suite_name() + "_" + info->name() + "_" + std::to_string(::getpid());
+  // The process id keeps apart runs of the same test from several checkouts at once.
+  dir = ::testing::TempDir() + "/scenario_" + info->test_suite_name() + "_" + info->name() + "_" +
+        std::to_string(::getpid());
   std::filesystem::remove_all(dir);
   engine::files::EnsureDirectory(dir);
   TimeSync::Invalidate();
@@ -34,15 +33,9 @@ cavolta::DriverOptions ScenarioTest::Options() const {
   return o;
 }
 
-void ScenarioTest::Start(cavolta::Driver& driver, bool answerTimeServer) {
+void ScenarioTest::Start(cavolta::Driver& driver) {
   std::string error;
   ASSERT_TRUE(driver.Start(error)) << error;
-  if (!answerTimeServer) return;
-  engine::WebResponse date;
-  date.ok = true;
-  date.status = 200;
-  date.headers["date"] = "Sun, 10 Mar 2024 12:00:00 GMT";
-  FakeWebClient::Install(driver.engine()).SetDefault(date);
 }
 
 void ScenarioTest::Run(cavolta::Driver& driver, const std::vector<std::string>& lines) {

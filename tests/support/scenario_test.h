@@ -17,9 +17,8 @@ class ScenarioTest : public ::testing::Test {
 
   // `cavolta run` options on this test's data folder.
   cavolta::DriverOptions Options() const;
-  // Starts (or starts again) the game; with `answerTimeServer`, the network time comes from a
-  // local fake so a run does not wait on the machine's missing internet.
-  void Start(cavolta::Driver& driver, bool answerTimeServer = true);
+  // Starts (or starts again) the game.
+  void Start(cavolta::Driver& driver);
   // Runs script lines; the first failing line fails the test with what the driver printed.
   void Run(cavolta::Driver& driver, const std::vector<std::string>& lines);
   // The `ui` read-out.

@@ -145,7 +145,8 @@ TEST(TopAndFooterViewTest, ScreenTypesOfTheRemoveAdOffer) {
                        Case{MenuTabRoute::None, Exercise::Model_Review, nullptr}}) {
     const auto type = TopAndFooterView::ScreenTypeOfRemoveAdBottomPlacement(c.route, c.exercise);
     if (c.type) {
-      EXPECT_EQ(type, std::optional<std::string>(c.type));
+      ASSERT_TRUE(type.has_value());
+      EXPECT_EQ(ToString(*type), c.type);
     } else {
       EXPECT_FALSE(type.has_value());
     }

@@ -1,0 +1,22 @@
+#pragma once
+// Parsing outside JSON text (saves, settings, downloaded documents, tables) without trusting its
+// shape: a document nested deeper than MaxJsonDepth is refused before the parser sees it, since
+// the library's recursive copy, dump and destruction paths would exhaust the stack on it.
+#include <cstddef>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+inline constexpr std::size_t MaxJsonDepth = 128;
+
+// The deepest nesting of arrays and objects in the text (strings skipped), counting stops once
+// `limit` is passed.
+std::size_t JsonNestingDepth(std::string_view text, std::size_t limit = MaxJsonDepth);
+
+// A discarded value when the text is not JSON or nests deeper than MaxJsonDepth; never throws.
+nlohmann::json ParseJson(std::string_view text);
+nlohmann::ordered_json ParseOrderedJson(std::string_view text);
+
+}  // namespace engine

@@ -1,0 +1,387 @@
+#include "sdk/store_service.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/engine.h"
+#include "engine/files.h"
+#include "engine/log.h"
+
+namespace sdk {
+
+namespace {
+
+constexpr std::pair<PurchaseFailureReason, const char*> kReasons[] = {
+    {PurchaseFailureReason::PurchasingUnavailable, "PurchasingUnavailable"},
+    {PurchaseFailureReason::ExistingPurchasePending, "ExistingPurchasePending"},
+    {PurchaseFailureReason::ProductUnavailable, "ProductUnavailable"},
+    {PurchaseFailureReason::SignatureInvalid, "SignatureInvalid"},
+    {PurchaseFailureReason::UserCancelled, "UserCancelled"},
+    {PurchaseFailureReason::PaymentDeclined, "PaymentDeclined"},
+    {PurchaseFailureReason::DuplicateTransaction, "DuplicateTransaction"},
+    {PurchaseFailureReason::Unknown, "Unknown"},
+};
+
+const char* AnswerName(LocalStoreService::Answer a) {
+  switch (a) {
+    case LocalStoreService::Answer::Approve: return "approve";
+    case LocalStoreService::Answer::Decline: return "decline";
+    case LocalStoreService::Answer::Cancel: return "cancel";
+    case LocalStoreService::Answer::Pending: return "pending";
+    case LocalStoreService::Answer::Fail: return "fail";
+  }
+  return "approve";
+}
+
+std::optional<LocalStoreService::Answer> ParseAnswer(const std::string& s) {
+  for (auto a : {LocalStoreService::Answer::Approve, LocalStoreService::Answer::Decline, LocalStoreService::Answer::Cancel,
+                 LocalStoreService::Answer::Pending, LocalStoreService::Answer::Fail})
+    if (s == AnswerName(a)) return a;
+  return std::nullopt;
+}
+
+std::string PriceText(double price) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "$%.2f", price);
+  return buf;
+}
+
+std::string DateText(std::int64_t utcMicros) {
+  const std::time_t t = static_cast<std::time_t>(utcMicros / 1000000);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+  return buf;
+}
+
+}  // namespace
+
+const char* ToString(PurchaseFailureReason reason) {
+  for (const auto& [r, name] : kReasons)
+    if (r == reason) return name;
+  return "Unknown";
+}
+
+std::optional<PurchaseFailureReason> ParsePurchaseFailureReason(const std::string& name) {
+  for (const auto& [r, n] : kReasons)
+    if (name == n) return r;
+  return std::nullopt;
+}
+
+LocalStoreService::LocalStoreService(std::string dataDir)
+    : path_(dataDir.empty() ? std::string() : engine::files::Join(dataDir, kFileName)) {
+  Load();
+}
+
+LocalStoreService::~LocalStoreService() = default;
+
+std::int64_t LocalStoreService::Now() const {
+  engine::Engine* e = engine::Engine::CurrentOrNull();
+  return e ? e->clock().UtcNowMicros() : engine::DeviceClock().UtcNowMicros();
+}
+
+void LocalStoreService::Load() {
+  if (path_.empty()) return;
+  const auto text = engine::files::ReadFile(path_);
+  if (!text) return;
+  const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+  if (!doc.is_object()) {
+    // The account's history is not ours to drop: keep the broken file aside and start clean.
+    engine::Log::Error("[Store] {} is not readable; kept aside as {}", path_, engine::files::KeepAside(path_));
+    return;
+  }
+  nextSerial_ = doc.value("nextSerial", std::int64_t{1});
+  if (const auto it = doc.find("transactions"); it != doc.end() && it->is_array()) {
+    for (const auto& t : *it) {
+      if (!t.is_object()) continue;
+      Transaction tx;
+      tx.id = t.value("id", "");
+      tx.productId = t.value("productId", "");
+      tx.kind = static_cast<ProductKind>(std::clamp(t.value("kind", 0), 0, 2));
+      tx.state = t.value("state", "finished");
+      tx.purchaseUtcMicros = t.value("purchaseUtcMicros", std::int64_t{0});
+      tx.expiryUtcMicros = t.value("expiryUtcMicros", std::int64_t{0});
+      tx.isFreeTrial = t.value("isFreeTrial", false);
+      if (!tx.id.empty() && !tx.productId.empty()) transactions_.push_back(std::move(tx));
+    }
+  }
+  if (const auto it = doc.find("next"); it != doc.end() && it->is_array()) {
+    for (const auto& n : *it) {
+      if (!n.is_object()) continue;
+      const auto answer = ParseAnswer(n.value("answer", ""));
+      if (!answer) continue;
+      ScriptedAnswer s{*answer, ParsePurchaseFailureReason(n.value("reason", "")).value_or(PurchaseFailureReason::Unknown)};
+      script_.push_back(s);
+    }
+  }
+}
+
+void LocalStoreService::SaveFile() const {
+  if (path_.empty()) return;
+  nlohmann::json doc = nlohmann::json::object();
+  doc["nextSerial"] = nextSerial_;
+  nlohmann::json list = nlohmann::json::array();
+  for (const Transaction& t : transactions_)
+    list.push_back({{"id", t.id},
+                    {"productId", t.productId},
+                    {"kind", static_cast<int>(t.kind)},
+                    {"state", t.state},
+                    {"purchaseUtcMicros", t.purchaseUtcMicros},
+                    {"expiryUtcMicros", t.expiryUtcMicros},
+                    {"isFreeTrial", t.isFreeTrial}});
+  doc["transactions"] = std::move(list);
+  nlohmann::json next = nlohmann::json::array();
+  for (const ScriptedAnswer& s : script_) next.push_back({{"answer", AnswerName(s.answer)}, {"reason", ToString(s.reason)}});
+  doc["next"] = std::move(next);
+  if (!engine::files::WriteFileAtomic(path_, doc.dump(2))) engine::Log::Error("[Store] could not write {}", path_);
+}
+
+void LocalStoreService::Later(double seconds, std::function<void()> action) {
+  engine::Engine* e = engine::Engine::CurrentOrNull();
+  if (!e) return;
+  const double due = e->time().unscaledTime + seconds;
+  const std::uint64_t generation = generation_;
+  // Polls once a frame through the dispatcher until the time has come.
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [this, e, due, generation, poll, action = std::move(action)] {
+    if (generation != generation_) return;
+    if (e->time().unscaledTime + 1e-9 < due) {
+      e->dispatcher().Post(*poll);
+      return;
+    }
+    *poll = nullptr;  // breaks the cycle once run
+    action();
+  };
+  e->dispatcher().Post(*poll);
+}
+
+void LocalStoreService::Initialize(const std::vector<ProductDefinition>& products, StoreListener* listener) {
+  listener_ = listener;
+  products_ = products;
+  ready_ = false;
+  Later(0, [this] {
+    if (!listener_) return;
+    if (unavailable) {
+      listener_->OnInitializeFailed(InitFailureReason::PurchasingUnavailable, "the store cannot be reached");
+      return;
+    }
+    ready_ = true;
+    listener_->OnInitialized();
+    // Purchases approved or delivered but never confirmed come again.
+    std::vector<std::string> again;
+    for (const Transaction& t : transactions_)
+      if (t.state == "unfinished") again.push_back(t.id);
+    for (const std::string& id : again) Deliver(id, false);
+  });
+}
+
+void LocalStoreService::Detach(StoreListener* listener) {
+  if (listener_ != listener) return;
+  listener_ = nullptr;
+  ready_ = false;
+  ++generation_;
+}
+
+std::vector<Product> LocalStoreService::Products() const {
+  std::vector<Product> out;
+  for (const ProductDefinition& d : products_)
+    if (auto p = FindProduct(d.id)) out.push_back(*p);
+  return out;
+}
+
+const LocalStoreService::Transaction* LocalStoreService::LastingTransaction(const std::string& productId) const {
+  const Transaction* found = nullptr;
+  for (const Transaction& t : transactions_) {
+    if (t.productId != productId || t.state == "pending") continue;
+    if (t.kind == ProductKind::Consumable) continue;
+    if (t.kind == ProductKind::Subscription && !t.IsActiveAt(Now())) continue;
+    found = &t;
+  }
+  return found;
+}
+
+std::optional<Product> LocalStoreService::FindProduct(const std::string& productId) const {
+  const auto it = std::find_if(products_.begin(), products_.end(), [&](const ProductDefinition& d) { return d.id == productId; });
+  if (it == products_.end() || productId.empty()) return std::nullopt;
+  Product p;
+  p.definition = *it;
+  p.localizedPrice = it->consolePrice;
+  p.localizedPriceString = PriceText(it->consolePrice);
+  if (const Transaction* t = LastingTransaction(productId)) {
+    p.hasReceipt = true;
+    p.transactionId = t->id;
+  }
+  return p;
+}
+
+LocalStoreService::Transaction* LocalStoreService::FindTransaction(const std::string& id) {
+  for (Transaction& t : transactions_)
+    if (t.id == id) return &t;
+  return nullptr;
+}
+
+void LocalStoreService::Deliver(const std::string& transactionId, bool restored) {
+  Transaction* t = FindTransaction(transactionId);
+  if (!t || !listener_ || !ready_) return;
+  const Delivery delivery{t->productId, t->id, restored};
+  const ProcessingResult result = listener_->ProcessPurchase(delivery);
+  t = FindTransaction(transactionId);  // the listener may have confirmed it meanwhile
+  if (t && result == ProcessingResult::Complete && t->state != "finished") {
+    t->state = "finished";
+    SaveFile();
+  }
+}
+
+void LocalStoreService::Purchase(const std::string& productId) { AnswerPurchase(productId, std::nullopt); }
+
+void LocalStoreService::ChangeSubscription(const std::string& fromProductId, const std::string& toProductId, ProrationMode) {
+  AnswerPurchase(toProductId, fromProductId);
+}
+
+void LocalStoreService::AnswerPurchase(const std::string& productId, const std::optional<std::string>& replacing) {
+  ScriptedAnswer answer;
+  if (!script_.empty()) {
+    answer = script_.front();
+    script_.pop_front();
+    SaveFile();
+  }
+  Later(kAnswerDelaySeconds, [this, productId, replacing, answer] {
+    if (!listener_) return;
+    const auto product = FindProduct(productId);
+    if (!product) {
+      listener_->OnPurchaseFailed(productId, PurchaseFailureReason::ProductUnavailable);
+      return;
+    }
+    switch (answer.answer) {
+      case Answer::Decline: listener_->OnPurchaseFailed(productId, PurchaseFailureReason::PaymentDeclined); return;
+      case Answer::Cancel: listener_->OnPurchaseFailed(productId, PurchaseFailureReason::UserCancelled); return;
+      case Answer::Fail: listener_->OnPurchaseFailed(productId, answer.reason); return;
+      case Answer::Approve:
+      case Answer::Pending: break;
+    }
+    if (product->hasReceipt && product->definition.kind != ProductKind::Consumable) {
+      listener_->OnPurchaseFailed(productId, PurchaseFailureReason::DuplicateTransaction);
+      return;
+    }
+    const std::int64_t now = Now();
+    if (replacing)
+      for (Transaction& t : transactions_)
+        if (t.productId == *replacing && t.kind == ProductKind::Subscription && t.expiryUtcMicros > now)
+          t.expiryUtcMicros = now;
+    Transaction tx;
+    tx.id = "T" + std::to_string(nextSerial_++);
+    tx.productId = productId;
+    tx.kind = product->definition.kind;
+    tx.purchaseUtcMicros = now;
+    tx.state = answer.answer == Answer::Pending ? "pending" : "unfinished";
+    if (tx.kind == ProductKind::Subscription) {
+      // The first subscription of a product on the account starts with a free trial.
+      const bool first = std::none_of(transactions_.begin(), transactions_.end(),
+                                      [&](const Transaction& t) { return t.productId == productId; });
+      const bool weekly = productId.size() < 2 || productId.substr(productId.size() - 2) != "30";
+      tx.isFreeTrial = first && weekly;
+      tx.expiryUtcMicros = now + (tx.isFreeTrial ? kTrialMicros : weekly ? kWeekMicros : kMonthMicros);
+    }
+    const std::string id = tx.id;
+    const bool pending = answer.answer == Answer::Pending;
+    transactions_.push_back(std::move(tx));
+    // Charged and written before the game hears of it: a kill now delivers it at the next start.
+    SaveFile();
+    if (pending)
+      listener_->OnPurchaseDeferred(productId);
+    else
+      Deliver(id, false);
+  });
+}
+
+void LocalStoreService::ConfirmPendingPurchase(const std::string& transactionId) {
+  Transaction* t = FindTransaction(transactionId);
+  if (!t || t->state != "unfinished") return;
+  t->state = "finished";
+  SaveFile();
+}
+
+std::optional<SubscriptionRecord> LocalStoreService::Subscription(const std::string& productId) const {
+  const Transaction* last = nullptr;
+  for (const Transaction& t : transactions_)
+    if (t.productId == productId && t.kind == ProductKind::Subscription && t.state != "pending") last = &t;
+  if (!last) return std::nullopt;
+  return SubscriptionRecord{last->productId, last->id, last->purchaseUtcMicros, last->expiryUtcMicros, last->isFreeTrial};
+}
+
+void LocalStoreService::RestoreTransactions(std::function<void(bool ok)> done) {
+  Later(kAnswerDelaySeconds, [this, done = std::move(done)] {
+    if (!listener_ || !ready_) {
+      if (done) done(false);
+      return;
+    }
+    std::vector<std::string> lasting;
+    for (const ProductDefinition& d : products_)
+      if (const Transaction* t = LastingTransaction(d.id); t && t->state == "finished") lasting.push_back(t->id);
+    for (const std::string& id : lasting) Deliver(id, true);
+    if (done) done(true);
+  });
+}
+
+void LocalStoreService::ScriptNext(ScriptedAnswer answer) {
+  script_.push_back(answer);
+  SaveFile();
+}
+
+int LocalStoreService::ApprovePending() {
+  std::vector<std::string> approved;
+  for (Transaction& t : transactions_)
+    if (t.state == "pending") {
+      t.state = "unfinished";
+      approved.push_back(t.id);
+    }
+  if (approved.empty()) return 0;
+  SaveFile();
+  if (listener_ && ready_)
+    Later(0, [this, approved] {
+      for (const std::string& id : approved) Deliver(id, false);
+    });
+  return static_cast<int>(approved.size());
+}
+
+std::string LocalStoreService::Describe() const {
+  std::ostringstream out;
+  const std::int64_t now = Now();
+  out << "store: " << (ready_ ? "ready" : "not started") << "\n";
+  out << "products:\n";
+  for (const ProductDefinition& d : products_) {
+    const auto p = FindProduct(d.id);
+    out << "  " << d.id << " " << PriceText(d.consolePrice)
+        << (d.kind == ProductKind::Consumable ? " consumable" : d.kind == ProductKind::NonConsumable ? " lasting" : " subscription")
+        << (p && p->hasReceipt ? " owned" : "") << "\n";
+  }
+  out << "receipts:\n";
+  for (const Transaction& t : transactions_) {
+    out << "  " << t.id << " " << t.productId << " " << t.state << " bought " << DateText(t.purchaseUtcMicros);
+    if (t.kind == ProductKind::Subscription)
+      out << " expires " << DateText(t.expiryUtcMicros) << (t.isFreeTrial ? " trial" : "");
+    out << "\n";
+  }
+  out << "subscriptions:\n";
+  std::vector<std::string> seen;
+  for (const Transaction& t : transactions_) {
+    if (t.kind != ProductKind::Subscription || std::find(seen.begin(), seen.end(), t.productId) != seen.end()) continue;
+    seen.push_back(t.productId);
+    const auto s = Subscription(t.productId);
+    if (!s) continue;
+    out << "  " << s->productId << " " << (s->IsActive(now) ? "active" : "expired") << " until "
+        << DateText(s->expiryUtcMicros) << (s->isFreeTrial ? " (free trial)" : "") << "\n";
+  }
+  out << "next answers:";
+  if (script_.empty()) out << " approve (default)";
+  for (const ScriptedAnswer& s : script_)
+    out << " " << AnswerName(s.answer) << (s.answer == Answer::Fail ? std::string(" ") + ToString(s.reason) : "");
+  out << "\n";
+  return out.str();
+}
+
+}  // namespace sdk
