@@ -21,8 +21,7 @@ const char* Tag(sdk::AdFormat format) {
 }  // namespace
 
 BigoAdsManager::BigoAdsManager(GameAdsManager& target, std::shared_ptr<sdk::BiddingAdsService> service,
-                               const Keys& keys, PendingAdShow::RewardCallback rewardedCallback,
-                               std::function<void()> openedCallback, std::function<void()> closedCallback)
+                               const Keys& keys, AdsPolicyCallbacks callbacks)
     : _target(target),
       service_(std::move(service)),
       _sdkKey_android(keys.appKeyAndroid),
@@ -30,9 +29,9 @@ BigoAdsManager::BigoAdsManager(GameAdsManager& target, std::shared_ptr<sdk::Bidd
       _bannerAdUnitId(keys.bannerAndroid),
       _interstitiaAdUnitId(keys.interstitialAndroid),
       _rewardedAdUnitId(keys.rewardedAndroid),
-      _rewardedCallback(std::move(rewardedCallback)),
-      _openedCallback(std::move(openedCallback)),
-      _closedCallback(std::move(closedCallback)) {}
+      _rewardedCallback(std::move(callbacks.rewarded)),
+      _openedCallback(std::move(callbacks.opened)),
+      _closedCallback(std::move(callbacks.closed)) {}
 
 BigoAdsManager::~BigoAdsManager() {
   *alive_ = false;

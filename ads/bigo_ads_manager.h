@@ -26,8 +26,7 @@ class BigoAdsManager : public IGameAds {
   };
 
   BigoAdsManager(GameAdsManager& target, std::shared_ptr<sdk::BiddingAdsService> service, const Keys& keys,
-                 PendingAdShow::RewardCallback rewardedCallback, std::function<void()> openedCallback,
-                 std::function<void()> closedCallback);
+                 AdsPolicyCallbacks callbacks);
 
   void Init() override;
   void ShowMediationDebugger() override;

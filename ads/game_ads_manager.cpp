@@ -48,24 +48,28 @@ void GameAdsManager::Awake() {
   LevelShowGoldMembershipNoticePopups = SplitNoticeLevels(levelShowGoldMembershipNoticePopups);
 }
 
+AdsPolicyCallbacks GameAdsManager::Callbacks() {
+  engine::Ref<GameAdsManager> self(this);
+  return {[self](const std::string& type, double amount) {
+            if (self) self->RewardedVideoAdRewarded(type, amount);
+          },
+          [self] {
+            if (self) self->AdOpened();
+          },
+          [self] {
+            if (self) self->AdClosed();
+          }};
+}
+
 void GameAdsManager::Start() {
   if (!mediationService) mediationService = std::make_shared<sdk::LocalMediationAdsService>();
   if (!biddingService) biddingService = std::make_shared<sdk::LocalBiddingAdsService>();
   if (maxApplovinSupport) {
-    engine::Ref<GameAdsManager> self(this);
     _maxApplovin = std::make_unique<MAXAds>(
         *this, mediationService, maxSDKKey,
         MAXAds::Units{maxIosBannerUnitId, maxAndroidBannerUnitId, maxIosInterstitialUnitId,
                       maxAndroidInterstitialUnitId, maxIosRewardedUnitId, maxAndroidRewardedUnitId},
-        [self](const std::string& type, double amount) {
-          if (self) self->RewardedVideoAdRewarded(type, amount);
-        },
-        [self] {
-          if (self) self->AdOpened();
-        },
-        [self] {
-          if (self) self->AdClosed();
-        });
+        Callbacks());
   }
   ISRemaining_New = _ISCountdown_new;
   ISRWRemaining_New = _ISRWCountdown_new;
@@ -83,21 +87,12 @@ void GameAdsManager::CreateBigoIfNeeded() {
                                        bigoAndroidInterstitialUnitId, bigoAndroidRewardedUnitId);
   if (_bigo && from == bigoBuiltFrom_) return;
   bigoBuiltFrom_ = from;
-  engine::Ref<GameAdsManager> self(this);
   _bigo = std::make_unique<BigoAdsManager>(
       *this, biddingService,
       BigoAdsManager::Keys{bigoAppKey_Ios, bigoAppKey_Android, bigoIosBannerUnitId, bigoAndroidBannerUnitId,
                            bigoIosInterstitialUnitId, bigoAndroidInterstitialUnitId, bigoIosRewardedUnitId,
                            bigoAndroidRewardedUnitId},
-      [self](const std::string& type, double amount) {
-        if (self) self->RewardedVideoAdRewarded(type, amount);
-      },
-      [self] {
-        if (self) self->AdOpened();
-      },
-      [self] {
-        if (self) self->AdClosed();
-      });
+      Callbacks());
   _bigo->Init();
 }
 

@@ -273,6 +273,9 @@ class GameAdsManager : public Singleton<GameAdsManager> {
 
  private:
   IGameAds* ChooseNetwork(AdsType format);
+  AdsPolicyCallbacks Callbacks();
+  // The request family's common steps: the pause, the gate, a free reward or the hand-over.
+  void RequestRewarded(const std::function<void()>& grantFree, const std::function<void(IGameAds&)>& handOver);
   void CreateBigoIfNeeded();
   void ApplyOnlineConfig();
   void ApplyCachedValues(bool isOnline);

@@ -4,6 +4,7 @@
 #include "ads/game_ads_manager.h"
 #include "core/remote_config_reader.h"
 #include "engine/engine.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 #include "ui/main_menu.h"
 
@@ -16,7 +17,7 @@ constexpr const char* kClass = "GameAdsManager";
 Json Document(const std::string& key) {
   const std::string text = RemoteConfigReader::ValueOf(key);
   if (text.empty()) return Json::object();
-  Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  Json doc = engine::ParseJson(text);
   if (doc.is_object()) return doc;
   engine::Log::Warning("[GameAdsManager] {} is not a JSON object; its values are kept", key);
   return Json::object();
@@ -47,7 +48,12 @@ struct Fields {
     return *this;
   }
   const Fields& operator()(const char* name, float& field) const {
-    if (const Json* v = Find(name)) v->is_number() ? void(field = v->get<float>()) : Warn(name);
+    // Checked before narrowing, so a number beyond float range never becomes infinite.
+    if (const Json* v = Find(name))
+      v->is_number() && RemoteConfigReader::InRange(v->get<double>(), -RemoteConfigReader::MaxFloat,
+                                                    RemoteConfigReader::MaxFloat)
+          ? void(field = static_cast<float>(v->get<double>()))
+          : Warn(name);
     return *this;
   }
   const Fields& operator()(const char* name, std::string& field) const {
@@ -65,6 +71,24 @@ struct Fields {
     return Fields{v && v->is_object() ? *v : empty, key};
   }
 };
+
+// The ten values kept in the settings store: online each document's field replaces its member and
+// the member is cached; offline the cache is read, the current value by default.
+void ReadCachedValues(GameAdsManager& a, bool online, const Json& ads, const Json& multipliers, const Json& cat) {
+  auto reader = [online](const Json& doc) { return RemoteConfigReader(kClass, online, online ? doc.dump() : ""); };
+  reader(ads).Int("money_time", a._RWRandomOfferFactor);
+  reader(multipliers)
+      .Int("levelup", a.levelUpDefaultMultiplier)
+      .Int("offline_earning", a.offlineEarningDefaultMultiplier)
+      .Int("minigame", a.minigameUpDefaultMultiplier)
+      .Int("battlepass", a.battlePassDefaultMultiplier)
+      .Int("trivia", a.triviaDefaultMultiplier);
+  reader(cat)
+      .Int("LevelEnable", a.levelEnableCat)
+      .Int("IncomeSpeedAddOnPercent", a.IncomeSpeedAddOnPercent)
+      .Float("CatActivitySecond", a.catActivityTimeSecond)
+      .Float("CatSleepSecond", a.catSleepTimeSecond);
+}
 
 }  // namespace
 
@@ -115,7 +139,6 @@ void GameAdsManager::ApplyOnlineConfig() {
         "IntervalOfferEconomyAdsSecond", intervalOfferEconomyAdsSecond)(
         "ShowIntervalOfferEconomyAdsSecond", ShowIntervalOfferEconomyAdsSecond)(
         "isEnableOfferRemoveAdProductBottomBanner", IsEnableOfferRemoveAdProductBottomBanner);
-    RemoteConfigReader(kClass, true, doc.dump()).Int("money_time", _RWRandomOfferFactor);
   }
   {
     const std::string text = RemoteConfigReader::ValueOf("config_is_ads_new");
@@ -195,23 +218,10 @@ void GameAdsManager::ApplyOnlineConfig() {
     Fields{doc, "config_ad_free_ticket"}("Active", activeAdFreeTicket);
   }
   {
-    RemoteConfigReader r(kClass, true, Document("config_default_multiplier").dump());
-    r.Int("levelup", levelUpDefaultMultiplier)
-        .Int("offline_earning", offlineEarningDefaultMultiplier)
-        .Int("minigame", minigameUpDefaultMultiplier)
-        .Int("battlepass", battlePassDefaultMultiplier)
-        .Int("trivia", triviaDefaultMultiplier);
-  }
-  {
     const Json doc = Document("config_cat_offer");
     Fields{doc, "config_cat_offer"}("EnableCatOffer", enableCatOffer)("MaxOfflineMinuteReward",
                                                                       catOfferRewardMaxOfflineEarningMinute)(
         "CoinReward", catOfferRewardCoin);
-    RemoteConfigReader(kClass, true, doc.dump())
-        .Int("LevelEnable", levelEnableCat)
-        .Int("IncomeSpeedAddOnPercent", IncomeSpeedAddOnPercent)
-        .Float("CatActivitySecond", catActivityTimeSecond)
-        .Float("CatSleepSecond", catSleepTimeSecond);
   }
   {
     const Json doc = Document("config_cat_ads");
@@ -230,22 +240,13 @@ void GameAdsManager::ApplyOnlineConfig() {
         "AdsRemovalReplaceCoin", adRemovalReplaceCoin)("CatOfferReplaceCoin", catOfferReplaceCoin)(
         "DoubleIncomeReplaceCoin", doubleIncomeReplaceCoin)("PolicyDescription", goldMembershipPolicy);
   }
+  ReadCachedValues(*this, true, Document("config_ads"), Document("config_default_multiplier"),
+                   Document("config_cat_offer"));
 }
 
 void GameAdsManager::ApplyCachedValues(bool isOnline) {
   // Offline: the ten cached values, each defaulting to its current value.
-  if (isOnline) return;
-  RemoteConfigReader(kClass, false, "").Int("money_time", _RWRandomOfferFactor);
-  RemoteConfigReader(kClass, false, "")
-      .Int("levelup", levelUpDefaultMultiplier)
-      .Int("offline_earning", offlineEarningDefaultMultiplier)
-      .Int("minigame", minigameUpDefaultMultiplier)
-      .Int("battlepass", battlePassDefaultMultiplier)
-      .Int("trivia", triviaDefaultMultiplier)
-      .Int("LevelEnable", levelEnableCat)
-      .Int("IncomeSpeedAddOnPercent", IncomeSpeedAddOnPercent)
-      .Float("CatActivitySecond", catActivityTimeSecond)
-      .Float("CatSleepSecond", catSleepTimeSecond);
+  if (!isOnline) ReadCachedValues(*this, false, Json::object(), Json::object(), Json::object());
 }
 
 void GameAdsManager::RemoteConfigUpdate(bool isOnline, std::function<void()> finish) {

@@ -9,8 +9,8 @@
 #include "core/time_sync.h"
 #include "services/game_analytics_manager.h"
 #include "ui/menu_manager.h"
-#include "ui/offer_type.h"
 #include "services/reward_ad_event_manager.h"
+#include "ui/offer_type.h"
 
 namespace {
 // The funnel step of the first rewarded ad, once the step before it was recorded.
@@ -67,6 +67,23 @@ bool TakeFreeReward(const GameAdsManager& ads) {
 }
 }  // namespace
 
+void GameAdsManager::RequestRewarded(const std::function<void()>& grantFree,
+                                     const std::function<void(IGameAds&)>& handOver) {
+  ISRWRemaining_New = _ISRWCountdown_new;
+  if (!AdGateOpen()) return;
+  if (TakeFreeReward(*this)) {
+    grantFree();
+    ReportFirstRewardedStep();
+    return;
+  }
+  if (!IsRewardedReady()) return;
+  if (IGameAds* network = ChooseNetwork(AdsType::rewardedAd)) {
+    ++numberOfAdsShowed;
+    handOver(*network);
+    ReportFirstRewardedStep();
+  }
+}
+
 void GameAdsManager::ShowRewardedVideo(std::function<void()> finished, std::function<void()> watchFailed) {
   // The offer that was clicked reports its reward's delivery after the finish action (also for a
   // reward without an ad); an ad that pays nothing leaves no delivery report armed for the next one.
@@ -78,53 +95,23 @@ void GameAdsManager::ShowRewardedVideo(std::function<void()> finished, std::func
     if (RewardAdEventManager* deliveries = RewardAdEventManager::Instance()) deliveries->RemoveFinishWatchAdCallback();
     if (watchFailed) watchFailed();
   };
-  ISRWRemaining_New = _ISRWCountdown_new;
-  if (!AdGateOpen()) return;
-  if (TakeFreeReward(*this)) {
-    if (finished) finished();
-    ReportFirstRewardedStep();
-    return;
-  }
-  if (!IsRewardedReady()) return;
-  if (IGameAds* network = ChooseNetwork(AdsType::rewardedAd)) {
-    ++numberOfAdsShowed;
-    network->ShowRewardedVideo(std::move(finished), std::move(watchFailed));
-    ReportFirstRewardedStep();
-  }
+  RequestRewarded([&] { if (finished) finished(); },
+                  [&](IGameAds& network) { network.ShowRewardedVideo(std::move(finished), std::move(watchFailed)); });
 }
 
 void GameAdsManager::ShowRewardedVideo(const std::string& type, double amount, std::function<void()> finished,
                                        std::function<void()> watchFailed) {
-  ISRWRemaining_New = _ISRWCountdown_new;
-  if (!AdGateOpen()) return;
-  if (TakeFreeReward(*this)) {
-    RewardedVideoAdRewarded(type, amount);
-    if (finished) finished();
-    ReportFirstRewardedStep();
-    return;
-  }
-  if (!IsRewardedReady()) return;
-  if (IGameAds* network = ChooseNetwork(AdsType::rewardedAd)) {
-    ++numberOfAdsShowed;
-    network->ShowRewardedVideo(type, amount, std::move(finished), std::move(watchFailed));
-    ReportFirstRewardedStep();
-  }
+  RequestRewarded(
+      [&] {
+        RewardedVideoAdRewarded(type, amount);
+        if (finished) finished();
+      },
+      [&](IGameAds& network) { network.ShowRewardedVideo(type, amount, std::move(finished), std::move(watchFailed)); });
 }
 
 void GameAdsManager::ShowRewardedVideo(const std::string& type, double amount) {
-  ISRWRemaining_New = _ISRWCountdown_new;
-  if (!AdGateOpen()) return;
-  if (TakeFreeReward(*this)) {
-    RewardedVideoAdRewarded(type, amount);
-    ReportFirstRewardedStep();
-    return;
-  }
-  if (!IsRewardedReady()) return;
-  if (IGameAds* network = ChooseNetwork(AdsType::rewardedAd)) {
-    ++numberOfAdsShowed;
-    network->ShowRewardedVideo(type, amount);
-    ReportFirstRewardedStep();
-  }
+  RequestRewarded([&] { RewardedVideoAdRewarded(type, amount); },
+                  [&](IGameAds& network) { network.ShowRewardedVideo(type, amount); });
 }
 
 void GameAdsManager::RewardedVideoAdRewarded(const std::string& type, double amount) {

@@ -10,6 +10,12 @@
 // The formats of the policy's load queue (the first member's spelling is the one the game uses).
 enum class AdsType { interstitiaAd = 0, rewardedAd = 1, bannerAd = 2, noneTypeAd = 3 };
 
+// What an adapter calls on the policy: the offer reward, an ad opened, an ad closed.
+struct AdsPolicyCallbacks {
+  std::function<void(const std::string& type, double amount)> rewarded;
+  std::function<void()> opened, closed;
+};
+
 class IGameAds {
  public:
   virtual ~IGameAds() = default;

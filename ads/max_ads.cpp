@@ -22,8 +22,7 @@ double RetryDelay(int attempt) { return std::pow(2.0, std::min(6, attempt)); }
 }  // namespace
 
 MAXAds::MAXAds(GameAdsManager& target, std::shared_ptr<sdk::MediationAdsService> service, std::string sdkKey,
-               const Units& units, PendingAdShow::RewardCallback rewardedCallback,
-               std::function<void()> openedCallback, std::function<void()> closedCallback)
+               const Units& units, AdsPolicyCallbacks callbacks)
     : _target(target),
       service_(std::move(service)),
       _sdkKey(std::move(sdkKey)),
@@ -31,9 +30,9 @@ MAXAds::MAXAds(GameAdsManager& target, std::shared_ptr<sdk::MediationAdsService>
       _bannerAdUnitId(units.bannerAndroid),
       _interstitiaAdUnitId(units.interstitialAndroid),
       _rewardedAdUnitId(units.rewardedAndroid),
-      _rewardedCallback(std::move(rewardedCallback)),
-      _openedCallback(std::move(openedCallback)),
-      _closedCallback(std::move(closedCallback)) {}
+      _rewardedCallback(std::move(callbacks.rewarded)),
+      _openedCallback(std::move(callbacks.opened)),
+      _closedCallback(std::move(callbacks.closed)) {}
 
 void MAXAds::Init() {
   sdk::MediationAdsService::Listener l;

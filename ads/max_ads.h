@@ -22,8 +22,7 @@ class MAXAds : public IGameAds {
   };
 
   MAXAds(GameAdsManager& target, std::shared_ptr<sdk::MediationAdsService> service, std::string sdkKey,
-         const Units& units, PendingAdShow::RewardCallback rewardedCallback, std::function<void()> openedCallback,
-         std::function<void()> closedCallback);
+         const Units& units, AdsPolicyCallbacks callbacks);
 
   void Init() override;
   void ShowMediationDebugger() override;

@@ -30,12 +30,15 @@
 #include "game/startup_plan.h"
 #include "room/cutscene_manager.h"
 #include "room/game_room_manager.h"
+#include "room/pet_behavior.h"
+#include "room/pet_patrol_handler.h"
 #include "services/asset_bundle_manager.h"
 #include "services/game_analytics_manager.h"
 #include "services/game_pn_manager.h"
 #include "shop/game_iap_manager.h"
 #include "shop/iap_manager.h"
 #include "ui/hb_loading_screen_hud.h"
+#include "ui/main_menu.h"
 #include "ui/menu_manager.h"
 #include "engine/strings.h"
 
@@ -436,9 +439,9 @@ void GameManager::EnsureInitIAPManager(std::function<void()> callback) {
 }
 
 void GameManager::EnsureInitIAPManager(std::function<void()> onInternetConnectSuccess,
-                                       std::function<void()> onInternetConnectFail) {
+                                       std::function<void()> onInternetConnectFail, std::function<void()> onGiveUp) {
   if (NetworkUtils::HasConnection())
-    StartRoutine(ReInitIAPManager(std::move(onInternetConnectSuccess), nullptr));
+    StartRoutine(ReInitIAPManager(std::move(onInternetConnectSuccess), std::move(onGiveUp)));
   else if (onInternetConnectFail)
     onInternetConnectFail();
 }
@@ -491,8 +494,15 @@ engine::Routine GameManager::ReInitIAPManager(std::function<void()> finish, std:
 }
 
 void GameManager::OnApplicationPause(bool paused) {
-  // Resume: the offline seconds again; the pet's offline-earnings check comes with the room.
-  if (!paused && GameState) UpdateOfflineTimeSeconds();
+  // Resume: the offline seconds again; the offline-earnings check again only while the pet is
+  // out, so a player without the pet is not paid for time in the background.
+  if (paused || !GameState) return;
+  UpdateOfflineTimeSeconds();
+  const GameRoomManager* room = GameRoomManager::Instance();
+  const PetPatrolHandler* pets = room ? room->PetPatrolHandler() : nullptr;
+  const PetBehavior* pet = pets ? pets->PetBehavior() : nullptr;
+  if (pet && pet->gameObject().activeInHierarchy())
+    if (MainMenu* screen = MainMenu::Instance()) screen->CheckOfflineEarningRewardRoutine();
 }
 
 void GameManager::OnDestroy() {

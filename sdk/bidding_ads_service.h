@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "engine/event.h"
+
+// Consent: the network reads the player's stored consent choice itself and serves ads accordingly;
+// the game only holds every ad back while a consent request is running.
 #include "sdk/local_ad_slot.h"
 
 namespace sdk {

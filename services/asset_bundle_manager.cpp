@@ -11,6 +11,7 @@
 #include "core/remote_config_reader.h"
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 #include "services/game_analytics_manager.h"
 #include "ui/menu_manager.h"
@@ -82,7 +83,7 @@ int AssetBundleManager::CompareVersions(const std::vector<int>& a, const std::ve
 std::vector<AssetBundleManager::RemoteData> AssetBundleManager::LoadDataVersionFromServer() const {
   std::vector<RemoteData> list;
   const std::string text = configValue ? configValue("config_game") : RemoteConfigReader::ValueOf("config_game");
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  const nlohmann::json doc = engine::ParseJson(text);
   if (!doc.is_object()) return list;
   const auto versions = doc.find("data_version");
   if (versions == doc.end() || !versions->is_array()) return list;

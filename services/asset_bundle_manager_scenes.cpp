@@ -10,6 +10,7 @@
 #include "core/routine_helper.h"
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 #include "engine/strings.h"
 #include "services/asset_bundle_manager.h"
@@ -205,7 +206,7 @@ void AssetBundleManager::AutoCheck() {
 
 void AssetBundleManager::UpdateLink() {
   const std::string text = configValue ? configValue("config_bundle") : RemoteConfigReader::ValueOf("config_bundle");
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  const nlohmann::json doc = engine::ParseJson(text);
   if (!doc.is_object()) return;
   auto read = [&doc](const char* section, auto&& set) {
     const auto it = doc.find(section);

@@ -371,7 +371,10 @@ void MainMenu::BattleClicked() {
       [after] {
         if (MenuManager* h = MenuManager::Instance()) h->DisplayBattlePass();
         after();
-      });
+      },
+      // The store gave up (its alert shows): nothing opened, so the route goes back Home
+      // instead of leaving the tab selected over nothing.
+      after);
   *late = true;
   battlePassPending_ = !*answered;
 }

@@ -1,6 +1,8 @@
 // Where each table comes from, and the tables' edge cases.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/equipment_database.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
@@ -95,6 +97,19 @@ TEST_F(TableSources, OnlyMainTablesAreReadFromTheWritableFolder) {
   EXPECT_FALSE(TriviaDatabase::GetQuestion(900));
 }
 
+TEST_F(TableSources, ACopyNestedFarTooDeepIsUnreadableAndTheBuiltInTableServes) {
+  const std::string deep = "{\"1\": " + std::string(200'000, '[') + std::string(200'000, ']') + "}";
+  WriteWritable("C1_A.json", deep);
+  AssetBundle bundle;
+  bundle.SetText("Equipment", deep);
+  engine::LogCapture log;
+  Manager().LoadConfigs(&bundle);
+  EXPECT_EQ(MainDatabase::GetAllLevels("C1").size(), 100u);
+  EXPECT_GT(EquipmentDatabase::GetAllEquipmentItems().size(), 30u);
+  EXPECT_TRUE(log.Contains("C1 main table' is not valid JSON or nests too deep"));
+  EXPECT_TRUE(log.Contains("Table 'Equipment' is not valid JSON or nests too deep"));
+}
+
 TEST_F(TableSources, ABrokenCopyFallsBackToTheNextSourceWithALogLine) {
   WriteWritable("C1_A.json", "{ not json");
   AssetBundle bundle;
@@ -184,6 +199,7 @@ TEST_F(MainTable, PositionQueriesOutsideTheTableAnswerNone) {
   EXPECT_FALSE(MainDatabase::GetPower("C1", -1));
   EXPECT_FALSE(MainDatabase::GetWeight("C1", 100));
   EXPECT_EQ(MainDatabase::GetCharacterHP("C1", 0), 0);
+  EXPECT_TRUE(MainDatabase::GetLevels("C1", std::numeric_limits<int>::max()).empty()) << "the next map is not past int";
 }
 
 TEST_F(MainTable, ABrokenTutorialEntryIsSkippedNotFatal) {

@@ -155,6 +155,9 @@ TEST_F(GameStateTest, TaskRecords) {
   state_.ResetTaskExp("C1", "Power");
   EXPECT_EQ(state_.GetTaskExp("C1", "Power"), 0);
   EXPECT_EQ(state_.IncreaseTaskLevel("C1", "Weight"), 1);  // a missing record is created first
+  state_.UpdateTask("C1", "Strength", 1, std::numeric_limits<int>::max() - 1);
+  state_.IncreaseTaskExpCustom("C1", "Strength", 5);
+  EXPECT_EQ(state_.GetTaskExp("C1", "Strength"), std::numeric_limits<int>::max()) << "stops at the top, never wraps";
 }
 
 TEST_F(GameStateTest, PurchaseRecordsAndNotices) {

@@ -149,6 +149,26 @@ TEST_F(AdsScenario, InterstitialsComeAtTheRoomsPointsOnlyAsThePausesAndLevelsAll
   EXPECT_EQ(shownAtLevel, (std::vector<int>{4, 6})) << AdsText();
 }
 
+TEST_F(AdsScenario, TheIdleInterstitialCountsOnlyIdleTimeInTheRoom) {
+  remoteConfig = WriteConfig(R"({
+    "config_ads": {"isEnableFirstISAds": true},
+    "config_is_ads_new": {"triggerPoints": [{"key": "idle", "enable": true, "levelActive": 0}]}
+  })");
+  BootWith();
+  const int before = sdk::LocalAdScript::Current().showsStarted;
+  // Idle until 20 s are left of the built-in 60, a minute in the settings popup, then 20 s idle.
+  Run("wait " + std::to_string(Ads()->ISIdleRemaining_new - 20));
+  Run("click BtnSettings");
+  Run("wait 60");
+  EXPECT_EQ(sdk::LocalAdScript::Current().showsStarted, before) << AdsText();
+  Run("click SettingPopup(Clone)/Close");
+  Run("wait 18");
+  EXPECT_EQ(sdk::LocalAdScript::Current().showsStarted, before) << AdsText();
+  Run("wait 3");
+  EXPECT_EQ(sdk::LocalAdScript::Current().showsStarted, before + 1) << AdsText();
+  EXPECT_EQ(Ads()->positionFullAds, "idle");
+}
+
 TEST_F(AdsScenario, TheRemoteAdKeysChangeThePolicyAndComeFromTheDeviceCacheOnTheNextOfflineStart) {
   remoteConfig = WriteConfig(R"({
     "config_default_multiplier": {"levelup": 7, "offline_earning": "three"},
