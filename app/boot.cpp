@@ -19,10 +19,16 @@ void BootGame(engine::Engine& engine, const DriverOptions& options, DriverHooks&
   auto adScript = current.adScriptDataDir == options.dataDir && current.adScript ? current.adScript
                                                                                   : std::make_shared<sdk::LocalAdScript>();
   auto review = current.inAppReviewService;
+  const bool samePrivacy = current.privacyDataDir == options.dataDir;
+  auto consent = samePrivacy ? current.consentService : nullptr;
+  auto tracking = samePrivacy ? current.trackingService : nullptr;
   current = LaunchOptions{.offline = options.offline, .remoteConfigFile = options.remoteConfigFile};
   current.bundlesDir = options.bundlesDir;
   current.cloudStorageService = std::move(cloudStorage);
   current.inAppReviewService = std::move(review);
+  current.consentService = std::move(consent);
+  current.trackingService = std::move(tracking);
+  current.privacyDataDir = options.dataDir;
   current.timeServer = options.timeServer;
   current.adScript = adScript;
   current.adScriptDataDir = options.dataDir;
