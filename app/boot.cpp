@@ -1,5 +1,6 @@
 #include "app/boot.h"
 
+#include "ads/app_open_ad_manager.h"
 #include "ads/game_ads_manager.h"
 #include "core/game_manager.h"
 #include "core/game_sound_manager.h"
@@ -36,7 +37,9 @@ void BootGame(engine::Engine& engine, const DriverOptions& options, DriverHooks&
   hooks.adsState = []() -> std::optional<std::string> {
     GameAdsManager* ads = GameAdsManager::Instance();
     if (!ads) return std::nullopt;
-    return ads->DescribeState();
+    std::string text = ads->DescribeState();
+    if (const AppOpenAdManager* appOpen = AppOpenAdManager::Instance()) text += appOpen->DescribeState();
+    return text;
   };
   // `state` shows the state as the save file would hold it.
   hooks.playerStateJson = []() -> std::optional<std::string> {
