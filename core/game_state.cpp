@@ -102,6 +102,17 @@ int GameState::RepairWalletMoney() {
   return repaired;
 }
 
+int GameState::RepairLevelAndMap() {
+  constexpr int kTop = std::numeric_limits<int>::max() - 1;
+  int repaired = 0;
+  for (int* value : {&Progress, &Map}) {
+    if (*value <= kTop) continue;
+    *value = kTop;
+    ++repaired;
+  }
+  return repaired;
+}
+
 double GameState::NowEndPlaySeconds() {
   return static_cast<double>(DateTime::UtcNow().Ticks()) / TimeSpan::TicksPerSecond;
 }

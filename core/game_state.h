@@ -249,6 +249,9 @@ class GameState {
   void Init(const std::string& version);
   // Makes every wallet's money finite: NaN becomes 0, +-Infinity 1E+36 or 0. Returns how many
   // wallets were repaired.
+  // Levels and maps far beyond any table keep room for "the next one" (Progress + 1, Map + 1), so
+  // a damaged save never overflows them; returns how many were repaired.
+  int RepairLevelAndMap();
   int RepairWalletMoney();
   // Seconds since EndPlayTime on a UTC basis, never negative.
   double OfflineSecondsSinceEndPlay() const;

@@ -12,7 +12,7 @@
 #include "core/minigame_database.h"
 #include "core/new_tutorial_system_database.h"
 #include "engine/math.h"
-#include "services/asset_bundle.h"
+#include "core/asset_bundle.h"
 
 struct InfoDatabase {
   int ID = 0;   // the row's key: the level's number shown in the upgrade row

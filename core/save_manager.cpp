@@ -56,6 +56,7 @@ SaveManager::StateFile SaveManager::ReadStateFile(const std::string& path) {
   if (!invalid.empty()) engine::Log::Error("[SaveManager] {} fails validation: {}.", path, invalid);
   const int repaired = file.state->RepairWalletMoney();
   if (repaired > 0) engine::Log::Warning("[SaveManager] Repaired the money of {} wallet(s) in {}.", repaired, path);
+  if (file.state->RepairLevelAndMap() > 0) engine::Log::Warning("[SaveManager] Repaired the level or map in {}.", path);
   return file;
 }
 

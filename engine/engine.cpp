@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/log.h"
+#include "engine/log_guard.h"
 
 namespace engine {
 
@@ -177,6 +178,19 @@ void Engine::QueueStart(Component* c) {
   pendingStart_.emplace_back(c);
 }
 
+namespace {
+// A component's frame call under the one policy for exceptions (LogCaughtException): logged
+// with the call and the object, and the frame goes on to the next component.
+template <typename F>
+void Guarded(Component& c, const char* call, F&& f) {
+  try {
+    f();
+  } catch (...) {
+    LogCaughtException(fmt::format("{} of '{}'", call, c.gameObject().Path()));
+  }
+}
+}  // namespace
+
 void Engine::RunStarts() {
   for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
     Component* c = pendingStart_[i].Get();
@@ -185,7 +199,7 @@ void Engine::RunStarts() {
     if (c->started_ || c->destroyed_) continue;
     if (!c->live_) continue;  // started when it is next enabled
     c->started_ = true;
-    c->Start();
+    Guarded(*c, "Start", [c] { c->Start(); });
   }
   pendingStart_.clear();
 }
@@ -215,14 +229,14 @@ void Engine::Step(double frameSeconds) {
   const std::size_t n = updates_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = updates_[i];
-    if (c && c->live_ && c->started_) c->Update();
+    if (c && c->live_ && c->started_) Guarded(*c, "Update", [c] { c->Update(); });
   }
   routines_.RunFrame();
   RunHooks(FramePhase::AfterUpdate);
   const std::size_t m = lateUpdates_.size();
   for (std::size_t i = 0; i < m; ++i) {
     Component* c = lateUpdates_[i];
-    if (c && c->live_ && c->started_) c->LateUpdate();
+    if (c && c->live_ && c->started_) Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
   }
   RunHooks(FramePhase::AfterLateUpdate);
   routines_.RunEndOfFrame();

@@ -12,6 +12,8 @@
 #include "room/pet_patrol_handler.h"
 #include "ui/main_menu.h"
 #include "ui/menu_manager.h"
+#include "support/error_line_guard.h"
+#include "support/fixed_income_generator.h"
 
 namespace {
 
@@ -47,6 +49,7 @@ TEST_F(GameStateTest, InitVersionsWalletLeaderboardsAndCounters) {
 }
 
 TEST_F(GameStateTest, AddMoneyRaisesTheEventAndNeverStoresNonFiniteMoney) {
+  ExpectErrorLines expected{"refused a non-finite amount"};
   std::vector<std::pair<bool, double>> events;
   state_.MoneyAdded.Add([&](bool exp, double v) { events.emplace_back(exp, v); });
   state_.AddMoney(-50, true);
@@ -71,7 +74,7 @@ TEST_F(GameStateTest, AddMoneyRaisesTheEventAndNeverStoresNonFiniteMoney) {
 
 TEST_F(GameStateTest, IncomeFormulaWithEveryBonus) {
   auto* room = Add<GameRoomManager>("room");
-  room->SetBaseIncomeForTest(100);
+  FixedIncomeGenerator::AddTo(*room, 100);
   EXPECT_EQ(state_.TotalMoneyPerSecond(), 100);
   state_.EarningSpeedUpConstant(5);
   state_.EarningSpeedUpPercent(10);
@@ -90,7 +93,7 @@ TEST_F(GameStateTest, IncomeFormulaWithEveryBonus) {
 }
 
 TEST_F(GameStateTest, CatTrialCountsForIncomeButNotForTheMultiplierWithoutAPet) {
-  Add<GameRoomManager>("room")->SetBaseIncomeForTest(100);
+  FixedIncomeGenerator::AddTo(*Add<GameRoomManager>("room"), 100);
   Add<GameManager>("gm");
   Add<MainMenu>("menu")->isUsingCatOfferTrial = true;
   EXPECT_NEAR(state_.TotalMoneyPerSecond(), 120, 1e-4);
@@ -98,7 +101,7 @@ TEST_F(GameStateTest, CatTrialCountsForIncomeButNotForTheMultiplierWithoutAPet) 
 }
 
 TEST_F(GameStateTest, PayoutAtMostOncePerFrameAfterTheFirstCycle) {
-  Add<GameRoomManager>("room")->SetBaseIncomeForTest(10);
+  FixedIncomeGenerator::AddTo(*Add<GameRoomManager>("room"), 10);
   state_.SetSpeed(0.5f, 0.5f);
   int payouts = 0;
   state_.MoneyAdded.Add([&](bool exp, double) { payouts += exp ? 1 : 0; });
@@ -152,6 +155,9 @@ TEST_F(GameStateTest, TaskRecords) {
   state_.ResetTaskExp("C1", "Power");
   EXPECT_EQ(state_.GetTaskExp("C1", "Power"), 0);
   EXPECT_EQ(state_.IncreaseTaskLevel("C1", "Weight"), 1);  // a missing record is created first
+  state_.UpdateTask("C1", "Strength", 1, std::numeric_limits<int>::max() - 1);
+  state_.IncreaseTaskExpCustom("C1", "Strength", 5);
+  EXPECT_EQ(state_.GetTaskExp("C1", "Strength"), std::numeric_limits<int>::max()) << "stops at the top, never wraps";
 }
 
 TEST_F(GameStateTest, PurchaseRecordsAndNotices) {
