@@ -2,11 +2,14 @@
 // line in README.md.
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "app/driver.h"
+#include "ads/monetizr_sponsored_manager.h"
 #include "core/launch_options.h"
 #include "engine/json_parse.h"
 #include "engine/ui/button.h"
@@ -334,6 +337,24 @@ void Tracking(Driver& d, const Args& a) {
           << "\n";
 }
 
+// The sponsored-campaign service: plays one completed campaign that pays AMOUNT as the service
+// reports it (anything, even a negative or broken number), or shows its state.
+void Sponsor(Driver& d, const Args& a) {
+  MonetizrSponsoredManager* manager = MonetizrSponsoredManager::Instance();
+  auto* service = manager ? dynamic_cast<sdk::LocalSponsorService*>(manager->service.get()) : nullptr;
+  if (!service) throw CommandError("the sponsor service is not running");
+  if (!a.empty()) {
+    if (a[0] != "reward" || a.size() != 2) throw CommandError("say `sponsor reward AMOUNT`");
+    char* end = nullptr;
+    double amount = std::strtod(a[1].c_str(), &end);
+    if (a[1].empty() || *end != '\0') amount = std::numeric_limits<double>::quiet_NaN();
+    if (!service->Reward(amount)) throw CommandError("the sponsor service has not started");
+    return;
+  }
+  d.out() << "sponsor: campaigns " << (manager->IsEnableMonetizr() ? "on" : "off") << ", reward cap "
+          << manager->RewardCap() << ", " << service->rewards << " rewards\n";
+}
+
 // The phone's schedule of local notifications, as the stand-in keeps it in the data folder.
 void Notifications(Driver& d, const Args&) {
   const sdk::LocalNotificationService layer(d.options().dataDir);
@@ -406,6 +427,9 @@ const std::vector<DriverCommand>& BuiltInCommands() {
       {"ads", "ads [fill on|off | next complete|skip|fail|never]",
        "scripts the local ad networks (loads fill or fail; the next shown ad's outcome), or shows each format's state",
        0, 2, false, false, Ads},
+      {"sponsor", "sponsor [reward AMOUNT]",
+       "plays one completed sponsored campaign paying AMOUNT as the sponsor reports it; shows the reward cap", 0, 2,
+       false, true, Sponsor},
       {"consent", "consent [accept|decline|error|never]",
        "scripts how the consent form answers next (error: the request fails; never: no answer); shows the stored "
        "choice", 0, 1, false, false, Consent},
