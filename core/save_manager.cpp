@@ -118,7 +118,9 @@ bool SaveManager::SaveGame() {
       engine::Log::Warning("[SaveManager] Could not keep the previous save as {}.", BackupPath());
     }
   }
-  if (!engine::files::WriteFileAtomic(path, text)) {
+  // One sync a save: the bytes before the rename. A cut that loses the rename leaves the
+  // previous complete save (or its backup), which a save a few seconds later replaces anyway.
+  if (!engine::files::WriteFileAtomic(path, text, /*syncFolder=*/false)) {
     lastSaveFailed_ = true;
     engine::Log::Error("[SaveManager] Saving to {} failed; it is retried at the next save.", path);
     return false;

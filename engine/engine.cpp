@@ -13,10 +13,13 @@ std::vector<Engine*>& Alive() {
   static std::vector<Engine*> alive;
   return alive;
 }
+// Alive().back(), kept at hand: game code asks for the current engine many times a frame.
+Engine* g_current = nullptr;
 }  // namespace
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
   Alive().push_back(this);
+  g_current = this;
   routines_.Bind(&time_);
   application_.version = options_.version;
   application_.persistentDataPath = options_.dataDir;
@@ -35,6 +38,7 @@ Engine::~Engine() {
   componentGraveyard_.clear();
   scenes_.reset();
   std::erase(Alive(), this);
+  g_current = Alive().empty() ? nullptr : Alive().back();
 }
 
 Engine& Engine::Current() {
@@ -46,7 +50,7 @@ Engine& Engine::Current() {
   return *current;
 }
 
-Engine* Engine::CurrentOrNull() { return Alive().empty() ? nullptr : Alive().back(); }
+Engine* Engine::CurrentOrNull() { return g_current; }
 
 void Engine::EndBuild() {
   if (building_ == 0 || --building_ > 0) return;
@@ -262,23 +266,34 @@ void Engine::Step(double frameSeconds) {
 }
 
 ListenerId Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
-  hooks_.push_back({++nextHook_, phase, std::move(hook)});
+  hooks_.push_back(std::make_unique<Hook>(Hook{++nextHook_, phase, std::move(hook)}));
   return nextHook_;
 }
 
 void Engine::RemoveFrameHook(ListenerId id) {
   for (auto& h : hooks_)
-    if (h.id == id) h.fn = nullptr;
+    if (h->id == id && !h->removed) {
+      h->removed = true;
+      hooksRemoved_ = true;
+    }
+  if (hooksRemoved_ && runningHooks_ == 0) {
+    std::erase_if(hooks_, [](const std::unique_ptr<Hook>& h) { return h->removed; });
+    hooksRemoved_ = false;
+  }
 }
 
 void Engine::RunHooks(FramePhase phase) {
   if (hooks_.empty()) return;
-  for (std::size_t i = 0; i < hooks_.size(); ++i)
-    if (hooks_[i].phase == phase && hooks_[i].fn) {
-      auto fn = hooks_[i].fn;
-      fn();
-    }
-  std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
+  ++runningHooks_;
+  for (std::size_t i = 0; i < hooks_.size(); ++i) {
+    Hook& h = *hooks_[i];
+    if (h.phase == phase && !h.removed && h.fn) h.fn();
+  }
+  --runningHooks_;
+  if (hooksRemoved_ && runningHooks_ == 0) {
+    std::erase_if(hooks_, [](const std::unique_ptr<Hook>& h) { return h->removed; });
+    hooksRemoved_ = false;
+  }
 }
 
 WebClient& Engine::web() {

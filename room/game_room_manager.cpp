@@ -432,11 +432,13 @@ float GameRoomManager::GetProgressValue() {
 }
 
 void GameRoomManager::AlertObservers(const std::string& message) {
-  const auto dot = message.find('.');
-  if (dot == std::string::npos) return;
-  const std::string group = message.substr(0, dot);
-  const std::string rest = message.substr(dot + 1);
-  const std::string event = rest.substr(0, rest.find('.'));
+  // Raised on every training pass: read in place, no strings built.
+  const std::string_view text(message);
+  const auto dot = text.find('.');
+  if (dot == std::string_view::npos) return;
+  const std::string_view group = text.substr(0, dot);
+  const std::string_view rest = text.substr(dot + 1);
+  const std::string_view event = rest.substr(0, rest.find('.'));
   if (group == "Trainning" && event == "Finished") {
     GenerateMoney();
     return;
@@ -448,7 +450,7 @@ void GameRoomManager::AlertObservers(const std::string& message) {
       return;
     }
     if (_currentExercise == Exercise::Model_Review) {
-      if (character->reviewModelSkinHandler) character->reviewModelSkinHandler->AlertObservers(group, event);
+      if (character->reviewModelSkinHandler) character->reviewModelSkinHandler->AlertObservers(std::string(group), std::string(event));
       return;
     }
   }

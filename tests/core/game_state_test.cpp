@@ -7,6 +7,7 @@
 
 #include "ads/game_ads_manager.h"
 #include "core/game_manager.h"
+#include "core/save_file_format.h"
 #include "engine/engine.h"
 #include "room/game_room_manager.h"
 #include "room/pet_patrol_handler.h"
@@ -254,6 +255,39 @@ TEST_F(GameStateTest, SubmainRecordAndUserPropertyCounters) {
   ASSERT_EQ(sent.size(), 3u);
   EXPECT_EQ(sent[1], std::make_pair(std::string("full_ads_shown"), std::string("2")));
   EXPECT_EQ(sent[2], std::make_pair(std::string("att_approved"), std::string("1")));
+}
+
+// The owned products are kept beside the records: every way records come and go must move them.
+TEST_F(GameStateTest, OwnedProductsFollowRecordsAddedClearedResetAndLoaded) {
+  state_.Purchasing(IAPItem::IAP_CAT_OFFER, "a");
+  state_.Purchasing(IAPItem::IAP_CAT_OFFER, "b");
+  state_.Purchasing("com.harbisk.cavolta.doubleincome", "", "old");  // a record that kept no pack id
+  state_.Purchasing(IAPItem::IAP_COIN_PACK_1, "c");
+  EXPECT_TRUE(state_.CatOfferPurchased());
+  EXPECT_TRUE(state_.DoubleIncomePurchased());
+  EXPECT_FALSE(state_.NoAdsPurchased());
+
+  state_.ClearPurchasedData(IAPItem::IAP_CAT_OFFER);
+  EXPECT_TRUE(state_.CatOfferPurchased()) << "one record of two is left";
+  state_.ClearPurchasedData(IAPItem::IAP_CAT_OFFER);
+  EXPECT_FALSE(state_.CatOfferPurchased());
+  EXPECT_EQ(state_.ClearPurchaseRecords([](const Purchasing& p) { return p.Receipt == "old"; }), 1u);
+  EXPECT_FALSE(state_.DoubleIncomePurchased());
+
+  state_.Purchasing(IAPItem::IAP_REMOVE_ADS, "d");
+  const auto loaded = SaveFileFormat::Read(SaveFileFormat::Write(state_));
+  ASSERT_TRUE(loaded);
+  EXPECT_TRUE(loaded->NoAdsPurchased());
+  EXPECT_FALSE(loaded->CatOfferPurchased());
+  // A file's records replace the state's: what the file does not hold is not owned.
+  GameState other;
+  other.Purchasing(IAPItem::IAP_VIP_TICKET, "v");
+  SaveFileFormat::FromJson(SaveFileFormat::ToJson(state_), other);
+  EXPECT_FALSE(other.VipTicketPurchased());
+  EXPECT_TRUE(other.NoAdsPurchased());
+
+  state_.Reset();
+  EXPECT_TRUE(state_.NoAdsPurchased());
 }
 
 TEST_F(GameStateTest, ResetKeepsLastingPurchasesAndResetsWhatIsWorn) {
