@@ -10,15 +10,11 @@
 namespace {
 
 struct AppOpenConfigTest : AdsFixture {
-  std::shared_ptr<FakeRemoteConfigService> service = std::make_shared<FakeRemoteConfigService>();
   AppOpenAdManager* appOpen = engine::GameObject::Create("appOpen")->AddComponent<AppOpenAdManager>();
 
   void ApplyOnline(const std::string& value) {
-    service->values = {{"config_app_open_ad", value}};
-    bool reported = false;
-    gm_->GameConfigManager = std::make_unique<GameConfigManager>([&reported](bool) { reported = true; }, service, 5);
-    for (int i = 0; i < 600 && !reported; ++i) engine_.RunFrames(1);
-    ASSERT_TRUE(reported);
+    FetchRemoteConfig({{"config_app_open_ad", value}});
+    if (HasFatalFailure()) return;
     appOpen->RemoteConfigUpdate(true);
   }
 };
