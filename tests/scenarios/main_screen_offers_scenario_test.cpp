@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/game_ads_manager.h"
+#include "core/currency.h"
 #include "core/game_state.h"
 #include "core/new_tutorial_system_database.h"
 #include "support/scenario_test.h"
@@ -20,6 +21,7 @@ struct OffersScenario : ScenarioTest {
     // Past the tutorials that open the offers (a dozen level-ups of play).
     State().SaveTutorialProgress(NewTutorialName::ManualSpeedUpTutorial);
     State().SaveTutorialProgress(NewTutorialName::AutoSpeedUpTutorial);
+    State().SaveTutorialProgress(NewTutorialName::LevelUpTutorial);
     // The x2 button joins the screen at its next start.
     Run(*driver, {"quit", "start", "wait 8"});
   }
@@ -84,6 +86,22 @@ TEST_F(OffersScenario, WithNoAdReadyTheOffersShowTheirNoAdMarkerAndPayNothing) {
   EXPECT_LE(Ads().x2Remaining, x2);
   Run(*driver, {"wait 2.5"});
   EXPECT_FALSE(Screen()._x2OfferNoAds->activeInHierarchy());
+}
+
+TEST_F(OffersScenario, TheRandomOfferComesAfterItsIntervalAndPaysTheAmountItShows) {
+  Boot();
+  for (int i = 0; i < 600 && !Screen()._randomOfferContent->activeInHierarchy(); ++i) Run(*driver, {"wait 1"});
+  ASSERT_TRUE(Screen()._randomOfferContent->activeInHierarchy());
+  const double shown = Screen().randomOfferAmount;
+  ASSERT_GT(shown, 0);
+  EXPECT_EQ(Screen()._randomOfferTxt->text, Currency::KiloFormat(shown));
+  const double before = State().GetMoney();
+  const double idle = State().TotalMoneyPerSecond();
+  Run(*driver, {"click RandomOffer", "wait 6"});
+  // The reward on top of at most a few seconds of income.
+  EXPECT_GE(State().GetMoney() - before, shown);
+  EXPECT_LE(State().GetMoney() - before, shown + idle * 10);
+  EXPECT_FALSE(Screen()._randomOfferContent->activeInHierarchy());
 }
 
 }  // namespace
