@@ -1,5 +1,6 @@
 #include "app/boot.h"
 
+#include "ads/app_open_ad_manager.h"
 #include "ads/game_ads_manager.h"
 #include "core/game_manager.h"
 #include "core/game_sound_manager.h"
@@ -19,10 +20,16 @@ void BootGame(engine::Engine& engine, const DriverOptions& options, DriverHooks&
   auto adScript = current.adScriptDataDir == options.dataDir && current.adScript ? current.adScript
                                                                                   : std::make_shared<sdk::LocalAdScript>();
   auto review = current.inAppReviewService;
+  const bool samePrivacy = current.privacyDataDir == options.dataDir;
+  auto consent = samePrivacy ? current.consentService : nullptr;
+  auto tracking = samePrivacy ? current.trackingService : nullptr;
   current = LaunchOptions{.offline = options.offline, .remoteConfigFile = options.remoteConfigFile};
   current.bundlesDir = options.bundlesDir;
   current.cloudStorageService = std::move(cloudStorage);
   current.inAppReviewService = std::move(review);
+  current.consentService = std::move(consent);
+  current.trackingService = std::move(tracking);
+  current.privacyDataDir = options.dataDir;
   current.timeServer = options.timeServer;
   current.adScript = adScript;
   current.adScriptDataDir = options.dataDir;
@@ -30,7 +37,9 @@ void BootGame(engine::Engine& engine, const DriverOptions& options, DriverHooks&
   hooks.adsState = []() -> std::optional<std::string> {
     GameAdsManager* ads = GameAdsManager::Instance();
     if (!ads) return std::nullopt;
-    return ads->DescribeState();
+    std::string text = ads->DescribeState();
+    if (const AppOpenAdManager* appOpen = AppOpenAdManager::Instance()) text += appOpen->DescribeState();
+    return text;
   };
   // `state` shows the state as the save file would hold it.
   hooks.playerStateJson = []() -> std::optional<std::string> {

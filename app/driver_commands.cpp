@@ -2,11 +2,14 @@
 // line in README.md.
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "app/driver.h"
+#include "ads/monetizr_sponsored_manager.h"
 #include "core/launch_options.h"
 #include "engine/json_parse.h"
 #include "engine/ui/button.h"
@@ -283,10 +286,73 @@ void Ads(Driver& d, const Args& a) {
   }
   d.out() << "ads: fill " << (script.fill ? "on" : "off") << ", next shown ad "
           << sdk::ToString(script.next.value_or(sdk::AdShowOutcome::Complete)) << ", load " << script.loadSeconds
-          << " s, show " << script.showSeconds << " s\n";
+          << " s, show " << script.showSeconds << " s\n"
+          << "  requests: " << script.personalisedLoads << " personalised, " << script.nonPersonalisedLoads
+          << " not personalised" << (script.loadsStarted ? (script.lastLoadPersonalised ? " (last personalised)"
+                                                                                         : " (last not personalised)")
+                                                         : "")
+          << "\n";
   auto& hook = d.hooks().adsState;
   if (d.running() && hook)
     if (auto state = hook()) d.out() << *state;
+}
+
+// The consent platform and the phone's tracking authorisation are kept per data folder, as boot does.
+void UsePrivacyFolder(Driver& d) {
+  LaunchOptions& launch = LaunchOptions::Current();
+  if (launch.privacyDataDir == d.options().dataDir) return;
+  launch.privacyDataDir = d.options().dataDir;
+  launch.consentService.reset();
+  launch.trackingService.reset();
+}
+
+// The consent platform: how its form answers next, and the choice the phone keeps.
+void Consent(Driver& d, const Args& a) {
+  UsePrivacyFolder(d);
+  auto* platform = dynamic_cast<sdk::LocalConsentService*>(LaunchOptions::Current().Consent());
+  if (!platform) throw CommandError("the consent platform is not the local stand-in");
+  if (!a.empty()) {
+    if (!sdk::TryParseConsentAnswer(a[0], platform->answer))
+      throw CommandError("say `consent accept`, `decline`, `error` or `never`");
+    return;
+  }
+  d.out() << "consent: the form answers " << sdk::ToString(platform->answer) << "; stored choice "
+          << (d.running() ? sdk::ToString(sdk::StoredConsentChoice()) : "(read at start)") << "; "
+          << platform->updates << " requests, " << platform->formsShown << " forms shown\n";
+}
+
+// The phone's tracking authorisation (0 not determined, 1 restricted, 2 denied, 3 authorised).
+void Tracking(Driver& d, const Args& a) {
+  UsePrivacyFolder(d);
+  auto* phone = dynamic_cast<sdk::LocalTrackingService*>(LaunchOptions::Current().Tracking());
+  if (!phone) throw CommandError("the tracking authorisation is not the local stand-in");
+  if (!a.empty()) {
+    if (a[0] == "allow") phone->Script(3);
+    else if (a[0] == "deny") phone->Script(2);
+    else throw CommandError("say `tracking allow` or `tracking deny`");
+    if (d.running()) phone->Status();  // kept by the phone at once
+    return;
+  }
+  d.out() << "tracking: status " << (d.running() ? std::to_string(phone->Status()) : std::string("(read at start)"))
+          << "\n";
+}
+
+// The sponsored-campaign service: plays one completed campaign that pays AMOUNT as the service
+// reports it (anything, even a negative or broken number), or shows its state.
+void Sponsor(Driver& d, const Args& a) {
+  MonetizrSponsoredManager* manager = MonetizrSponsoredManager::Instance();
+  auto* service = manager ? dynamic_cast<sdk::LocalSponsorService*>(manager->service.get()) : nullptr;
+  if (!service) throw CommandError("the sponsor service is not running");
+  if (!a.empty()) {
+    if (a[0] != "reward" || a.size() != 2) throw CommandError("say `sponsor reward AMOUNT`");
+    char* end = nullptr;
+    double amount = std::strtod(a[1].c_str(), &end);
+    if (a[1].empty() || *end != '\0') amount = std::numeric_limits<double>::quiet_NaN();
+    if (!service->Reward(amount)) throw CommandError("the sponsor service has not started");
+    return;
+  }
+  d.out() << "sponsor: campaigns " << (manager->IsEnableMonetizr() ? "on" : "off") << ", reward cap "
+          << manager->RewardCap() << ", " << service->rewards << " rewards\n";
 }
 
 // The phone's schedule of local notifications, as the stand-in keeps it in the data folder.
@@ -361,6 +427,14 @@ const std::vector<DriverCommand>& BuiltInCommands() {
       {"ads", "ads [fill on|off | next complete|skip|fail|never]",
        "scripts the local ad networks (loads fill or fail; the next shown ad's outcome), or shows each format's state",
        0, 2, false, false, Ads},
+      {"sponsor", "sponsor [reward AMOUNT]",
+       "plays one completed sponsored campaign paying AMOUNT as the sponsor reports it; shows the reward cap", 0, 2,
+       false, true, Sponsor},
+      {"consent", "consent [accept|decline|error|never]",
+       "scripts how the consent form answers next (error: the request fails; never: no answer); shows the stored "
+       "choice", 0, 1, false, false, Consent},
+      {"tracking", "tracking [allow|deny]", "sets the phone's tracking authorisation; shows it", 0, 1, false, false,
+       Tracking},
       {"notifications", "notifications", "lists the local notifications the phone has scheduled", 0, 0, false, true,
        Notifications},
       {"review", "review [ok|fail]", "scripts whether the store's in-app review shows; shows what it was asked", 0,

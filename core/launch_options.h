@@ -7,11 +7,13 @@
 #include "sdk/analytics_service.h"
 #include "sdk/appsflyer_service.h"
 #include "sdk/cloud_storage_service.h"
+#include "sdk/consent_service.h"
 #include "sdk/local_ad_slot.h"
 #include "sdk/in_app_review_service.h"
 #include "sdk/messaging_service.h"
 #include "sdk/remote_config_service.h"
 #include "sdk/time_server.h"
+#include "sdk/tracking_service.h"
 #include "sdk/store_service.h"
 
 struct LaunchOptions {
@@ -55,6 +57,21 @@ struct LaunchOptions {
   std::shared_ptr<sdk::InAppReviewService> InAppReview() {
     if (!inAppReviewService) inAppReviewService = std::make_shared<sdk::LocalInAppReviewService>();
     return inAppReviewService;
+  }
+
+  // The consent platform and the phone's tracking authorisation; the local stand-ins unless the
+  // launcher set its own. The driver keeps them across restarts on one data folder, so what it
+  // scripted holds; the choices themselves live in the data folder's settings.
+  std::shared_ptr<sdk::ConsentService> consentService;
+  std::shared_ptr<sdk::TrackingService> trackingService;
+  std::string privacyDataDir;
+  sdk::ConsentService* Consent() {
+    if (!consentService) consentService = std::make_shared<sdk::LocalConsentService>();
+    return consentService.get();
+  }
+  sdk::TrackingService* Tracking() {
+    if (!trackingService) trackingService = std::make_shared<sdk::LocalTrackingService>();
+    return trackingService.get();
   }
 
   // The options of this process; the launcher sets them before it loads the first scene.

@@ -4,6 +4,7 @@
 #include "ads/att_manager.h"
 #include "ads/game_ads_manager.h"
 #include "ads/monetizr_sponsored_manager.h"
+#include "ads/ump_consent_manager.h"
 #include "core/database_manager.h"
 #include "core/game_manager.h"
 #include "core/game_profile_manager.h"
@@ -58,6 +59,8 @@ void BuildGameScene(engine::Scene& scene) {
   // Everything is built in one scope: Awake runs once the whole scene exists.
   engine::BuildScope build;
   AddManager<HBVitalManager>("HBVitalManager", nullptr, /*persistent=*/true);
+  // Its request starts with the scene; start-up waits for it before the configuration.
+  AddManager<UMPConsentManager>("UMPConsentManager", nullptr, /*persistent=*/true);
 
   engine::GameObject* managers = engine::GameObject::Create("Managers");
   AddManager<GameAnalyticsManager>("GameAnalyticsManager", managers);

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/engine_local.h"
+#include "sdk/consent_service.h"
 
 namespace sdk {
 
@@ -71,7 +72,10 @@ AdShowOutcome LocalAdScript::TakeNext() {
 double LocalAdNow() { return engine::Engine::Current().time().unscaledTime; }
 
 void LocalAdSlot::Load() {
-  ++LocalAdScript::Current().loadsStarted;
+  LocalAdScript& script = LocalAdScript::Current();
+  ++script.loadsStarted;
+  script.lastLoadPersonalised = AdsPersonalised();
+  ++(script.lastLoadPersonalised ? script.personalisedLoads : script.nonPersonalisedLoads);
   state_ = State::Loading;
   failPending_ = false;
   due_ = LocalAdNow() + LocalAdScript::Current().loadSeconds;

@@ -30,6 +30,10 @@ struct LocalAdScript {
   double biddingPrice = 1.5;             // the bidding network's bid, per thousand impressions
   int loadsStarted = 0;
   int showsStarted = 0;
+  // Each request reads the stored consent choice, as a real network does (sdk::AdsPersonalised).
+  int personalisedLoads = 0;
+  int nonPersonalisedLoads = 0;
+  bool lastLoadPersonalised = false;
 
   // The script of the running engine: the one handed over with Use, else a fresh one.
   static LocalAdScript& Current();

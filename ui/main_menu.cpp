@@ -9,34 +9,45 @@
 #include "engine/time.h"
 
 namespace {
-// The ad policy's economy-offer settings (built-in defaults until it owns them).
-constexpr bool kIsActiveOfferEconomyAds = true;
-constexpr int kLevelOfferEconomyAds = 5;
-constexpr float kShowIntervalOfferEconomyAdsSecond = 20;
+// The ad policy's economy-offer settings, with its built-in values when it is missing.
+bool IsActiveOfferEconomyAds() {
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  return ads ? ads->IsActiveOfferEconomyAds : true;
+}
+int LevelOfferEconomyAds() {
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  return ads ? ads->LevelOfferEconomyAds : 5;
+}
+float ShowIntervalOfferEconomyAdsSecond() {
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  return ads ? ads->ShowIntervalOfferEconomyAdsSecond : 20;
+}
 }  // namespace
 
 void MainMenu::Update() {
   // Nothing runs on the screen before start-up has finished.
   const GameManager* gm = GameManager::Instance();
   if (!gm || !gm->LoadingStartGameFinished) return;
+  UpdateOffers(engine::Time::deltaTime());
+  if (!IsActiveOfferEconomyAds()) return;
   if (CountTimeOfferEconomyAds >= 0 && IsCanCountTimeOffer) {
     CountTimeOfferEconomyAds -= engine::Time::deltaTime();
   } else {
     IsCanCountTimeOffer = false;
-    CountTimeOfferEconomyAds = kShowIntervalOfferEconomyAdsSecond;
+    CountTimeOfferEconomyAds = ShowIntervalOfferEconomyAdsSecond();
   }
 }
 
 bool MainMenu::CheckCanOfferAdsStatus(double cost, double money, int levelDifference, bool hasOfferingAds) const {
   const GameManager* gm = GameManager::Instance();
   const int progress = gm && gm->GameState ? gm->GameState->Progress : 0;
-  if (progress < kLevelOfferEconomyAds || !kIsActiveOfferEconomyAds || (IsCanCountTimeOffer && !hasOfferingAds))
+  if (progress < LevelOfferEconomyAds() || !IsActiveOfferEconomyAds() || (IsCanCountTimeOffer && !hasOfferingAds))
     return false;
   return levelDifference > 0 && cost > money;
 }
 
 void MainMenu::CheckCountdownShowIntervalEconomyAdsNoClick() {
-  if (std::fabs(CountTimeOfferEconomyAds - kShowIntervalOfferEconomyAdsSecond) < std::numeric_limits<float>::epsilon())
+  if (std::fabs(CountTimeOfferEconomyAds - ShowIntervalOfferEconomyAdsSecond()) < std::numeric_limits<float>::epsilon())
     IsCanCountTimeOffer = true;
 }
 

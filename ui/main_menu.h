@@ -9,6 +9,8 @@
 #include "engine/camera.h"
 #include "engine/event.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "ui/menu.h"
 #include "ui/menu_tab_route.h"
 
@@ -63,10 +65,34 @@ class MainMenu : public Menu {
   void CheckOfflineEarningRewardRoutine();
 
   // Other main-screen parts reach these; least behaviour until those parts exist.
-  void CheckFreeOfOffers() {}
   void CheckNotificationBattlePass() {}
-  void IncreaseTapCount() { ++tapCount; }
-  int tapCount = 0;
+
+  // ---- The rewarded offer buttons (main_menu_offers.cpp) ----
+  // Set with the scene; any may be missing.
+  engine::Ref<engine::GameObject> _autoTapOfferContainerV2, _autoTapOfferContentV2, _autoTapOfferContentOfflineV2,
+      _autoTapOfferNoAdsV2, _autoTapCountdownV2, _autoTapAdsIconV2;
+  engine::Ref<engine::Text> _autoTapRemainingV2;
+  engine::Ref<engine::GameObject> _x2OfferContainer, _x2OfferContent, _x2OfferOffline, _x2OfferNoAds, _x2Progress,
+      _x2AdsIcon;
+  engine::Ref<engine::Text> _x2OfferRemaining;
+  engine::Ref<engine::GameObject> _randomOfferContainer, _randomOfferContent, _randomOfferContentOffline,
+      _randomOfferNoAds, _randomOfferAdsIcon, _randomOfferAdsUnableValue, randomOfferFreeBtn;
+  engine::Ref<engine::Text> _randomOfferTxt, randomOfferFreeTxt;
+  engine::Ref<engine::Slider> _randomOfferProgress;
+  // The amount last shown on the random offer: the amount its button pays.
+  double randomOfferAmount = 0;
+  int _autoTapCount = 0;
+
+  void AutoTapOfferClicked();
+  void X2OfferClicked();
+  void RandomOfferClicked();
+  void RandomOfferFreeClicked();
+  void IncreaseTapCount() { ++_autoTapCount; }
+  void ActiveFreeSponsorMoney(bool isActive);
+  void TurnOffX2OfferIconPromotion();
+  // The ad icons of the offers follow whether their reward is free now.
+  void CheckFreeOfOffers();
+  bool IsRandomSponsorShouldActive() const;
 
   static MainMenu* Instance() { return s_instance; }
 
@@ -99,6 +125,12 @@ class MainMenu : public Menu {
   void Update() override;
 
  private:
+  void StartOffers();
+  void UpdateOffers(float dt);
+  void UpdateAutoTapUI(float dt, bool online);
+  void UpdateX2UI(float dt, bool online);
+  void UpdateRWRandom(bool online);
+  bool x2PromotionOff_ = false;
   engine::Routine C_HomeSelect();
   engine::Routine C_CheckOfflineEarningReward();
   engine::Routine C_CheckButtonPressed();

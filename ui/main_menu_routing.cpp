@@ -99,6 +99,7 @@ void MainMenu::LoadingStartGame() {
   if (GameManager* gm = GameManager::Instance())
     reconnectListener_ = gm->OnReconnectFinish.Add([this] { CheckLockShopIfNoInternet(); });
   homeTabMenuBtn = GetTabMenuBtn(MenuTabRoute::Home);
+  StartOffers();
   if (homeSelectRoutine_.Valid()) StopRoutine(homeSelectRoutine_);
   homeSelectRoutine_ = StartRoutine(C_HomeSelect());
   loadingStartGameDone_ = true;

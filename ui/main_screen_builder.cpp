@@ -77,6 +77,53 @@ void RegisterEffectTemplates(engine::Engine& engine) {
   });
 }
 
+// The rewarded offer buttons beside the room: each container holds the clickable offer, its
+// unavailable look, its no-ad marker, its running countdown and its ad icon.
+void BuildOfferButtons(GameObject* screenObject, MainMenu* screen) {
+  GameObject* offers = GameObject::Create("Offers", screenObject);
+  engine::RectOf(*offers);
+  engine::Ref<MainMenu> ref(screen);
+  auto clickable = [&](GameObject* parent, const char* name, void (MainMenu::*click)()) {
+    GameObject* go = Child(parent, name, false);
+    go->AddComponent<engine::Button>()->onClick.Add([ref, click] {
+      if (MainMenu* m = ref.Get()) (m->*click)();
+    });
+    AddClickSound(*go);
+    return go;
+  };
+  auto text = [](GameObject* parent, const char* name) { return Child(parent, name)->AddComponent<engine::Text>(); };
+
+  GameObject* autoTap = Child(offers, "AutoTapOfferV2", false);
+  screen->_autoTapOfferContainerV2 = autoTap;
+  screen->_autoTapOfferContentV2 = clickable(autoTap, "AutoTapOffer", &MainMenu::AutoTapOfferClicked);
+  screen->_autoTapOfferContentOfflineV2 = Child(autoTap, "AutoTapOffline", false);
+  screen->_autoTapOfferNoAdsV2 = Child(autoTap, "AutoTapNoAds", false);
+  screen->_autoTapAdsIconV2 = Child(autoTap, "AutoTapAdsIcon", false);
+  screen->_autoTapCountdownV2 = Child(autoTap, "AutoTapCountdown", false);
+  screen->_autoTapRemainingV2 = text(screen->_autoTapCountdownV2.Get(), "AutoTapRemaining");
+
+  GameObject* x2 = Child(offers, "X2OfferButton", false);
+  screen->_x2OfferContainer = x2;
+  screen->_x2OfferContent = clickable(x2, "X2Offer", &MainMenu::X2OfferClicked);
+  screen->_x2OfferOffline = Child(x2, "X2Offline", false);
+  screen->_x2OfferNoAds = Child(x2, "X2NoAds", false);
+  screen->_x2AdsIcon = Child(x2, "X2AdsIcon", false);
+  screen->_x2Progress = Child(x2, "X2Progress", false);
+  screen->_x2OfferRemaining = text(screen->_x2Progress.Get(), "X2Remaining");
+
+  GameObject* random = Child(offers, "RandomOfferButton", false);
+  screen->_randomOfferContainer = random;
+  screen->_randomOfferContent = clickable(random, "RandomOffer", &MainMenu::RandomOfferClicked);
+  screen->_randomOfferTxt = text(screen->_randomOfferContent.Get(), "RandomOfferAmount");
+  screen->_randomOfferContentOffline = Child(random, "RandomOffline", false);
+  screen->_randomOfferNoAds = Child(random, "RandomNoAds", false);
+  screen->_randomOfferAdsIcon = Child(random, "RandomAdsIcon", false);
+  screen->_randomOfferAdsUnableValue = Child(random, "RandomValue", false);
+  screen->_randomOfferProgress = Child(random, "RandomProgress", false)->AddComponent<engine::Slider>();
+  screen->randomOfferFreeBtn = clickable(offers, "RandomOfferFree", &MainMenu::RandomOfferFreeClicked);
+  screen->randomOfferFreeTxt = text(screen->randomOfferFreeBtn.Get(), "RandomOfferFreeAmount");
+}
+
 }  // namespace
 
 void BuildMainScreenFrame(GameObject* canvas) {
@@ -90,6 +137,7 @@ void BuildMainScreenFrame(GameObject* canvas) {
     screen = screenObject->AddComponent<MainMenu>();
   }
   GameObject* screenObject = &screen->gameObject();
+  BuildOfferButtons(screenObject, screen);
   auto* frame = screenObject->AddComponent<TopAndFooterView>();
   screen->topAndFooterView = frame;
 

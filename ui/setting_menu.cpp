@@ -29,8 +29,9 @@ void SettingMenu::Display() {
   // The sponsored-campaign teaser gives way here once campaigns exist.
   Init();
   if (btnRestore) btnRestore->SetActive(false);
-  // Shown only when the consent platform offers a form; ours offers none yet.
-  if (btnDataPrivacyUMP) btnDataPrivacyUMP->gameObject().SetActive(false);
+  // Shown only when the consent platform offers a form.
+  const UMPConsentManager* consent = UMPConsentManager::Instance();
+  if (btnDataPrivacyUMP) btnDataPrivacyUMP->gameObject().SetActive(consent && consent->IsConsentFormAvailable());
 }
 
 void SettingMenu::Init() {
@@ -113,12 +114,14 @@ void SettingMenu::OpenPrivacyPolicyPage() {
 void SettingMenu::OpenDataPrivacyPage() {
   if (btnDataPrivacyUMP) btnDataPrivacyUMP->SetInteractable(false);
   if (MenuManager* hub = MenuManager::Instance()) hub->ShowLoadingPopup(true);
+  if (UMPConsentManager* consent = UMPConsentManager::Instance()) consent->ResetConsent();
   if (dataPrivacyRoutine_.Valid()) StopRoutine(dataPrivacyRoutine_);
   dataPrivacyRoutine_ = StartRoutine(C_DataPrivacy());
 }
 
 engine::Routine SettingMenu::C_DataPrivacy() {
   const double start = engine::Engine::Current().time().unscaledTime;
+  if (UMPConsentManager* consent = UMPConsentManager::Instance()) consent->InitRequest(kConsentWaitSeconds);
   auto requesting = [] {
     const UMPConsentManager* consent = UMPConsentManager::Instance();
     return consent && consent->isRequestingConsent;

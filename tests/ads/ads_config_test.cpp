@@ -10,15 +10,10 @@
 namespace {
 
 struct AdsConfigTest : AdsFixture {
-  std::shared_ptr<FakeRemoteConfigService> service = std::make_shared<FakeRemoteConfigService>();
-
   // Fetches `values` through the configuration facade and hands them to the policy online.
   void ApplyOnline(std::map<std::string, std::string> values) {
-    service->values = std::move(values);
-    bool reported = false;
-    gm_->GameConfigManager = std::make_unique<GameConfigManager>([&reported](bool) { reported = true; }, service, 5);
-    for (int i = 0; i < 600 && !reported; ++i) engine_.RunFrames(1);
-    ASSERT_TRUE(reported);
+    FetchRemoteConfig(std::move(values));
+    if (HasFatalFailure()) return;
     ads_->RemoteConfigUpdate(true);
   }
 };

@@ -3,13 +3,17 @@
 // with a player state and no start-up: the per-frame work runs from the first frame.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <string>
 
 #include "ads/game_ads_manager.h"
+#include "core/game_config_manager.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "engine/engine.h"
 #include "support/fake_ad_networks.h"
+#include "support/fake_remote_config_service.h"
 
 struct AdsFixture : ::testing::Test {
   engine::Engine engine_;
@@ -39,6 +43,15 @@ struct AdsFixture : ::testing::Test {
     engine_.RunFrames(2);
   }
   void Seconds(double s) { engine_.RunFor(s); }
+  // Fetches `values` through a new configuration facade of the entry component.
+  void FetchRemoteConfig(std::map<std::string, std::string> values) {
+    remoteConfig_->values = std::move(values);
+    bool reported = false;
+    gm_->GameConfigManager = std::make_unique<GameConfigManager>([&reported](bool) { reported = true; }, remoteConfig_, 5);
+    for (int i = 0; i < 600 && !reported; ++i) engine_.RunFrames(1);
+    ASSERT_TRUE(reported);
+  }
+  std::shared_ptr<FakeRemoteConfigService> remoteConfig_ = std::make_shared<FakeRemoteConfigService>();
   // The beginning tutorial is behind the player (test-only shortcut).
   void FinishBeginningTutorial() {
     for (auto& user : state_.Users) user.TutorialViewed.push_back(TutorialStates::S9);

@@ -1,0 +1,107 @@
+// The main screen's rewarded offers through the driver: an auto-tap offer watched to its end
+// taps by itself for the offered time and then stops; the x2 offer doubles income for its time;
+// with no ad ready the offers show their no-ad marker and pay nothing.
+#include <gtest/gtest.h>
+
+#include "ads/game_ads_manager.h"
+#include "core/currency.h"
+#include "core/game_state.h"
+#include "core/new_tutorial_system_database.h"
+#include "support/scenario_test.h"
+#include "ui/main_menu.h"
+
+namespace {
+
+struct OffersScenario : ScenarioTest {
+  std::unique_ptr<cavolta::Driver> driver;
+  void Boot() {
+    driver = std::make_unique<cavolta::Driver>(Options(), out, err);
+    Start(*driver);
+    Run(*driver, {"wait 8"});
+    // Past the tutorials that open the offers (a dozen level-ups of play).
+    State().SaveTutorialProgress(NewTutorialName::ManualSpeedUpTutorial);
+    State().SaveTutorialProgress(NewTutorialName::AutoSpeedUpTutorial);
+    State().SaveTutorialProgress(NewTutorialName::LevelUpTutorial);
+    // The x2 button joins the screen at its next start.
+    Run(*driver, {"quit", "start", "wait 8"});
+  }
+  void TearDown() override {
+    if (driver) driver->Quit();
+    driver.reset();
+    ScenarioTest::TearDown();
+  }
+  // Money earned over `seconds` of play without a tap.
+  double Earned(double seconds) {
+    const double before = State().GetMoney();
+    Run(*driver, {"wait " + std::to_string(seconds)});
+    return State().GetMoney() - before;
+  }
+  static MainMenu& Screen() { return *MainMenu::Instance(); }
+  static GameAdsManager& Ads() { return *GameAdsManager::Instance(); }
+};
+
+TEST_F(OffersScenario, AWatchedAutoTapOfferTapsForItsTimeAndThenStops) {
+  Boot();
+  ASSERT_TRUE(Screen()._autoTapOfferContentV2->activeInHierarchy());
+  const double idle = Earned(10);
+  ASSERT_GT(idle, 0);
+  Run(*driver, {"click AutoTapOffer", "wait 6"});  // the ad plays 5 s to its end
+  const float offered = static_cast<float>(Ads().AutoTapOfferAmount());
+  EXPECT_GT(Ads().autoTapRemaining, offered - 3);
+  EXPECT_TRUE(Screen()._autoTapCountdownV2->activeInHierarchy());
+  const double boosted = Earned(10);
+  EXPECT_GT(boosted, idle * 1.5) << "idle " << idle << ", auto-tap " << boosted;
+  Run(*driver, {"wait " + std::to_string(offered)});
+  EXPECT_FALSE(Ads().IsAutoTap());
+  EXPECT_FALSE(Screen()._autoTapCountdownV2->activeInHierarchy());
+  Run(*driver, {"wait 3"});
+  EXPECT_NEAR(Earned(10), idle, idle * 0.25 + 1e-9);
+}
+
+TEST_F(OffersScenario, AWatchedX2OfferDoublesIncomeForItsTime) {
+  Boot();
+  ASSERT_TRUE(Screen()._x2OfferContent->activeInHierarchy());
+  const double idle = Earned(10);
+  ASSERT_GT(idle, 0);
+  Run(*driver, {"click X2Offer", "wait 6"});
+  EXPECT_TRUE(Ads().IsX2());
+  EXPECT_NEAR(Earned(10), 2 * idle, idle * 0.25);
+  Run(*driver, {"wait " + std::to_string(Ads().X2OfferAmount())});
+  EXPECT_FALSE(Ads().IsX2());
+  EXPECT_NEAR(Earned(10), idle, idle * 0.25);
+}
+
+TEST_F(OffersScenario, WithNoAdReadyTheOffersShowTheirNoAdMarkerAndPayNothing) {
+  Boot();
+  Run(*driver, {"ads fill off"});
+  // The loaded ads are used up or dropped only by a show; wait until none is ready.
+  Run(*driver, {"click X2Offer", "wait 6"});
+  ASSERT_FALSE(Ads().IsRewardedReady());
+  const float x2 = Ads().x2Remaining;
+  Run(*driver, {"click X2Offer", "frames 2"});
+  EXPECT_TRUE(Screen()._x2OfferNoAds->activeInHierarchy());
+  Run(*driver, {"click AutoTapOffer", "frames 2"});
+  EXPECT_TRUE(Screen()._autoTapOfferNoAdsV2->activeInHierarchy());
+  EXPECT_FALSE(Ads().IsAutoTap());
+  EXPECT_LE(Ads().x2Remaining, x2);
+  Run(*driver, {"wait 2.5"});
+  EXPECT_FALSE(Screen()._x2OfferNoAds->activeInHierarchy());
+}
+
+TEST_F(OffersScenario, TheRandomOfferComesAfterItsIntervalAndPaysTheAmountItShows) {
+  Boot();
+  for (int i = 0; i < 600 && !Screen()._randomOfferContent->activeInHierarchy(); ++i) Run(*driver, {"wait 1"});
+  ASSERT_TRUE(Screen()._randomOfferContent->activeInHierarchy());
+  const double shown = Screen().randomOfferAmount;
+  ASSERT_GT(shown, 0);
+  EXPECT_EQ(Screen()._randomOfferTxt->text, Currency::KiloFormat(shown));
+  const double before = State().GetMoney();
+  const double idle = State().TotalMoneyPerSecond();
+  Run(*driver, {"click RandomOffer", "wait 6"});
+  // The reward on top of at most a few seconds of income.
+  EXPECT_GE(State().GetMoney() - before, shown);
+  EXPECT_LE(State().GetMoney() - before, shown + idle * 10);
+  EXPECT_FALSE(Screen()._randomOfferContent->activeInHierarchy());
+}
+
+}  // namespace

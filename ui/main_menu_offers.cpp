@@ -1,0 +1,241 @@
+// The main screen's rewarded offers: incremental auto-tap, double income, random money with the
+// tutorial's free button, and the ad icons that follow whether a reward is free.
+#include <cmath>
+#include <limits>
+
+#include "ads/game_ads_manager.h"
+#include "core/currency.h"
+#include "core/game_manager.h"
+#include "core/game_state.h"
+#include "core/network_utils.h"
+#include "core/time_utils.h"
+#include "progression/game_tutorial_manager.h"
+#include "services/reward_ad_event_manager.h"
+#include "ui/main_menu.h"
+#include "ui/menu_manager.h"
+#include "ui/offer_type.h"
+
+namespace {
+
+void Show(const engine::Ref<engine::GameObject>& go, bool on) {
+  if (go && go->activeSelf() != on) go->SetActive(on);
+}
+bool Active(const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf(); }
+
+GameState* State() { return GameManager::CurrentState(); }
+
+// The offer's reward comes without an ad: a gold member, or an ad-free ticket held while tickets count.
+bool RewardIsFree() {
+  const GameState* s = State();
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  if (!s || !ads) return false;
+  return s->IsGoldMembershipSubscriptionPurchased || (ads->activeAdFreeTicket && s->GetAdFreeTicket() > 0);
+}
+
+// One rule for every offer button: an ad is ready or the reward is free.
+bool CanPlayOffer() {
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  return ads && (ads->IsRewardedReady() || RewardIsFree());
+}
+
+void PlayOffer(double amount, OFFER_TYPE type) {
+  MenuManager* hub = MenuManager::Instance();
+  if (!hub) return;
+  hub->ShowOfferReward(amount, type, [] {
+    if (RewardAdEventManager* events = RewardAdEventManager::Instance()) events->InvokeWatchAd();
+  });
+  if (MainMenu* screen = MainMenu::Instance()) screen->CheckFreeOfOffers();
+}
+
+void NoAdMarker(const engine::Ref<engine::GameObject>& marker) {
+  if (MenuManager* hub = MenuManager::Instance(); hub && marker) hub->SwitchStatus(marker.Get(), true, 2);
+}
+
+bool Incremental() {
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  return !ads || ads->EnableAutoTapIncremental;
+}
+
+}  // namespace
+
+void MainMenu::StartOffers() {
+  _autoTapCount = 0;
+  const GameState* s = State();
+  Show(_autoTapOfferContainerV2, Incremental() && s && s->IsTutorialAutoTapFinished());
+  if (s && s->IsTutorialManualTapFinish()) {
+    Show(_x2OfferContainer, true);
+    Show(_x2OfferContent, false);
+    Show(_x2OfferOffline, true);
+  }
+  CheckFreeOfOffers();
+}
+
+void MainMenu::UpdateOffers(float dt) {
+  const bool online = NetworkUtils::HasConnection();
+  UpdateAutoTapUI(dt, online);
+  UpdateX2UI(dt, online);
+  if (IsRandomSponsorShouldActive()) UpdateRWRandom(online);
+  if (Active(randomOfferFreeBtn)) {
+    if (randomOfferFreeTxt) {
+      if (const GameAdsManager* ads = GameAdsManager::Instance())
+        randomOfferFreeTxt->SetText(Currency::KiloFormat(ads->RandomOfferAmount()));
+    } else {
+      Show(randomOfferFreeBtn, false);
+    }
+  }
+}
+
+void MainMenu::UpdateAutoTapUI(float dt, bool online) {
+  GameAdsManager* ads = GameAdsManager::Instance();
+  const GameState* s = State();
+  if (!ads || !s) return;
+  const GameTutorialManager* tutorial = GameTutorialManager::Instance();
+  const bool tutorial2 = tutorial && tutorial->IsPlayingTutorial(NewTutorialName::AutoSpeedUpTutorial_2);
+  Show(_autoTapOfferContainerV2, Incremental() && (s->IsTutorialAutoTapFinished() || tutorial2));
+  if (ads->IsAutoTap()) ads->AutoTapReduce(dt);
+  if (!s->IsTutorialAutoTapFinished()) return;
+  const bool running = ads->IsAutoTap();
+  Show(_autoTapCountdownV2, running);
+  if (running && online && _autoTapRemainingV2)
+    _autoTapRemainingV2->SetText(TimeUtils::ToSimpleZString(ads->autoTapRemaining));
+  const bool available = s->IsTotalMoneyPerSecondAvailable() && (online || (tutorial2 && !tutorial->isSkipAutoTap));
+  Show(_autoTapOfferContentV2, available);
+  Show(_autoTapAdsIconV2, available && !RewardIsFree());
+  Show(_autoTapOfferContentOfflineV2, !available);
+}
+
+void MainMenu::UpdateX2UI(float dt, bool online) {
+  GameAdsManager* ads = GameAdsManager::Instance();
+  const GameState* s = State();
+  if (!ads || !s) return;
+  if (x2PromotionOff_) {
+    Show(_x2OfferContainer, false);
+  } else if (s->DoubleIncomePurchased() ||
+             (s->IsDoubleIncomePurchasedThroughGoldMembership && s->IsGoldMembershipSubscriptionPurchased) ||
+             s->IsRestoredSubGoldMembership) {
+    TurnOffX2OfferIconPromotion();
+  } else if (Active(_x2OfferContainer)) {
+    const bool available = online && s->IsTotalMoneyPerSecondAvailable();
+    Show(_x2OfferContent, available);
+    Show(_x2AdsIcon, available && !RewardIsFree());
+    Show(_x2OfferOffline, !available);
+  }
+  const bool running = ads->IsX2();
+  Show(_x2Progress, running);
+  if (ads->x2Remaining > 0) ads->X2Reduce(dt);
+  if (running && _x2OfferRemaining) _x2OfferRemaining->SetText(TimeUtils::ToSimpleZString(std::max(0.0f, ads->x2Remaining)));
+}
+
+void MainMenu::UpdateRWRandom(bool online) {
+  GameAdsManager* ads = GameAdsManager::Instance();
+  if (!ads) return;
+  const bool shown = ads->RWRandomShouldActive();
+  const bool free = RewardIsFree();
+  Show(_randomOfferContainer, true);
+  if (shown && online) {
+    if (!Active(_randomOfferContent)) {
+      Show(_randomOfferContent, true);
+      Show(_randomOfferContentOffline, false);
+      ads->SetRWRandomShow(true);
+    }
+    if (_randomOfferProgress) Show(engine::Ref<engine::GameObject>(&_randomOfferProgress->gameObject()), false);
+    Show(_randomOfferAdsUnableValue, true);
+    Show(_randomOfferAdsIcon, !free);
+  } else if (shown) {
+    if (!Active(_randomOfferContentOffline)) {
+      Show(_randomOfferContent, false);
+      Show(_randomOfferContentOffline, true);
+    }
+    if (_randomOfferProgress) Show(engine::Ref<engine::GameObject>(&_randomOfferProgress->gameObject()), false);
+    Show(_randomOfferAdsUnableValue, false);
+    Show(_randomOfferAdsIcon, false);
+  } else {
+    if (!Active(_randomOfferContentOffline)) {
+      Show(_randomOfferContent, false);
+      Show(_randomOfferContentOffline, true);
+      ads->SetRWRandomShow(false);
+    }
+    if (_randomOfferProgress) {
+      Show(engine::Ref<engine::GameObject>(&_randomOfferProgress->gameObject()), true);
+      _randomOfferProgress->SetValueWithoutNotify(ads->RWRandomShouldActivePercent());
+    }
+    Show(_randomOfferAdsUnableValue, true);
+    Show(_randomOfferAdsIcon, false);
+  }
+  const double amount = ads->RandomOfferAmount();
+  if (std::fabs(amount - randomOfferAmount) > std::numeric_limits<double>::denorm_min()) {
+    randomOfferAmount = amount;
+    if (_randomOfferTxt) _randomOfferTxt->SetText(Currency::KiloFormat(amount));
+  }
+}
+
+bool MainMenu::IsRandomSponsorShouldActive() const {
+  const GameState* s = State();
+  if (!s) return false;
+  // The instant-money tutorial's switch is off here, so the level-up tutorial opens the offer.
+  return s->IsTutorialFinished(NewTutorialName::LevelUpTutorial);
+}
+
+void MainMenu::AutoTapOfferClicked() {
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  if (!ads) return;
+  const double amount = ads->AutoTapOfferAmount();
+  if (Incremental() && amount + ads->autoTapRemaining > ads->AutoTapIncrementalMaxSecond) return;
+  if (!CanPlayOffer()) {
+    NoAdMarker(_autoTapOfferNoAdsV2);
+    return;
+  }
+  _isWatchedAds = true;
+  PlayOffer(amount, OFFER_TYPE::auto_tap);
+}
+
+void MainMenu::X2OfferClicked() {
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  if (!ads) return;
+  if (!CanPlayOffer()) {
+    NoAdMarker(_x2OfferNoAds);
+    return;
+  }
+  _isWatchedAds = true;
+  PlayOffer(ads->X2OfferAmount(), OFFER_TYPE::x2);
+}
+
+void MainMenu::RandomOfferClicked() {
+  if (!CanPlayOffer()) {
+    NoAdMarker(_randomOfferNoAds);
+    return;
+  }
+  PlayOffer(randomOfferAmount, OFFER_TYPE::random);
+}
+
+void MainMenu::RandomOfferFreeClicked() {
+  GameAdsManager* ads = GameAdsManager::Instance();
+  MenuManager* hub = MenuManager::Instance();
+  if (!ads || !hub) return;
+  Show(randomOfferFreeBtn, false);
+  hub->DisplayRewardedPopup(ads->RandomOfferAmount(), "random");
+  Show(_randomOfferContainer, true);
+  Show(_randomOfferContent, false);
+  Show(_randomOfferContentOffline, true);
+  ads->ResetRandomCountDown();
+}
+
+void MainMenu::ActiveFreeSponsorMoney(bool isActive) { Show(randomOfferFreeBtn, isActive); }
+
+void MainMenu::TurnOffX2OfferIconPromotion() {
+  const GameState* s = State();
+  if (!s) return;
+  if (s->DoubleIncomePurchased() ||
+      (s->IsDoubleIncomePurchasedThroughGoldMembership && s->IsGoldMembershipSubscriptionPurchased) ||
+      s->IsRestoredSubGoldMembership) {
+    x2PromotionOff_ = true;
+    Show(_x2OfferContainer, false);
+  }
+}
+
+void MainMenu::CheckFreeOfOffers() {
+  const bool free = RewardIsFree();
+  if (Active(_autoTapOfferContentV2)) Show(_autoTapAdsIconV2, !free);
+  if (Active(_x2OfferContent)) Show(_x2AdsIcon, !free);
+  if (Active(_randomOfferContent)) Show(_randomOfferAdsIcon, !free);
+}
