@@ -22,6 +22,7 @@
 #include "ui/main_menu.h"
 #include "ui/offer_type.h"
 #include "ui/show_subscription_banner_state.h"
+#include "ui/type_of_ticket.h"
 #include "ui/visible_group_type.h"
 #include "engine/math.h"
 #include "engine/ref.h"
@@ -306,7 +307,27 @@ class MenuManager : public Singleton<MenuManager> {
   void DisplayRewardedPopup(double amount, const std::string& type);
   bool RewardedPopupVisible() const;
   void ShowOfferReward(double amount, OFFER_TYPE type, std::function<void()> onFinish);
-  void ClaimRewardBattlePass(const std::string& typeOfReward, const std::string& typeOfValue, const std::string& value);
+  // A battle-pass ticket's reward popup; false (nothing shown) while it is open or not loadable.
+  // A ticket is marked claimed only together with a payment, so an ad that pays nothing leaves it
+  // claimable.
+  bool DisplayGetRewardPopup(int id, TypeOfTicket type, const std::string& avatar, const std::string& icon,
+                             const std::string& typeOfReward, const std::string& typeOfValue, double value,
+                             std::function<void()> finish);
+  // The event variant; also false for a ticket already claimed.
+  bool DisplayGetRewardEventPopup(int id, TypeOfTicket type, const std::string& avatar, const std::string& icon,
+                                  const std::string& typeOfReward, const std::string& typeOfValue,
+                                  const std::string& strRewardInfo, double value, bool isGetReward, bool isClaimed,
+                                  std::function<void()> finish);
+  // Pays one reward by its kind and value kind, then finish and the battle pass again when loaded.
+  void ClaimRewardBattlePass(int id, TypeOfTicket type, const std::string& typeOfReward,
+                             const std::string& typeOfValue, double value, std::function<void()> finish);
+  // The "item" reward's text: model name, health and damage joined by "-".
+  struct ItemReward {
+    std::string model;
+    int hp = 0;
+    int damage = 0;
+  };
+  static std::optional<ItemReward> ParseItemReward(const std::string& text);
 
   // ======== Offer popups and purchase rewards (menu_manager_offers.cpp) ========
   // Each checks the store ("IAP Unavailable!") and the connection ("No Connection!") first.
@@ -396,6 +417,10 @@ class MenuManager : public Singleton<MenuManager> {
   // Shows a plain popup from its slot (front when asked); false when its template is missing.
   bool ShowSimplePopup(engine::Ref<PopupMenu>& slot, const char* name, bool front);
   static bool IsLive(const PopupMenu* popup);
+  // Marks a battle-pass ticket claimed in its record (normal or event); nothing for Undefine.
+  static void MarkTicketClaimed(int id, TypeOfTicket type, bool event);
+  // The minigame host's event switch picks the battle pass's variant, read on every call.
+  static bool BattlePassIsEvent();
 
   std::optional<VisibleGroup> _visibleGroup;
   bool _hasOpenPopup = false;
@@ -419,7 +444,7 @@ class MenuManager : public Singleton<MenuManager> {
       battlePassIntroPopup, leaderBoardPopup, leaderBoardMainPopup, newLeaguePopup, editNamePopup, selectFlagPopup,
       charProfilePopup, ratingPopup, feedbackPopup, statusDLCPopup, cheatPopup;
   engine::Ref<SettingMenu> settingPopup;
-  engine::Ref<PopupMenu> levelUpPopup, dailyRewardPopup, newItemPopup, winVSPopup;
+  engine::Ref<PopupMenu> levelUpPopup, dailyRewardPopup, newItemPopup, winVSPopup, getRewardPopup, getRewardEventPopup;
   engine::Ref<PopupMenu> noAdsPopup, noAdsNoticePopup, noAdsSubscriptionPopup, noAdsSubscriptionNoticePopup,
       subscriptionRenewalRewardPopup, subscriptionInfoPopup, subGoldMembershipInfoPopup,
       goldMembershipPopup, vipTicketPopup, starterPackPopup, comboOfferPopup, destroyerPopup, skyFallPopup,

@@ -21,12 +21,12 @@ bool StorePurchasesOn() {
   return !store || store->enableGameIAP;
 }
 
-bool IsBattlePassEvent() {
+}  // namespace
+
+bool MenuManager::BattlePassIsEvent() {
   const GameMiniManager* host = GameMiniManager::Instance();
   return host && host->isBattlePassEvent;
 }
-
-}  // namespace
 
 bool MenuManager::ShowSimplePopup(engine::Ref<PopupMenu>& slot, const char* name, bool front) {
   const bool existed = static_cast<bool>(slot);
@@ -99,7 +99,7 @@ bool MenuManager::IsEquipmentOpen() const { return IsLive(equipmentPopup.Get());
 // ---- Battle pass ---------------------------------------------------------------------------------
 
 void MenuManager::InitBattlePass(std::function<void()> finish) {
-  const bool event = IsBattlePassEvent();
+  const bool event = BattlePassIsEvent();
   engine::Ref<PopupMenu>& slot = event ? battlePassEventPopup : battlePassPopup;
   const bool created = !slot;
   PopupMenu* popup = LoadPopupOnce(slot, event ? "BattlePassEventPopup" : "BattlePassPopup", PopupUnderTopFooterTransform());
@@ -109,7 +109,7 @@ void MenuManager::InitBattlePass(std::function<void()> finish) {
 
 void MenuManager::DisplayBattlePass() {
   InitBattlePass(nullptr);
-  PopupMenu* popup = (IsBattlePassEvent() ? battlePassEventPopup : battlePassPopup).Get();
+  PopupMenu* popup = (BattlePassIsEvent() ? battlePassEventPopup : battlePassPopup).Get();
   if (!popup) return;
   GameManager* gm = GameManager::Instance();
   if (gm && gm->GameState) gm->GameState->IsFirstDailyTournament = false;
