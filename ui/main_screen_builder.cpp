@@ -8,6 +8,8 @@
 #include "ui/main_menu.h"
 #include "ui/menu_manager.h"
 #include "ui/menu_tab_btn_ui_handler.h"
+#include "ui/char_profile_popup.h"
+#include "ui/edit_name_popup_menu.h"
 #include "ui/setting_menu.h"
 #include "ui/sound_handler.h"
 #include "ui/top_and_footer_view.h"
@@ -59,6 +61,8 @@ MenuTabBtnUiHandler* BuildTabButton(GameObject* footer, const char* name, const 
 void BuildMainScreenFrame(GameObject* canvas) {
   engine::Engine& engine = engine::Engine::Current();
   SettingMenu::RegisterTemplate(engine);
+  CharProfilePopup::RegisterTemplate(engine);
+  EditNamePopupMenu::RegisterTemplate(engine);
 
   MainMenu* screen = canvas->GetComponentInChildren<MainMenu>(true);
   if (!screen) {

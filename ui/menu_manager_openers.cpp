@@ -10,6 +10,8 @@
 #include "services/game_analytics_manager.h"
 #include "services/game_review_manager.h"
 #include "shop/iap_manager.h"
+#include "ui/char_profile_popup.h"
+#include "ui/edit_name_popup_menu.h"
 #include "ui/menu_manager.h"
 #include "ui/popup_menu.h"
 #include "ui/setting_menu.h"
@@ -183,9 +185,15 @@ void MenuManager::DisplayNewLeague(LeaderBoardTitleIndex, LeagueIndex, const eng
   if (!ShowSimplePopup(newLeaguePopup, "newLeaguePopup", false) && back) back();
 }
 
-void MenuManager::DisplayEditName(const std::string&, int, const engine::Sprite*,
-                                  std::function<void(const std::string&, const std::string&)>) {
-  ShowSimplePopup(editNamePopup, "EditNamePopup", true);
+void MenuManager::DisplayEditName(const std::string& curName, int lengthName, const engine::Sprite* spriteFlag,
+                                  std::function<void(const std::string&, const std::string&)> ok) {
+  if (!ShowSimplePopup(editNamePopup, "EditNamePopup", true)) return;
+  auto* popup = dynamic_cast<EditNamePopupMenu*>(editNamePopup.Get());
+  if (!popup) return;
+  engine::Ref<EditNamePopupMenu> ref(popup);
+  popup->OnSetup(curName, lengthName, spriteFlag, std::move(ok), [ref] {
+    if (ref) ref->MoveOffscreen();
+  });
 }
 
 void MenuManager::DisplaySelectFlag(const engine::Sprite*, std::function<void(const engine::Sprite*)>) {
@@ -194,7 +202,9 @@ void MenuManager::DisplaySelectFlag(const engine::Sprite*, std::function<void(co
 
 void MenuManager::DisplayCharProfilePopup() {
   PopupMenu* popup = LoadPopupOnce(charProfilePopup, "MainCharProfilePopup", PopupTransform());
-  if (popup && !popup->gameObject().activeInHierarchy()) popup->MoveOnscreen(false);
+  if (!popup || popup->gameObject().activeInHierarchy()) return;
+  if (auto* profile = dynamic_cast<CharProfilePopup*>(popup)) profile->Set();
+  popup->MoveOnscreen(false);
 }
 
 void MenuManager::HideCharProfilePopup() {

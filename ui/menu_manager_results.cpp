@@ -65,6 +65,10 @@ void MenuManager::DisplayLevelUpPopup(double value, float progress, bool, std::f
   popup->SetLevelStatUpdate();
   popup->SetProgress(progress);
   popup->SetAdsButtonState(LuckySpinType::LEVEL_UP);
+  const LuckySpinManager* spins = LuckySpinManager::Instance();
+  if (!(spins && spins->GetRewardData(LuckySpinType::LEVEL_UP).enable))
+    if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance())
+      analytics->LuckySpin2DShow(false, MoneyReceivePosition::level_up);
   popup->MoveOnscreen(false);
   if (gm && gm->GameState && gm->GameState->Progress == 1)
     if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) analytics->FTUE_Events(41);
