@@ -10,6 +10,8 @@
 #include "ui/menu_tab_btn_ui_handler.h"
 #include "ui/char_profile_popup.h"
 #include "ui/edit_name_popup_menu.h"
+#include "ui/feedback_popup_menu.h"
+#include "ui/rating_popup_menu.h"
 #include "ui/setting_menu.h"
 #include "ui/sound_handler.h"
 #include "ui/top_and_footer_view.h"
@@ -63,6 +65,8 @@ void BuildMainScreenFrame(GameObject* canvas) {
   SettingMenu::RegisterTemplate(engine);
   CharProfilePopup::RegisterTemplate(engine);
   EditNamePopupMenu::RegisterTemplate(engine);
+  RatingPopupMenu::RegisterTemplate(engine);
+  FeedbackPopupMenu::RegisterTemplate(engine);
 
   MainMenu* screen = canvas->GetComponentInChildren<MainMenu>(true);
   if (!screen) {

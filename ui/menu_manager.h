@@ -287,6 +287,7 @@ class MenuManager : public Singleton<MenuManager> {
   void DisplayRatingManual(std::function<void()> back);
   // The rating popup is there and the review manager's gate lets it open (counting the opening).
   bool RatingGateOpens(const std::function<void()>& back);
+  void ShowRatingPopup(const std::string& previousFunction, std::function<void()> back);
   void DisplayFeedback(std::function<void()> back);
   void DisplayStatusDLCPopup();
   void HideStatusDLCPopup();

@@ -12,6 +12,8 @@
 #include "shop/iap_manager.h"
 #include "ui/char_profile_popup.h"
 #include "ui/edit_name_popup_menu.h"
+#include "ui/feedback_popup_menu.h"
+#include "ui/rating_popup_menu.h"
 #include "ui/menu_manager.h"
 #include "ui/popup_menu.h"
 #include "ui/setting_menu.h"
@@ -222,12 +224,18 @@ void MenuManager::DisplayRating(std::function<void()> back, std::function<void()
   // Asked before the review manager, which counts the opening.
   if (HasOpenPopup()) return;
   if (!RatingGateOpens(back)) return;
-  ShowSimplePopup(ratingPopup, "ratingPopup", false);
+  const GameReviewManager* review = GameReviewManager::Instance();
+  ShowRatingPopup(review ? review->GetPreviousFunction() : std::string(), std::move(back));
   if (afterShowPopupAct) afterShowPopupAct();
 }
 
 void MenuManager::DisplayRatingManual(std::function<void()> back) {
-  if (RatingGateOpens(back)) ShowSimplePopup(ratingPopup, "ratingPopup", false);
+  if (RatingGateOpens(back)) ShowRatingPopup("", std::move(back));
+}
+
+void MenuManager::ShowRatingPopup(const std::string& previousFunction, std::function<void()> back) {
+  ShowSimplePopup(ratingPopup, "ratingPopup", false);
+  if (auto* popup = dynamic_cast<RatingPopupMenu*>(ratingPopup.Get())) popup->OnSetup(previousFunction, std::move(back));
 }
 
 bool MenuManager::RatingGateOpens(const std::function<void()>& back) {
@@ -242,7 +250,11 @@ bool MenuManager::RatingGateOpens(const std::function<void()>& back) {
 }
 
 void MenuManager::DisplayFeedback(std::function<void()> back) {
-  if (!ShowSimplePopup(feedbackPopup, "FeedbackPopup", false) && back) back();
+  if (!ShowSimplePopup(feedbackPopup, "FeedbackPopup", false)) {
+    if (back) back();
+    return;
+  }
+  if (auto* popup = dynamic_cast<FeedbackPopupMenu*>(feedbackPopup.Get())) popup->OnSetup(std::move(back));
 }
 
 void MenuManager::DisplayStatusDLCPopup() { ShowSimplePopup(statusDLCPopup, "StatusDLCPopup", false); }
