@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: deps configure build run test asan test-asan bench clean
+.PHONY: deps configure build run test asan test-asan bench fuzz-build fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -30,6 +30,19 @@ asan: deps build/asan/build.ninja
 
 test-asan: asan
 	ctest --preset asan
+
+# libFuzzer targets (clang): `make fuzz` runs each for FUZZ_SECONDS (default 10 minutes).
+FUZZ_SECONDS ?= 600
+export FUZZ_SECONDS
+
+build/fuzz/build.ninja: CMakeLists.txt CMakePresets.json | deps
+	cmake --preset fuzz
+
+fuzz-build: deps build/fuzz/build.ninja
+	cmake --build --preset fuzz -j $(JOBS)
+
+fuzz: fuzz-build
+	scripts/fuzz
 
 bench: build
 	@for b in build/default/bench/bench_*; do $$b; done

@@ -4,6 +4,7 @@
 #include "ads/game_ads_manager.h"
 #include "core/remote_config_reader.h"
 #include "engine/engine.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 #include "ui/main_menu.h"
 
@@ -16,7 +17,7 @@ constexpr const char* kClass = "GameAdsManager";
 Json Document(const std::string& key) {
   const std::string text = RemoteConfigReader::ValueOf(key);
   if (text.empty()) return Json::object();
-  Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  Json doc = engine::ParseJson(text);
   if (doc.is_object()) return doc;
   engine::Log::Warning("[GameAdsManager] {} is not a JSON object; its values are kept", key);
   return Json::object();
@@ -47,7 +48,12 @@ struct Fields {
     return *this;
   }
   const Fields& operator()(const char* name, float& field) const {
-    if (const Json* v = Find(name)) v->is_number() ? void(field = v->get<float>()) : Warn(name);
+    // Checked before narrowing, so a number beyond float range never becomes infinite.
+    if (const Json* v = Find(name))
+      v->is_number() && RemoteConfigReader::InRange(v->get<double>(), -RemoteConfigReader::MaxFloat,
+                                                    RemoteConfigReader::MaxFloat)
+          ? void(field = static_cast<float>(v->get<double>()))
+          : Warn(name);
     return *this;
   }
   const Fields& operator()(const char* name, std::string& field) const {

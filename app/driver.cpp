@@ -11,6 +11,7 @@
 
 #include "engine/files.h"
 #include "engine/ui/screen_readout.h"
+#include "engine/strings.h"
 
 namespace cavolta {
 
@@ -19,13 +20,6 @@ namespace {
 std::int64_t RealNowMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
-}
-
-std::string Trim(std::string_view s) {
-  const auto b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string_view::npos) return {};
-  const auto e = s.find_last_not_of(" \t\r\n");
-  return std::string(s.substr(b, e - b + 1));
 }
 
 std::vector<std::string> SplitWords(std::string_view s) {
@@ -139,7 +133,7 @@ void Driver::RunRealTime(double seconds) {
 }
 
 bool Driver::Execute(std::string_view rawLine, const std::string& source, int lineNumber) {
-  const std::string line = Trim(rawLine);
+  const std::string line(engine::Trim(rawLine));
   if (line.empty() || line[0] == '#') return true;
   auto fail = [&](const std::string& what) {
     err_ << source << ":" << lineNumber << ": " << line << ": " << what << "\n";
@@ -148,7 +142,7 @@ bool Driver::Execute(std::string_view rawLine, const std::string& source, int li
   };
   const auto space = line.find_first_of(" \t");
   const std::string name = line.substr(0, space);
-  const std::string rest = space == std::string::npos ? std::string() : Trim(line.substr(space));
+  const std::string rest = space == std::string::npos ? std::string() : std::string(engine::Trim(line.substr(space)));
   const DriverCommand* command = nullptr;
   for (const auto& c : commands_)
     if (c.name == name) command = &c;
@@ -217,7 +211,7 @@ int Driver::Play(std::istream& in, bool interactive) {
     ++lineNumber;
     const auto now = std::chrono::steady_clock::now();
     RunRealTime(std::chrono::duration<double>(now - last).count());
-    const std::string trimmed = Trim(line);
+    const std::string trimmed(engine::Trim(line));
     Execute(line, "stdin", lineNumber);
     if (!running()) break;  // `quit` ends play
     if (!trimmed.empty() && trimmed[0] != '#' && trimmed != "ui" && trimmed != "help")

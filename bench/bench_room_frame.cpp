@@ -1,47 +1,96 @@
-// One frame of the idle training room after start-up: the room's cycle countdown and payout, the
-// top bar, both upgrade rows, the offline earnings and every other manager of the game scene.
+// One frame of the idle training room after start-up (the cycle countdown and payout, the top bar,
+// both upgrade rows, the character's animator, the offline earnings and every other manager of the
+// game scene), for a fresh player and for the late game (the last level and map, 10,000 purchase
+// records, every equipment item), each beside a bare loop making as many virtual calls as that
+// frame makes into components and hooks.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
-#include "core/game_manager.h"
-#include "core/game_state.h"
-#include "game/game_scenes.h"
-#include "core/launch_options.h"
-#include "core/time_sync.h"
-#include "engine/engine.h"
-#include "engine/files.h"
-#include "room/game_room_manager.h"
+#include "bench/late_game_state.h"
 
 namespace {
 
-void BM_IdleTrainingRoomFrame(benchmark::State& state) {
-  const std::string dir = std::filesystem::temp_directory_path().string() + "/cavolta_bench_room";
-  std::filesystem::remove_all(dir);
-  engine::files::EnsureDirectory(dir);
-  LaunchOptions::Current() = LaunchOptions{};
-  LaunchOptions::Current().offline = true;
-  TimeSync::Invalidate();
-  engine::Engine e(engine::EngineOptions{.dataDir = dir});
-  e.network().SetReachable(false);
-  RegisterGameScenes(e);
-  e.scenes().LoadScene(kGameSceneName);
-  bool done = false;
-  GameManager::Instance()->CallbackWhenLoadGameDone.Add([&done] { done = true; });
-  for (int i = 0; !done && i < 60 * 60; ++i) e.Step(1.0 / 60);
-  if (!done || !GameRoomManager::Instance() || !GameRoomManager::Instance()->IsRoomSceneLoaded()) {
+enum Kind { kFresh = 0, kLate = 1 };
+
+std::string FolderFor(Kind kind) {
+  return std::filesystem::temp_directory_path().string() + (kind == kLate ? "/cavolta_bench_room_late" : "/cavolta_bench_room");
+}
+
+// The room booted for `kind`, on a folder prepared as a player would leave it.
+std::unique_ptr<bench::BootedGame> BootRoom(Kind kind) {
+  const std::string dir = FolderFor(kind);
+  if (kind == kLate) {
+    if (!bench::WriteLateGameSave(dir)) return nullptr;
+  } else {
+    std::filesystem::remove_all(dir);
+    engine::files::EnsureDirectory(dir);
+  }
+  auto game = std::make_unique<bench::BootedGame>(dir);
+  if (!game->room) return nullptr;
+  return game;
+}
+
+void BM_IdleRoomFrame(benchmark::State& state) {
+  const Kind kind = static_cast<Kind>(state.range(0));
+  auto game = BootRoom(kind);
+  if (!game) {
     state.SkipWithError("the training room did not finish loading");
     return;
   }
-  e.RunFor(5);  // past the tutorial check and the first cycles
   // The measured frames must be a working room: its cycles (2 s at most) keep paying.
-  const GameState* player = GameManager::Instance()->GameState;
+  const GameState* player = GameManager::CurrentState();
   const double money = player ? player->GetMoney() : 0;
-  for (auto _ : state) e.Step(1.0 / 60);
-  if (state.iterations() >= 240 && (!player || !(player->GetMoney() > money))) state.SkipWithError("the room paid nothing while measured");
-  LaunchOptions::Current() = LaunchOptions{};
+  for (auto _ : state) game->engine->Step(1.0 / 60);
+  if (state.iterations() >= 240 && (!player || !(player->GetMoney() > money)))
+    state.SkipWithError("the room paid nothing while measured");
+  state.counters["calls"] = static_cast<double>(game->engine->UpdateCallCount());
+  state.counters["purchases"] = player ? static_cast<double>(player->Purchasings.size()) : 0;
+  state.counters["level"] = player ? player->Progress : 0;
+  state.SetLabel(kind == kLate ? "late game" : "fresh");
 }
+BENCHMARK(BM_IdleRoomFrame)->Arg(kFresh)->Arg(kLate)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK(BM_IdleTrainingRoomFrame)->Unit(benchmark::kMicrosecond);
+// The bare loop: the same number of virtual calls, through base pointers, with two
+// implementations so the compiler cannot guess the target.
+struct Part {
+  virtual ~Part() = default;
+  virtual void Update() = 0;
+};
+struct CountingPart final : Part {
+  long long n = 0;
+  void Update() override { ++n; }
+};
+struct OtherPart final : Part {
+  long long n = 0;
+  void Update() override { n += 2; }
+};
+
+void BM_BareUpdateLoop(benchmark::State& state) {
+  std::size_t calls = 0;
+  {
+    auto game = BootRoom(static_cast<Kind>(state.range(0)));
+    if (!game) {
+      state.SkipWithError("the training room did not finish loading");
+      return;
+    }
+    calls = game->engine->UpdateCallCount();
+  }
+  std::vector<std::unique_ptr<Part>> parts;
+  for (std::size_t i = 0; i < calls; ++i) {
+    if (i % 7 == 6) parts.push_back(std::make_unique<OtherPart>());
+    else parts.push_back(std::make_unique<CountingPart>());
+  }
+  for (auto _ : state) {
+    for (const auto& p : parts) p->Update();
+    benchmark::ClobberMemory();
+  }
+  state.counters["calls"] = static_cast<double>(calls);
+  state.SetLabel(state.range(0) == kLate ? "late game" : "fresh");
+}
+BENCHMARK(BM_BareUpdateLoop)->Arg(kFresh)->Arg(kLate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

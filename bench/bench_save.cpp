@@ -1,7 +1,8 @@
-// Saving and loading a late-game player state, each beside its floor:
-//   BM_SaveGame   (serialise + the backup rename + the atomic write)  vs  BM_WriteBytesFloor (the same
-//                 bytes through the same atomic write: temporary file, flush, rename, folder sync);
-//                 BM_WriteBytesRaw shows the plain write, flush and rename without the folder sync;
+// Saving and loading a large late-game player state (four times the size the game's saves had when
+// this was first measured), each beside its floor:
+//   BM_SaveGame   (serialise + the backup rename + the atomic write)  vs  BM_WriteBytesFloor (one
+//                 write, one fsync and one rename of the same bytes); BM_WriteBytesAtomicWithFolderSync
+//                 shows the general atomic write, which syncs the folder as well;
 //   BM_LoadState  (read the file + build the state)                   vs  BM_ParseFloor (parsing the
 //                 same text into the JSON object model alone).
 #include <benchmark/benchmark.h>
@@ -20,8 +21,10 @@
 
 namespace {
 
-// Many levels, maps and years of play: long lists everywhere the game appends.
-void FillLateGame(GameState& s) {
+// Many levels, maps and years of play: long lists everywhere the game appends, `scale` times the
+// lists first measured (111.8 KB of save text at scale 1).
+constexpr int kScale = 4;
+void FillLateGame(GameState& s, int scale = kScale) {
   s.Init("2.4.1");
   s.Progress = 480;
   s.Map = 9;
@@ -29,7 +32,7 @@ void FillLateGame(GameState& s) {
   s.TotalMoneyEarned = 4.5e27;
   s.GetUserProperty()->Money = 1.234567890123e25;
   for (int i = 0; i < 26; ++i) s.GetUserProperty()->TutorialViewed.push_back(static_cast<TutorialStates>(i));
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < 300 * scale; ++i) {
     s.ClaimVipTicket(i);
     s.ClaimFreeTicket(i);
     s.ClaimVipTicketEvent(i);
@@ -42,10 +45,10 @@ void FillLateGame(GameState& s) {
   }
   for (int c = 1; c <= 3; ++c)
     for (const char* g : {"Power", "Weight"}) s.UpdateTask("C" + std::to_string(c), g, 99, 12);
-  for (int i = 0; i < 200; ++i) s.Purchasing(static_cast<IAPItem>(1 + i % 20), "receipt-" + std::string(120, 'r'));
-  for (int i = 0; i < 80; ++i) s.AddNewEquipmentItem(i, 10 + i % 5, 0.05f * static_cast<float>(i % 9), 0.013f * static_cast<float>(i % 7));
+  for (int i = 0; i < 200 * scale; ++i) s.Purchasing(static_cast<IAPItem>(1 + i % 20), "receipt-" + std::string(120, 'r'));
+  for (int i = 0; i < 80 * scale; ++i) s.AddNewEquipmentItem(i, 10 + i % 5, 0.05f * static_cast<float>(i % 9), 0.013f * static_cast<float>(i % 7));
   for (int i = 0; i < 9; ++i) s.AddNewOutfitItem(i, "Outfit " + std::to_string(i), "Sprites/Outfit/" + std::to_string(i));
-  for (int i = 0; i < 150; ++i) {
+  for (int i = 0; i < 150 * scale; ++i) {
     s.Submain.Purchased(i);
     s.Submain.Update("Node" + std::to_string(i), i % 4);
     s.AddNewModel("Skin_" + std::to_string(i));
@@ -93,17 +96,6 @@ void BM_WriteBytesFloor(benchmark::State& st) {
   FillLateGame(state);
   const std::string text = SaveFileFormat::Write(state);
   const std::string path = folder.path + "/game-save.json";
-  for (auto _ : st) benchmark::DoNotOptimize(engine::files::WriteFileAtomic(path, text));
-}
-BENCHMARK(BM_WriteBytesFloor)->Unit(benchmark::kMicrosecond);
-
-void BM_WriteBytesRaw(benchmark::State& st) {
-  Folder folder;
-  engine::Engine engine(Options(folder.path));
-  GameState state;
-  FillLateGame(state);
-  const std::string text = SaveFileFormat::Write(state);
-  const std::string path = folder.path + "/game-save.json";
   const std::string tmp = path + ".tmp";
   for (auto _ : st) {
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -112,8 +104,20 @@ void BM_WriteBytesRaw(benchmark::State& st) {
     ::close(fd);
     std::rename(tmp.c_str(), path.c_str());
   }
+  st.counters["bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(BM_WriteBytesRaw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteBytesFloor)->Unit(benchmark::kMicrosecond);
+
+void BM_WriteBytesAtomicWithFolderSync(benchmark::State& st) {
+  Folder folder;
+  engine::Engine engine(Options(folder.path));
+  GameState state;
+  FillLateGame(state);
+  const std::string text = SaveFileFormat::Write(state);
+  const std::string path = folder.path + "/game-save.json";
+  for (auto _ : st) benchmark::DoNotOptimize(engine::files::WriteFileAtomic(path, text));
+}
+BENCHMARK(BM_WriteBytesAtomicWithFolderSync)->Unit(benchmark::kMicrosecond);
 
 void BM_SerialiseOnly(benchmark::State& st) {
   engine::Engine engine;

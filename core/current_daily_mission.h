@@ -2,7 +2,7 @@
 // The daily mission in progress: how far it is, and the mission itself (none between missions).
 #include <optional>
 
-#include "progression/daily_mission_item_property.h"
+#include "core/daily_mission_item_property.h"
 
 class CurrentDailyMission {
  public:

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/singleton.h"
-#include "services/asset_bundle.h"
+#include "core/asset_bundle.h"
 
 class DatabaseManager : public Singleton<DatabaseManager> {
  public:

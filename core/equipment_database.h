@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/asset_bundle.h"
+#include "core/asset_bundle.h"
 
 class GameState;
 

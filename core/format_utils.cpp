@@ -5,14 +5,9 @@
 #include <stdexcept>
 
 #include "engine/log.h"
+#include "engine/strings.h"
 
 namespace {
-std::string_view Trim(std::string_view s) {
-  const auto first = s.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(" \t\r\n");
-  return s.substr(first, last - first + 1);
-}
 
 std::vector<std::string_view> Split(std::string_view value, char separator) {
   std::vector<std::string_view> parts;
@@ -30,7 +25,7 @@ std::vector<std::string_view> Split(std::string_view value, char separator) {
 }  // namespace
 
 bool FormatUtils::TryParseFloat(std::string_view text, float& out) {
-  text = Trim(text);
+  text = engine::Trim(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return false;
   float value = 0;
@@ -41,7 +36,7 @@ bool FormatUtils::TryParseFloat(std::string_view text, float& out) {
 }
 
 bool FormatUtils::TryParseInt(std::string_view text, int& out) {
-  text = Trim(text);
+  text = engine::Trim(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return false;
   int value = 0;

@@ -85,7 +85,9 @@ class GameManager : public Singleton<GameManager> {
   void OpenServicesLink();
   void OpenPolicyLink();
   void EnsureInitIAPManager(std::function<void()> callback);
-  void EnsureInitIAPManager(std::function<void()> onInternetConnectSuccess, std::function<void()> onInternetConnectFail);
+  // `onGiveUp` (may be empty) runs when the store turns out to be unavailable, after its alert.
+  void EnsureInitIAPManager(std::function<void()> onInternetConnectSuccess, std::function<void()> onInternetConnectFail,
+                            std::function<void()> onGiveUp = {});
   engine::Routine ReInitIAPManager(std::function<void()> finish, std::function<void()> isIAPDisable);
   // Whether a cheat list ("1.2.0, 1.3.0") names this version exactly.
   static bool CheatListNamesVersion(const std::string& list, const std::string& version);

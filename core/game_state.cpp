@@ -102,6 +102,17 @@ int GameState::RepairWalletMoney() {
   return repaired;
 }
 
+int GameState::RepairLevelAndMap() {
+  constexpr int kTop = std::numeric_limits<int>::max() - 1;
+  int repaired = 0;
+  for (int* value : {&Progress, &Map}) {
+    if (*value <= kTop) continue;
+    *value = kTop;
+    ++repaired;
+  }
+  return repaired;
+}
+
 double GameState::NowEndPlaySeconds() {
   return static_cast<double>(DateTime::UtcNow().Ticks()) / TimeSpan::TicksPerSecond;
 }
@@ -271,17 +282,26 @@ double GameState::TotalMoneyPerSecond() const {
   return boost * (b + b * equipment + b * pet);
 }
 
-std::pair<bool, std::string> GameState::GetMultiplierValue() const {
+GameState::Multiplier GameState::GetMultiplier() const {
   const GameRoomManager* room = GameRoomManager::Instance();
-  const bool pet = (CatOfferPurchased() || CatTrialRunning()) && room && room->PetPatrolHandler();
   const GameAdsManager* ads = GameAdsManager::Instance();
-  const bool boost = ads ? ads->IsX2() : DoubleIncomePurchased();
+  Multiplier m;
+  m.pet = (CatOfferPurchased() || CatTrialRunning()) && room && room->PetPatrolHandler();
+  m.boost = ads ? ads->IsX2() : DoubleIncomePurchased();
   const double factor = GetPetAddOnPercentFactor() + 1.0;
-  std::string text;
-  if (pet && boost) text = fmt::format("x{:.1f}", factor * 2);
-  else if (pet) text = fmt::format("x{:.1f}", factor);
-  else if (boost) text = fmt::format("x{}", 2);
-  return {pet || boost, text};
+  m.factor = m.pet ? (m.boost ? factor * 2 : factor) : (m.boost ? 2 : 1);
+  return m;
+}
+
+std::string GameState::MultiplierText(const Multiplier& m) {
+  if (m.pet) return fmt::format("x{:.1f}", m.factor);
+  if (m.boost) return fmt::format("x{}", 2);
+  return {};
+}
+
+std::pair<bool, std::string> GameState::GetMultiplierValue() const {
+  const Multiplier m = GetMultiplier();
+  return {m.Shown(), MultiplierText(m)};
 }
 
 void GameState::Update() {

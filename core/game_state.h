@@ -5,6 +5,7 @@
 //
 // Currencies change only through the operations below (AddMoney, AddCoin, AddAdFreeTicket), never
 // through the wallet fields. No operation stores a non-finite money amount.
+#include <bitset>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -94,6 +95,8 @@ class GameState {
   std::vector<int> EarningSpeedPercentModifies;
   std::vector<TaskProperty> Tasks;
   std::vector<UserProperty> Users;
+  // Written only through RecordPurchase and ClearPurchaseRecords, which keep the owned-product
+  // flags beside it (the save reader re-records what it read).
   std::vector<::Purchasing> Purchasings;
   bool IsRestoredVipTicket = false;
   bool IsRestoredRemoveAds = false;
@@ -249,6 +252,9 @@ class GameState {
   void Init(const std::string& version);
   // Makes every wallet's money finite: NaN becomes 0, +-Infinity 1E+36 or 0. Returns how many
   // wallets were repaired.
+  // Levels and maps far beyond any table keep room for "the next one" (Progress + 1, Map + 1), so
+  // a damaged save never overflows them; returns how many were repaired.
+  int RepairLevelAndMap();
   int RepairWalletMoney();
   // Seconds since EndPlayTime on a UTC basis, never negative.
   double OfflineSecondsSinceEndPlay() const;
@@ -285,6 +291,17 @@ class GameState {
   float GetPetAddOnPercentFactor() const;
   double TotalMoneyPerSecond() const;
   bool IsTotalMoneyPerSecondAvailable() const { return TotalMoneyPerSecond() > 0; }
+  // The top bars' multiplier badge: the pet's bonus, double income, and the factor shown.
+  struct Multiplier {
+    bool pet = false;
+    bool boost = false;
+    double factor = 1;
+    bool Shown() const { return pet || boost; }
+    bool operator==(const Multiplier&) const = default;
+  };
+  Multiplier GetMultiplier() const;
+  // "x2", "x1.2", "x2.4"; empty when the badge is not shown.
+  static std::string MultiplierText(const Multiplier& multiplier);
   std::pair<bool, std::string> GetMultiplierValue() const;
   // Per frame: end-of-play time, play time, and at most one payout.
   void Update();
@@ -302,6 +319,11 @@ class GameState {
   void IncreaseTaskExpCustom(const std::string& customer, const std::string& id, int increaseAmount);
 
   // ---- Purchase records and shop notices -----------------------------------------------------
+  // The one way a purchase record is added: the record's product becomes owned.
+  void RecordPurchase(::Purchasing record);
+  // The one way records are removed: those `which` selects (only the first with `firstOnly`);
+  // the owned-product flags are worked out again from what is left. Returns how many went.
+  std::size_t ClearPurchaseRecords(const std::function<bool(const ::Purchasing&)>& which, bool firstOnly = false);
   void Purchasing(const std::string& productID, const std::string& packId, const std::string& receipt);
   void Purchasing(IAPItem iapType, const std::string& receipt);
   void ClearPurchasedData(IAPItem iapItem);
@@ -391,7 +413,12 @@ class GameState {
 
  private:
   static std::string ProductIdOf(IAPItem item);
-  bool Owns(IAPItem item) const { return HasPurchasing(ProductIdOf(item)); }
+  bool Owns(IAPItem item) const { return owned_.test(static_cast<std::size_t>(item)); }
+  // The product a record is for: its pack id, else (records that kept none) its product id.
+  static std::optional<IAPItem> ProductOf(const ::Purchasing& record);
+  // Kept with Purchasings: a product owned has at least one record. Looked up every frame, so
+  // never worked out from the records there.
+  std::bitset<32> owned_;
   void RaiseUserProperty(const char* name, int value);
   // Saves at once when this is the state the save manager holds.
   void SaveNow();

@@ -83,12 +83,41 @@ std::string GameState::ProductIdOf(IAPItem item) {
   return store ? store->GetProductId(item) : DefaultProductId(item);
 }
 
+std::optional<IAPItem> GameState::ProductOf(const ::Purchasing& record) {
+  if (const auto item = ParseIAPItem(record.PackID)) return item;
+  for (int i = static_cast<int>(IAPItem::IAP_COIN_PACK_1); i <= static_cast<int>(IAPItem::IAP_GOLD_MEMBERSHIP); ++i)
+    if (ProductIdOf(static_cast<IAPItem>(i)) == record.ProductID) return static_cast<IAPItem>(i);
+  return std::nullopt;
+}
+
+void GameState::RecordPurchase(::Purchasing record) {
+  if (const auto item = ProductOf(record)) owned_.set(static_cast<std::size_t>(*item));
+  Purchasings.push_back(std::move(record));
+}
+
+std::size_t GameState::ClearPurchaseRecords(const std::function<bool(const ::Purchasing&)>& which, bool firstOnly) {
+  std::size_t removed = 0;
+  if (firstOnly) {
+    const auto it = std::find_if(Purchasings.begin(), Purchasings.end(), which);
+    if (it != Purchasings.end()) {
+      Purchasings.erase(it);
+      removed = 1;
+    }
+  } else {
+    removed = std::erase_if(Purchasings, which);
+  }
+  owned_.reset();
+  for (const ::Purchasing& record : Purchasings)
+    if (const auto item = ProductOf(record)) owned_.set(static_cast<std::size_t>(*item));
+  return removed;
+}
+
 void GameState::Purchasing(const std::string& productID, const std::string& packId, const std::string& receipt) {
-  Purchasings.emplace_back(productID, packId, receipt);
+  RecordPurchase(::Purchasing(productID, packId, receipt));
 }
 
 void GameState::Purchasing(IAPItem iapType, const std::string& receipt) {
-  Purchasings.emplace_back(ProductIdOf(iapType), std::string(ToString(iapType)), receipt);
+  RecordPurchase(::Purchasing(ProductIdOf(iapType), std::string(ToString(iapType)), receipt));
   switch (iapType) {
     case IAPItem::IAP_REMOVE_ADS: IsRestoredRemoveAds = true; break;
     case IAPItem::IAP_VIP_TICKET: IsRestoredVipTicket = true; break;
@@ -102,9 +131,7 @@ void GameState::Purchasing(IAPItem iapType, const std::string& receipt) {
 
 void GameState::ClearPurchasedData(IAPItem iapItem) {
   const std::string_view name = ToString(iapItem);
-  const auto it = std::find_if(Purchasings.begin(), Purchasings.end(),
-                               [&](const ::Purchasing& p) { return p.PackID == name; });
-  if (it != Purchasings.end()) Purchasings.erase(it);
+  ClearPurchaseRecords([&](const ::Purchasing& p) { return p.PackID == name; }, true);
 }
 
 bool GameState::HasPurchasing(const std::string& productID) const {
@@ -179,7 +206,9 @@ void GameState::CheckTournamentDailyNotice() {
 // ---- Tutorials -------------------------------------------------------------------------------
 
 bool GameState::IsTutorialFinished(NewTutorialName name) const {
-  return Contains(FinishedNewTutorial, std::string(ToString(name)));
+  const std::string_view wanted = ToString(name);
+  return std::any_of(FinishedNewTutorial.begin(), FinishedNewTutorial.end(),
+                     [&](const std::string& finished) { return finished == wanted; });
 }
 
 void GameState::SaveTutorialProgress(NewTutorialName name, std::function<void()> finishSaveTutorial) {

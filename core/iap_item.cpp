@@ -1,5 +1,6 @@
 #include "core/iap_item.h"
 
+#include <array>
 #include <utility>
 
 #include "core/enum_names.h"
@@ -59,8 +60,17 @@ std::string_view ToString(IAPItem item) { return EnumNameOf(kNames, item); }
 
 std::optional<IAPItem> ParseIAPItem(std::string_view packId) { return EnumParse(kNames, packId); }
 
-std::string DefaultProductId(IAPItem item) {
-  const std::string_view suffix = EnumNameOf(kSuffixes, item);
-  if (suffix.empty()) return {};
-  return "com.harbisk.cavolta." + std::string(suffix);
+const std::string& DefaultProductId(IAPItem item) {
+  // Built once: the owned-product checks and the store ask for them often.
+  static const auto ids = [] {
+    std::array<std::string, static_cast<std::size_t>(IAPItem::IAP_GOLD_MEMBERSHIP) + 1> built;
+    for (std::size_t i = 0; i < built.size(); ++i) {
+      const std::string_view suffix = EnumNameOf(kSuffixes, static_cast<IAPItem>(i));
+      if (!suffix.empty()) built[i] = "com.harbisk.cavolta." + std::string(suffix);
+    }
+    return built;
+  }();
+  static const std::string none;
+  const auto index = static_cast<std::size_t>(item);
+  return index < ids.size() ? ids[index] : none;
 }

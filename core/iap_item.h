@@ -35,7 +35,7 @@ std::string_view ToString(IAPItem item);
 // The item named by a pack id; nothing when the text names no item.
 std::optional<IAPItem> ParseIAPItem(std::string_view packId);
 // The built-in store product id ("com.harbisk.cavolta.remove_ad"); empty for NA.
-std::string DefaultProductId(IAPItem item);
+const std::string& DefaultProductId(IAPItem item);
 // Permanent products (14 to 18) and subscriptions (19, 20): bought once, owned for good.
 constexpr bool IsPermanentOrSubscription(IAPItem item) {
   return item >= IAPItem::IAP_REMOVE_ADS && item <= IAPItem::IAP_GOLD_MEMBERSHIP;

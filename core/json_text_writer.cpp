@@ -166,33 +166,44 @@ void JsonTextWriter::AppendDouble(double value, std::string& out) {
 
 void JsonTextWriter::AppendString(std::string_view text, std::string& out) {
   out += '"';
+  // Runs that need no escaping (most of a save's text) go in with one append each.
+  std::size_t run = 0;
+  const auto flush = [&](std::size_t end) {
+    if (end > run) out.append(text.data() + run, end - run);
+  };
   for (std::size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+      ++i;
+      continue;
+    }
+    if (c >= 0x80) {
+      if (const std::size_t n = Utf8SequenceLength(text, i)) {
+        i += n;
+        continue;
+      }
+    }
+    flush(i);
     switch (c) {
-      case '"': out += "\\\""; ++i; continue;
-      case '\\': out += "\\\\"; ++i; continue;
-      case '\n': out += "\\n"; ++i; continue;
-      case '\r': out += "\\r"; ++i; continue;
-      case '\t': out += "\\t"; ++i; continue;
-      case '\b': out += "\\b"; ++i; continue;
-      case '\f': out += "\\f"; ++i; continue;
-      default: break;
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      default:
+        if (c < 0x20) {
+          char esc[8];
+          std::snprintf(esc, sizeof esc, "\\u%04x", c);
+          out += esc;
+        } else {
+          out += "\xEF\xBF\xBD";  // U+FFFD for a broken byte
+        }
     }
-    if (c < 0x20) {
-      char esc[8];
-      std::snprintf(esc, sizeof esc, "\\u%04x", c);
-      out += esc;
-      ++i;
-      continue;
-    }
-    const std::size_t n = Utf8SequenceLength(text, i);
-    if (n == 0) {
-      out += "\xEF\xBF\xBD";  // U+FFFD for a broken byte
-      ++i;
-      continue;
-    }
-    out.append(text.substr(i, n));
-    i += n;
+    ++i;
+    run = i;
   }
+  flush(text.size());
   out += '"';
 }

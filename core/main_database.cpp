@@ -224,7 +224,11 @@ bool MainDatabase::LoadDatabase(const std::string& customer, const std::string& 
   }
 
   _database[customer] = std::move(groups);
-  _level[customer] = std::move(levels);
+  LevelTable& levelTable = _level[customer];
+  levelTable.rows = std::move(levels);
+  levelTable.keyedByPosition = true;
+  for (std::size_t i = 0; i < levelTable.rows.size(); ++i)
+    if (levelTable.rows[i]->ID != static_cast<int>(i) + 1) levelTable.keyedByPosition = false;
   _info.push_back(std::move(info));
   std::stable_sort(_info.begin(), _info.end(), [](const auto& a, const auto& b) { return a->ID < b->ID; });
   NewTutorialDictionary = std::move(tutorials);
@@ -275,16 +279,26 @@ std::shared_ptr<Infoset> MainDatabase::GetFirstCustomerInfo() { return _info.emp
 
 // ---- level queries ----------------------------------------------------------------------------
 
-const MainDatabase::LevelList& MainDatabase::GetAllLevels(const std::string& customer) {
+const MainDatabase::LevelTable* MainDatabase::TableOf(const std::string& customer) {
   const auto it = _level.find(customer);
-  return it == _level.end() ? kNoLevels : it->second;
+  return it == _level.end() ? nullptr : &it->second;
+}
+
+std::shared_ptr<LevelSet> MainDatabase::LevelTable::Find(int id) const {
+  if (keyedByPosition) return id >= 1 && static_cast<std::size_t>(id) <= rows.size() ? rows[static_cast<std::size_t>(id) - 1] : nullptr;
+  for (const auto& row : rows)
+    if (row->ID == id) return row;
+  return nullptr;
+}
+
+const MainDatabase::LevelList& MainDatabase::GetAllLevels(const std::string& customer) {
+  const LevelTable* table = TableOf(customer);
+  return table ? table->rows : kNoLevels;
 }
 
 std::shared_ptr<LevelSet> MainDatabase::FindLevel(const std::string& customer, int id) {
-  for (const auto& row : GetAllLevels(customer)) {
-    if (row->ID == id) return row;
-  }
-  return nullptr;
+  const LevelTable* table = TableOf(customer);
+  return table ? table->Find(id) : nullptr;
 }
 
 MainDatabase::LevelList MainDatabase::GetLevels(const std::string& customer, int map) {
@@ -296,10 +310,12 @@ MainDatabase::LevelList MainDatabase::GetLevels(const std::string& customer, int
 }
 
 std::shared_ptr<LevelSet> MainDatabase::GetLevelInfo(const std::string& customer, int map, int index, bool includeMap) {
-  const LevelList& rows = GetAllLevels(customer);
-  if (index == 1) return rows.empty() ? nullptr : rows.front();
-  for (const auto& row : rows) {
-    if (row->ID == index && (!includeMap || row->Map == map)) return row;
+  const LevelTable* table = TableOf(customer);
+  if (!table || table->rows.empty()) return nullptr;
+  if (index == 1) return table->rows.front();
+  if (!includeMap) return table->Find(index);
+  for (const auto& row : table->rows) {
+    if (row->ID == index && row->Map == map) return row;
   }
   return nullptr;
 }

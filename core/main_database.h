@@ -12,7 +12,7 @@
 #include "core/minigame_database.h"
 #include "core/new_tutorial_system_database.h"
 #include "engine/math.h"
-#include "services/asset_bundle.h"
+#include "core/asset_bundle.h"
 
 struct InfoDatabase {
   int ID = 0;   // the row's key: the level's number shown in the upgrade row
@@ -139,10 +139,18 @@ class MainDatabase {
 
  private:
   static std::shared_ptr<LevelSet> FindLevel(const std::string& customer, int id);
+  // A customer's level rows; rows keyed 1, 2, 3 ... in order (the shipped tables) are found by
+  // position, since the top bar looks its level up every frame.
+  struct LevelTable {
+    LevelList rows;
+    bool keyedByPosition = false;
+    std::shared_ptr<LevelSet> Find(int id) const;
+  };
+  static const LevelTable* TableOf(const std::string& customer);
   static std::shared_ptr<Dataset> GetGroupRow(const std::string& customer, const std::string& group, int index);
 
   static inline std::map<std::string, std::map<std::string, DatasetList>> _database;
-  static inline std::map<std::string, LevelList> _level;
+  static inline std::map<std::string, LevelTable, std::less<>> _level;
   static inline std::vector<std::shared_ptr<Infoset>> _info;  // ordered by ID
   // Tutorial definitions in order of loading, one per name.
   static inline std::vector<std::shared_ptr<NewTutorialSystemDatabase>> NewTutorialDictionary;

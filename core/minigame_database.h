@@ -10,7 +10,7 @@
 
 #include "core/table_reader.h"
 #include "engine/math.h"
-#include "services/asset_bundle.h"
+#include "core/asset_bundle.h"
 
 // Fields shared by the three fight rows. Only HP and Damage are meant to change after loading.
 class MinigameDataSet {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "services/asset_bundle.h"
+#include "core/asset_bundle.h"
 
 class OutfitSet {
  public:

@@ -566,7 +566,13 @@ std::string SaveFileFormat::Write(const GameState& state) {
   return out;
 }
 
-void SaveFileFormat::FromJson(const Json& json, GameState& state) { Decode(json, state, Path{}); }
+void SaveFileFormat::FromJson(const Json& json, GameState& state) {
+  Decode(json, state, Path{});
+  // The records read go in through the state's own operation, which keeps its owned products.
+  std::vector<Purchasing> records = std::move(state.Purchasings);
+  state.ClearPurchaseRecords([](const Purchasing&) { return true; });
+  for (Purchasing& record : records) state.RecordPurchase(std::move(record));
+}
 
 namespace {
 

@@ -56,6 +56,7 @@ SaveManager::StateFile SaveManager::ReadStateFile(const std::string& path) {
   if (!invalid.empty()) engine::Log::Error("[SaveManager] {} fails validation: {}.", path, invalid);
   const int repaired = file.state->RepairWalletMoney();
   if (repaired > 0) engine::Log::Warning("[SaveManager] Repaired the money of {} wallet(s) in {}.", repaired, path);
+  if (file.state->RepairLevelAndMap() > 0) engine::Log::Warning("[SaveManager] Repaired the level or map in {}.", path);
   return file;
 }
 
@@ -117,7 +118,9 @@ bool SaveManager::SaveGame() {
       engine::Log::Warning("[SaveManager] Could not keep the previous save as {}.", BackupPath());
     }
   }
-  if (!engine::files::WriteFileAtomic(path, text)) {
+  // One sync a save: the bytes before the rename. A cut that loses the rename leaves the
+  // previous complete save (or its backup), which a save a few seconds later replaces anyway.
+  if (!engine::files::WriteFileAtomic(path, text, /*syncFolder=*/false)) {
     lastSaveFailed_ = true;
     engine::Log::Error("[SaveManager] Saving to {} failed; it is retried at the next save.", path);
     return false;

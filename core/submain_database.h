@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "services/asset_bundle.h"
+#include "core/asset_bundle.h"
 
 struct SubmainLevelDataSet {
   int _id = 0;            // the room level

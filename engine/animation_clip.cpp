@@ -22,14 +22,23 @@ AnimationClip& AnimationClip::AddEvent(float time, std::string functionName, std
 }
 
 void SendAnimationEvent(GameObject& target, const AnimationEvent& e) {
-  // Listeners may destroy each other or the object: hold handles, not pointers.
-  std::vector<Ref<Component>> listeners;
-  for (const auto& c : target.components())
-    if (c && dynamic_cast<AnimationEventListener*>(c.get())) listeners.emplace_back(c.get());
-  for (auto& ref : listeners) {
-    Component* c = ref.Get();
-    if (c) dynamic_cast<AnimationEventListener*>(c)->OnAnimationEvent(e);
+  // Listeners may destroy each other or the object: hold handles, not pointers. An object has a
+  // few listeners, so they are held on the stack (events fire on every training pass).
+  constexpr std::size_t kInline = 8;
+  std::pair<Ref<Component>, AnimationEventListener*> inlineListeners[kInline];
+  std::vector<std::pair<Ref<Component>, AnimationEventListener*>> more;
+  std::size_t count = 0;
+  for (const auto& c : target.components()) {
+    auto* listener = c ? dynamic_cast<AnimationEventListener*>(c.get()) : nullptr;
+    if (!listener) continue;
+    if (count < kInline) inlineListeners[count++] = {Ref<Component>(c.get()), listener};
+    else more.emplace_back(Ref<Component>(c.get()), listener);
   }
+  const auto raise = [&](const std::pair<Ref<Component>, AnimationEventListener*>& entry) {
+    if (entry.first.Get()) entry.second->OnAnimationEvent(e);
+  };
+  for (std::size_t i = 0; i < count; ++i) raise(inlineListeners[i]);
+  for (const auto& entry : more) raise(entry);
 }
 
 }  // namespace engine

@@ -31,6 +31,7 @@ AnimatorController& AnimatorController::AddParameter(std::string name, AnimatorP
   p.name = std::move(name);
   p.type = type;
   parameters_.push_back(std::move(p));
+  ++revision_;
   return *this;
 }
 
@@ -59,6 +60,7 @@ AnimatorController& AnimatorController::AddTrigger(std::string name) {
 AnimatorController& AnimatorController::AddState(AnimatorStateDef state) {
   if (defaultState_.empty()) defaultState_ = state.name;
   states_.push_back(std::move(state));
+  ++revision_;
   return *this;
 }
 
@@ -72,11 +74,13 @@ AnimatorController& AnimatorController::AddState(std::string name, AnimationClip
 
 AnimatorController& AnimatorController::SetDefaultState(std::string name) {
   defaultState_ = std::move(name);
+  ++revision_;
   return *this;
 }
 
 AnimatorController& AnimatorController::AddTransition(AnimatorTransition t) {
   transitions_.push_back(std::move(t));
+  ++revision_;
   return *this;
 }
 
@@ -106,6 +110,7 @@ AnimatorController& AnimatorController::AddAnyStateTransition(std::string to, st
 
 AnimatorController& AnimatorController::AddLayer(std::string name, float defaultWeight) {
   layers_.emplace_back(std::move(name), defaultWeight);
+  ++revision_;
   return *this;
 }
 
@@ -113,6 +118,12 @@ const AnimatorStateDef* AnimatorController::FindState(std::string_view name) con
   for (const auto& s : states_)
     if (s.name == name) return &s;
   return nullptr;
+}
+
+int AnimatorController::StateIndex(std::string_view name) const {
+  for (std::size_t i = 0; i < states_.size(); ++i)
+    if (states_[i].name == name) return static_cast<int>(i);
+  return -1;
 }
 
 const AnimatorParameter* AnimatorController::FindParameter(std::string_view name) const {
@@ -138,6 +149,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 }
 
 void Animator::ResetToDefaults() {
+  resolved_ = false;
   params_.clear();
   paramOrder_.clear();
   layerWeights_.assign(1, 1.0f);
@@ -181,6 +193,7 @@ Animator::Value* Animator::Param(std::string_view name, AnimatorParameterType ty
   v.type = type;
   auto [at, _] = params_.emplace(std::string(name), v);
   paramOrder_.push_back(at->first);
+  resolved_ = false;
   return &at->second;
 }
 
@@ -224,42 +237,107 @@ bool Animator::HasParameter(std::string_view name) const {
   return Param(name) != nullptr || (controller_ && controller_->FindParameter(name));
 }
 
-const std::string* Animator::NameOf(int id) const {
-  for (const auto& n : paramOrder_)
-    if (StringToHash(n) == id) return &n;
-  if (controller_)
-    for (const auto& p : controller_->parameters())
-      if (StringToHash(p.name) == id) return &p.name;
+const Animator::IdEntry* Animator::EntryOf(int id) const {
+  Resolve();
+  for (const IdEntry& entry : ids_)
+    if (entry.id == id) return &entry;
   Log::Warning("[Animator] {}: no parameter with id {}", gameObject().name(), id);
   return nullptr;
 }
 
+Animator::Value* Animator::ParamById(int id, AnimatorParameterType type) {
+  const IdEntry* entry = EntryOf(id);
+  if (!entry) return nullptr;
+  Value* v = entry->value;
+  if (!v) return Param(*entry->name, type, true);
+  const bool boolish = (v->type == AnimatorParameterType::Bool || v->type == AnimatorParameterType::Trigger) &&
+                       (type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger);
+  if (v->type != type && !boolish) {
+    Log::Warning("[Animator] {}: parameter '{}' is a {}, not a {}", gameObject().name(), *entry->name,
+                 TypeName(v->type), TypeName(type));
+    return nullptr;
+  }
+  return v;
+}
+
 void Animator::SetFloat(int id, float v) {
-  if (auto* n = NameOf(id)) SetFloat(std::string_view(*n), v);
+  if (Value* p = ParamById(id, AnimatorParameterType::Float)) p->f = v;
 }
 void Animator::SetInteger(int id, int v) {
-  if (auto* n = NameOf(id)) SetInteger(std::string_view(*n), v);
+  if (Value* p = ParamById(id, AnimatorParameterType::Int)) p->i = v;
 }
 void Animator::SetBool(int id, bool v) {
-  if (auto* n = NameOf(id)) SetBool(std::string_view(*n), v);
+  if (Value* p = ParamById(id, AnimatorParameterType::Bool)) p->b = v;
 }
 void Animator::SetTrigger(int id) {
-  if (auto* n = NameOf(id)) SetTrigger(std::string_view(*n));
+  if (Value* p = ParamById(id, AnimatorParameterType::Trigger)) p->b = true;
 }
 void Animator::ResetTrigger(int id) {
-  if (auto* n = NameOf(id)) ResetTrigger(std::string_view(*n));
+  const IdEntry* entry = EntryOf(id);
+  if (entry && entry->value && entry->value->type == AnimatorParameterType::Trigger) entry->value->b = false;
 }
 float Animator::GetFloat(int id) const {
-  auto* n = NameOf(id);
-  return n ? GetFloat(std::string_view(*n)) : 0.0f;
+  const IdEntry* entry = EntryOf(id);
+  const Value* p = entry ? entry->value : nullptr;
+  return p && p->type == AnimatorParameterType::Float ? p->f : 0.0f;
 }
 int Animator::GetInteger(int id) const {
-  auto* n = NameOf(id);
-  return n ? GetInteger(std::string_view(*n)) : 0;
+  const IdEntry* entry = EntryOf(id);
+  const Value* p = entry ? entry->value : nullptr;
+  return p && p->type == AnimatorParameterType::Int ? p->i : 0;
 }
 bool Animator::GetBool(int id) const {
-  auto* n = NameOf(id);
-  return n ? GetBool(std::string_view(*n)) : false;
+  const IdEntry* entry = EntryOf(id);
+  const Value* p = entry ? entry->value : nullptr;
+  return p && (p->type == AnimatorParameterType::Bool || p->type == AnimatorParameterType::Trigger) && p->b;
+}
+
+void Animator::ResolveNow() const {
+  const AnimatorController* c = controller_.get();
+  auto& params = const_cast<std::map<std::string, Value, std::less<>>&>(params_);
+  const auto lookup = [&](const std::string& name) -> Value* {
+    const auto it = params.find(name);
+    return it == params.end() ? nullptr : &it->second;
+  };
+  ids_.clear();
+  for (const auto& name : paramOrder_) {
+    const auto it = params.find(name);
+    if (it != params.end()) ids_.push_back({StringToHash(it->first), &it->first, &it->second});
+  }
+  anyState_.clear();
+  fromState_.clear();
+  unknownFrom_.clear();
+  speedParams_.clear();
+  stateIndex_ = -1;
+  if (c) {
+    for (const auto& p : c->parameters())
+      if (!params.count(p.name)) ids_.push_back({StringToHash(p.name), &p.name, nullptr});
+    const auto& states = c->states();
+    stateIndex_ = c->StateIndex(state_);
+    fromState_.resize(states.size());
+    for (const auto& st : states) speedParams_.push_back(st.speedParameter.empty() ? nullptr : lookup(st.speedParameter));
+    for (const auto& t : c->transitions()) {
+      Resolved r;
+      r.def = &t;
+      r.to = c->StateIndex(t.to);
+      for (const auto& cond : t.conditions) r.params.push_back(lookup(cond.parameter));
+      if (t.from.empty()) {
+        anyState_.push_back(std::move(r));
+      } else if (const int from = c->StateIndex(t.from); from >= 0) {
+        fromState_[static_cast<std::size_t>(from)].push_back(std::move(r));
+      } else {
+        unknownFrom_.push_back(std::move(r));
+      }
+    }
+    resolvedRevision_ = c->revision();
+  }
+  resolvedFor_ = c;
+  resolved_ = true;
+}
+
+const std::vector<Animator::Resolved>& Animator::FromCurrent() const {
+  Resolve();
+  return stateIndex_ >= 0 ? fromState_[static_cast<std::size_t>(stateIndex_)] : unknownFrom_;
 }
 
 std::vector<std::string> Animator::DescribeParameters() const {
@@ -299,7 +377,9 @@ void Animator::SetLayerWeight(int layer, float weight) {
 // ---- animator: states ----
 
 const AnimatorStateDef* Animator::Current() const {
-  return controller_ ? controller_->FindState(state_) : nullptr;
+  if (!controller_) return nullptr;
+  Resolve();
+  return stateIndex_ >= 0 ? &controller_->states()[static_cast<std::size_t>(stateIndex_)] : nullptr;
 }
 
 bool Animator::HasState(std::string_view stateName) const {
@@ -308,6 +388,7 @@ bool Animator::HasState(std::string_view stateName) const {
 
 void Animator::EnterState(const std::string& name, double playedSeconds) {
   state_ = name;
+  stateIndex_ = controller_ ? controller_->StateIndex(state_) : -1;
   played_ = playedSeconds < 0 ? 0 : playedSeconds;
   fresh_ = true;
   ++serial_;
@@ -348,13 +429,18 @@ double Animator::StateSpeed() const {
   const AnimatorStateDef* s = Current();
   if (!s) return 0;
   double sp = s->speed;
-  if (!s->speedParameter.empty()) sp *= GetFloat(std::string_view(s->speedParameter));
+  if (!s->speedParameter.empty()) {
+    const Value* v = speedParams_[static_cast<std::size_t>(stateIndex_)];
+    sp *= v && v->type == AnimatorParameterType::Float ? v->f : 0.0f;
+  }
   return sp;
 }
 
-bool Animator::ConditionsHold(const AnimatorTransition& t) const {
-  for (const auto& c : t.conditions) {
-    const Value* v = Param(c.parameter);
+bool Animator::ConditionsHold(const Resolved& t) const {
+  const auto& conditions = t.def->conditions;
+  for (std::size_t k = 0; k < conditions.size(); ++k) {
+    const AnimatorCondition& c = conditions[k];
+    const Value* v = t.params[k];
     if (!v) return false;
     const double x = v->type == AnimatorParameterType::Int ? v->i : v->f;
     bool ok = false;
@@ -371,27 +457,29 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
   return true;
 }
 
-void Animator::ConsumeTriggers(const AnimatorTransition& t) {
-  for (const auto& c : t.conditions) {
-    auto it = params_.find(c.parameter);
-    if (it != params_.end() && it->second.type == AnimatorParameterType::Trigger) it->second.b = false;
-  }
+void Animator::ConsumeTriggers(const Resolved& t) {
+  for (Value* v : t.params)
+    if (v && v->type == AnimatorParameterType::Trigger) v->b = false;
 }
 
-const AnimatorTransition* Animator::ReadyTransition() const {
+const Animator::Resolved* Animator::ReadyTransition() const {
   if (!controller_) return nullptr;
   const AnimatorStateDef* s = Current();
   const double len = s && s->clip ? s->clip->length : 0;
   const double passes = len > 0 ? played_ / len : (s && s->clip ? 1.0 : 0.0);
-  auto ready = [&](const AnimatorTransition& t) {
+  auto ready = [&](const Resolved& r) {
+    const AnimatorTransition& t = *r.def;
     if (!t.hasExitTime && t.conditions.empty()) return false;  // would fire forever: ignored
     if (t.hasExitTime && passes + kEps < t.exitTime) return false;
-    return ConditionsHold(t);
+    return ConditionsHold(r);
   };
-  for (const auto& t : controller_->transitions())
-    if (t.from.empty() && (t.canTransitionToSelf || t.to != state_) && ready(t)) return &t;
-  for (const auto& t : controller_->transitions())
-    if (!t.from.empty() && t.from == state_ && ready(t)) return &t;
+  for (const auto& r : anyState_) {
+    const bool toOther = r.to >= 0 ? r.to != stateIndex_ : r.def->to != state_;
+    if ((r.def->canTransitionToSelf || toOther) && ready(r)) return &r;
+  }
+  const bool known = stateIndex_ >= 0;  // a known state's list holds only its own transitions
+  for (const auto& r : FromCurrent())
+    if ((known || r.def->from == state_) && ready(r)) return &r;
   return nullptr;
 }
 
@@ -400,8 +488,9 @@ double Animator::SecondsToExit() const {
   if (!s || !s->clip) return -1;
   const double len = s->clip->length;
   double best = -1;
-  for (const auto& t : controller_->transitions()) {
-    if (t.from != state_ || !t.hasExitTime || !ConditionsHold(t)) continue;
+  for (const auto& r : FromCurrent()) {
+    const AnimatorTransition& t = *r.def;
+    if (!t.hasExitTime || !ConditionsHold(r)) continue;
     const double at = t.exitTime * len - played_;
     if (at > 0 && (best < 0 || at < best)) best = at;
   }
@@ -410,7 +499,7 @@ double Animator::SecondsToExit() const {
 
 Animator::Raise Animator::RaiseBetween(double from, double to) {
   const AnimatorStateDef* s = Current();
-  if (!s || !s->clip) return Raise::Continue;
+  if (!s || !s->clip || s->clip->events().empty()) return Raise::Continue;
   // Handlers may replace the controller or destroy us: hold what we walk.
   auto controller = controller_;
   AnimationClipPtr clip = s->clip;
@@ -452,14 +541,13 @@ void Animator::Tick(double seconds) {
       }
       if (r == Raise::StateChanged) continue;
     }
-    if (const AnimatorTransition* t = ReadyTransition()) {
+    if (const Resolved* t = ReadyTransition()) {
       ConsumeTriggers(*t);
-      const std::string to = t->to;
-      if (!controller_->FindState(to)) {
-        Log::Warning("[Animator] {}: transition to unknown state '{}'", gameObject().name(), to);
+      if (t->to < 0) {
+        Log::Warning("[Animator] {}: transition to unknown state '{}'", gameObject().name(), t->def->to);
         break;
       }
-      EnterState(to, 0);
+      EnterState(controller_->states()[static_cast<std::size_t>(t->to)].name, 0);
       continue;
     }
     if (remaining <= 0) break;
@@ -493,8 +581,9 @@ void Animator::Awake() {
 }
 
 void Animator::OnEnable() {
-  hook_ = Engine::Current().AddFrameHook(FramePhase::AfterUpdate, [this] {
-    const TimeState& t = Engine::Current().time();
+  Engine& engine = Engine::Current();
+  hook_ = engine.AddFrameHook(FramePhase::AfterUpdate, [this, &engine] {
+    const TimeState& t = engine.time();
     const double dt = updateMode == AnimatorUpdateMode::UnscaledTime ? t.unscaledDeltaTime : t.deltaTime;
     if (dt > 0) Tick(dt * speed);
   });

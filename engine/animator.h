@@ -83,8 +83,13 @@ class AnimatorController {
   const std::string& defaultState() const { return defaultState_; }
   const AnimatorStateDef* FindState(std::string_view name) const;
   const AnimatorParameter* FindParameter(std::string_view name) const;
+  // Position of a state in states(), or -1.
+  int StateIndex(std::string_view name) const;
+  // Grows at every change, so animators know when the handles they resolved are stale.
+  std::uint64_t revision() const { return revision_; }
 
  private:
+  std::uint64_t revision_ = 0;
   std::vector<AnimatorParameter> parameters_;
   std::vector<AnimatorStateDef> states_;
   std::vector<AnimatorTransition> transitions_;
@@ -177,16 +182,36 @@ class Animator : public Component {
     int i = 0;
     bool b = false;
   };
+  // A transition with its target state and its conditions' parameters resolved to handles.
+  struct Resolved {
+    const AnimatorTransition* def = nullptr;
+    int to = -1;                  // state index; -1: unknown to the machine
+    std::vector<Value*> params;   // one per condition; nullptr: no such parameter
+  };
+  struct IdEntry {
+    int id;
+    const std::string* name;
+    Value* value;  // nullptr: known to the machine only
+  };
   Value* Param(std::string_view name, AnimatorParameterType type, bool create);
   const Value* Param(std::string_view name) const;
-  const std::string* NameOf(int id) const;
+  const IdEntry* EntryOf(int id) const;
+  Value* ParamById(int id, AnimatorParameterType type);
+  const std::vector<Resolved>& FromCurrent() const;
   void ResetToDefaults();
   void EnterState(const std::string& name, double playedSeconds);
   const AnimatorStateDef* Current() const;
   double StateSpeed() const;
-  bool ConditionsHold(const AnimatorTransition& t) const;
-  void ConsumeTriggers(const AnimatorTransition& t);
-  const AnimatorTransition* ReadyTransition() const;
+  bool ConditionsHold(const Resolved& t) const;
+  void ConsumeTriggers(const Resolved& t);
+  const Resolved* ReadyTransition() const;
+  // Resolves the names of the machine and the parameters into handles, when they changed since.
+  void Resolve() const {
+    if (resolved_ && resolvedFor_ == controller_.get() && (!resolvedFor_ || resolvedRevision_ == resolvedFor_->revision()))
+      return;
+    ResolveNow();
+  }
+  void ResolveNow() const;
   // Seconds of state time until the next exit-time transition whose conditions hold, or < 0.
   double SecondsToExit() const;
   enum class Raise { Continue, StateChanged, Gone };
@@ -204,6 +229,18 @@ class Animator : public Component {
   std::set<std::string, std::less<>> warned_;
   ListenerId hook_ = 0;
   bool ticking_ = false;
+
+  // Handles resolved once per machine revision and parameter set (names hashed then), so a frame
+  // looks nothing up by name. Parameter values sit in map nodes, which never move.
+  mutable bool resolved_ = false;
+  mutable std::uint64_t resolvedRevision_ = 0;
+  mutable const AnimatorController* resolvedFor_ = nullptr;
+  mutable int stateIndex_ = -1;
+  mutable std::vector<Resolved> anyState_;
+  mutable std::vector<std::vector<Resolved>> fromState_;  // by source state index
+  mutable std::vector<const Value*> speedParams_;         // by state index
+  mutable std::vector<IdEntry> ids_;
+  mutable std::vector<Resolved> unknownFrom_;  // transitions from a name that is no state
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/log.h"
+#include "engine/log_guard.h"
 
 namespace engine {
 
@@ -12,10 +13,13 @@ std::vector<Engine*>& Alive() {
   static std::vector<Engine*> alive;
   return alive;
 }
+// Alive().back(), kept at hand: game code asks for the current engine many times a frame.
+Engine* g_current = nullptr;
 }  // namespace
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
   Alive().push_back(this);
+  g_current = this;
   routines_.Bind(&time_);
   application_.version = options_.version;
   application_.persistentDataPath = options_.dataDir;
@@ -34,6 +38,7 @@ Engine::~Engine() {
   componentGraveyard_.clear();
   scenes_.reset();
   std::erase(Alive(), this);
+  g_current = Alive().empty() ? nullptr : Alive().back();
 }
 
 Engine& Engine::Current() {
@@ -45,7 +50,7 @@ Engine& Engine::Current() {
   return *current;
 }
 
-Engine* Engine::CurrentOrNull() { return Alive().empty() ? nullptr : Alive().back(); }
+Engine* Engine::CurrentOrNull() { return g_current; }
 
 void Engine::EndBuild() {
   if (building_ == 0 || --building_ > 0) return;
@@ -177,6 +182,19 @@ void Engine::QueueStart(Component* c) {
   pendingStart_.emplace_back(c);
 }
 
+namespace {
+// A component's frame call under the one policy for exceptions (LogCaughtException): logged
+// with the call and the object, and the frame goes on to the next component.
+template <typename F>
+void Guarded(Component& c, const char* call, F&& f) {
+  try {
+    f();
+  } catch (...) {
+    LogCaughtException(fmt::format("{} of '{}'", call, c.gameObject().Path()));
+  }
+}
+}  // namespace
+
 void Engine::RunStarts() {
   for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
     Component* c = pendingStart_[i].Get();
@@ -185,7 +203,7 @@ void Engine::RunStarts() {
     if (c->started_ || c->destroyed_) continue;
     if (!c->live_) continue;  // started when it is next enabled
     c->started_ = true;
-    c->Start();
+    Guarded(*c, "Start", [c] { c->Start(); });
   }
   pendingStart_.clear();
 }
@@ -215,14 +233,14 @@ void Engine::Step(double frameSeconds) {
   const std::size_t n = updates_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = updates_[i];
-    if (c && c->live_ && c->started_) c->Update();
+    if (c && c->live_ && c->started_) Guarded(*c, "Update", [c] { c->Update(); });
   }
   routines_.RunFrame();
   RunHooks(FramePhase::AfterUpdate);
   const std::size_t m = lateUpdates_.size();
   for (std::size_t i = 0; i < m; ++i) {
     Component* c = lateUpdates_[i];
-    if (c && c->live_ && c->started_) c->LateUpdate();
+    if (c && c->live_ && c->started_) Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
   }
   RunHooks(FramePhase::AfterLateUpdate);
   routines_.RunEndOfFrame();
@@ -248,23 +266,34 @@ void Engine::Step(double frameSeconds) {
 }
 
 ListenerId Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
-  hooks_.push_back({++nextHook_, phase, std::move(hook)});
+  hooks_.push_back(std::make_unique<Hook>(Hook{++nextHook_, phase, std::move(hook)}));
   return nextHook_;
 }
 
 void Engine::RemoveFrameHook(ListenerId id) {
   for (auto& h : hooks_)
-    if (h.id == id) h.fn = nullptr;
+    if (h->id == id && !h->removed) {
+      h->removed = true;
+      hooksRemoved_ = true;
+    }
+  if (hooksRemoved_ && runningHooks_ == 0) {
+    std::erase_if(hooks_, [](const std::unique_ptr<Hook>& h) { return h->removed; });
+    hooksRemoved_ = false;
+  }
 }
 
 void Engine::RunHooks(FramePhase phase) {
   if (hooks_.empty()) return;
-  for (std::size_t i = 0; i < hooks_.size(); ++i)
-    if (hooks_[i].phase == phase && hooks_[i].fn) {
-      auto fn = hooks_[i].fn;
-      fn();
-    }
-  std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
+  ++runningHooks_;
+  for (std::size_t i = 0; i < hooks_.size(); ++i) {
+    Hook& h = *hooks_[i];
+    if (h.phase == phase && !h.removed && h.fn) h.fn();
+  }
+  --runningHooks_;
+  if (hooksRemoved_ && runningHooks_ == 0) {
+    std::erase_if(hooks_, [](const std::unique_ptr<Hook>& h) { return h->removed; });
+    hooksRemoved_ = false;
+  }
 }
 
 WebClient& Engine::web() {

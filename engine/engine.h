@@ -82,6 +82,8 @@ class Engine {
   bool building() const { return building_ > 0; }
 
   std::size_t ComponentCount() const { return components_; }
+  // Calls a frame makes into components and hooks: the updates, the late updates, the frame hooks.
+  std::size_t UpdateCallCount() const { return updates_.size() + lateUpdates_.size() + hooks_.size(); }
 
  private:
   friend class GameObject;
@@ -124,8 +126,13 @@ class Engine {
     ListenerId id;
     FramePhase phase;
     std::function<void()> fn;
+    bool removed = false;
   };
-  std::vector<Hook> hooks_;
+  // Each hook stays where it is while it runs (hooks may add or remove hooks), so none is copied
+  // to be called; removed ones are dropped after the pass.
+  std::vector<std::unique_ptr<Hook>> hooks_;
+  bool hooksRemoved_ = false;
+  int runningHooks_ = 0;
   ListenerId nextHook_ = 0;
   void RunHooks(FramePhase phase);
 

@@ -60,7 +60,7 @@ void SyncDirectory(const std::string& dir) {
 }
 }  // namespace
 
-bool WriteFileAtomic(const std::string& path, std::string_view content) {
+bool WriteFileAtomic(const std::string& path, std::string_view content, bool syncFolder) {
   const fs::path target(path);
   const std::string dir = target.parent_path().string();
   if (!dir.empty()) EnsureDirectory(dir);
@@ -90,7 +90,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view content) {
     ::unlink(tmp.c_str());
     return false;
   }
-  SyncDirectory(dir);
+  if (syncFolder) SyncDirectory(dir);
   return true;
 }
 

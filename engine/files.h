@@ -15,8 +15,10 @@ inline constexpr mode_t kFileMode = 0600;
 inline constexpr mode_t kDirectoryMode = 0700;
 
 std::optional<std::string> ReadFile(const std::string& path);
-// Returns false (and logs) when any step fails; the old file is then untouched.
-bool WriteFileAtomic(const std::string& path, std::string_view content);
+// Returns false (and logs) when any step fails; the old file is then untouched. The file's bytes
+// are synced before the rename; with `syncFolder` the folder is synced after it too, so the rename
+// itself survives a power cut (without it a cut may leave the previous, complete file).
+bool WriteFileAtomic(const std::string& path, std::string_view content, bool syncFolder = true);
 bool Exists(const std::string& path);
 bool EnsureDirectory(const std::string& path);
 bool Remove(const std::string& path);

@@ -1,6 +1,9 @@
 #include "engine/log.h"
 
+#include "engine/log_guard.h"
+
 #include <cstdio>
+#include <exception>
 #include <mutex>
 
 namespace engine {
@@ -40,6 +43,16 @@ Log::Sink Log::SetSink(Sink sink) {
 }
 
 void Log::SetMinLevel(LogLevel level) { MinLevel() = level; }
+
+void LogCaughtException(std::string_view context) {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::Error("[Engine] {} threw: {}", context, e.what());
+  } catch (...) {
+    Log::Error("[Engine] {} threw an unknown error", context);
+  }
+}
 
 LogCapture::LogCapture() {
   previous_ = Log::SetSink([this](LogLevel, std::string_view line) { lines_.emplace_back(line); });

@@ -5,17 +5,13 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/log_guard.h"
 
 namespace engine {
 
 void Routine::promise_type::unhandled_exception() noexcept {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    Log::Error("[Engine] A routine ended with an error: {}", e.what());
-  } catch (...) {
-    Log::Error("[Engine] A routine ended with an unknown error");
-  }
+  // The routine ends; its owner and the frame go on.
+  LogCaughtException("A routine");
 }
 
 bool Routine::promise_type::ChildAwaiter::await_suspend(std::coroutine_handle<>) noexcept {

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <type_traits>
 
 #include "engine/files.h"
 #include "engine/json_parse.h"
@@ -17,8 +16,8 @@ using nlohmann::json;
 
 namespace {
 
-// The entry's value, or a reason why it cannot be read.
-std::variant<int, float, std::string, const char*> ReadEntry(const json& entry) {
+// Reads the entry's value into `out`; nullptr on success, else the reason it cannot be read.
+const char* ReadEntry(const json& entry, std::variant<int, float, std::string>& out) {
   if (!entry.is_object()) return "not an object";
   const auto type = entry.find("t");
   const auto value = entry.find("v");
@@ -30,17 +29,20 @@ std::variant<int, float, std::string, const char*> ReadEntry(const json& entry) 
       return "integer out of range";
     const auto v = value->get<std::int64_t>();
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return "integer out of range";
-    return static_cast<int>(v);
+    out = static_cast<int>(v);
+    return nullptr;
   }
   if (t == "f") {
     if (!value->is_number()) return "not a number";
     const double v = value->get<double>();
     if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return "number out of range";
-    return static_cast<float>(v);
+    out = static_cast<float>(v);
+    return nullptr;
   }
   if (t == "s") {
     if (!value->is_string()) return "not a text";
-    return value->get<std::string>();
+    out = value->get<std::string>();
+    return nullptr;
   }
   return "unknown type";
 }
@@ -56,15 +58,13 @@ bool SettingsStore::ReadFile(const std::string& path, int& skipped) {
     return false;
   }
   for (const auto& [key, entry] : doc.items()) {
-    auto read = ReadEntry(entry);
-    if (auto* reason = std::get_if<const char*>(&read)) {
-      Log::Warning("[Settings] {}: entry \"{}\" skipped ({})", path, key, *reason);
+    Value value;
+    if (const char* reason = ReadEntry(entry, value)) {
+      Log::Warning("[Settings] {}: entry \"{}\" skipped ({})", path, key, reason);
       ++skipped;
       continue;
     }
-    std::visit([&](auto&& v) {
-      if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, const char*>) values_[key] = std::move(v);
-    }, read);
+    values_[key] = std::move(value);
   }
   return true;
 }

@@ -16,6 +16,7 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/strings.h"
 
 namespace engine {
 
@@ -31,12 +32,6 @@ void GlobalInit() {
 std::string Lower(std::string s) {
   for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   return s;
-}
-
-std::string Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return std::string(s);
 }
 
 // A header line with CR or LF would smuggle in further headers.
@@ -138,7 +133,7 @@ class CurlWebClient : public WebClient {
     if (line.starts_with("HTTP/")) {
       t->response->headers.clear();  // a redirect or "100 Continue": only the last answer counts
     } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
-      t->response->headers[Lower(Trim(line.substr(0, colon)))] = Trim(line.substr(colon + 1));
+      t->response->headers[Lower(std::string(Trim(line.substr(0, colon))))] = Trim(line.substr(colon + 1));
     }
     return size * count;
   }

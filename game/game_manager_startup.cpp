@@ -30,13 +30,17 @@
 #include "game/startup_plan.h"
 #include "room/cutscene_manager.h"
 #include "room/game_room_manager.h"
+#include "room/pet_behavior.h"
+#include "room/pet_patrol_handler.h"
 #include "services/asset_bundle_manager.h"
 #include "services/game_analytics_manager.h"
 #include "services/game_pn_manager.h"
 #include "shop/game_iap_manager.h"
 #include "shop/iap_manager.h"
 #include "ui/hb_loading_screen_hud.h"
+#include "ui/main_menu.h"
 #include "ui/menu_manager.h"
+#include "engine/strings.h"
 
 namespace {
 engine::Engine& Eng() { return engine::Engine::Current(); }
@@ -56,11 +60,6 @@ bool AdsOffForDevice() {
   return vital && vital->IsVitalActive_Ads();
 }
 
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
 }  // namespace
 
 // ---- Creation and start --------------------------------------------------------------------
@@ -85,7 +84,7 @@ bool GameManager::CheatListNamesVersion(const std::string& list, const std::stri
   std::stringstream parts(list);
   std::string part;
   while (std::getline(parts, part, ','))
-    if (!version.empty() && Trim(part) == version) return true;
+    if (!version.empty() && engine::Trim(part) == version) return true;
   return false;
 }
 
@@ -95,10 +94,8 @@ engine::Routine GameManager::LoadingGame() {
   LoadingStartGameFinished = false;
   co_await engine::NextFrame{};
 
-  bool loadingTask = true;
-  StartRoutine(LoadingGameConfigs([&loadingTask](bool) { loadingTask = false; }));
-  co_await engine::NextFrame{};
-  while (loadingTask) co_await engine::NextFrame{};
+  // The configuration routine runs its first step at once; start-up goes on when it has ended.
+  co_await LoadingGameConfigs(nullptr);
   Bar(0.5f);
   co_await engine::NextFrame{};
 
@@ -301,16 +298,16 @@ void GameManager::OnRemoteConfigReady(bool isOnline) {
   RemoteConfigUpdate(isLoadConfigOnline);
 
   GameIAPManager = std::make_shared<::GameIAPManager>();
+  engine::Ref<GameManager> self(this);
   if (auto* store = IAPManager::Instance())
-    store->RemoteConfigUpdate(isLoadConfigOnline, [this] {
+    store->RemoteConfigUpdate(isLoadConfigOnline, [self] {
       if (auto* s = IAPManager::Instance()) s->InitIAPStore();
-      isNeedToWaitingForInitIAP = true;
+      if (GameManager* me = self.Get()) me->isNeedToWaitingForInitIAP = true;
     });
 
   // The bundle check answers once; past the bound the built-in tables are used and a late answer
   // is dropped.
   auto answered = std::make_shared<bool>(false);
-  engine::Ref<GameManager> self(this);
   auto onBundle = [self, answered](bool ok, const std::string& path) {
     if (*answered || !self) return;
     *answered = true;
@@ -442,9 +439,9 @@ void GameManager::EnsureInitIAPManager(std::function<void()> callback) {
 }
 
 void GameManager::EnsureInitIAPManager(std::function<void()> onInternetConnectSuccess,
-                                       std::function<void()> onInternetConnectFail) {
+                                       std::function<void()> onInternetConnectFail, std::function<void()> onGiveUp) {
   if (NetworkUtils::HasConnection())
-    StartRoutine(ReInitIAPManager(std::move(onInternetConnectSuccess), nullptr));
+    StartRoutine(ReInitIAPManager(std::move(onInternetConnectSuccess), std::move(onGiveUp)));
   else if (onInternetConnectFail)
     onInternetConnectFail();
 }
@@ -457,19 +454,29 @@ engine::Routine GameManager::ReInitIAPManager(std::function<void()> finish, std:
   }
   engine::Ref<MenuManager> hub(MenuManager::Instance());
   if (hub) hub->ShowLoadingPopup(true);
-  bool isCheckingFinish = false, isEnableIAP = false;
+  // The store may answer after this routine has given up (or its owner is gone): its callbacks
+  // hold shared flags and handles, never this frame's locals.
+  struct Check {
+    bool isCheckingFinish = false;
+    bool isEnableIAP = false;
+  };
+  auto check = std::make_shared<Check>();
+  engine::Ref<GameManager> self(this);
   if (store)
     store->RemoteConfigUpdate(
         isLoadConfigOnline,
-        [&] {
-          store->InitIAPStore();
-          GameIAPManager = std::make_shared<::GameIAPManager>();
-          GameIAPManager->RemoteConfigUpdate();
-          isCheckingFinish = isEnableIAP = true;
+        [check, store, self] {
+          if (IAPManager* s = store.Get()) s->InitIAPStore();
+          if (GameManager* me = self.Get()) {
+            me->GameIAPManager = std::make_shared<::GameIAPManager>();
+            me->GameIAPManager->RemoteConfigUpdate();
+          }
+          check->isCheckingFinish = check->isEnableIAP = true;
         },
-        [&] { isCheckingFinish = true; });
+        [check] { check->isCheckingFinish = true; });
   const double start = Eng().time().time;
-  while (!isCheckingFinish && Eng().time().time - start < _iapTimeout) co_await engine::NextFrame{};
+  while (!check->isCheckingFinish && Eng().time().time - start < _iapTimeout) co_await engine::NextFrame{};
+  const bool isEnableIAP = check->isEnableIAP;
   if (isEnableIAP) {
     while (store && !store->IsInitialized() && !store->IsInitFinished()) co_await engine::NextFrame{};
     if (store && store->IsInitialized()) {
@@ -487,8 +494,15 @@ engine::Routine GameManager::ReInitIAPManager(std::function<void()> finish, std:
 }
 
 void GameManager::OnApplicationPause(bool paused) {
-  // Resume: the offline seconds again; the pet's offline-earnings check comes with the room.
-  if (!paused && GameState) UpdateOfflineTimeSeconds();
+  // Resume: the offline seconds again; the offline-earnings check again only while the pet is
+  // out, so a player without the pet is not paid for time in the background.
+  if (paused || !GameState) return;
+  UpdateOfflineTimeSeconds();
+  const GameRoomManager* room = GameRoomManager::Instance();
+  const PetPatrolHandler* pets = room ? room->PetPatrolHandler() : nullptr;
+  const PetBehavior* pet = pets ? pets->PetBehavior() : nullptr;
+  if (pet && pet->gameObject().activeInHierarchy())
+    if (MainMenu* screen = MainMenu::Instance()) screen->CheckOfflineEarningRewardRoutine();
 }
 
 void GameManager::OnDestroy() {

@@ -3,7 +3,7 @@
 // Daily missions: "config_daily_mission".
 #include "core/remote_config_seam.h"
 #include "core/singleton.h"
-#include "progression/daily_mission_item_property.h"
+#include "core/daily_mission_item_property.h"
 
 class DailyMissionManager : public Singleton<DailyMissionManager>, public RemoteConfigSeam, public StartHookSeam {
  public:

@@ -2,30 +2,18 @@
 
 #include "room/settings_asset_reader.h"
 
+
 namespace {
-std::vector<CameraTrainingConfigData> ReadRecords(const nlohmann::json& doc, const char* member) {
-  std::vector<CameraTrainingConfigData> out;
-  auto it = doc.find(member);
-  if (it == doc.end() || !it->is_array()) return out;
-  for (const auto& item : *it) {
-    if (!item.is_object()) continue;
-    CameraTrainingConfigData record;
-    record.transformKey = settings_asset::ReadText(item, "transformKey");
-    record.position = settings_asset::ReadVec3(item, "position", record.position);
-    out.push_back(std::move(record));
-  }
-  return out;
+void Read(CameraTrainingConfigData& record, const nlohmann::json& item) {
+  record.transformKey = settings_asset::ReadText(item, "transformKey");
+  record.position = settings_asset::ReadVec3(item, "position", record.position);
 }
 }  // namespace
 
 std::shared_ptr<CameraTrainingConfig> CameraTrainingConfig::Get() {
-  if (instance) return instance;
-  auto doc = settings_asset::Load(kResourceName);
-  if (!doc) return nullptr;
-  auto asset = std::make_shared<CameraTrainingConfig>();
-  asset->data = ReadRecords(*doc, "data");
-  instance = asset;
-  return instance;
+  return settings_asset::LoadOnce<CameraTrainingConfig>([](CameraTrainingConfig& asset, const nlohmann::json& doc) {
+    asset.data = settings_asset::ReadRecords<CameraTrainingConfigData>(doc, "data", Read);
+  });
 }
 
 const CameraTrainingConfigData* CameraTrainingConfig::GetCameraPosition(const std::string& transformKey) {

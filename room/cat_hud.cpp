@@ -16,12 +16,6 @@ void CatHUD::OnEnable() {
   check_ = StartRoutine(C_CheckOfflineEarningIcon());
 }
 
-void CatHUD::OnApplicationPause(bool paused) {
-  if (paused || !isActiveAndEnabled()) return;
-  StopRoutine(check_);
-  check_ = StartRoutine(C_CheckOfflineEarningIcon());
-}
-
 engine::Routine CatHUD::C_CheckOfflineEarningIcon() {
   // Waits until start-up has loaded the state and income exists, and no level-up runs.
   for (;;) {

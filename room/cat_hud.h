@@ -27,7 +27,6 @@ class CatHUD : public Singleton<CatHUD> {
 
  protected:
   void OnEnable() override;
-  void OnApplicationPause(bool paused) override;
 
  private:
   engine::Routine C_CheckOfflineEarningIcon();

@@ -21,10 +21,7 @@ namespace {
 const std::string kNoCustomer;
 }
 
-GameState* _EconomyDatabase::State() const {
-  GameManager* gm = GameManager::Instance();
-  return gm ? gm->GameState : nullptr;
-}
+GameState* _EconomyDatabase::State() const { return GameManager::CurrentState(); }
 
 const std::string& _EconomyDatabase::Customer() const {
   const GameState* state = State();

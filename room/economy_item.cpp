@@ -8,6 +8,8 @@
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/timer.h"
+#include "engine/log.h"
+#include "engine/log_guard.h"
 #include "engine/time.h"
 #include "progression/game_tutorial_manager.h"
 #include "room/economy_database.h"
@@ -204,7 +206,7 @@ void EconomyItem::SetInteractable(bool interactable, bool isMaxLevel, bool isOff
   engine::Button* button = nullptr;
   for (auto& b : m_TaskStatus)
     if (b) { button = b.Get(); break; }
-  if (!button) return;
+  WIRING_GUARD(button, "EconomyItem", "the row has no upgrade button");
   const GameAdsManager* ads = GameAdsManager::Instance();
   CurrentSpriteOfUpdateBtn look = CurrentSpriteOfUpdateBtn::Uninteractable;
   if (interactable && !isOfferAds) {

@@ -2,32 +2,20 @@
 
 #include "room/settings_asset_reader.h"
 
+
 namespace {
-std::vector<EquipmentIcon3DPositionConfigData> ReadRecords(const nlohmann::json& doc, const char* member) {
-  std::vector<EquipmentIcon3DPositionConfigData> out;
-  auto it = doc.find(member);
-  if (it == doc.end() || !it->is_array()) return out;
-  for (const auto& item : *it) {
-    if (!item.is_object()) continue;
-    EquipmentIcon3DPositionConfigData record;
-    record.name = settings_asset::ReadText(item, "name");
-    record.position = settings_asset::ReadVec3(item, "position", record.position);
-    record.rotation = settings_asset::ReadVec3(item, "rotation", record.rotation);
-    record.scale = settings_asset::ReadVec3(item, "scale", record.scale);
-    out.push_back(std::move(record));
-  }
-  return out;
+void Read(EquipmentIcon3DPositionConfigData& record, const nlohmann::json& item) {
+  record.name = settings_asset::ReadText(item, "name");
+  record.position = settings_asset::ReadVec3(item, "position", record.position);
+  record.rotation = settings_asset::ReadVec3(item, "rotation", record.rotation);
+  record.scale = settings_asset::ReadVec3(item, "scale", record.scale);
 }
 }  // namespace
 
 std::shared_ptr<EquipmentIcon3DPositionConfig> EquipmentIcon3DPositionConfig::Get() {
-  if (instance) return instance;
-  auto doc = settings_asset::Load(kResourceName);
-  if (!doc) return nullptr;
-  auto asset = std::make_shared<EquipmentIcon3DPositionConfig>();
-  asset->data = ReadRecords(*doc, "data");
-  instance = asset;
-  return instance;
+  return settings_asset::LoadOnce<EquipmentIcon3DPositionConfig>([](EquipmentIcon3DPositionConfig& asset, const nlohmann::json& doc) {
+    asset.data = settings_asset::ReadRecords<EquipmentIcon3DPositionConfigData>(doc, "data", Read);
+  });
 }
 
 const EquipmentIcon3DPositionConfigData* EquipmentIcon3DPositionConfig::GetEquipmentIcon3DData(const std::string& accessoryName) {

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/game_ads_manager.h"
+#include "core/canvas_extensions.h"
+#include "core/currency.h"
 #include "core/game_config_manager.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
@@ -13,7 +15,11 @@
 #include "core/save_manager.h"
 #include "core/time_sync.h"
 #include "core/timer.h"
+#include "engine/animation.h"
+#include "engine/animator.h"
+#include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/ui/canvas.h"
 #include "engine/json_parse.h"
 #include "engine/log.h"
 #include "engine/time.h"
@@ -27,6 +33,7 @@
 #include "engine/find.h"
 #include "room/pet_patrol_handler.h"
 #include "ui/input_handler.h"
+#include "ui/game_pooling_manager.h"
 #include "ui/menu_manager.h"
 
 namespace {
@@ -425,11 +432,13 @@ float GameRoomManager::GetProgressValue() {
 }
 
 void GameRoomManager::AlertObservers(const std::string& message) {
-  const auto dot = message.find('.');
-  if (dot == std::string::npos) return;
-  const std::string group = message.substr(0, dot);
-  const std::string rest = message.substr(dot + 1);
-  const std::string event = rest.substr(0, rest.find('.'));
+  // Raised on every training pass: read in place, no strings built.
+  const std::string_view text(message);
+  const auto dot = text.find('.');
+  if (dot == std::string_view::npos) return;
+  const std::string_view group = text.substr(0, dot);
+  const std::string_view rest = text.substr(dot + 1);
+  const std::string_view event = rest.substr(0, rest.find('.'));
   if (group == "Trainning" && event == "Finished") {
     GenerateMoney();
     return;
@@ -441,7 +450,7 @@ void GameRoomManager::AlertObservers(const std::string& message) {
       return;
     }
     if (_currentExercise == Exercise::Model_Review) {
-      if (character->reviewModelSkinHandler) character->reviewModelSkinHandler->AlertObservers(group, event);
+      if (character->reviewModelSkinHandler) character->reviewModelSkinHandler->AlertObservers(std::string(group), std::string(event));
       return;
     }
   }
@@ -450,7 +459,46 @@ void GameRoomManager::AlertObservers(const std::string& message) {
 
 void GameRoomManager::GenerateMoney() {
   // The money itself has been paid by the player state; the flying icons end on the money text.
-  if (HeadMenu* bar = HeadMenu::Instance()) bar->UpdateMoneyTxtUI(false);
+  GameManager* gm = GameManager::Instance();
+  engine::Camera* camera = gm && gm->MainCamera ? gm->MainCamera.Get() : engine::Camera::main();
+  if (!camera || !camera->enabled() || !camera->gameObject().activeInHierarchy()) return;
+  MenuManager* hub = MenuManager::Instance();
+  engine::Canvas* canvas = hub ? hub->GetMainCanvas() : nullptr;
+  engine::RectTransform* anchor = hub ? hub->GetMoneyIconAnchor() : nullptr;
+  if (!canvas || !anchor || !anchor->gameObject().activeInHierarchy()) return;
+  const engine::Vec3 start =
+      CanvasExtensions::ScreenToCanvasPosition(*canvas, camera->WorldToScreenPoint(GetCharacterPowerPosition()));
+  const engine::Vec3 target = canvas->transform().InverseTransformPoint(anchor->transform().position());
+  GamePoolingManager* pool = GamePoolingManager::Instance();
+  if (!pool) return;
+  pool->AddMoneyEffect(start, target, [target] {
+    if (GamePoolingManager* p = GamePoolingManager::Instance()) p->GetMoneyEffect(target);
+    if (MenuManager* h = MenuManager::Instance())
+      if (engine::RectTransform* text = h->GetMoneyTextAnchor())
+        if (auto* clip = text->gameObject().GetComponent<engine::Animation>()) {
+          clip->Rewind();
+          clip->Play();
+        }
+    if (HeadMenu* bar = HeadMenu::Instance()) bar->UpdateMoneyTxtUI(false);
+  });
+  HeadMenu* bar = HeadMenu::Instance();
+  if (bar && !bar->IsReadyToLevelUp())
+    if (engine::RectTransform* icon = hub->GetProgressIconAnimatorRectAnchor()) {
+      const engine::Vec3 muscle = canvas->transform().InverseTransformPoint(icon->transform().position());
+      engine::Ref<engine::GameObject> iconRef(&icon->gameObject());
+      engine::Ref<GameRoomManager> self(this);
+      pool->AddProgressMuscleEffect(start, muscle, [iconRef, self] {
+        auto* animator = iconRef ? iconRef->GetComponent<engine::Animator>() : nullptr;
+        if (!animator || !self) return;
+        animator->Play("Arm_Idle");
+        engine::Ref<engine::Animator> animatorRef(animator);
+        Timer::DelayedCall(0.001f, [animatorRef] {
+          if (animatorRef) animatorRef->Play("Arm_Death");
+        }, self.Get());
+      });
+    }
+  if (const GameState* state = GameManager::CurrentState())
+    pool->AddMoneyNumberEffect(Currency::KiloFormat(state->TotalMoneyPerSecond()), start);
 }
 
 void GameRoomManager::ShowOfflineEarning() {
@@ -516,7 +564,6 @@ _EconomyDatabase* GameRoomManager::GetGenerator(const std::string& name) const {
 }
 
 double GameRoomManager::TotalMoneyPerSecondByTask() const {
-  if (baseIncomeOverride_) return *baseIncomeOverride_;
   double sum = 0;
   for (const auto& g : economyDatabases)
     if (g) sum += g->MoneyPerSecond();

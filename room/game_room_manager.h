@@ -248,7 +248,6 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   const std::string& ShownAccessory() const { return shownAccessory_; }
   BodyAvatarType ShownBodyType() const { return shownBodyType_; }
   // Income per cycle for tests that have no generators.
-  void SetBaseIncomeForTest(double income) { baseIncomeOverride_ = income; }
   void SetPetPatrolHandlerForTest(::PetPatrolHandler* handler);
 
  protected:
@@ -327,7 +326,6 @@ class GameRoomManager : public Singleton<GameRoomManager> {
 
   // Goes with the room scene it belongs to.
   engine::Ref<::PetPatrolHandler> _petPatrolHandler;
-  std::optional<double> baseIncomeOverride_;
   std::string shownAccessory_;
   BodyAvatarType shownBodyType_ = BodyAvatarType::DEFAULT;
 };

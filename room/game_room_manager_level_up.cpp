@@ -24,6 +24,7 @@
 #include "room/cutscene_manager.h"
 #include "room/cutscene_type.h"
 #include "room/game_room_manager.h"
+#include "room/game_room_manager_private.h"
 #include "room/head_menu.h"
 #include "services/game_analytics_manager.h"
 #include "ui/game_pooling_manager.h"
@@ -32,15 +33,26 @@
 
 namespace {
 
-// A flow step bound to the room: dropped only when the room is gone.
-void After(GameRoomManager* room, float seconds, std::function<void()> step) {
-  engine::Ref<GameRoomManager> self(room);
-  Timer::DelayedCall(std::isfinite(seconds) && seconds > 0 ? seconds : 0, [self, step = std::move(step)] {
-    if (self) step();
-  }, room, /*forceEvenIfObjectIsInactive=*/true);
-}
+using game_room::After;
 
 CharacterManager* Character() { return CharacterManager::Instance(); }
+
+// The start both level-up entries share: the flow runs, the screen locks, the boxer stops and puts
+// its tool down, then the presentation and the process; `after` runs once the process has begun.
+void BeginLevelUp(GameRoomManager& room, std::function<void()> after) {
+  room.SetIsLevelUpInProgress(true);
+  if (MenuManager* hub = MenuManager::Instance()) hub->DisplayLockScreen(true);
+  if (CharacterManager* character = Character()) {
+    character->UpdateMotion();
+    character->CleanAccessory();
+  }
+  engine::Ref<GameRoomManager> self(&room);
+  room.LevelUpSet([self, after = std::move(after)] {
+    if (!self) return;
+    self->LevelUpProcess();
+    if (after) after();
+  });
+}
 
 std::optional<Exercise> FightExercise(const std::string& name) {
   if (name == "Punch") return Exercise::Punch;
@@ -87,18 +99,7 @@ void GameRoomManager::LevelUp(std::function<void()> finish) {
     if (finish) finish();
     return;
   }
-  isLevelUpInProgress = true;
-  if (MenuManager* hub = MenuManager::Instance()) hub->DisplayLockScreen(true);
-  if (CharacterManager* character = Character()) {
-    character->UpdateMotion();
-    character->CleanAccessory();
-  }
-  engine::Ref<GameRoomManager> self(this);
-  LevelUpSet([self, finish] {
-    if (!self) return;
-    self->LevelUpProcess();
-    if (finish) finish();
-  });
+  BeginLevelUp(*this, std::move(finish));
   if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) {
     if (state->Progress == 1)
       analytics->LevelUpTapTutorial();
@@ -113,16 +114,7 @@ void GameRoomManager::LevelUpForTool() {
     return;
   }
   if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) analytics->LevelUpTap();
-  isLevelUpInProgress = true;
-  if (MenuManager* hub = MenuManager::Instance()) hub->DisplayLockScreen(true);
-  if (CharacterManager* character = Character()) {
-    character->UpdateMotion();
-    character->CleanAccessory();
-  }
-  engine::Ref<GameRoomManager> self(this);
-  LevelUpSet([self] {
-    if (self) self->LevelUpProcess();
-  });
+  BeginLevelUp(*this, nullptr);
 }
 
 // ---- 2. Presentation ----

@@ -14,7 +14,7 @@
 #include "core/submain_database.h"
 #include "core/timer.h"
 #include "engine/log.h"
-#include "progression/daily_mission_item_property.h"
+#include "core/daily_mission_item_property.h"
 #include "progression/daily_mission_manager.h"
 #include "progression/game_tutorial_manager.h"
 #include "room/character_manager.h"

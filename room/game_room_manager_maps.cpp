@@ -14,6 +14,7 @@
 #include "engine/timeline.h"
 #include "room/character_manager.h"
 #include "room/game_room_manager.h"
+#include "room/game_room_manager_private.h"
 #include "room/scene_map_config.h"
 #include "room/scene_mini_to_hide.h"
 #include "ui/menu_manager.h"
@@ -21,12 +22,7 @@
 
 namespace {
 
-void After(GameRoomManager* room, float seconds, std::function<void()> step) {
-  engine::Ref<GameRoomManager> self(room);
-  Timer::DelayedCall(seconds, [self, step = std::move(step)] {
-    if (self) step();
-  }, room, /*forceEvenIfObjectIsInactive=*/true);
-}
+using game_room::After;
 
 }  // namespace
 

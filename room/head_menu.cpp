@@ -54,7 +54,11 @@ void HeadMenu::Update() {
   GameState* state = GameManager::CurrentState();
   if (!gm || !state || !gm->LoadingStartGameFinished || !state->IsTutorialFinished(NewTutorialName::Prologue)) return;
   if (_autoUpdateProgressBar)
-    if (GameRoomManager* room = GameRoomManager::Instance()) UpdateProgress(room->GetProgressValue());
+    if (GameRoomManager* room = GameRoomManager::Instance()) {
+      // One level-row lookup a frame: the bar's value is the room's progress.
+      const float progress = room->GetProgressValue();
+      ShowProgress(progress, progress >= 1 && room->HasNextLevel());
+    }
   // The bar is not updated while a level-up runs; its button must not offer a second one.
   if (GameRoomManager* room = GameRoomManager::Instance(); room && room->IsLevelUpInProgress() && _btnLevelUp)
     _btnLevelUp->gameObject().SetActive(false);
@@ -75,7 +79,9 @@ bool HeadMenu::IsReadyToLevelUp() const {
   return room && room->GetProgressValue() >= 1 && room->HasNextLevel();
 }
 
-void HeadMenu::UpdateProgress(float value) {
+void HeadMenu::UpdateProgress(float value) { ShowProgress(value, IsReadyToLevelUp()); }
+
+void HeadMenu::ShowProgress(float value, bool ready) {
   GameState* state = GameManager::CurrentState();
   if (value >= 1 && isFlagSaveGame) {
     isFlagSaveGame = false;
@@ -102,16 +108,11 @@ void HeadMenu::UpdateProgress(float value) {
       label.SetAnchoredPosition({-45, 0});
       ShowProgressImages(0, _userColorProgressIcon);
     }
-    if (value >= 1) {
-      _userProgressPercent->SetText("100%");
-      ShowProgressImages(1, engine::Color::White());
-    } else {
-      // In single precision, half-way values going to the even whole percent (0.125 reads 12%).
-      const float percent = value * 100.0f;
-      _userProgressPercent->SetText(std::to_string(static_cast<long long>(std::nearbyintf(percent))) + "%");
-    }
+    // In single precision, half-way values going to the even whole percent (0.125 reads 12%).
+    const long long percent = value >= 1 ? 100 : static_cast<long long>(std::nearbyintf(value * 100.0f));
+    percentText_.Show(_userProgressPercent.Get(), percent, [](long long p) { return std::to_string(p) + "%"; });
+    if (value >= 1) ShowProgressImages(1, engine::Color::White());
   }
-  const bool ready = IsReadyToLevelUp();
   const bool autoTapDone = state && state->IsTutorialAutoTapFinished();
   if (state && state->Progress == 1 && ready && autoTapDone)
     if (GameTutorialManager* tutorial = GameTutorialManager::Instance())
@@ -159,9 +160,10 @@ void HeadMenu::UpdateMoneyTxtUI(bool tween) {
 
 void HeadMenu::UpdateMoneyValue(double /*oldValue*/, double newValue, bool /*tween*/, float /*tweenDuration*/) {
   // Nothing is drawn between frames, so a counting tween would only delay the final text.
-  if (_moneyValue) _moneyValue->SetText(Currency::KiloFormat(newValue));
+  moneyText_.Show(_moneyValue.Get(), newValue, [](double v) { return Currency::KiloFormat(v); });
   const GameState* state = GameManager::CurrentState();
-  if (_moneySecondValue && state) _moneySecondValue->SetText(Currency::MPSFormatAdding(state->TotalMoneyPerSecond()));
+  if (_moneySecondValue && state)
+    incomeText_.Show(_moneySecondValue.Get(), state->TotalMoneyPerSecond(), [](double v) { return Currency::MPSFormatAdding(v); });
 }
 
 void HeadMenu::UpdateCoinValue(int endValue, bool /*tween*/, bool isDoubleCheck, float /*tweenDuration*/,
@@ -202,9 +204,9 @@ void HeadMenu::UpdateBalanceBar() {
 void HeadMenu::UpdateMultiplierIcon() {
   const GameState* state = GameManager::CurrentState();
   if (!state || !_multiplierIconContainer) return;
-  const auto [active, text] = state->GetMultiplierValue();
-  _multiplierIconContainer->SetActive(active);
-  if (active && _multiplierIconTxt) _multiplierIconTxt->SetText(text);
+  const GameState::Multiplier multiplier = state->GetMultiplier();
+  _multiplierIconContainer->SetActive(multiplier.Shown());
+  if (multiplier.Shown()) multiplierText_.Show(_multiplierIconTxt.Get(), multiplier, &GameState::MultiplierText);
 }
 
 void HeadMenu::ActiveDebugTargetUI(bool on) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/cached_text.h"
 #include "core/game_state.h"
 #include "core/singleton.h"
 #include "core/state_subscriptions.h"
@@ -104,6 +105,11 @@ class HeadMenu : public Singleton<HeadMenu> {
 
  private:
   void MoneyAdded(bool addExp, double value);
+  // The bar and its label at `value`; `ready` shows the level-up button.
+  void ShowProgress(float value, bool ready);
+  CachedText<long long> percentText_;
+  CachedText<double> moneyText_, incomeText_;
+  CachedText<GameState::Multiplier> multiplierText_;
   void UpdateBalanceBar();
   void UpdateMultiplierIcon();
 

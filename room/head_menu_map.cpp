@@ -92,7 +92,9 @@ void HeadMenu::UpdateMap(int progress, bool reinit, bool isPlayAnim) {
     next->IsReady = false;
     next->ActiveReadyEffect(false);
   }
-  if (_mapItems.empty() || progress == _mapItems.back().first || reinit) InitMap();
+  // Also when the level has no node yet: the strip has moved on past its last slot.
+  const bool known = std::any_of(_mapItems.begin(), _mapItems.end(), [progress](const auto& e) { return e.first == progress; });
+  if (_mapItems.empty() || progress == _mapItems.back().first || reinit || !known) InitMap();
   std::size_t index = _mapItems.size();
   for (std::size_t i = 0; i < _mapItems.size(); ++i)
     if (_mapItems[i].first == progress) {

@@ -32,10 +32,10 @@ void HeadMenuShop::UpdateCurrency() {
 
 void HeadMenuShop::UpdateMoneyValue(double /*oldValue*/, double newValue, bool /*tween*/, float /*tweenDuration*/) {
   // Nothing is drawn between frames, so a counting tween would only delay the final text.
-  if (_shopMoneyValue) _shopMoneyValue->SetText(Currency::KiloFormat(newValue));
+  moneyText_.Show(_shopMoneyValue.Get(), newValue, [](double v) { return Currency::KiloFormat(v); });
   const GameState* state = GameManager::CurrentState();
   if (_shopMoneySecondValue && state)
-    _shopMoneySecondValue->SetText(Currency::MPSFormatAdding(state->TotalMoneyPerSecond()));
+    incomeText_.Show(_shopMoneySecondValue.Get(), state->TotalMoneyPerSecond(), [](double v) { return Currency::MPSFormatAdding(v); });
 }
 
 void HeadMenuShop::UpdateCoinValue(int endValue, bool /*tween*/, bool isDoubleCheck, float /*tweenDuration*/,
@@ -48,7 +48,7 @@ void HeadMenuShop::UpdateCoinValue(int endValue, bool /*tween*/, bool isDoubleCh
 void HeadMenuShop::UpdateOffer() {
   const GameState* state = GameManager::CurrentState();
   if (!state) return;
-  const auto [active, text] = state->GetMultiplierValue();
-  if (_shopMultiplier) _shopMultiplier->SetActive(active);
-  if (_shopMultiplierTxt) _shopMultiplierTxt->SetText(text);
+  const GameState::Multiplier multiplier = state->GetMultiplier();
+  if (_shopMultiplier) _shopMultiplier->SetActive(multiplier.Shown());
+  multiplierText_.Show(_shopMultiplierTxt.Get(), multiplier, &GameState::MultiplierText);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The shop's small top bar: money with the income per cycle, diamonds and the multiplier badge,
 // shown while the shop tab is open. Its texts follow the main bar's rules.
+#include "core/cached_text.h"
+#include "core/game_state.h"
 #include "core/singleton.h"
 #include "engine/ref.h"
 #include "engine/ui/rect_transform.h"
@@ -30,4 +32,6 @@ class HeadMenuShop : public Singleton<HeadMenuShop> {
  private:
   void UpdateOffer();
   int _oldCoinValue = -1;
+  CachedText<double> moneyText_, incomeText_;
+  CachedText<GameState::Multiplier> multiplierText_;
 };

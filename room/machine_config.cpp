@@ -2,31 +2,19 @@
 
 #include "room/settings_asset_reader.h"
 
+
 namespace {
-std::vector<MachineConfigData> ReadRecords(const nlohmann::json& doc, const char* member) {
-  std::vector<MachineConfigData> out;
-  auto it = doc.find(member);
-  if (it == doc.end() || !it->is_array()) return out;
-  for (const auto& item : *it) {
-    if (!item.is_object()) continue;
-    MachineConfigData record;
-    record.form = settings_asset::ReadText(item, "form");
-    record.characterPosition = settings_asset::ReadVec3(item, "characterPosition", record.characterPosition);
-    out.push_back(std::move(record));
-  }
-  return out;
+void Read(MachineConfigData& record, const nlohmann::json& item) {
+  record.form = settings_asset::ReadText(item, "form");
+  record.characterPosition = settings_asset::ReadVec3(item, "characterPosition", record.characterPosition);
 }
 }  // namespace
 
 std::shared_ptr<MachineConfig> MachineConfig::Get() {
-  if (instance) return instance;
-  auto doc = settings_asset::Load(kResourceName);
-  if (!doc) return nullptr;
-  auto asset = std::make_shared<MachineConfig>();
-  asset->punch = ReadRecords(*doc, "punch");
-  asset->hammer = ReadRecords(*doc, "hammer");
-  instance = asset;
-  return instance;
+  return settings_asset::LoadOnce<MachineConfig>([](MachineConfig& asset, const nlohmann::json& doc) {
+    asset.punch = settings_asset::ReadRecords<MachineConfigData>(doc, "punch", Read);
+    asset.hammer = settings_asset::ReadRecords<MachineConfigData>(doc, "hammer", Read);
+  });
 }
 
 const MachineConfigData* MachineConfig::Get(Exercise exercise, const std::string& form) {

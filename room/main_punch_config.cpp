@@ -2,31 +2,19 @@
 
 #include "room/settings_asset_reader.h"
 
+
 namespace {
-std::vector<MainPunchConfigData> ReadRecords(const nlohmann::json& doc, const char* member) {
-  std::vector<MainPunchConfigData> out;
-  auto it = doc.find(member);
-  if (it == doc.end() || !it->is_array()) return out;
-  for (const auto& item : *it) {
-    if (!item.is_object()) continue;
-    MainPunchConfigData record;
-    record.name = settings_asset::ReadText(item, "name");
-    record.position = settings_asset::ReadVec3(item, "position", record.position);
-    record.rotation = settings_asset::ReadVec3(item, "rotation", record.rotation);
-    out.push_back(std::move(record));
-  }
-  return out;
+void Read(MainPunchConfigData& record, const nlohmann::json& item) {
+  record.name = settings_asset::ReadText(item, "name");
+  record.position = settings_asset::ReadVec3(item, "position", record.position);
+  record.rotation = settings_asset::ReadVec3(item, "rotation", record.rotation);
 }
 }  // namespace
 
 std::shared_ptr<MainPunchConfig> MainPunchConfig::Get() {
-  if (instance) return instance;
-  auto doc = settings_asset::Load(kResourceName);
-  if (!doc) return nullptr;
-  auto asset = std::make_shared<MainPunchConfig>();
-  asset->data = ReadRecords(*doc, "data");
-  instance = asset;
-  return instance;
+  return settings_asset::LoadOnce<MainPunchConfig>([](MainPunchConfig& asset, const nlohmann::json& doc) {
+    asset.data = settings_asset::ReadRecords<MainPunchConfigData>(doc, "data", Read);
+  });
 }
 
 std::optional<MainPunchConfigData> MainPunchConfig::GetCameraPosition(int index) {

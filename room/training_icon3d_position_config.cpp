@@ -2,30 +2,18 @@
 
 #include "room/settings_asset_reader.h"
 
+
 namespace {
-std::vector<TrainingIcon3DPositionConfigData> ReadRecords(const nlohmann::json& doc, const char* member) {
-  std::vector<TrainingIcon3DPositionConfigData> out;
-  auto it = doc.find(member);
-  if (it == doc.end() || !it->is_array()) return out;
-  for (const auto& item : *it) {
-    if (!item.is_object()) continue;
-    TrainingIcon3DPositionConfigData record;
-    record.name = settings_asset::ReadText(item, "name");
-    record.position = settings_asset::ReadVec3(item, "position", record.position);
-    out.push_back(std::move(record));
-  }
-  return out;
+void Read(TrainingIcon3DPositionConfigData& record, const nlohmann::json& item) {
+  record.name = settings_asset::ReadText(item, "name");
+  record.position = settings_asset::ReadVec3(item, "position", record.position);
 }
 }  // namespace
 
 std::shared_ptr<TrainingIcon3DPositionConfig> TrainingIcon3DPositionConfig::Get() {
-  if (instance) return instance;
-  auto doc = settings_asset::Load(kResourceName);
-  if (!doc) return nullptr;
-  auto asset = std::make_shared<TrainingIcon3DPositionConfig>();
-  asset->data = ReadRecords(*doc, "data");
-  instance = asset;
-  return instance;
+  return settings_asset::LoadOnce<TrainingIcon3DPositionConfig>([](TrainingIcon3DPositionConfig& asset, const nlohmann::json& doc) {
+    asset.data = settings_asset::ReadRecords<TrainingIcon3DPositionConfigData>(doc, "data", Read);
+  });
 }
 
 const TrainingIcon3DPositionConfigData* TrainingIcon3DPositionConfig::GetTrainingIcon3DData(const std::string& accessoryName) {

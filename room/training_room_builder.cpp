@@ -1,5 +1,7 @@
 #include "room/training_room_builder.h"
 
+#include "engine/camera.h"
+
 #include <string>
 #include <tuple>
 
@@ -10,6 +12,7 @@
 #include "room/character_scene_builder.h"
 #include "room/economy_item.h"
 #include "room/game_offline_earning_manager.h"
+#include "room/custom_access_shop.h"
 #include "room/game_room_manager.h"
 #include "room/head_menu.h"
 #include "room/map_item.h"
@@ -99,6 +102,15 @@ HeadMenu* BuildTopBar(GameObject* screen) {
   head->_moneySecondValue = Label("MoneySecondValue", money);
   GameObject* coin = GameObject::Create("Coin", bar);
   head->_coinValue = Label("CoinValue", coin);
+  // The plus buttons beside the money and the diamonds open the shop.
+  auto* access = bar->AddComponent<CustomAccessShop>();
+  engine::Ref<CustomAccessShop> accessRef(access);
+  Add<engine::Button>("BtnMoneyShop", money)->onClick.Add([accessRef] {
+    if (accessRef) accessRef->ShopClickedMoney();
+  });
+  Add<engine::Button>("BtnCoinShop", coin)->onClick.Add([accessRef] {
+    if (accessRef) accessRef->ShopClickedCoin();
+  });
   GameObject* profile = GameObject::Create("CharMain", bar);
   head->_charMainLevel = Label("Level", profile);
   profile->AddComponent<engine::Button>()->onClick.Add([] {
@@ -181,6 +193,12 @@ void BuildTrainingRoom(engine::Scene&, GameObject* managers, GameObject* canvas)
   }
   if (!engine::EventSystem::current() && !GameObject::Find("EventSystem"))
     GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+  // The room's main camera: the flying icons start where it sees the character.
+  if (!engine::Camera::main()) {
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->AddComponent<engine::Camera>();
+  }
 
   auto* room = Add<GameRoomManager>("GameRoomManager", managers);
   // The room's music by state; the transformation's jingle plays once.

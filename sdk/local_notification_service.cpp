@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/files.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 
 namespace sdk {
@@ -26,7 +27,7 @@ std::vector<GameNotification> LocalNotificationService::Scheduled() const {
   if (folder_.empty()) return list;
   const auto text = engine::files::ReadFile(Path());
   if (!text) return list;
-  const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+  const nlohmann::json doc = engine::ParseJson(*text);
   if (!doc.is_array()) {
     engine::Log::Warning("[Notifications] \"{}\" is unreadable; the schedule starts empty", Path());
     return list;

@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 
 namespace sdk {
@@ -88,7 +89,7 @@ void LocalStoreService::Load() {
   if (path_.empty()) return;
   const auto text = engine::files::ReadFile(path_);
   if (!text) return;
-  const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+  const nlohmann::json doc = engine::ParseJson(*text);
   if (!doc.is_object()) {
     // The account's history is not ours to drop: keep the broken file aside and start clean.
     engine::Log::Error("[Store] {} is not readable; kept aside as {}", path_, engine::files::KeepAside(path_));

@@ -1,6 +1,8 @@
-#include "services/asset_bundle.h"
+#include "core/asset_bundle.h"
 
 #include <nlohmann/json.hpp>
+
+#include "engine/json_parse.h"
 
 bool AssetBundle::IsValidEntryName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
@@ -11,7 +13,7 @@ bool AssetBundle::IsValidEntryName(std::string_view name) {
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::Parse(std::string_view bytes, std::string& error) {
-  nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
+  nlohmann::json doc = engine::ParseJson(bytes);
   if (!doc.is_object()) {
     error = "not a JSON object";
     return nullptr;

@@ -11,17 +11,13 @@
 #include "core/remote_config_reader.h"
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 #include "services/game_analytics_manager.h"
 #include "ui/menu_manager.h"
+#include "engine/strings.h"
 
 namespace {
-
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -58,7 +54,7 @@ sdk::CloudStorageService& AssetBundleManager::storage() {
 // ---- Versions and entries ------------------------------------------------------------------
 
 std::optional<std::vector<int>> AssetBundleManager::TryParseVersion(const std::string& text) {
-  const std::string t = Trim(text);
+  const std::string t(engine::Trim(text));
   if (t.empty()) return std::vector<int>{0};
   std::vector<int> parts;
   std::size_t start = 0;
@@ -87,7 +83,7 @@ int AssetBundleManager::CompareVersions(const std::vector<int>& a, const std::ve
 std::vector<AssetBundleManager::RemoteData> AssetBundleManager::LoadDataVersionFromServer() const {
   std::vector<RemoteData> list;
   const std::string text = configValue ? configValue("config_game") : RemoteConfigReader::ValueOf("config_game");
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  const nlohmann::json doc = engine::ParseJson(text);
   if (!doc.is_object()) return list;
   const auto versions = doc.find("data_version");
   if (versions == doc.end() || !versions->is_array()) return list;
@@ -139,7 +135,7 @@ bool AssetBundleManager::IsRequireDownloadFromServer(std::string& downloadLink, 
 // ---- Paths ---------------------------------------------------------------------------------
 
 std::optional<std::string> AssetBundleManager::NormalizeStoragePath(const std::string& link) {
-  const std::string path = Lower(Trim(link));
+  const std::string path = Lower(std::string(engine::Trim(link)));
   if (path.size() < 2 || path[0] != '/') return std::nullopt;
   std::size_t start = 1;
   while (start <= path.size()) {
@@ -156,7 +152,7 @@ std::optional<std::string> AssetBundleManager::NormalizeStoragePath(const std::s
 std::string AssetBundleManager::BundleFolder() { return FileHelper::GetWritablePath("Bundles"); }
 
 std::string AssetBundleManager::GetSavedConfigsPath(const std::string& downloadLink) {
-  if (Trim(downloadLink).empty()) return "";
+  if (engine::Trim(downloadLink).empty()) return "";
   const auto path = NormalizeStoragePath(downloadLink);
   if (!path) return "";
   // The same normalised form as the download writes, so the two always name one file.

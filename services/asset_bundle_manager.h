@@ -18,7 +18,7 @@
 #include "core/singleton.h"
 #include "engine/event.h"
 #include "sdk/cloud_storage_service.h"
-#include "services/asset_bundle.h"
+#include "core/asset_bundle.h"
 
 class AssetBundleManager : public Singleton<AssetBundleManager> {
  public:

@@ -10,18 +10,14 @@
 #include "core/routine_helper.h"
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
+#include "engine/strings.h"
 #include "services/asset_bundle_manager.h"
 #include "services/game_analytics_manager.h"
 #include "ui/menu_manager.h"
 
 namespace {
-
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -102,7 +98,7 @@ void AssetBundleManager::OpenScene(const std::string& name, bool useRemote,
     Progress(0);
     timeStartExtractDLC = DateTime::Now();
     if (auto* analytics = GameAnalyticsManager::Instance()) analytics->EventStartExtractDLC();
-    const auto scene = firstScene(path, Upper(Trim(name)));
+    const auto scene = firstScene(path, Upper(std::string(engine::Trim(name))));
     if (!scene) {
       engine::Log::Warning("[AssetBundleManager] The bundle of map '{}' holds no scene", name);
       if (onFail) onFail();
@@ -210,7 +206,7 @@ void AssetBundleManager::AutoCheck() {
 
 void AssetBundleManager::UpdateLink() {
   const std::string text = configValue ? configValue("config_bundle") : RemoteConfigReader::ValueOf("config_bundle");
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  const nlohmann::json doc = engine::ParseJson(text);
   if (!doc.is_object()) return;
   auto read = [&doc](const char* section, auto&& set) {
     const auto it = doc.find(section);
@@ -233,21 +229,21 @@ void AssetBundleManager::UpdateLink() {
 }
 
 std::string AssetBundleManager::GetLinkDefault(BundleLinkPlatform platform, const std::string& scene) const {
-  const auto it = linkDefault.find(Lower(Trim(scene)));
+  const auto it = linkDefault.find(Lower(std::string(engine::Trim(scene))));
   return it == linkDefault.end() ? "" : *LinkOf(const_cast<BundleLinkData&>(it->second), platform);
 }
 
 std::string AssetBundleManager::GetLinkVersion(BundleLinkPlatform platform, const std::string& scene) const {
-  const auto it = linkVersion.find(Lower(Trim(scene)));
+  const auto it = linkVersion.find(Lower(std::string(engine::Trim(scene))));
   return it == linkVersion.end() ? "" : *LinkOf(const_cast<BundleLinkData&>(it->second), platform);
 }
 
 void AssetBundleManager::SetLinkDefault(BundleLinkPlatform platform, const std::string& scene, const std::string& link) {
-  *LinkOf(linkDefault[Lower(Trim(scene))], platform) = link;
+  *LinkOf(linkDefault[Lower(std::string(engine::Trim(scene)))], platform) = link;
 }
 
 void AssetBundleManager::SetLinkVersion(BundleLinkPlatform platform, const std::string& scene, const std::string& link) {
-  *LinkOf(linkVersion[Lower(Trim(scene))], platform) = link;
+  *LinkOf(linkVersion[Lower(std::string(engine::Trim(scene)))], platform) = link;
 }
 
 void AssetBundleManager::SetBundleVersion(const std::string& version) {

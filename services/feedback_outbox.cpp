@@ -5,6 +5,7 @@
 
 #include "core/file_helper.h"
 #include "engine/files.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 
 namespace {
@@ -24,7 +25,7 @@ std::vector<FeedbackOutbox::Mail> FeedbackOutbox::Load() {
   std::vector<Mail> mails;
   const auto text = engine::files::ReadFile(Path());
   if (!text) return mails;
-  const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+  const nlohmann::json doc = engine::ParseJson(*text);
   if (!doc.is_array()) {
     engine::Log::Warning("[FeedbackOutbox] The outbox is unreadable; kept aside as {}", engine::files::KeepAside(Path()));
     return mails;

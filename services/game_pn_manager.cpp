@@ -8,6 +8,7 @@
 #include "core/game_state.h"
 #include "core/remote_config_reader.h"
 #include "engine/engine.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 
 void GamePNManager::Awake() {
@@ -30,18 +31,19 @@ void GamePNManager::RemoteConfigUpdate(bool isOnline, std::function<void()> fini
   auto& settings = engine::Engine::Current().settings();
   nlohmann::json doc;
   if (isOnline) {
-    doc = nlohmann::json::parse(RemoteConfigReader::ValueOf(CONFIG_PN_KEY), nullptr, false);
+    doc = engine::ParseJson(RemoteConfigReader::ValueOf(CONFIG_PN_KEY));
     settings.SetString(SETTINGS_PN_KEY, doc.is_discarded() ? "" : doc.dump());
     settings.Save();
   } else {
-    doc = nlohmann::json::parse(settings.GetString(SETTINGS_PN_KEY, ""), nullptr, false);
+    doc = engine::ParseJson(settings.GetString(SETTINGS_PN_KEY, ""));
   }
   if (doc.is_array() || doc.is_object()) {
     for (const auto& entry : doc) {
       if (!entry.is_object()) continue;
       PNInfo info;
-      if (const auto t = entry.find(CONFIG_PN_TIME_KEY); t != entry.end() && t->is_number())
-        info.Time = t->get<float>();
+      if (auto t = RemoteConfigReader::NumberAsFloat(entry, CONFIG_PN_TIME_KEY, -RemoteConfigReader::MaxFloat,
+                                                     RemoteConfigReader::MaxFloat, "GamePNManager"))
+        info.Time = *t;
       if (const auto t = entry.find(CONFIG_PN_TITLE_KEY); t != entry.end() && t->is_string())
         info.Title = t->get<std::string>();
       if (const auto t = entry.find(CONFIG_PN_CONTENT_KEY); t != entry.end() && t->is_string())

@@ -7,6 +7,7 @@
 #include "core/game_state.h"
 #include "core/remote_config_reader.h"
 #include "engine/engine.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 #include "shop/iap_manager.h"
 
@@ -53,7 +54,7 @@ double GameIAPManager::TotalIncomeAfterSetAmountOfTime(int timeInSeconds) {
 }
 
 void GameIAPManager::LoadShopRemoteConfig(const std::string& document) {
-  const nlohmann::json doc = nlohmann::json::parse(document, nullptr, false);
+  const nlohmann::json doc = engine::ParseJson(document);
   if (!doc.is_object()) {
     if (!document.empty()) engine::Log::Error("[GameIAPManager] config_shop_product is not a JSON object; the shop stays empty");
     return;

@@ -11,6 +11,7 @@
 #include "core/remote_config_reader.h"
 #include "core/save_manager.h"
 #include "engine/engine.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 #include "engine/ref.h"
 #include "room/game_room_manager.h"
@@ -137,11 +138,11 @@ bool IAPManager::Save() const {
 void IAPManager::RemoteConfigUpdate(bool isOnline, std::function<void()> isEnable, std::function<void()> isDisable) {
   if (!isOnline) return;
   // Nothing of the store layer is cached: an absent member keeps the flag as it is.
-  const nlohmann::json control = nlohmann::json::parse(RemoteConfigReader::ValueOf("config_control_IAP"), nullptr, false);
+  const nlohmann::json control = engine::ParseJson(RemoteConfigReader::ValueOf("config_control_IAP"));
   if (control.is_object())
     if (const auto it = control.find("EnableGameIAP"); it != control.end() && it->is_boolean()) enableGameIAP = it->get<bool>();
   if (enableGameIAP) {
-    const nlohmann::json shop = nlohmann::json::parse(RemoteConfigReader::ValueOf("config_shop_product"), nullptr, false);
+    const nlohmann::json shop = engine::ParseJson(RemoteConfigReader::ValueOf("config_shop_product"));
     if (shop.is_object())
       if (const auto products = shop.find("products"); products != shop.end() && products->is_structured())
         for (const auto& element : *products) {
@@ -168,7 +169,9 @@ void IAPManager::UpdateProductId(const std::string& packId, const std::string& p
 
 void IAPManager::InitIAPStore() {
   if (initialized_ || (initStarted_ && !initFinished_)) return;
-  store_ = LaunchOptions::Current().StoreService();
+  // Shares the store's ownership: a store replaced or dropped by its launcher stays valid here.
+  LaunchOptions::Current().StoreService();
+  store_ = LaunchOptions::Current().storeService;
   if (!store_) {
     engine::Log::Warning("[IAPManager] No store service; purchases are unavailable");
     initFinished_ = true;

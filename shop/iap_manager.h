@@ -101,7 +101,7 @@ class IAPManager : public Singleton<IAPManager>, public sdk::StoreListener {
 
   IAPItem _tempPurchase = IAPItem::NA;
   std::vector<std::string> IDs_Consumable, IDs_NonConsumable, IDs_Subscription;
-  sdk::StoreService* store_ = nullptr;
+  std::shared_ptr<sdk::StoreService> store_;
   bool initStarted_ = false;
   bool initialized_ = false;
   bool initFinished_ = false;

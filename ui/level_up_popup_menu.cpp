@@ -1,5 +1,7 @@
 #include "ui/level_up_popup_menu.h"
 
+#include "engine/animation.h"
+
 #include <cmath>
 
 #include "ads/game_ads_manager.h"
@@ -12,13 +14,6 @@
 #include "engine/engine.h"
 #include "engine/tween.h"
 #include "engine/ui/ui.h"
-
-namespace {
-const GameState* State() {
-  const GameManager* gm = GameManager::Instance();
-  return gm ? gm->GameState : nullptr;
-}
-}  // namespace
 
 void LevelUpPopupMenu::SetProgress(float value) {
   if (!std::isfinite(value)) value = 0;
@@ -46,7 +41,7 @@ void LevelUpPopupMenu::SetProgress(float value) {
 }
 
 int LevelUpPopupMenu::LevelDamage(int level) {
-  const GameState* state = State();
+  const GameState* state = GameManager::CurrentState();
   if (!state) return 0;
   const float damage = MainDatabase::GetCharacterDamage(state->CurrentCustomer(), level).y +
                        static_cast<float>(state->GetBonusDamagePlayer());
@@ -54,13 +49,13 @@ int LevelUpPopupMenu::LevelDamage(int level) {
 }
 
 int LevelUpPopupMenu::LevelHealth(int level) {
-  const GameState* state = State();
+  const GameState* state = GameManager::CurrentState();
   if (!state) return 0;
   return MainDatabase::GetCharacterHP(state->CurrentCustomer(), level) + state->GetBonusHPPlayer();
 }
 
 void LevelUpPopupMenu::SetLevelStatUpdate() {
-  const GameState* state = State();
+  const GameState* state = GameManager::CurrentState();
   if (!state) return;
   const int level = state->Progress;
   if (dmgUpdate) dmgUpdate->PlayUpdateAnim(LevelDamage(level), LevelDamage(level + 1));
@@ -116,8 +111,9 @@ void LevelUpPopupMenu::RegisterTemplate(engine::Engine& engine) {
     engine::RectOf(root).Stretch();
     auto* popup = root.AddComponent<LevelUpPopupMenu>();
     engine::Ref<LevelUpPopupMenu> ref(popup);
-    popup->m_title = GameObject::Create("Title", &root)->AddComponent<engine::Text>();
-    popup->m_title->SetText("LEVEL UP!");
+    // The hub fills the popup without a title, so the heading is the template's own text and
+    // is not bound to m_title (which would blank it).
+    GameObject::Create("Title", &root)->AddComponent<engine::Text>()->SetText("LEVEL UP!");
     popup->m_rewardValue = GameObject::Create("Reward", &root)->AddComponent<engine::Text>();
     popup->m_rewardExtraValue = GameObject::Create("RewardX", &root)->AddComponent<engine::Text>();
     popup->m_progress = GameObject::Create("Progress", &root)->AddComponent<engine::Slider>();
@@ -129,6 +125,13 @@ void LevelUpPopupMenu::RegisterTemplate(engine::Engine& engine) {
       auto* stat = row->AddComponent<PopupStatsAnimationUpdate>();
       stat->currentText = GameObject::Create("Value", row)->AddComponent<engine::Text>();
       stat->addText = GameObject::Create("Add", row)->AddComponent<engine::Text>();
+      // The row's clip counts one step per loop until the difference is used up.
+      auto* player = row->AddComponent<engine::Animation>();
+      player->playAutomatically = false;
+      auto clip = engine::AnimationClip::Create("StatCountUp", 0.05f, /*loop=*/true);
+      clip->AddEvent(0.0f, "LevelUpPopupAnimUpdate");
+      player->SetClip(clip);
+      stat->_animation = player;
       *slot = stat;
     }
     auto* claim = GameObject::Create("Claim", &root)->AddComponent<engine::Button>();

@@ -16,6 +16,9 @@ constexpr float kShowIntervalOfferEconomyAdsSecond = 20;
 }  // namespace
 
 void MainMenu::Update() {
+  // Nothing runs on the screen before start-up has finished.
+  const GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->LoadingStartGameFinished) return;
   if (CountTimeOfferEconomyAds >= 0 && IsCanCountTimeOffer) {
     CountTimeOfferEconomyAds -= engine::Time::deltaTime();
   } else {

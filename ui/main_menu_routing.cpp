@@ -59,11 +59,11 @@ void MainMenu::OnEnable() {
   Menu::OnEnable();
   // A tab popup closed before a minigame scene: the route comes back with the screen.
   if (!IsHomeRouteSelected(previousOpenRoute) && currentOpenRoute == MenuTabRoute::None) {
-    engine::Log::Error("currentOpenRoute : {} => previousOpenRoute: {}", RouteName(currentOpenRoute),
+    engine::Log::Debug("currentOpenRoute : {} => previousOpenRoute: {}", RouteName(currentOpenRoute),
                        RouteName(previousOpenRoute));
     currentOpenRoute = previousOpenRoute;
     previousOpenRoute = MenuTabRoute::None;
-    engine::Log::Error("currentOpenRoute : {} => previousOpenRoute: {}", RouteName(currentOpenRoute),
+    engine::Log::Debug("currentOpenRoute : {} => previousOpenRoute: {}", RouteName(currentOpenRoute),
                        RouteName(previousOpenRoute));
   }
   if (topAndFooterView) topAndFooterView->ToggleFooter(true);
@@ -141,7 +141,7 @@ void MainMenu::OpenTabMenu(MenuTabBtnUiHandler* btn, MenuTabRoute targetRoute, P
     ShowPopupFromRoute(targetRoute, PopupOpenFrom::TabMenu);
     if (btn) {
       btn->ForceSelect();
-      engine::Log::Error("current Route: {} : {}", btn->gameObject().name(), btn->IsSelected());
+      engine::Log::Debug("current Route: {} : {}", btn->gameObject().name(), btn->IsSelected());
     }
     if (topAndFooterView) topAndFooterView->ToggleOnPopup(true);
     ShowMainCamAndMainCanvasGroup(targetRoute);
@@ -371,7 +371,10 @@ void MainMenu::BattleClicked() {
       [after] {
         if (MenuManager* h = MenuManager::Instance()) h->DisplayBattlePass();
         after();
-      });
+      },
+      // The store gave up (its alert shows): nothing opened, so the route goes back Home
+      // instead of leaving the tab selected over nothing.
+      after);
   *late = true;
   battlePassPending_ = !*answered;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
+#include "ui/game_pooling_manager.h"
 #include "ui/main_menu.h"
 #include "ui/menu_manager.h"
 #include "ui/menu_tab_btn_ui_handler.h"
@@ -13,6 +14,7 @@
 #include "ui/feedback_popup_menu.h"
 #include "ui/rating_popup_menu.h"
 #include "ui/setting_menu.h"
+#include "ui/shell_popup_templates.h"
 #include "ui/sound_handler.h"
 #include "ui/top_and_footer_view.h"
 #include "ui/under_top_and_footer_view.h"
@@ -56,6 +58,27 @@ MenuTabBtnUiHandler* BuildTabButton(GameObject* footer, const char* name, const 
   });
   AddClickSound(*go);
   return tab;
+}
+
+constexpr const char* kMoneyIcon = "Prefabs/Effects/MoneyIcon";
+constexpr const char* kMoneyHit = "Prefabs/Effects/MoneyHit";
+constexpr const char* kMoneyNumber = "Prefabs/Effects/MoneyNumber";
+constexpr const char* kMuscleIcon = "Prefabs/Effects/MuscleIcon";
+constexpr const char* kCoinIcon = "Prefabs/Effects/CoinIcon";
+constexpr const char* kExpIcon = "Prefabs/Effects/ExpIcon";
+
+void RegisterEffectTemplates(engine::Engine& engine) {
+  auto& resources = engine.resources();
+  for (const char* icon : {kMoneyIcon, kMoneyHit, kMuscleIcon, kCoinIcon, kExpIcon})
+    resources.RegisterTemplate(icon, [](GameObject& root) {
+      engine::RectOf(root);
+      root.AddComponent<engine::Image>();
+    });
+  // The floating amount of one cycle ("+5"); the pool writes the amount into its text.
+  resources.RegisterTemplate(kMoneyNumber, [](GameObject& root) {
+    engine::RectOf(root);
+    root.AddComponent<engine::Text>();
+  });
 }
 
 }  // namespace
@@ -147,6 +170,39 @@ void BuildMainScreenFrame(GameObject* canvas) {
     group(VISIBLE_GROUP_TYPE::cut_scene, {topBar, panel, bottom, &settings->gameObject()});
     group(VISIBLE_GROUP_TYPE::level_up, {progress, panel});
     group(VISIBLE_GROUP_TYPE::shop, {topBar, panel});
+
+    // One rewarded popup per main-screen offer, shown briefly when its reward is granted.
+    shell_popups::RegisterTemplates(engine);
+    for (OFFER_TYPE offer : {OFFER_TYPE::random, OFFER_TYPE::x2, OFFER_TYPE::auto_tap, OFFER_TYPE::offline_earning}) {
+      GameObject* popup = engine.resources().Instantiate(shell_popups::kRewarded, &hub->PopupTransform()->gameObject());
+      if (!popup) continue;
+      popup->SetName("RewardedPopup_" + std::string(ToString(offer)));
+      popup->SetActive(false);
+      hub->m_rewardedPopup[offer] = popup->GetComponent<PopupMenu>();
+    }
+
+    // The flying icons and floating amounts: their layer over the main screen, their anchors on
+    // the top bar and the effect pools.
+    GameObject* effects = GameObject::Create("Effects", canvas);
+    engine::RectOf(*effects).Stretch();
+    if (GameObject* popups = FindChild(canvas, "Popups")) effects->transform().SetSiblingIndex(popups->transform().GetSiblingIndex());
+    hub->m_pooling = effects;
+    if (topBar) {
+      for (auto [slot, name] : {std::pair{&hub->moneyIconAnchor, "Money"}, std::pair{&hub->coinIconAnchor, "Coin"}})
+        if (GameObject* anchor = FindChild(topBar, name)) {
+          engine::RectOf(*anchor);
+          *slot = anchor;
+        }
+    }
+    RegisterEffectTemplates(engine);
+    if (GamePoolingManager* pooling = canvas->GetComponentInChildren<GamePoolingManager>(true)) {
+      pooling->m_createMoney = {kMoneyIcon, 8};
+      pooling->m_getMoney = {kMoneyHit, 2};
+      pooling->m_createMoneyNumber = {kMoneyNumber, 4};
+      pooling->m_createMuscle = {kMuscleIcon, 4};
+      pooling->m_createCoin = {kCoinIcon, 4};
+      pooling->m_createExp = {kExpIcon, 4};
+    }
 
     // The lock screen covers the main screen and the tab popups, below the popup layer.
     GameObject* lock = GameObject::Create("LockScreen", canvas);

@@ -19,6 +19,7 @@
 #include "ui/under_top_and_footer_view.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/log_guard.h"
 
 // ---- Start-up ------------------------------------------------------------------------------
 
@@ -219,9 +220,8 @@ engine::RectTransform* MenuManager::GetShopAnchor() const { return TabButtonRect
 engine::RectTransform* MenuManager::GetEquipmentAnchor() const { return TabButtonRect(MenuTabRoute::Equipment); }
 
 void MenuManager::UpgradeEffectState(const std::string& value) {
-  lastUpgradeHint = value;
   engine::Text* hint = upgradeHintText.Get();
-  if (!hint) return;
+  WIRING_GUARD(hint, "MenuManager", "the upgrade hint text is not set");
   hint->SetText(value);
   hint->gameObject().SetActive(true);
   // Only the last showing hides it.

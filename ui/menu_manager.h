@@ -123,8 +123,6 @@ class MenuManager : public Singleton<MenuManager> {
   void ReceiveOfflineEarningRewardProcess(double rewardValue, int offlineRewardType, std::function<void()> finish);
 
   int tapCount = 0;
-  int upgradeEffectsShown = 0;
-  std::string lastUpgradeHint;
 
   bool isDebugConsoleCreated = false;
   bool lastRemoteConfigOnline = false;

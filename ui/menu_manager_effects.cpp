@@ -137,7 +137,6 @@ void MenuManager::DisplayAdFreeTicketRewardEffect(engine::Vec3 worldPoint, AdFre
 }
 
 void MenuManager::DisplayEconomyUpgradeEffect(engine::Vec3 buttonPos, std::function<void()> finish) {
-  ++upgradeEffectsShown;
   GamePoolingManager* pooling = GamePoolingManager::Instance();
   if (!pooling) {
     if (finish) finish();

@@ -24,11 +24,6 @@ bool OfferGate(MenuManager& hub) {
   return true;
 }
 
-const GameState* State() {
-  const GameManager* gm = GameManager::Instance();
-  return gm ? gm->GameState : nullptr;
-}
-
 }  // namespace
 
 void MenuManager::CheckingNoAdButtonsStatus(bool isForceActive) { UpdateNoAdsStatus(isForceActive); }
@@ -39,7 +34,7 @@ void MenuManager::UpdateNoAdsStatus(bool) {
 
 void MenuManager::DisplayNoAdsPopup(int useCase, IAPImpressionSource, IAPImpressionPosition, std::function<void()> callback) {
   if (!OfferGate(*this)) return;
-  const GameState* state = State();
+  const GameState* state = GameManager::CurrentState();
   if (state && !state->NoAnyRemoveAdsPurchased()) return;
   if (!ShowSimplePopup(useCase == 0 ? noAdsPopup : noAdsNoticePopup, useCase == 0 ? "AdsRemove_new" : "AdsRemoveNotice",
                        false) &&
@@ -50,7 +45,7 @@ void MenuManager::DisplayNoAdsPopup(int useCase, IAPImpressionSource, IAPImpress
 void MenuManager::DisplayNoAdsSubscriptionPopup(int useCase, IAPImpressionSource, IAPImpressionPosition,
                                                 std::function<void()> callback) {
   if (!OfferGate(*this)) return;
-  const GameState* state = State();
+  const GameState* state = GameManager::CurrentState();
   if (state && !state->NoAnyRemoveAdsPurchased()) return;
   engine::Ref<PopupMenu>& slot = useCase == 0 ? noAdsSubscriptionPopup : noAdsSubscriptionNoticePopup;
   if (IsLive(slot.Get())) return;

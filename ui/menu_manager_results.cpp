@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "ui/main_menu.h"
 #include "ui/menu_manager.h"
+#include "ui/rewarded_popup_menu.h"
 #include "ui/popup_menu.h"
 
 #include <charconv>
@@ -154,12 +155,13 @@ void MenuManager::ShowResultWinVS(std::function<void()> ok, std::function<void()
 
 void MenuManager::DisplayRewardedPopup(double amount, const std::string& type) {
   const auto offer = ParseOfferType(type);
-  if (offer) {
-    auto it = m_rewardedPopup.find(*offer);
-    if (it != m_rewardedPopup.end() && it->second) it->second->MoveOnscreen(false);
+  if (!offer) {
+    engine::Log::Warning("[MenuManager] '{}' is not an offer; nothing is granted", type);
+    return;
   }
-  if (offer)
-    if (GameAdsManager* ads = GameAdsManager::Instance()) ads->OfferClaimed(*offer, amount);
+  if (auto it = m_rewardedPopup.find(*offer); it != m_rewardedPopup.end())
+    if (auto* popup = dynamic_cast<RewardedPopupMenu*>(it->second.Get())) popup->Claimed(amount);
+  if (GameAdsManager* ads = GameAdsManager::Instance()) ads->OfferClaimed(*offer, amount);
 }
 
 bool MenuManager::RewardedPopupVisible() const {

@@ -13,13 +13,8 @@
 
 namespace {
 
-const GameState* State() {
-  const GameManager* gm = GameManager::Instance();
-  return gm ? gm->GameState : nullptr;
-}
-
 int Progress() {
-  const GameState* state = State();
+  const GameState* state = GameManager::CurrentState();
   return state ? state->Progress : 0;
 }
 
@@ -200,7 +195,7 @@ bool MenuTabBtnUiHandler::IsButtonUnlocked() const {
 }
 
 bool MenuTabBtnUiHandler::CheckTutorialToUnlockButtonMenu(NewTutorialName name) {
-  const GameState* state = State();
+  const GameState* state = GameManager::CurrentState();
   if (state && state->IsTutorialFinished(name)) return true;
   return Progress() >= CheckLevelUnlockTutorialButtonMenu(name);
 }

@@ -9,7 +9,7 @@
 #include "engine/ui/ui.h"
 
 namespace {
-constexpr int kLastLeague = static_cast<int>(LeagueIndex::Diamond_II);
+constexpr int kLastLeague = static_cast<int>(LeagueIndex::Diamond_V);
 
 std::string LeagueName(int index) {
   return std::string(ToString(static_cast<LeagueIndex>(std::clamp(index, 0, kLastLeague))));

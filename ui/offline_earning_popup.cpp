@@ -133,11 +133,13 @@ void OfflineEarningPopup::RegisterTemplate(engine::Engine& engine) {
     noAds->onClick.Add([ref] {
       if (ref) ref->RemoveAdsClicked();
     });
+    engine::GameObject::Create("Label", &noAds->gameObject())->AddComponent<engine::Text>()->SetText("REMOVE ADS");
     popup->noAdsOfferObj = &noAds->gameObject();
     auto* cat = engine::GameObject::Create("CatOffer", &root)->AddComponent<engine::Button>();
     cat->onClick.Add([ref] {
       if (ref) ref->CatOfferClicked();
     });
+    engine::GameObject::Create("Label", &cat->gameObject())->AddComponent<engine::Text>()->SetText("GET THE CAT");
     popup->catOfferObj = &cat->gameObject();
   });
 }

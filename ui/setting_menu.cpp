@@ -6,6 +6,9 @@
 #include "core/game_state.h"
 #include "engine/log.h"
 #include "engine/ui/ui.h"
+#include "room/character_manager.h"
+#include "room/game_room_manager.h"
+#include "room/head_menu.h"
 #include "ui/menu_manager.h"
 #include "ui/sound_handler.h"
 
@@ -82,7 +85,25 @@ void SettingMenu::RestoreClicked() {
 }
 
 void SettingMenu::ResetProfile() {
-  if (GameManager* gm = GameManager::Instance()) gm->GameReset();
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  gm->GameReset();
+  // The room and the top bar show the fresh state at once, not only after a restart.
+  const GameState* state = gm->GameState;
+  if (GameRoomManager* room = GameRoomManager::Instance(); room && state) {
+    if (room->SceneLoaded() == GameRoomManager::RoomSceneName(state->Map)) {
+      room->InitTheRoomScene();
+      if (CharacterManager* character = CharacterManager::Instance()) {
+        character->_accessoryName.clear();  // the reset state holds the default tool
+        character->MapRoomCharacterScene(true);
+        character->UpdateAccessory();
+      }
+      room->UpdateExercise(Exercise::Training);
+    } else {
+      room->LoadRoomScene(nullptr);  // the fresh state's map has another room
+    }
+  }
+  if (HeadMenu* bar = HeadMenu::Instance()) bar->LoadingStartGame();
 }
 
 void SettingMenu::OpenPrivacyPolicyPage() {

@@ -1,6 +1,8 @@
 // Where each table comes from, and the tables' edge cases.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/equipment_database.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
@@ -13,6 +15,7 @@
 #include "data_tables_fixture.h"
 #include "engine/log.h"
 #include "services/asset_bundle_manager.h"
+#include "support/error_line_guard.h"
 
 namespace {
 
@@ -94,6 +97,19 @@ TEST_F(TableSources, OnlyMainTablesAreReadFromTheWritableFolder) {
   EXPECT_FALSE(TriviaDatabase::GetQuestion(900));
 }
 
+TEST_F(TableSources, ACopyNestedFarTooDeepIsUnreadableAndTheBuiltInTableServes) {
+  const std::string deep = "{\"1\": " + std::string(200'000, '[') + std::string(200'000, ']') + "}";
+  WriteWritable("C1_A.json", deep);
+  AssetBundle bundle;
+  bundle.SetText("Equipment", deep);
+  engine::LogCapture log;
+  Manager().LoadConfigs(&bundle);
+  EXPECT_EQ(MainDatabase::GetAllLevels("C1").size(), 100u);
+  EXPECT_GT(EquipmentDatabase::GetAllEquipmentItems().size(), 30u);
+  EXPECT_TRUE(log.Contains("C1 main table' is not valid JSON or nests too deep"));
+  EXPECT_TRUE(log.Contains("Table 'Equipment' is not valid JSON or nests too deep"));
+}
+
 TEST_F(TableSources, ABrokenCopyFallsBackToTheNextSourceWithALogLine) {
   WriteWritable("C1_A.json", "{ not json");
   AssetBundle bundle;
@@ -132,6 +148,7 @@ TEST_F(TableSources, ATableInNoSourceIsEmptyAndAnswersNone) {
 class MainTable : public DataTablesFixture {};
 
 TEST_F(MainTable, GatesDamageKeysAndCustomerOrder) {
+  ExpectErrorLines expected{"main table is broken"};
   struct GateCase { const char* text; bool gate; int id; float speed; };
   for (const GateCase& c : {GateCase{"Punch:3", true, 3, 1}, GateCase{"Punch:3:1.5", true, 3, 1.5f},
                             GateCase{"Punch", false, 0, 0}, GateCase{"", false, 0, 0}}) {
@@ -182,6 +199,7 @@ TEST_F(MainTable, PositionQueriesOutsideTheTableAnswerNone) {
   EXPECT_FALSE(MainDatabase::GetPower("C1", -1));
   EXPECT_FALSE(MainDatabase::GetWeight("C1", 100));
   EXPECT_EQ(MainDatabase::GetCharacterHP("C1", 0), 0);
+  EXPECT_TRUE(MainDatabase::GetLevels("C1", std::numeric_limits<int>::max()).empty()) << "the next map is not past int";
 }
 
 TEST_F(MainTable, ABrokenTutorialEntryIsSkippedNotFatal) {
@@ -277,6 +295,7 @@ TEST_F(FightTables, BattlePassBossQueries) {
 }
 
 TEST_F(FightTables, ABattlePassBossWithoutAttackListsRejectsTheDocument) {
+  ExpectErrorLines expected{"is broken: a battle-pass boss needs", "cannot be read; trying the next source"};
   AssetBundle bundle;
   bundle.SetText("Boss_Battle_Pass_Xmas", R"({"1":{"Level":"1","HP":"1","TargetHP":"1","TargetAttackRatio":""}})");
   MinigameDatabase::LoadBossBattlePassDatabase("Boss_Battle_Pass_Xmas", &bundle);

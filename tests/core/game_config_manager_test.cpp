@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "support/fake_remote_config_service.h"
+#include "support/error_line_guard.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ struct ConfigFixture : ::testing::Test {
 };
 
 TEST_F(ConfigFixture, EveryOutcomeIsReportedExactlyOnce) {
+  ExpectErrorLines expected{"Could not resolve all dependencies"};
   struct Case {
     Outcome outcome;
     bool expectOnline;
@@ -238,3 +240,15 @@ TEST(LocalRemoteConfig, ReadsTheDocumentAndFailsOfflineOrOnABrokenOne) {
 }
 
 }  // namespace
+
+TEST_F(AbFixture, SharesBeyondAnIntStopAtItsEndsInsteadOfWrapping) {
+  // 4294967346 read as an int would wrap to 50; saturated it takes every slot, and the running
+  // start of the next test stays at the top instead of overflowing.
+  StartOnline(R"([
+    {"id":"big","first_version":"1.0.0","percentUser":4294967346,
+     "options":[{"name":"all","weight":9223372036854775807},{"name":"never","weight":2147483647}]},
+    {"id":"next","first_version":"1.0.0","percentUser":2147483647,"options":[{"name":"n","weight":100}]}
+  ])");
+  EXPECT_EQ(e.settings().GetString("ab_id"), "big");
+  EXPECT_EQ(e.settings().GetString("ab_name"), "all");
+}

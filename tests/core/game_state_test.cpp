@@ -7,11 +7,14 @@
 
 #include "ads/game_ads_manager.h"
 #include "core/game_manager.h"
+#include "core/save_file_format.h"
 #include "engine/engine.h"
 #include "room/game_room_manager.h"
 #include "room/pet_patrol_handler.h"
 #include "ui/main_menu.h"
 #include "ui/menu_manager.h"
+#include "support/error_line_guard.h"
+#include "support/fixed_income_generator.h"
 
 namespace {
 
@@ -47,6 +50,7 @@ TEST_F(GameStateTest, InitVersionsWalletLeaderboardsAndCounters) {
 }
 
 TEST_F(GameStateTest, AddMoneyRaisesTheEventAndNeverStoresNonFiniteMoney) {
+  ExpectErrorLines expected{"refused a non-finite amount"};
   std::vector<std::pair<bool, double>> events;
   state_.MoneyAdded.Add([&](bool exp, double v) { events.emplace_back(exp, v); });
   state_.AddMoney(-50, true);
@@ -71,7 +75,7 @@ TEST_F(GameStateTest, AddMoneyRaisesTheEventAndNeverStoresNonFiniteMoney) {
 
 TEST_F(GameStateTest, IncomeFormulaWithEveryBonus) {
   auto* room = Add<GameRoomManager>("room");
-  room->SetBaseIncomeForTest(100);
+  FixedIncomeGenerator::AddTo(*room, 100);
   EXPECT_EQ(state_.TotalMoneyPerSecond(), 100);
   state_.EarningSpeedUpConstant(5);
   state_.EarningSpeedUpPercent(10);
@@ -90,7 +94,7 @@ TEST_F(GameStateTest, IncomeFormulaWithEveryBonus) {
 }
 
 TEST_F(GameStateTest, CatTrialCountsForIncomeButNotForTheMultiplierWithoutAPet) {
-  Add<GameRoomManager>("room")->SetBaseIncomeForTest(100);
+  FixedIncomeGenerator::AddTo(*Add<GameRoomManager>("room"), 100);
   Add<GameManager>("gm");
   Add<MainMenu>("menu")->isUsingCatOfferTrial = true;
   EXPECT_NEAR(state_.TotalMoneyPerSecond(), 120, 1e-4);
@@ -98,7 +102,7 @@ TEST_F(GameStateTest, CatTrialCountsForIncomeButNotForTheMultiplierWithoutAPet) 
 }
 
 TEST_F(GameStateTest, PayoutAtMostOncePerFrameAfterTheFirstCycle) {
-  Add<GameRoomManager>("room")->SetBaseIncomeForTest(10);
+  FixedIncomeGenerator::AddTo(*Add<GameRoomManager>("room"), 10);
   state_.SetSpeed(0.5f, 0.5f);
   int payouts = 0;
   state_.MoneyAdded.Add([&](bool exp, double) { payouts += exp ? 1 : 0; });
@@ -152,6 +156,9 @@ TEST_F(GameStateTest, TaskRecords) {
   state_.ResetTaskExp("C1", "Power");
   EXPECT_EQ(state_.GetTaskExp("C1", "Power"), 0);
   EXPECT_EQ(state_.IncreaseTaskLevel("C1", "Weight"), 1);  // a missing record is created first
+  state_.UpdateTask("C1", "Strength", 1, std::numeric_limits<int>::max() - 1);
+  state_.IncreaseTaskExpCustom("C1", "Strength", 5);
+  EXPECT_EQ(state_.GetTaskExp("C1", "Strength"), std::numeric_limits<int>::max()) << "stops at the top, never wraps";
 }
 
 TEST_F(GameStateTest, PurchaseRecordsAndNotices) {
@@ -248,6 +255,39 @@ TEST_F(GameStateTest, SubmainRecordAndUserPropertyCounters) {
   ASSERT_EQ(sent.size(), 3u);
   EXPECT_EQ(sent[1], std::make_pair(std::string("full_ads_shown"), std::string("2")));
   EXPECT_EQ(sent[2], std::make_pair(std::string("att_approved"), std::string("1")));
+}
+
+// The owned products are kept beside the records: every way records come and go must move them.
+TEST_F(GameStateTest, OwnedProductsFollowRecordsAddedClearedResetAndLoaded) {
+  state_.Purchasing(IAPItem::IAP_CAT_OFFER, "a");
+  state_.Purchasing(IAPItem::IAP_CAT_OFFER, "b");
+  state_.Purchasing("com.harbisk.cavolta.doubleincome", "", "old");  // a record that kept no pack id
+  state_.Purchasing(IAPItem::IAP_COIN_PACK_1, "c");
+  EXPECT_TRUE(state_.CatOfferPurchased());
+  EXPECT_TRUE(state_.DoubleIncomePurchased());
+  EXPECT_FALSE(state_.NoAdsPurchased());
+
+  state_.ClearPurchasedData(IAPItem::IAP_CAT_OFFER);
+  EXPECT_TRUE(state_.CatOfferPurchased()) << "one record of two is left";
+  state_.ClearPurchasedData(IAPItem::IAP_CAT_OFFER);
+  EXPECT_FALSE(state_.CatOfferPurchased());
+  EXPECT_EQ(state_.ClearPurchaseRecords([](const Purchasing& p) { return p.Receipt == "old"; }), 1u);
+  EXPECT_FALSE(state_.DoubleIncomePurchased());
+
+  state_.Purchasing(IAPItem::IAP_REMOVE_ADS, "d");
+  const auto loaded = SaveFileFormat::Read(SaveFileFormat::Write(state_));
+  ASSERT_TRUE(loaded);
+  EXPECT_TRUE(loaded->NoAdsPurchased());
+  EXPECT_FALSE(loaded->CatOfferPurchased());
+  // A file's records replace the state's: what the file does not hold is not owned.
+  GameState other;
+  other.Purchasing(IAPItem::IAP_VIP_TICKET, "v");
+  SaveFileFormat::FromJson(SaveFileFormat::ToJson(state_), other);
+  EXPECT_FALSE(other.VipTicketPurchased());
+  EXPECT_TRUE(other.NoAdsPurchased());
+
+  state_.Reset();
+  EXPECT_TRUE(state_.NoAdsPurchased());
 }
 
 TEST_F(GameStateTest, ResetKeepsLastingPurchasesAndResetsWhatIsWorn) {

@@ -60,4 +60,24 @@ TEST(RemoteConfigReader, BadDocumentsAndWrongTypesKeepTheDefaults) {
   }
 }
 
+TEST(RemoteConfigReader, NumbersBeyondTheirTypeAreRefusedAndTheCacheStaysReadable) {
+  engine::Engine e;
+  for (const char* doc : {R"({"count":5000000000,"speed":1e39,"big":1e300})", R"({"count":-5000000000,"speed":-1e39})"}) {
+    Fields f;
+    double big = 2.5;
+    RemoteConfigReader r("Demo", true, doc);
+    r.Int("count", f.count).Float("speed", f.speed).Double("big", big);
+    EXPECT_EQ(f.count, 3) << doc;
+    EXPECT_FLOAT_EQ(f.speed, 1.5f) << doc;
+    EXPECT_EQ(big, 2.5) << doc;
+    EXPECT_FLOAT_EQ(e.settings().GetFloat("Demo_speed"), 1.5f) << doc;
+    EXPECT_FLOAT_EQ(e.settings().GetFloat("Demo_big"), 2.5f) << doc;
+  }
+  // A bounded member: within its range it applies, beyond it (or below) it is refused.
+  const auto doc = nlohmann::json::parse(R"({"ok":90,"far":1e7,"neg":-1,"huge":1e39})");
+  EXPECT_EQ(RemoteConfigReader::NumberAsFloat(doc, "ok", 0, RemoteConfigReader::MaxDurationMinutes, "t"), 90.0f);
+  for (const char* key : {"far", "neg", "huge", "absent"})
+    EXPECT_FALSE(RemoteConfigReader::NumberAsFloat(doc, key, 0, RemoteConfigReader::MaxDurationMinutes, "t")) << key;
+}
+
 }  // namespace

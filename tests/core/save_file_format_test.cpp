@@ -204,4 +204,64 @@ TEST_F(SaveFileFormatTest, BrokenUtf8IsWrittenSoTheFileStillReads) {
   EXPECT_EQ(back->BattleMCFlag, s.BattleMCFlag);
 }
 
+TEST_F(SaveFileFormatTest, FloatsThatAreNotFiniteOrBeyondFloatRangeAreRepairedAndNeverStopTheWriter) {
+  GameState s = SampleState();
+  s.EquipmentItems = {EquipmentItemProperty(1, 1, std::numeric_limits<float>::quiet_NaN(),
+                                            std::numeric_limits<float>::infinity())};
+  s.lsPercentDecreaseSpeeds = {-std::numeric_limits<float>::infinity()};
+  const std::string text = SaveFileFormat::Write(s);  // threw on a non-finite float before
+  engine::LogCapture log;
+  auto back = ReadOk(text);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->EquipmentItems[0].CurrentIncomeAddOn, 0);
+  EXPECT_EQ(back->EquipmentItems[0].CurrentSpeedAddOn, 0);
+  EXPECT_EQ(back->lsPercentDecreaseSpeeds, std::vector<float>{0});
+  EXPECT_TRUE(log.Contains("repaired to 0"));
+  // Beyond float range in the file: repaired, not narrowed to infinity.
+  auto doc = nlohmann::ordered_json::parse(text);
+  doc["EquipmentItems"][0]["CurrentIncomeAddOn"] = 1e300;
+  doc["EquipmentItems"][0]["CurrentSpeedAddOn"] = 0.5;
+  back = ReadOk(doc.dump());
+  EXPECT_EQ(back->EquipmentItems[0].CurrentIncomeAddOn, 0);
+  EXPECT_FLOAT_EQ(back->EquipmentItems[0].CurrentSpeedAddOn, 0.5f);
+}
+
+TEST_F(SaveFileFormatTest, ValidationNamesTheMissingOrMistypedMemberAGameCannotDoWithout) {
+  const auto good = nlohmann::ordered_json::parse(SaveFileFormat::Write(SampleState()));
+  EXPECT_EQ(SaveFileFormat::Validate(good), "");
+  const auto with = [&](const char* name, nlohmann::ordered_json value) {
+    auto doc = good;
+    doc[name] = std::move(value);
+    return doc;
+  };
+  auto without = good;
+  without.erase("Tasks");
+  const std::vector<std::pair<nlohmann::ordered_json, std::string>> cases{
+      {nlohmann::ordered_json::object(), "\"FirstVersion\" is missing"},
+      {without, "\"Tasks\" is missing"},
+      {with("Users", "x"), "\"Users\" is a string"},
+      {with("Progress", 3.5), "\"Progress\" is a number"},
+      {with("userProperties", nlohmann::ordered_json::array()), "\"userProperties\" is a array"},
+      {with("Users", nlohmann::ordered_json::array({1})), "a wallet in \"Users\" is damaged"},
+      {with("Users", nlohmann::ordered_json::parse(R"([{"Name":"C1","Money":true}])")), "a wallet in \"Users\" is damaged"},
+  };
+  for (const auto& [doc, reason] : cases) EXPECT_EQ(SaveFileFormat::Validate(doc), reason) << doc.dump().substr(0, 60);
+  // A wallet holding a non-finite marker is repairable, so it passes.
+  EXPECT_EQ(SaveFileFormat::Validate(with("Users", nlohmann::ordered_json::parse(R"([{"Name":"C1","Money":"NaN"}])"))), "");
+}
+
+TEST_F(SaveFileFormatTest, TextNestedFarTooDeepIsUnreadableWithoutRecursingIntoIt) {
+  for (const std::string& text : {"{\"Users\": " + std::string(100'000, '[') + std::string(100'000, ']') + "}",
+                                  std::string(100'000, '[')}) {
+    std::string error;
+    EXPECT_EQ(SaveFileFormat::Read(text, &error), nullptr);
+    EXPECT_EQ(error, "nested too deep");
+  }
+  // Brackets inside texts are no nesting.
+  GameState s;
+  s.BattleMCName = std::string(1000, '[');
+  EXPECT_EQ(ReadOk(SaveFileFormat::Write(s))->BattleMCName, s.BattleMCName);
+}
+
 }  // namespace
+

@@ -19,6 +19,7 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "support/error_line_guard.h"
 
 namespace fs = std::filesystem;
 
@@ -130,7 +131,40 @@ TEST_F(SaveManagerTest, UnreadableSaveFallsBackToTheBackupAndIsKeptAside) {
   }
 }
 
+TEST_F(SaveManagerTest, ASaveFailingValidationIsKeptAsideAndNeverRotatedOverTheBackup) {
+  WriteSave(BackupPath(), 7);
+  ASSERT_TRUE(engine::files::WriteFileAtomic(SavePath(), R"({"Progress": 9, "Users": "x"})"));
+  engine::LogCapture log;
+  GameState* s = Reload();
+  EXPECT_EQ(s->Progress, 7);
+  EXPECT_EQ(KeptAside(), 1);
+  EXPECT_TRUE(log.Contains("fails validation"));
+  // The first save writes a new save beside the backup, which stays the good one.
+  ASSERT_TRUE(SaveManager::Instance()->SaveGame());
+  EXPECT_EQ(SaveFileFormat::Read(*engine::files::ReadFile(BackupPath()))->Progress, 7);
+}
+
+TEST_F(SaveManagerTest, ALevelOrMapAtTheTopOfIntKeepsRoomForTheNextOne) {
+  GameState saved;
+  saved.Progress = std::numeric_limits<int>::max();
+  saved.Map = std::numeric_limits<int>::max();
+  ASSERT_TRUE(engine::files::WriteFileAtomic(SavePath(), SaveFileFormat::Write(saved)));
+  GameState* s = Reload();
+  EXPECT_EQ(s->Progress, std::numeric_limits<int>::max() - 1);
+  EXPECT_EQ(s->Map, std::numeric_limits<int>::max() - 1);
+}
+
+TEST_F(SaveManagerTest, WhenNeitherFilePassesWhatTheSaveStillHoldsIsKept) {
+  ExpectErrorLines expected{"fails validation", "Kept the damaged save", "Kept the damaged backup"};
+  ASSERT_TRUE(engine::files::WriteFileAtomic(SavePath(), R"({"Progress": 9, "Users": "x"})"));
+  ASSERT_TRUE(engine::files::WriteFileAtomic(BackupPath(), R"({"Progress": 4})"));
+  GameState* s = Reload();
+  EXPECT_EQ(s->Progress, 9);
+  EXPECT_EQ(KeptAside(), 2);  // neither damaged file is written over
+}
+
 TEST_F(SaveManagerTest, UnreadableSaveWithoutBackupGivesANewStateButKeepsTheFile) {
+  ExpectErrorLines expected{"is unreadable", "Kept the damaged save"};
   ASSERT_TRUE(engine::files::WriteFileAtomic(SavePath(), "{\"Progress\": 4"));
   GameState* s = Reload();
   EXPECT_EQ(s->Progress, 1);
@@ -139,6 +173,8 @@ TEST_F(SaveManagerTest, UnreadableSaveWithoutBackupGivesANewStateButKeepsTheFile
 }
 
 TEST_F(SaveManagerTest, NonFiniteMoneyIsRepairedInEveryWallet) {
+  // A save of wallets only: the whole-file check turns it away before the wallets are read.
+  ExpectErrorLines expected{"fails validation", "Kept the damaged save"};
   ASSERT_TRUE(engine::files::WriteFileAtomic(
       SavePath(), R"({"Users": [{"Name": "C1", "Money": "Infinity"}, {"Name": "C2", "Money": "NaN"},
                                 {"Name": "C3", "Money": "-Infinity"}, {"Name": "C4", "Money": -5.0}]})"));

@@ -157,6 +157,36 @@ TEST_F(AnimatorTest, PlayDisableAndParametersById) {
   EXPECT_TRUE(anim->GetBool("isTrainning"));
 }
 
+// The animator resolves names to handles once; a machine or parameter set changed after that must
+// still be followed.
+TEST_F(AnimatorTest, HandlesFollowParametersAndStatesAddedAfterTheFirstFrames) {
+  BuildRoom();
+  engine.RunFrames(2);
+  ASSERT_EQ(anim->currentStateName(), "Idle");
+  // A condition on a parameter the machine does not declare holds once the parameter is set.
+  ctrl->AddState("Rest", AnimationClip::Create("Rest", 1.0f, true));
+  ctrl->AddTransition("Idle", "Rest", {{"Tired", AnimatorConditionMode::Greater, 0.5f}});
+  engine.RunFrames(2);
+  EXPECT_EQ(anim->currentStateName(), "Idle");
+  anim->SetFloat("Tired", 1);
+  engine.RunFrames(1);
+  EXPECT_EQ(anim->currentStateName(), "Rest");
+  // By id, through the handle; the trigger is consumed by its any-state transition.
+  anim->SetTrigger(Animator::StringToHash("Hit"));
+  engine.RunFrames(1);
+  EXPECT_EQ(anim->currentStateName(), "Punch");
+  EXPECT_FALSE(anim->IsTriggerSet("Hit"));
+  // A new machine replaces every handle.
+  auto other = std::make_shared<AnimatorController>();
+  other->AddFloat("Speed", 0).AddState(AnimatorStateDef{"Slow", AnimationClip::Create("Slow", 1.0f, true), 1, "Speed"});
+  anim->SetController(other);
+  engine.RunFrames(3);
+  EXPECT_EQ(anim->GetCurrentAnimatorStateInfo().normalizedTime, 0.0f) << "speed parameter 0 holds the state";
+  anim->SetFloat(Animator::StringToHash("Speed"), 1);
+  engine.RunFrames(30);
+  EXPECT_NEAR(anim->GetCurrentAnimatorStateInfo().normalizedTime, 0.5f, 0.02f);
+}
+
 TEST(ClipPlayer, PlaysByNameStopsAtTheEndAndRaisesEvents) {
   Engine engine;
   auto* go = GameObject::Create("Popup");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "support/error_line_guard.h"
 
 using namespace engine;
 
@@ -33,6 +34,7 @@ class SceneTest : public ::testing::Test {
 };
 
 TEST_F(SceneTest, ExistsByBuildListOrBuilder) {
+  ExpectErrorLines expected{"[Scenes] No scene at build index 7", "[Scenes] Scene 'Room9' is not in the build"};
   EXPECT_TRUE(scenes().SceneExists("Room1"));
   EXPECT_TRUE(scenes().SceneExists("Minigame"));  // a builder without a build index
   EXPECT_FALSE(scenes().SceneExists("Room9"));

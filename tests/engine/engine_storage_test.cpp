@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 
 using namespace engine;
@@ -101,6 +103,81 @@ TEST(SettingsStoreTest, UnreadableFileIsKeptAsideAndDefaultsUsed) {
     EXPECT_EQ(names[0], "settings.json");
     EXPECT_TRUE(names[1].starts_with("settings.json.bad-"));
     EXPECT_EQ(files::ReadFile((dir.path() / names[1]).string()), text);
+  }
+}
+
+TEST(SettingsStoreTest, AMalformedEntryIsSkippedAndTheRestKept) {
+  TempDir dir("settings_entry");
+  const std::string path = (dir.path() / "settings.json").string();
+  ASSERT_TRUE(files::WriteFileAtomic(path, R"({
+    "ab_id": {"t": "s", "v": "A"}, "first_version": {"t": "s", "v": "1.0.0"}, "lowFPS": {"t": "i", "v": 20},
+    "volume": {"t": "f", "v": 0.5},
+    "b1": {"t": "f", "v": null}, "b2": {"t": "f", "v": 1e300}, "b3": {"t": "i", "v": 5000000000},
+    "b4": {"t": "i", "v": 1.5}, "b5": {"t": "s", "v": 3}, "b6": {"t": "q", "v": 1}, "b7": 5, "b8": {"v": 1}
+  })"));
+  {
+    LogCapture capture;
+    Engine e(InDir(dir));
+    EXPECT_EQ(e.settings().GetString("ab_id"), "A");
+    EXPECT_EQ(e.settings().GetString("first_version"), "1.0.0");
+    EXPECT_EQ(e.settings().GetInt("lowFPS"), 20);
+    EXPECT_FLOAT_EQ(e.settings().GetFloat("volume"), 0.5f);
+    for (const char* bad : {"b1", "b2", "b3", "b4", "b5", "b6", "b7", "b8"}) {
+      EXPECT_FALSE(e.settings().HasKey(bad)) << bad;
+      EXPECT_TRUE(capture.Contains(std::string("entry \"") + bad + "\" skipped")) << bad;
+    }
+    e.settings().SetFloat("nan", std::numeric_limits<float>::quiet_NaN());  // refused, so it never writes null
+    EXPECT_FALSE(e.settings().HasKey("nan"));
+    e.settings().SetInt("lowFPS", 21);
+    ASSERT_TRUE(e.settings().Save());
+  }
+  // The damaged file is kept aside, not rotated over the backup; what was written reads back.
+  const auto names = dir.Names();
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[0], "settings.json");
+  EXPECT_TRUE(names[1].starts_with("settings.json.bad-"));
+  Engine e(InDir(dir));
+  EXPECT_EQ(e.settings().GetInt("lowFPS"), 21);
+  EXPECT_EQ(e.settings().GetString("ab_id"), "A");
+}
+
+TEST(SettingsStoreTest, TheFirstSaveOfARunKeepsABackupThatServesWhenTheFileIsUnreadable) {
+  TempDir dir("settings_backup");
+  {
+    Engine e(InDir(dir));
+    e.settings().SetString("ab_id", "A");
+    ASSERT_TRUE(e.settings().Save());
+  }
+  {
+    Engine e(InDir(dir));
+    e.settings().SetInt("later", 1);
+    ASSERT_TRUE(e.settings().Save());
+  }
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"settings.json", "settings.json.bak"}));
+  ASSERT_TRUE(files::WriteFileAtomic((dir.path() / "settings.json").string(), "{ broken"));
+  LogCapture capture;
+  Engine e(InDir(dir));
+  EXPECT_EQ(e.settings().GetString("ab_id"), "A");
+  EXPECT_FALSE(e.settings().HasKey("later"));
+  EXPECT_TRUE(capture.Contains("Restored the settings from the backup"));
+  ASSERT_TRUE(e.settings().Save());
+  EXPECT_TRUE(files::Exists((dir.path() / "settings.json").string()));
+}
+
+TEST(JsonParseTest, TextNestedDeeperThanTheLimitIsRefusedBeforeParsing) {
+  const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  const std::vector<std::pair<std::string, bool>> cases{
+      {nested(MaxJsonDepth), true},
+      {nested(MaxJsonDepth + 1), false},
+      {nested(500'000), false},
+      {"{\"a\": " + nested(MaxJsonDepth - 1) + "}", true},
+      {"{\"a\": \"" + std::string(10'000, '[') + "\"}", true},  // brackets in a text
+      {"{\"a\": \"\\\"[[[\"}", true},                            // an escaped quote keeps the text open
+      {"not json", false},
+  };
+  for (const auto& [text, parses] : cases) {
+    EXPECT_EQ(!ParseJson(text).is_discarded(), parses) << text.substr(0, 40);
+    EXPECT_EQ(!ParseOrderedJson(text).is_discarded(), parses) << text.substr(0, 40);
   }
 }
 

@@ -14,7 +14,10 @@
 namespace {
 std::string Folder() {
   static const std::string dir = [] {
-    const std::string d = std::filesystem::temp_directory_path() / ("cavolta_fuzz_settings_" + std::to_string(::getpid()));
+    // tmpfs where there is one: the store syncs every write, which a disk makes slow.
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    const std::string d = base / ("cavolta_fuzz_settings_" + std::to_string(::getpid()));
     std::filesystem::create_directories(d);
     return d;
   }();

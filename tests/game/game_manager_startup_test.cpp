@@ -2,6 +2,7 @@
 #include "support/fake_ad_networks.h"
 #include "ads/max_ads.h"
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
@@ -72,7 +73,8 @@ struct Launch {
 struct StartupFixture : ::testing::Test {
   std::string dir;
   void SetUp() override {
-    dir = ::testing::TempDir() + "/startup_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir = ::testing::TempDir() + "/startup_" + std::to_string(getpid()) + "_" +
+          ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(dir);
     engine::files::EnsureDirectory(dir);
     LaunchOptions::Current() = LaunchOptions{};

@@ -9,6 +9,7 @@
 #include "level_up_fixture.h"
 #include "room/cutscene_manager.h"
 #include "room/head_menu.h"
+#include "support/error_line_guard.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ TEST_F(LevelUpFlowTest, AtTheLastLevelNoLevelUpGoesPastTheTable) {
 }
 
 TEST_F(LevelUpFlowTest, AFightNameTheRoomDoesNotKnowStillEndsTheLevelUp) {
+  ExpectErrorLines expected{"has a fight 'Nowhere' the room cannot start"};
   SetLevel(3);
   ASSERT_TRUE(Row(3)->Minigame.has_value());
   const auto original = *Row(3)->Minigame;
@@ -181,6 +183,7 @@ TEST_F(LevelUpFlowTest, TheMapChangeSwapsTheRoomSceneAndPlaysTheIntro) {
 }
 
 TEST_F(LevelUpFlowTest, AMapWithoutARoomSceneEndsTheFlowAndTheNextStartFallsBack) {
+  ExpectErrorLines expected{"No room scene for map 42", "There is no room scene C42"};
   SetLevel(20);
   const int map = Row(21)->Map;
   Row(21)->Map = 42;

@@ -16,6 +16,7 @@
 #include "services/game_analytics_manager.h"
 #include "shop/iap_manager.h"
 #include "ui/menu_manager.h"
+#include "support/error_line_guard.h"
 
 namespace {
 
@@ -169,6 +170,8 @@ TEST(ImageStateTest, SwitchesOnlyToKnownNewStatesAndShowsTheDefaultAtStart) {
 }
 
 TEST_F(TopBarShopTest, ThreeLongPressesInARowOpenTheConsoleOnlyWithCheats) {
+  // Start-up runs on meanwhile and finds no room scene in this bare scene.
+  ExpectErrorLines expected{"No room scene for map", "There is no room scene"};
   bool cheats = true;
   auto press = [&](double seconds) {
     bar_->OnPointerDown();

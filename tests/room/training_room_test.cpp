@@ -16,6 +16,8 @@
 #include "room/weight_database.h"
 #include "ui/main_menu.h"
 #include "ui/menu_manager.h"
+#include "support/fixed_income_generator.h"
+#include "support/error_line_guard.h"
 
 namespace {
 
@@ -40,6 +42,8 @@ class TrainingRoomTest : public ::testing::Test {
     power_ = Row<PowerDatabase>("Power", powerRow_);
     weight_ = Row<WeightDatabase>("Weight", weightRow_);
     room_->economyDatabases = {power_, weight_};
+    hint_ = engine::GameObject::Create("UpgradeHint")->AddComponent<engine::Text>();
+    hub_->upgradeHintText = hint_;
   }
   void SetUp() override {
     gm_->GameState = &state_;
@@ -104,6 +108,9 @@ class TrainingRoomTest : public ::testing::Test {
   WeightDatabase* weight_ = nullptr;
   EconomyItem* powerRow_ = nullptr;
   EconomyItem* weightRow_ = nullptr;
+  engine::Text* hint_ = nullptr;
+  // The game manager's start-up runs on in this bare scene and finds no room scene to load.
+  ExpectErrorLines startUpInABareScene_{"No room scene for map", "There is no room scene"};
 };
 
 TEST(IncomeSpeedTable, BaseCycleFromPowerAgainstTheOtherGenerator) {
@@ -218,7 +225,8 @@ TEST_F(TrainingRoomTest, CapsShowTheirHints) {
   state_.SetMoney(1000);
   SetLevels(2, 0, 0, 0);
   powerRow_->OnPointerClick();
-  EXPECT_EQ(hub_->lastUpgradeHint, "Upgrade Weight to balance your body");
+  EXPECT_EQ(hint_->text, "Upgrade Weight to balance your body");
+  EXPECT_TRUE(hint_->gameObject().activeSelf());
   EXPECT_EQ(state_.GetTaskExp(kCustomer, "Power"), 0);
   // With a full bar a generator stops one level below the character level's MaxLevel.
   const int capped = MaxLevelOfCurrentCharacterLevel() - 1;
@@ -226,7 +234,7 @@ TEST_F(TrainingRoomTest, CapsShowTheirHints) {
   const int steps = Steps(PowerRow(capped));
   SetLevels(capped, steps, capped, 0);
   powerRow_->OnPointerClick();
-  EXPECT_EQ(hub_->lastUpgradeHint, "Need to Level Up character");
+  EXPECT_EQ(hint_->text, "Need to Level Up character");
   EXPECT_EQ(state_.GetTaskLevel(kCustomer, "Power"), capped);
   EXPECT_EQ(state_.GetTaskExp(kCustomer, "Power"), steps);
   EXPECT_DOUBLE_EQ(state_.GetMoney(), 1000);
@@ -236,21 +244,23 @@ TEST_F(TrainingRoomTest, OnlyAPaidRewardedAdGrantsTheAdUpgrade) {
   state_.Progress = 1;
   SetLevels(0, 0, 0, 0);
   state_.SetMoney(0);
-  const int effects = hub_->upgradeEffectsShown;
+  const std::string before = powerRow_->m_Level->text;
   powerRow_->SetOfferAdState(true);
   ads_->Init();
   fakeAds_->MakeReady(sdk::AdFormat::Rewarded);
   fakeAds_->outcome = sdk::AdShowOutcome::Skip;  // the player closes the ad before its end
   powerRow_->OnPointerClick();
   EXPECT_EQ(state_.GetTaskExp(kCustomer, "Power"), 0);
-  EXPECT_EQ(hub_->upgradeEffectsShown, effects);
+  EXPECT_EQ(powerRow_->m_Level->text, before);
   EXPECT_FALSE(powerRow_->IsOfferAdState());
   powerRow_->SetOfferAdState(true);
   fakeAds_->MakeReady(sdk::AdFormat::Rewarded);
   fakeAds_->outcome = sdk::AdShowOutcome::Complete;
   powerRow_->OnPointerClick();
   EXPECT_EQ(state_.GetTaskExp(kCustomer, "Power"), ads_->rewardOfferEconomyAds);  // fewer than the steps left
-  EXPECT_EQ(hub_->upgradeEffectsShown, effects + 1);
+  EXPECT_EQ(powerRow_->m_Level->text, "Level " + std::to_string(PowerRow(0).GetInfoDatabase().ID) + " (" +
+                                           std::to_string(ads_->rewardOfferEconomyAds) + "/" +
+                                           std::to_string(Steps(PowerRow(0))) + ")");
   // Two steps left: the ad fills the bar and never past it.
   const int steps = Steps(PowerRow(0));
   ASSERT_GT(ads_->rewardOfferEconomyAds, 2);
@@ -284,7 +294,9 @@ TEST_F(TrainingRoomTest, TheDiamondFlightReleasesTheTopBarWhenItLands) {
 }
 
 TEST_F(TrainingRoomTest, OfflineEarningsAreCappedAndFloored) {
-  room_->SetBaseIncomeForTest(10);
+  // Income of 10 a second, from one generator in place of the rows.
+  room_->economyDatabases.clear();
+  FixedIncomeGenerator::AddTo(*room_, 10);
   offline_->RemoteConfigUpdate(false);  // 180 s threshold, 300 s floor, 7200 s cap, factor 0.35
   struct Case {
     double away;

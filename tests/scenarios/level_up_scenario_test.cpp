@@ -152,6 +152,12 @@ TEST_F(LevelUpScenario, AFreshGamePlayedPastTheFirstMapChangeWithoutARestart) {
     EXPECT_FALSE(seen.levelUpShownInFlow) << "level " << level;
     continues += seen.continues;
     EXPECT_TRUE(HoldsTools()) << "after level " << level << " on " << Room()->SceneLoaded();
+    if (State().Progress == 6) {
+      // From the sixth level on, the strip shows the next five levels.
+      const std::string screen = Screen();
+      EXPECT_NE(screen.find("MapStrip/Content/6/Level: 6"), std::string::npos) << screen;
+      EXPECT_EQ(screen.find("MapStrip/Content/1/Level"), std::string::npos) << screen;
+    }
     if (level > 20 && !Row(level)->TransformationPart(0).empty()) {
       // The first transformation on the new map shows the next form.
       EXPECT_EQ(AvatarForm(), Row(level + 1)->TransformationPart(1)) << "level " << level;
@@ -161,6 +167,41 @@ TEST_F(LevelUpScenario, AFreshGamePlayedPastTheFirstMapChangeWithoutARestart) {
   EXPECT_EQ(Room()->SceneLoaded(), "C2");
   EXPECT_TRUE(checkedForm);
   EXPECT_GT(continues, 0) << "no story was continued by click";
+}
+
+TEST_F(LevelUpScenario, TheRewardPopupHasItsTitleAndItsStatsCountUp) {
+  FillBar();
+  Run("frames 2");
+  Run("click BtnLevelUp");
+  LevelUpPopupMenu* popup = nullptr;
+  for (int i = 0; i < 40 && !(popup = ActivePopup<LevelUpPopupMenu>()); ++i) Run("wait 0.25");
+  ASSERT_NE(popup, nullptr) << Screen();
+  EXPECT_NE(Screen().find("LevelUpPopup(Clone)/Title: LEVEL UP!"), std::string::npos) << Screen();
+  // The damage row shows the old value with its "+", then counts up to the new one.
+  std::vector<std::string> seen;
+  for (int i = 0; i < 300 && popup->dmgUpdate->addText->gameObject().activeSelf(); ++i) {
+    const std::string value = popup->dmgUpdate->currentText->text;
+    if (seen.empty() || seen.back() != value) seen.push_back(value);
+    Run("frames 1");
+  }
+  EXPECT_FALSE(popup->dmgUpdate->addText->gameObject().activeSelf()) << "the count never ended";
+  EXPECT_GE(seen.size(), 3u) << "no value between the old and the new one";
+}
+
+TEST_F(LevelUpScenario, AProfileResetShowsTheFreshGameAtOnce) {
+  for (int i = 0; i < 2; ++i) PlayLevelUp();
+  ASSERT_EQ(State().Progress, 3);
+  Run("tap 20");
+  Run("click BtnSettings");
+  Run("wait 1");
+  Run("click ResetProfile");
+  Run("wait 1");
+  EXPECT_EQ(State().Progress, 1);
+  const std::string screen = Screen();
+  EXPECT_NE(screen.find("TopBar/CharMain/Level: 1\n"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("MapStrip/Content/1/Level: 1"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("ProgressPercent: 0%"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("EconomyPanel/Power/Level: Level 1 (0/10)"), std::string::npos) << screen;
 }
 
 TEST_F(LevelUpScenario, QuittingWhileTheRewardPopupIsOpenKeepsTheLevelAndTheFullBar) {

@@ -19,7 +19,7 @@
 namespace {
 
 struct MainScreenScenario : ScenarioTest {
-  // Boots as `cavolta run` does, with the time server answered locally and, when asked, plain
+  // Boots as `cavolta run` does, with, when asked, plain
   // popups standing in for the tab screens that their own features build.
   void Boot(cavolta::Driver& driver, bool withTabPopups) {
     Start(driver);

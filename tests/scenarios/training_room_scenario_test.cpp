@@ -25,6 +25,12 @@ struct TrainingRoomScenario : ScenarioTest {
     o.offline = true;
     return o;
   }
+  // The money text follows the state when each cycle's flying icons land: at most one cycle behind.
+  static bool MoneyTextFollowsTheState(const std::string& screen) {
+    for (double money : {State().GetMoney(), State().GetMoney() - State().TotalMoneyPerSecond()})
+      if (screen.find("MoneyValue: " + Currency::KiloFormat(money) + "\n") != std::string::npos) return true;
+    return false;
+  }
 };
 
 TEST_F(TrainingRoomScenario, TheTopBarAndRowsShowAndTheCyclePays) {
@@ -41,7 +47,7 @@ TEST_F(TrainingRoomScenario, TheTopBarAndRowsShowAndTheCyclePays) {
   out.str("");
   Run(driver, {"ui"});
   std::string screen = out.str();
-  EXPECT_NE(screen.find("MoneyValue: " + Currency::KiloFormat(State().GetMoney())), std::string::npos) << screen;
+  EXPECT_TRUE(MoneyTextFollowsTheState(screen)) << screen;
   EXPECT_NE(screen.find("CoinValue: 0"), std::string::npos) << screen;
   EXPECT_NE(screen.find("[slider] Canvas/MainScreen/TopBar/UserProgress/ProgressBar: "), std::string::npos) << screen;
   const auto percent = [&] {
@@ -142,6 +148,32 @@ TEST_F(TrainingRoomScenario, OfflineEarningsAfterTimeAwayCanBeClaimed) {
   Run(driver, {"click OfflineEarningIcon", "wait 1", "click Claim", "frames 2"});
   EXPECT_NEAR(State().GetMoney(), money + claim, 5 * income);
   EXPECT_EQ(State().OfflineEarningMoneyCanClaim, 0);
+  driver.Quit();
+}
+
+TEST_F(TrainingRoomScenario, ALevelOnePlayerIsNotPaidForTimeInTheBackground) {
+  cavolta::Driver driver(Options(), out, err);
+  Start(driver);
+  Run(driver, {"wait 5", "tap 10", "pause", "wait 2h", "resume", "wait 5"});
+  EXPECT_EQ(State().Progress, 1);
+  EXPECT_EQ(State().OfflineEarningMoneyCanClaim, 0);
+  EXPECT_EQ(State().OfflineEarningTimeCanClaim, 0);
+  driver.Quit();
+}
+
+TEST_F(TrainingRoomScenario, EachCycleFliesItsMoneyAndShowsItsAmount) {
+  cavolta::Driver driver(Options(), out, err);
+  Start(driver);
+  Run(driver, {"wait 3", "click EconomyPanel/Power/None", "wait 3"});
+  ASSERT_GT(State().TotalMoneyPerSecond(), 0);
+  const std::string screen = Screen(driver);
+  EXPECT_NE(screen.find("Canvas/Effects/MoneyNumber(Clone): " + Currency::KiloFormat(State().TotalMoneyPerSecond())),
+            std::string::npos)
+      << screen;
+  // Once the icons have landed, the money text is the state's money.
+  Run(driver, {"frames 70"});
+  const std::string later = Screen(driver);
+  EXPECT_TRUE(MoneyTextFollowsTheState(later)) << later;
   driver.Quit();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "support/error_line_guard.h"
 
 namespace {
 
@@ -159,6 +160,7 @@ TEST_F(AssetBundleFetch, AFailedTransferKeepsTheGoodFileAndTheRecordedVersion) {
 }
 
 TEST_F(AssetBundleFetch, AWriteThatFailsIsAFailureAndRecordsNothing) {
+  ExpectErrorLines expected{"[Files] Cannot replace"};
   // A folder where the file should go: the write cannot replace it.
   engine::files::EnsureDirectory(Local());
   Fetch();

@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "services/game_analytics_manager.h"
 #include "services/analytics_fixture.h"
+#include "support/error_line_guard.h"
 
 namespace {
 
@@ -160,6 +161,7 @@ TEST_F(AnalyticsWithoutAdsFixture, PropertiesReachOnlyRegisteredServicesAndFollo
   EXPECT_TRUE(rec_.Of("analytics", "user_property").empty());
 
   rec_.appsflyerStartThrows = true;  // one service that fails to start stops no other
+  ExpectErrorLines expected{"appsflyer did not start"};
   analytics_->InitFirebaseEvent();
   EXPECT_EQ(rec_.Of("adjust", "start").size(), 1u);
   EXPECT_EQ(rec_.Of("appsflyer", "observe").size(), 1u);

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "shop/game_iap_manager.h"
+#include "support/error_line_guard.h"
 
 namespace {
 
@@ -116,6 +117,7 @@ TEST(GameIAPManagerTest, TheCatalogueListsPricesAndRewards) {
   catalogue.HandlePurchaseIAPItem("FREE_COIN_PACK", nullptr, [&] { failed = true; });
   EXPECT_TRUE(failed);
   // A broken document leaves the catalogue empty.
+  ExpectErrorLines expected{"config_shop_product is not a JSON object"};
   GameIAPManager broken;
   broken.LoadShopRemoteConfig("{not json");
   EXPECT_TRUE(broken.Items().empty());

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "core/game_manager.h"
+#include "core/game_state.h"
 #include "core/hb_asset_loader.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -164,6 +166,29 @@ TEST_F(RoutingTest, ARouteAboveNoneIsRefused) {
   EXPECT_THROW(screen->HidePopupFromRoute(static_cast<MenuTabRoute>(6)), std::out_of_range);
   EXPECT_THROW(screen->ShowPopupFromRoute(static_cast<MenuTabRoute>(6), MainMenu::PopupOpenFrom::TabMenu),
                std::out_of_range);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RoutingTest, WhenTheStoreGivesUpOnTheVipPathTheRouteReturnsHome) {
+  GameState state;
+  state.Init("1.0.0");
+  state.TotalTimeBattlePassOpened = 1;  // this opening is the second: the VIP ticket comes first
+  auto* game = GameObject::Create("GameManager")->AddComponent<GameManager>();
+  game->SetEnabled(false);  // no start-up here
+  game->GameState = &state;
+  game->_iapTimeout = 2;
+  Build({"BattlePassEventPopup", "BattlePassPopup"});
+  host->isBattlePassEvent = true;
+  Press(MenuTabRoute::Tournament);
+  EXPECT_EQ(screen->currentOpenRoute, MenuTabRoute::Tournament);  // waiting for the store
+  EXPECT_FALSE(hub->IsBattlePassOpen());
+  engine_.RunFor(2.5);  // there is no store: it gives up
+  ExpectHome();
+  EXPECT_FALSE(Tab(MenuTabRoute::Tournament)->IsSelected());
+  game->GameState = nullptr;
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include "ui/menu_manager.h"
 #include "ui/popup_menu.h"
 #include "ui/setting_menu.h"
+#include "ui/rewarded_popup_menu.h"
+#include "ui/shell_popup_templates.h"
+#include "ads/game_ads_manager.h"
 
 namespace {
 
@@ -256,6 +259,27 @@ TEST_F(HubTest, TheShopRefusesOfflineWithTheAlert) {
   hub->ShowShop(MainMenu::PopupOpenFrom::TabMenu);
   EXPECT_FALSE(hub->IsShopOpen());
   EXPECT_EQ(NoticeText(), MenuManager::kNoConnectionText);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HubTest, AClaimedOfferShowsItsRewardedPopupAndIsGranted) {
+  shell_popups::RegisterTemplates(engine_);
+  GameAdsManager* ads = GameObject::Create("GameAdsManager")->AddComponent<GameAdsManager>();
+  GameObject* made = engine_.resources().Instantiate(shell_popups::kRewarded, layer);
+  made->SetActive(false);
+  auto* popup = made->GetComponent<RewardedPopupMenu>();
+  hub->m_rewardedPopup[OFFER_TYPE::x2] = popup;
+  engine_.RunFrames(1);
+  const float before = ads->x2Remaining;
+  hub->DisplayRewardedPopup(120, "x2");
+  EXPECT_TRUE(made->activeSelf());
+  EXPECT_FLOAT_EQ(ads->x2Remaining, before + 120);
+  // A name that is no offer grants nothing.
+  hub->DisplayRewardedPopup(120, "x3");
+  EXPECT_FLOAT_EQ(ads->x2Remaining, before + 120);
 }
 
 }  // namespace

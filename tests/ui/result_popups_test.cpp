@@ -154,9 +154,12 @@ TEST_F(ResultPopupsTest, ALeaguePromotionNamesTheLeagueReachedAndStoresIt) {
   EXPECT_EQ(popup->txtCurLeague->text, "Silver I");
   EXPECT_EQ(popup->txtNextLeague->text, "Gold I");
   EXPECT_EQ(state_.lsLeaderBoardProfile[1].league, "Gold_I");
-  // Past the last league, and a board the state does not have: nothing breaks.
-  popup->OnSetup(7, static_cast<int>(LeagueIndex::Diamond_II), nullptr, nullptr, 3, nullptr);
-  EXPECT_EQ(popup->txtNextLeague->text, "Diamond II");
+  // Up to the last league, past it, and a board the state does not have: nothing breaks.
+  popup->OnSetup(1, static_cast<int>(LeagueIndex::Diamond_II), nullptr, nullptr, 3, nullptr);
+  EXPECT_EQ(popup->txtNextLeague->text, "Diamond V");
+  EXPECT_EQ(state_.lsLeaderBoardProfile[1].league, "Diamond_V");
+  popup->OnSetup(7, static_cast<int>(LeagueIndex::Diamond_IV), nullptr, nullptr, 3, nullptr);
+  EXPECT_EQ(popup->txtNextLeague->text, "Diamond V");
 }
 
 TEST_F(ResultPopupsTest, TheOfflineBarFillsWithinASecondAndMarksTheCap) {
