@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/game_state.h"
+#include "engine/engine.h"
+#include "engine/files.h"
 #include "engine/ui/screen_readout.h"
 #include "support/scenario_test.h"
 
@@ -45,6 +47,31 @@ TEST_F(ProfileScenario, ANewNameIsSavedAndShownAfterARestartAndBadNamesAreRefuse
   // A blank name is stored as the fallback.
   Run(driver, {"click EditName", "wait 1", "type InputName    ", "click ConfirmName", "wait 2"});
   EXPECT_EQ(State().BattleMCName, "ROOKIE");
+}
+
+TEST_F(ProfileScenario, OnlyTheConfiguredCommunityLinksShowAndOpenTheirPage) {
+  const std::string config = dir + "/remote-config.json";
+  engine::files::WriteFileAtomic(config, R"({"config_community": {"communities": [
+      {"name": "Discord", "android_url": "https://chat.example.org/fighters", "ios_url": "https://ios.example.org"},
+      {"name": "Myspace", "android_url": "https://old.example.org"}]}})");
+  cavolta::DriverOptions options = Options();
+  options.remoteConfigFile = config;
+  cavolta::Driver driver(options, out, err);
+  Start(driver);
+  Run(driver, {"wait 8", "click CharMain", "wait 1"});
+  EXPECT_EQ(engine::ScreenReadout::FindButton("Facebook"), nullptr);
+  EXPECT_EQ(engine::ScreenReadout::FindButton("Twitter"), nullptr);
+  Run(driver, {"click Discord"});
+  const auto& opened = driver.engine().platform().openedUrls();
+  ASSERT_FALSE(opened.empty());
+  EXPECT_EQ(opened.back(), "https://chat.example.org/fighters");
+}
+
+TEST_F(ProfileScenario, WithoutCommunitiesNoLinkShows) {
+  cavolta::Driver driver(Options(), out, err);
+  Start(driver);
+  Run(driver, {"wait 3", "click CharMain", "wait 1"});
+  for (const char* name : {"Discord", "Facebook", "Twitter"}) EXPECT_EQ(engine::ScreenReadout::FindButton(name), nullptr) << name;
 }
 
 }  // namespace
