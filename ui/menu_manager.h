@@ -302,6 +302,12 @@ class MenuManager : public Singleton<MenuManager> {
                            int gymBagReceivedAmount, std::function<void()> finish);
   std::size_t PendingNewItemPopups() const { return pendingNewItems_.size(); }
   void ShowResultWinVS(std::function<void()> ok, std::function<void()> back);
+  // The fight results: `ok` continues with an ad, `back` takes the result; without its popup
+  // `back` runs, so the fight goes on.
+  void ShowResultWin(int value, std::function<void()> ok, std::function<void()> back);
+  // Below two failures "LosePopup" with the amounts; from two on "LosePopupV2" with the actions only.
+  void ShowResultLose(int value, int failCount, std::function<void()> ok, std::function<void()> back);
+  void ShowResultLoseEvent(int value, std::function<void()> ok, std::function<void()> back);
   // The claimed main-screen offer's popup, then the ad policy grants it.
   void DisplayRewardedPopup(double amount, const std::string& type);
   bool RewardedPopupVisible() const;
@@ -443,7 +449,11 @@ class MenuManager : public Singleton<MenuManager> {
       battlePassIntroPopup, leaderBoardPopup, leaderBoardMainPopup, newLeaguePopup, editNamePopup, selectFlagPopup,
       charProfilePopup, ratingPopup, feedbackPopup, statusDLCPopup, cheatPopup;
   engine::Ref<SettingMenu> settingPopup;
-  engine::Ref<PopupMenu> levelUpPopup, dailyRewardPopup, newItemPopup, winVSPopup, getRewardPopup, getRewardEventPopup;
+  engine::Ref<PopupMenu> levelUpPopup, dailyRewardPopup, newItemPopup, winVSPopup, getRewardPopup, getRewardEventPopup,
+      winPopup, losePopup, losePopupV2, loseEventPopup;
+  // Fills a result popup with the value and twice it and shows it; false without its popup.
+  bool ShowResultPopup(engine::Ref<PopupMenu>& slot, const char* name, int value, bool amounts,
+                       std::function<void()> ok, std::function<void()> back);
   engine::Ref<PopupMenu> noAdsPopup, noAdsNoticePopup, noAdsSubscriptionPopup, noAdsSubscriptionNoticePopup,
       subscriptionRenewalRewardPopup, subscriptionInfoPopup, subGoldMembershipInfoPopup,
       goldMembershipPopup, vipTicketPopup, starterPackPopup, comboOfferPopup, destroyerPopup, skyFallPopup,

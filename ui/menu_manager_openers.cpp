@@ -171,6 +171,10 @@ void MenuManager::DisplayLeaderBoard(LeaderBoardTitleIndex, LeagueIndex, int, in
 }
 
 void MenuManager::DisplayLeaderBoardMain() {
+  // Only while the punch board's league text names a league.
+  GameManager* gm = GameManager::Instance();
+  const GameState* state = gm ? gm->GameState : nullptr;
+  if (!state || state->lsLeaderBoardProfile.empty() || !ParseLeagueIndex(state->lsLeaderBoardProfile[0].league)) return;
   const bool created = !leaderBoardMainPopup;
   PopupMenu* popup = LoadPopupOnce(leaderBoardMainPopup, "leaderBoardMainPopup", PopupTransform());
   if (!popup) return;

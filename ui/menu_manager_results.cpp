@@ -153,6 +153,39 @@ void MenuManager::ShowResultWinVS(std::function<void()> ok, std::function<void()
   if (!ShowSimplePopup(winVSPopup, "winVSpopup", false) && ok) ok();
 }
 
+bool MenuManager::ShowResultPopup(engine::Ref<PopupMenu>& slot, const char* name, int value, bool amounts,
+                                  std::function<void()> ok, std::function<void()> back) {
+  auto* popup = dynamic_cast<ConfirmPopupMenu*>(LoadPopupOnce(slot, name, PopupTransform()));
+  if (!popup) {
+    if (back) back();
+    return false;
+  }
+  auto* ads = dynamic_cast<AdsPopupMenu*>(popup);
+  if (amounts && ads)
+    ads->Set("", value, 2.0 * value, std::move(ok), std::move(back));
+  else
+    popup->ConfirmPopupMenu::Set(std::move(ok), std::move(back));
+  popup->MoveOnscreen(false);
+  return true;
+}
+
+void MenuManager::ShowResultWin(int value, std::function<void()> ok, std::function<void()> back) {
+  ShowResultPopup(winPopup, "winPopup", value, true, std::move(ok), std::move(back));
+}
+
+void MenuManager::ShowResultLose(int value, int failCount, std::function<void()> ok, std::function<void()> back) {
+  if (failCount < 2) {
+    ShowResultPopup(losePopup, "LosePopup", value, true, std::move(ok), std::move(back));
+    return;
+  }
+  if (ShowResultPopup(losePopupV2, "LosePopupV2", value, false, std::move(ok), std::move(back)))
+    if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) analytics->EventPopupShow("levelup_story_fight");
+}
+
+void MenuManager::ShowResultLoseEvent(int value, std::function<void()> ok, std::function<void()> back) {
+  ShowResultPopup(loseEventPopup, "LoseEventPopup", value, true, std::move(ok), std::move(back));
+}
+
 void MenuManager::DisplayRewardedPopup(double amount, const std::string& type) {
   const auto offer = ParseOfferType(type);
   if (!offer) {

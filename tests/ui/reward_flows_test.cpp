@@ -1,10 +1,11 @@
-// Battle-pass ticket rewards through the hub: what each reward kind pays, and a ticket that is
-// marked claimed only together with a payment.
+// Reward and result flows through the hub: what each battle-pass reward kind pays, a ticket that
+// is marked claimed only together with a payment, and which fight result popup shows.
 #include <gtest/gtest.h>
 
 #include "ads/ads_fixture.h"
 #include "core/hb_asset_loader.h"
 #include "engine/find.h"
+#include "engine/ui/screen_readout.h"
 #include "ui/ads_popup_menu.h"
 #include "ui/menu_manager.h"
 
@@ -13,10 +14,10 @@ namespace {
 using sdk::AdFormat;
 using sdk::AdShowOutcome;
 
-struct BattlePassRewardsTest : AdsFixture {
+struct RewardFlowsTest : AdsFixture {
   MenuManager* hub = nullptr;
 
-  BattlePassRewardsTest() {
+  RewardFlowsTest() {
     engine_.resources().RegisterTemplate("Prefabs/Popup/GetRewardEvent",
                                          [](engine::GameObject& root) { root.AddComponent<AdsPopupMenu>(); });
     engine::GameObject::Create("HBAssetLoader")->AddComponent<HBAssetLoader>();
@@ -35,7 +36,7 @@ struct BattlePassRewardsTest : AdsFixture {
   }
 };
 
-TEST_F(BattlePassRewardsTest, EachRewardKindPaysItsOwnEffect) {
+TEST_F(RewardFlowsTest, EachRewardKindPaysItsOwnEffect) {
   state_.AddCoin(1005 - state_.GetCoin());
   Claim("coin", "percent", 10);  // 100.5 rounds half to even
   EXPECT_EQ(state_.GetCoin(), 1105);
@@ -67,7 +68,7 @@ TEST_F(BattlePassRewardsTest, EachRewardKindPaysItsOwnEffect) {
   EXPECT_EQ(state_.GetMoney(), money + 250);
 }
 
-TEST_F(BattlePassRewardsTest, AnEventTicketIsClaimedOnlyWhenSomethingIsPaid) {
+TEST_F(RewardFlowsTest, AnEventTicketIsClaimedOnlyWhenSomethingIsPaid) {
   StartAds();
   int finishes = 0;
   const double money = state_.GetMoney();
@@ -97,7 +98,7 @@ TEST_F(BattlePassRewardsTest, AnEventTicketIsClaimedOnlyWhenSomethingIsPaid) {
                                                /*isClaimed=*/true, nullptr));
 }
 
-TEST_F(BattlePassRewardsTest, AnEventTicketWithoutItsRewardOnlyCloses) {
+TEST_F(RewardFlowsTest, AnEventTicketWithoutItsRewardOnlyCloses) {
   StartAds();
   int finishes = 0;
   const double money = state_.GetMoney();
@@ -113,6 +114,27 @@ TEST_F(BattlePassRewardsTest, AnEventTicketWithoutItsRewardOnlyCloses) {
   EXPECT_FALSE(state_.isClaimFreeTicketEvent(7));
   EXPECT_EQ(state_.GetMoney(), money);
   EXPECT_EQ(finishes, 0);
+}
+
+TEST_F(RewardFlowsTest, TheLosePopupFollowsTheFailCountAndAMissingOneTakesTheResult) {
+  engine_.resources().RegisterTemplate("Prefabs/Popup/LosePopup",
+                                       [](engine::GameObject& root) { root.AddComponent<AdsPopupMenu>(); });
+  engine_.resources().RegisterTemplate("Prefabs/Popup/LosePopupV2",
+                                       [](engine::GameObject& root) { root.AddComponent<ConfirmPopupMenu>(); });
+  int backs = 0;
+  hub->ShowResultLose(40, 1, nullptr, [&backs] { ++backs; });
+  auto* first = engine::FindObjectOfType<AdsPopupMenu>();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->gameObject().name(), "LosePopup(Clone)");
+  EXPECT_EQ(first->RewardValue, 40);
+  EXPECT_EQ(first->RewardExtraValue, 80);
+  hub->ShowResultLose(40, 2, nullptr, [&backs] { ++backs; });
+  engine::GameObject* second = engine::ScreenReadout::FindObject("LosePopupV2(Clone)");
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->activeInHierarchy());
+  EXPECT_EQ(backs, 0);
+  hub->ShowResultWin(10, nullptr, [&backs] { ++backs; });  // no "winPopup" template
+  EXPECT_EQ(backs, 1);
 }
 
 }  // namespace
