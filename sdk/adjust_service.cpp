@@ -19,10 +19,8 @@ void AppendPairsJson(std::string& out, const TextPairs& pairs) {
 
 void LocalAdjustService::Start(const std::string& /*appToken*/, AdjustEnvironment environment, AdjustLogLevel logLevel) {
   const std::int64_t now = ServiceClockMicros();
-  line_.clear();
-  line_.append("{\"time\":\"");
-  AppendUtcTimestamp(line_, now);
-  line_.append("\",\"start\":\"");
+  BeginEventLine(line_, now, "start");
+  line_.push_back('"');
   line_.append(environment == AdjustEnvironment::Production ? "production" : "sandbox");
   line_.append("\",\"log_level\":");
   AppendJsonNumber(line_, static_cast<std::int64_t>(logLevel));
@@ -33,10 +31,7 @@ void LocalAdjustService::Start(const std::string& /*appToken*/, AdjustEnvironmen
 void LocalAdjustService::TrackEvent(const std::string& token, const TextPairs& callbackParameters,
                                     const TextPairs& partnerParameters) {
   const std::int64_t now = ServiceClockMicros();
-  line_.clear();
-  line_.append("{\"time\":\"");
-  AppendUtcTimestamp(line_, now);
-  line_.append("\",\"event_token\":");
+  BeginEventLine(line_, now, "event_token");
   AppendJsonString(line_, token);
   line_.append(",\"callback_parameters\":");
   AppendPairsJson(line_, callbackParameters);
@@ -48,10 +43,7 @@ void LocalAdjustService::TrackEvent(const std::string& token, const TextPairs& c
 
 void LocalAdjustService::SetDeviceToken(const std::string& token) {
   const std::int64_t now = ServiceClockMicros();
-  line_.clear();
-  line_.append("{\"time\":\"");
-  AppendUtcTimestamp(line_, now);
-  line_.append("\",\"device_token\":");
+  BeginEventLine(line_, now, "device_token");
   AppendJsonString(line_, token);
   line_.push_back('}');
   file_.Append(line_, now);

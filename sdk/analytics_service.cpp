@@ -40,12 +40,7 @@ void AppendParametersJson(std::string& out, const AnalyticsParameters& parameter
 void LocalAnalyticsService::Write(const char* kind, const std::string& name, const std::string* value,
                                   const AnalyticsParameters* parameters) {
   const std::int64_t now = ServiceClockMicros();
-  line_.clear();
-  line_.append("{\"time\":\"");
-  AppendUtcTimestamp(line_, now);
-  line_.append("\",\"");
-  line_.append(kind);
-  line_.append("\":");
+  BeginEventLine(line_, now, kind);
   AppendJsonString(line_, name);
   if (value) {
     line_.append(",\"value\":");

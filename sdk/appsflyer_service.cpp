@@ -20,12 +20,7 @@ void AppendTextMapJson(std::string& out, const std::map<std::string, std::string
 void LocalAppsflyerService::Write(const char* kind, const std::string& name,
                                   const std::map<std::string, std::string>* values) {
   const std::int64_t now = ServiceClockMicros();
-  line_.clear();
-  line_.append("{\"time\":\"");
-  AppendUtcTimestamp(line_, now);
-  line_.append("\",\"");
-  line_.append(kind);
-  line_.append("\":");
+  BeginEventLine(line_, now, kind);
   AppendJsonString(line_, name);
   if (values) {
     line_.append(",\"values\":");

@@ -157,4 +157,13 @@ void AppendUtcTimestamp(std::string& out, std::int64_t utcMicros) {
   out.append(buffer, static_cast<std::size_t>(n));
 }
 
+void BeginEventLine(std::string& line, std::int64_t utcMicros, std::string_view key) {
+  line.clear();
+  line.append("{\"time\":\"");
+  AppendUtcTimestamp(line, utcMicros);
+  line.append("\",\"");
+  line.append(key);
+  line.append("\":");
+}
+
 }  // namespace sdk

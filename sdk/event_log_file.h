@@ -57,5 +57,7 @@ void AppendJsonNumber(std::string& out, double value);
 void AppendJsonNumber(std::string& out, std::int64_t value);
 // "2026-12-27T15:20:00.123Z"
 void AppendUtcTimestamp(std::string& out, std::int64_t utcMicros);
+// Starts a line anew as `{"time":"<timestamp>","<key>":`; the caller appends the key's value.
+void BeginEventLine(std::string& line, std::int64_t utcMicros, std::string_view key);
 
 }  // namespace sdk

@@ -17,7 +17,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "fuzz_support.h"
-#include "services/asset_bundle.h"
+#include "core/asset_bundle.h"
 
 namespace {
 
