@@ -14,6 +14,7 @@
 #include "engine/json_parse.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/screen_readout.h"
 #include "engine/ui/text.h"
 #include "sdk/in_app_review_service.h"
@@ -96,6 +97,23 @@ void Click(Driver& d, const Args& a) {
   const engine::InputResult r = engine::EventSystem::Check(button->gameObject());
   if (r != engine::InputResult::Delivered) throw CommandError(std::string("the click did not land: ") + ToString(r));
   if (!button->Press()) throw CommandError("the button " + name + " did not take the click");
+  d.RunFrames(1);
+}
+
+void TypeCommand(Driver& d, const Args& a) {
+  d.engine();
+  const std::string& line = a[0];
+  const auto space = line.find(' ');
+  const std::string name = line.substr(0, space);
+  const std::string typed = space == std::string::npos ? std::string() : line.substr(space + 1);
+  engine::InputField* field = engine::ScreenReadout::FindInputField(name);
+  if (!field) throw CommandError("there is no active input field " + name);
+  const engine::InputResult r = engine::EventSystem::Check(field->gameObject());
+  if (r != engine::InputResult::Delivered) throw CommandError(std::string("the field did not take the touch: ") + ToString(r));
+  field->ActivateInputField();
+  while (!field->text().empty()) field->Backspace();
+  field->Type(typed);
+  field->DeactivateInputField();
   d.RunFrames(1);
 }
 
@@ -397,6 +415,8 @@ const std::vector<DriverCommand>& BuiltInCommands() {
       {"click", "click NAME",
        "clicks the first active, interactable button named NAME (or with that path), then runs a frame", 1, 1, true,
        true, Click},
+      {"type", "type NAME [TEXT]", "empties the named input field and types TEXT into it, as a player would", 1, 1,
+       true, true, TypeCommand},
       {"ui", "ui", "shows the visible screen: texts and buttons by screen and popup", 0, 0, false, true, Ui},
       {"sounds", "sounds", "shows what was heard since the last `sounds`: music, sound and interface plays", 0, 0,
        false, true, Sounds},

@@ -113,6 +113,9 @@ HeadMenu* BuildTopBar(GameObject* screen) {
   });
   GameObject* profile = GameObject::Create("CharMain", bar);
   head->_charMainLevel = Label("Level", profile);
+  profile->AddComponent<engine::Button>()->onClick.Add([] {
+    if (MenuManager* hub = MenuManager::Instance()) hub->DisplayCharProfilePopup();
+  });
   GameObject* multiplier = GameObject::Create("Multiplier", bar);
   head->_multiplierIconContainer = multiplier;
   head->_multiplierIconTxt = Label("Value", multiplier);

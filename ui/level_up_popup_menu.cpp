@@ -9,6 +9,8 @@
 #include "core/game_state.h"
 #include "core/main_database.h"
 #include "core/timer.h"
+#include "services/game_analytics_manager.h"
+#include "core/currency_positions.h"
 #include "engine/engine.h"
 #include "engine/tween.h"
 #include "engine/ui/ui.h"
@@ -78,14 +80,29 @@ void LevelUpPopupMenu::OnRewardClicked() {
   GameAdsManager* ads = GameAdsManager::Instance();
   if (!ads || _timeRemaining > 0) return;
   engine::Ref<LevelUpPopupMenu> self(this);
-  ads->ShowRewardedVideo(
-      [self] {
-        if (!self) return;
-        self->RewardValue = self->RewardExtraValue;
-        self->RewardedWithAd = true;
-        self->OnOK();
-      },
-      nullptr);
+  // The spin's result multiplies the reward; without a spin the default multiplier stays.
+  const float spin = GetLuckySpinResult();
+  if (spin > 0) {
+    RewardExtraValue = RewardValue * spin;
+  } else if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) {
+    analytics->LuckySpin2DReward(false, ads->levelUpDefaultMultiplier, MoneyReceivePosition::level_up);
+  }
+  auto request = [self] {
+    GameAdsManager* a = GameAdsManager::Instance();
+    if (!self || !a) return;
+    a->ShowRewardedVideo(
+        [self] {
+          if (!self) return;
+          self->RewardValue = self->RewardExtraValue;
+          self->RewardedWithAd = true;
+          self->OnOK();
+        },
+        nullptr);
+  };
+  if (const float delay = GetTimeDelayOfLuckySpin(); delay > 0)
+    Timer::DelayedCall(delay, request, this);
+  else
+    request();
 }
 
 void LevelUpPopupMenu::RegisterTemplate(engine::Engine& engine) {

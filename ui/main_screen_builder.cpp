@@ -9,6 +9,10 @@
 #include "ui/main_menu.h"
 #include "ui/menu_manager.h"
 #include "ui/menu_tab_btn_ui_handler.h"
+#include "ui/char_profile_popup.h"
+#include "ui/edit_name_popup_menu.h"
+#include "ui/feedback_popup_menu.h"
+#include "ui/rating_popup_menu.h"
 #include "ui/setting_menu.h"
 #include "ui/shell_popup_templates.h"
 #include "ui/sound_handler.h"
@@ -129,6 +133,10 @@ void BuildOfferButtons(GameObject* screenObject, MainMenu* screen) {
 void BuildMainScreenFrame(GameObject* canvas) {
   engine::Engine& engine = engine::Engine::Current();
   SettingMenu::RegisterTemplate(engine);
+  CharProfilePopup::RegisterTemplate(engine);
+  EditNamePopupMenu::RegisterTemplate(engine);
+  RatingPopupMenu::RegisterTemplate(engine);
+  FeedbackPopupMenu::RegisterTemplate(engine);
 
   MainMenu* screen = canvas->GetComponentInChildren<MainMenu>(true);
   if (!screen) {

@@ -22,6 +22,7 @@
 #include "ui/main_menu.h"
 #include "ui/offer_type.h"
 #include "ui/show_subscription_banner_state.h"
+#include "ui/type_of_ticket.h"
 #include "ui/visible_group_type.h"
 #include "engine/math.h"
 #include "engine/ref.h"
@@ -284,6 +285,7 @@ class MenuManager : public Singleton<MenuManager> {
   void DisplayRatingManual(std::function<void()> back);
   // The rating popup is there and the review manager's gate lets it open (counting the opening).
   bool RatingGateOpens(const std::function<void()>& back);
+  void ShowRatingPopup(const std::string& previousFunction, std::function<void()> back);
   void DisplayFeedback(std::function<void()> back);
   void DisplayStatusDLCPopup();
   void HideStatusDLCPopup();
@@ -300,11 +302,37 @@ class MenuManager : public Singleton<MenuManager> {
                            int gymBagReceivedAmount, std::function<void()> finish);
   std::size_t PendingNewItemPopups() const { return pendingNewItems_.size(); }
   void ShowResultWinVS(std::function<void()> ok, std::function<void()> back);
+  // The fight results: `ok` continues with an ad, `back` takes the result; without its popup
+  // `back` runs, so the fight goes on.
+  void ShowResultWin(int value, std::function<void()> ok, std::function<void()> back);
+  // Below two failures "LosePopup" with the amounts; from two on "LosePopupV2" with the actions only.
+  void ShowResultLose(int value, int failCount, std::function<void()> ok, std::function<void()> back);
+  void ShowResultLoseEvent(int value, std::function<void()> ok, std::function<void()> back);
   // The claimed main-screen offer's popup, then the ad policy grants it.
   void DisplayRewardedPopup(double amount, const std::string& type);
   bool RewardedPopupVisible() const;
   void ShowOfferReward(double amount, OFFER_TYPE type, std::function<void()> onFinish);
-  void ClaimRewardBattlePass(const std::string& typeOfReward, const std::string& typeOfValue, const std::string& value);
+  // A battle-pass ticket's reward popup; false (nothing shown) while it is open or not loadable.
+  // A ticket is marked claimed only together with a payment, so an ad that pays nothing leaves it
+  // claimable.
+  bool DisplayGetRewardPopup(int id, TypeOfTicket type, const std::string& avatar, const std::string& icon,
+                             const std::string& typeOfReward, const std::string& typeOfValue, double value,
+                             std::function<void()> finish);
+  // The event variant; also false for a ticket already claimed.
+  bool DisplayGetRewardEventPopup(int id, TypeOfTicket type, const std::string& avatar, const std::string& icon,
+                                  const std::string& typeOfReward, const std::string& typeOfValue,
+                                  const std::string& strRewardInfo, double value, bool isGetReward, bool isClaimed,
+                                  std::function<void()> finish);
+  // Pays one reward by its kind and value kind, then finish and the battle pass again when loaded.
+  void ClaimRewardBattlePass(int id, TypeOfTicket type, const std::string& typeOfReward,
+                             const std::string& typeOfValue, double value, std::function<void()> finish);
+  // The "item" reward's text: model name, health and damage joined by "-".
+  struct ItemReward {
+    std::string model;
+    int hp = 0;
+    int damage = 0;
+  };
+  static std::optional<ItemReward> ParseItemReward(const std::string& text);
 
   // ======== Offer popups and purchase rewards (menu_manager_offers.cpp) ========
   // Each checks the store ("IAP Unavailable!") and the connection ("No Connection!") first.
@@ -394,6 +422,10 @@ class MenuManager : public Singleton<MenuManager> {
   // Shows a plain popup from its slot (front when asked); false when its template is missing.
   bool ShowSimplePopup(engine::Ref<PopupMenu>& slot, const char* name, bool front);
   static bool IsLive(const PopupMenu* popup);
+  // Marks a battle-pass ticket claimed in its record (normal or event); nothing for Undefine.
+  static void MarkTicketClaimed(int id, TypeOfTicket type, bool event);
+  // The minigame host's event switch picks the battle pass's variant, read on every call.
+  static bool BattlePassIsEvent();
 
   std::optional<VisibleGroup> _visibleGroup;
   bool _hasOpenPopup = false;
@@ -417,7 +449,11 @@ class MenuManager : public Singleton<MenuManager> {
       battlePassIntroPopup, leaderBoardPopup, leaderBoardMainPopup, newLeaguePopup, editNamePopup, selectFlagPopup,
       charProfilePopup, ratingPopup, feedbackPopup, statusDLCPopup, cheatPopup;
   engine::Ref<SettingMenu> settingPopup;
-  engine::Ref<PopupMenu> levelUpPopup, dailyRewardPopup, newItemPopup, winVSPopup;
+  engine::Ref<PopupMenu> levelUpPopup, dailyRewardPopup, newItemPopup, winVSPopup, getRewardPopup, getRewardEventPopup,
+      winPopup, losePopup, losePopupV2, loseEventPopup;
+  // Fills a result popup with the value and twice it and shows it; false without its popup.
+  bool ShowResultPopup(engine::Ref<PopupMenu>& slot, const char* name, int value, bool amounts,
+                       std::function<void()> ok, std::function<void()> back);
   engine::Ref<PopupMenu> noAdsPopup, noAdsNoticePopup, noAdsSubscriptionPopup, noAdsSubscriptionNoticePopup,
       subscriptionRenewalRewardPopup, subscriptionInfoPopup, subGoldMembershipInfoPopup,
       goldMembershipPopup, vipTicketPopup, starterPackPopup, comboOfferPopup, destroyerPopup, skyFallPopup,

@@ -4,6 +4,7 @@
 #include "core/timer.h"
 #include "engine/log.h"
 #include "ui/confirm_popup_menu.h"
+#include "ui/internet_popup_menu.h"
 #include "ui/menu_manager.h"
 
 namespace {
@@ -124,8 +125,9 @@ void MenuManager::ShowInternetConnect() {
 }
 
 void MenuManager::DisplayExtractPopup() {
-  // The connection popup's own class sets its EXTRACT status once it exists.
   ShowInternetConnect();
+  if (auto* popup = dynamic_cast<InternetPopupMenu*>(internetConnectPopup.Get()))
+    popup->SetStatus(InternetPopupMenuStatus::EXTRACT);
 }
 
 void MenuManager::HideInternetConnect() {
@@ -135,10 +137,12 @@ void MenuManager::HideInternetConnect() {
   if (GameAdsManager* ads = GameAdsManager::Instance()) ads->CheckShowBannerAds();
 }
 
-void MenuManager::UpdateProgressExtracting(float) {
-  // Shown by the connection popup's download panel once it exists; nothing while it is closed.
+void MenuManager::UpdateProgressExtracting(float val) {
+  auto* popup = dynamic_cast<InternetPopupMenu*>(internetConnectPopup.Get());
+  if (popup && IsLive(popup) && popup->statusDlcPopup) popup->statusDlcPopup->UpdateExtracting(val, "Extracting files...");
 }
 
-void MenuManager::DisplayProgressDownloadBundle(float, float) {
-  // As above: only while the connection popup is open, through its own class.
+void MenuManager::DisplayProgressDownloadBundle(float current, float total) {
+  auto* popup = dynamic_cast<InternetPopupMenu*>(internetConnectPopup.Get());
+  if (popup && IsLive(popup)) popup->StartDownloading(current, total);
 }

@@ -10,6 +10,10 @@
 #include "services/game_analytics_manager.h"
 #include "services/game_review_manager.h"
 #include "shop/iap_manager.h"
+#include "ui/char_profile_popup.h"
+#include "ui/edit_name_popup_menu.h"
+#include "ui/feedback_popup_menu.h"
+#include "ui/rating_popup_menu.h"
 #include "ui/menu_manager.h"
 #include "ui/popup_menu.h"
 #include "ui/setting_menu.h"
@@ -21,12 +25,12 @@ bool StorePurchasesOn() {
   return !store || store->enableGameIAP;
 }
 
-bool IsBattlePassEvent() {
+}  // namespace
+
+bool MenuManager::BattlePassIsEvent() {
   const GameMiniManager* host = GameMiniManager::Instance();
   return host && host->isBattlePassEvent;
 }
-
-}  // namespace
 
 bool MenuManager::ShowSimplePopup(engine::Ref<PopupMenu>& slot, const char* name, bool front) {
   const bool existed = static_cast<bool>(slot);
@@ -99,7 +103,7 @@ bool MenuManager::IsEquipmentOpen() const { return IsLive(equipmentPopup.Get());
 // ---- Battle pass ---------------------------------------------------------------------------------
 
 void MenuManager::InitBattlePass(std::function<void()> finish) {
-  const bool event = IsBattlePassEvent();
+  const bool event = BattlePassIsEvent();
   engine::Ref<PopupMenu>& slot = event ? battlePassEventPopup : battlePassPopup;
   const bool created = !slot;
   PopupMenu* popup = LoadPopupOnce(slot, event ? "BattlePassEventPopup" : "BattlePassPopup", PopupUnderTopFooterTransform());
@@ -109,7 +113,7 @@ void MenuManager::InitBattlePass(std::function<void()> finish) {
 
 void MenuManager::DisplayBattlePass() {
   InitBattlePass(nullptr);
-  PopupMenu* popup = (IsBattlePassEvent() ? battlePassEventPopup : battlePassPopup).Get();
+  PopupMenu* popup = (BattlePassIsEvent() ? battlePassEventPopup : battlePassPopup).Get();
   if (!popup) return;
   GameManager* gm = GameManager::Instance();
   if (gm && gm->GameState) gm->GameState->IsFirstDailyTournament = false;
@@ -167,6 +171,10 @@ void MenuManager::DisplayLeaderBoard(LeaderBoardTitleIndex, LeagueIndex, int, in
 }
 
 void MenuManager::DisplayLeaderBoardMain() {
+  // Only while the punch board's league text names a league.
+  GameManager* gm = GameManager::Instance();
+  const GameState* state = gm ? gm->GameState : nullptr;
+  if (!state || state->lsLeaderBoardProfile.empty() || !ParseLeagueIndex(state->lsLeaderBoardProfile[0].league)) return;
   const bool created = !leaderBoardMainPopup;
   PopupMenu* popup = LoadPopupOnce(leaderBoardMainPopup, "leaderBoardMainPopup", PopupTransform());
   if (!popup) return;
@@ -183,9 +191,15 @@ void MenuManager::DisplayNewLeague(LeaderBoardTitleIndex, LeagueIndex, const eng
   if (!ShowSimplePopup(newLeaguePopup, "newLeaguePopup", false) && back) back();
 }
 
-void MenuManager::DisplayEditName(const std::string&, int, const engine::Sprite*,
-                                  std::function<void(const std::string&, const std::string&)>) {
-  ShowSimplePopup(editNamePopup, "EditNamePopup", true);
+void MenuManager::DisplayEditName(const std::string& curName, int lengthName, const engine::Sprite* spriteFlag,
+                                  std::function<void(const std::string&, const std::string&)> ok) {
+  if (!ShowSimplePopup(editNamePopup, "EditNamePopup", true)) return;
+  auto* popup = dynamic_cast<EditNamePopupMenu*>(editNamePopup.Get());
+  if (!popup) return;
+  engine::Ref<EditNamePopupMenu> ref(popup);
+  popup->OnSetup(curName, lengthName, spriteFlag, std::move(ok), [ref] {
+    if (ref) ref->MoveOffscreen();
+  });
 }
 
 void MenuManager::DisplaySelectFlag(const engine::Sprite*, std::function<void(const engine::Sprite*)>) {
@@ -194,7 +208,9 @@ void MenuManager::DisplaySelectFlag(const engine::Sprite*, std::function<void(co
 
 void MenuManager::DisplayCharProfilePopup() {
   PopupMenu* popup = LoadPopupOnce(charProfilePopup, "MainCharProfilePopup", PopupTransform());
-  if (popup && !popup->gameObject().activeInHierarchy()) popup->MoveOnscreen(false);
+  if (!popup || popup->gameObject().activeInHierarchy()) return;
+  if (auto* profile = dynamic_cast<CharProfilePopup*>(popup)) profile->Set();
+  popup->MoveOnscreen(false);
 }
 
 void MenuManager::HideCharProfilePopup() {
@@ -212,12 +228,18 @@ void MenuManager::DisplayRating(std::function<void()> back, std::function<void()
   // Asked before the review manager, which counts the opening.
   if (HasOpenPopup()) return;
   if (!RatingGateOpens(back)) return;
-  ShowSimplePopup(ratingPopup, "ratingPopup", false);
+  const GameReviewManager* review = GameReviewManager::Instance();
+  ShowRatingPopup(review ? review->GetPreviousFunction() : std::string(), std::move(back));
   if (afterShowPopupAct) afterShowPopupAct();
 }
 
 void MenuManager::DisplayRatingManual(std::function<void()> back) {
-  if (RatingGateOpens(back)) ShowSimplePopup(ratingPopup, "ratingPopup", false);
+  if (RatingGateOpens(back)) ShowRatingPopup("", std::move(back));
+}
+
+void MenuManager::ShowRatingPopup(const std::string& previousFunction, std::function<void()> back) {
+  ShowSimplePopup(ratingPopup, "ratingPopup", false);
+  if (auto* popup = dynamic_cast<RatingPopupMenu*>(ratingPopup.Get())) popup->OnSetup(previousFunction, std::move(back));
 }
 
 bool MenuManager::RatingGateOpens(const std::function<void()>& back) {
@@ -232,7 +254,11 @@ bool MenuManager::RatingGateOpens(const std::function<void()>& back) {
 }
 
 void MenuManager::DisplayFeedback(std::function<void()> back) {
-  if (!ShowSimplePopup(feedbackPopup, "FeedbackPopup", false) && back) back();
+  if (!ShowSimplePopup(feedbackPopup, "FeedbackPopup", false)) {
+    if (back) back();
+    return;
+  }
+  if (auto* popup = dynamic_cast<FeedbackPopupMenu*>(feedbackPopup.Get())) popup->OnSetup(std::move(back));
 }
 
 void MenuManager::DisplayStatusDLCPopup() { ShowSimplePopup(statusDLCPopup, "StatusDLCPopup", false); }

@@ -16,7 +16,13 @@
 #include "core/game_state.h"
 #include "core/submain_database.h"
 #include "core/timer.h"
+#include "fights/lucky_spin_manager.h"
 #include "fights/lucky_spin_type.h"
+#include "room/character_manager.h"
+#include "ui/ads_popup_menu.h"
+#include "core/currency_positions.h"
+#include <cmath>
+#include <string_view>
 #include "room/game_room_manager.h"
 #include "services/game_analytics_manager.h"
 #include "ui/level_up_popup_menu.h"
@@ -60,6 +66,10 @@ void MenuManager::DisplayLevelUpPopup(double value, float progress, bool, std::f
   popup->SetLevelStatUpdate();
   popup->SetProgress(progress);
   popup->SetAdsButtonState(LuckySpinType::LEVEL_UP);
+  const LuckySpinManager* spins = LuckySpinManager::Instance();
+  if (!(spins && spins->GetRewardData(LuckySpinType::LEVEL_UP).enable))
+    if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance())
+      analytics->LuckySpin2DShow(false, MoneyReceivePosition::level_up);
   popup->MoveOnscreen(false);
   if (gm && gm->GameState && gm->GameState->Progress == 1)
     if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) analytics->FTUE_Events(41);
@@ -143,6 +153,39 @@ void MenuManager::ShowResultWinVS(std::function<void()> ok, std::function<void()
   if (!ShowSimplePopup(winVSPopup, "winVSpopup", false) && ok) ok();
 }
 
+bool MenuManager::ShowResultPopup(engine::Ref<PopupMenu>& slot, const char* name, int value, bool amounts,
+                                  std::function<void()> ok, std::function<void()> back) {
+  auto* popup = dynamic_cast<ConfirmPopupMenu*>(LoadPopupOnce(slot, name, PopupTransform()));
+  if (!popup) {
+    if (back) back();
+    return false;
+  }
+  auto* ads = dynamic_cast<AdsPopupMenu*>(popup);
+  if (amounts && ads)
+    ads->Set("", value, 2.0 * value, std::move(ok), std::move(back));
+  else
+    popup->ConfirmPopupMenu::Set(std::move(ok), std::move(back));
+  popup->MoveOnscreen(false);
+  return true;
+}
+
+void MenuManager::ShowResultWin(int value, std::function<void()> ok, std::function<void()> back) {
+  ShowResultPopup(winPopup, "winPopup", value, true, std::move(ok), std::move(back));
+}
+
+void MenuManager::ShowResultLose(int value, int failCount, std::function<void()> ok, std::function<void()> back) {
+  if (failCount < 2) {
+    ShowResultPopup(losePopup, "LosePopup", value, true, std::move(ok), std::move(back));
+    return;
+  }
+  if (ShowResultPopup(losePopupV2, "LosePopupV2", value, false, std::move(ok), std::move(back)))
+    if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) analytics->EventPopupShow("levelup_story_fight");
+}
+
+void MenuManager::ShowResultLoseEvent(int value, std::function<void()> ok, std::function<void()> back) {
+  ShowResultPopup(loseEventPopup, "LoseEventPopup", value, true, std::move(ok), std::move(back));
+}
+
 void MenuManager::DisplayRewardedPopup(double amount, const std::string& type) {
   const auto offer = ParseOfferType(type);
   if (!offer) {
@@ -168,8 +211,177 @@ void MenuManager::ShowOfferReward(double amount, OFFER_TYPE type, std::function<
   if (MainMenu* screen = MainMenu::Instance()) screen->CheckFreeOfOffers();
 }
 
-void MenuManager::ClaimRewardBattlePass(const std::string& typeOfReward, const std::string& typeOfValue,
-                                        const std::string& value) {
-  // The battle pass's reward table comes with the battle pass.
-  engine::Log::Info("[MenuManager] Battle-pass reward {} {} {} not granted yet", typeOfReward, typeOfValue, value);
+// ---- Battle-pass tickets ---------------------------------------------------------------------------
+
+void MenuManager::MarkTicketClaimed(int id, TypeOfTicket type, bool event) {
+  GameManager* gm = GameManager::Instance();
+  GameState* state = gm ? gm->GameState : nullptr;
+  if (!state) return;
+  if (type == TypeOfTicket::Free) event ? state->ClaimFreeTicketEvent(id) : state->ClaimFreeTicket(id);
+  if (type == TypeOfTicket::Vip) event ? state->ClaimVipTicketEvent(id) : state->ClaimVipTicket(id);
+}
+
+bool MenuManager::DisplayGetRewardPopup(int id, TypeOfTicket type, const std::string&, const std::string&,
+                                        const std::string& typeOfReward, const std::string& typeOfValue, double value,
+                                        std::function<void()> finish) {
+  if (IsLive(getRewardPopup.Get())) return false;
+  auto* popup = dynamic_cast<AdsPopupMenu*>(LoadPopupOnce(getRewardPopup, "GetReward", PopupTransform()));
+  if (!popup) return false;
+  engine::Ref<MenuManager> self(this);
+  auto claim = Once([self, id, type, typeOfReward, typeOfValue, value, finish] {
+    if (!self) return;
+    MarkTicketClaimed(id, type, false);
+    self->ClaimRewardBattlePass(id, type, typeOfReward, typeOfValue, value, finish);
+  });
+  auto ad = [self, id, type, typeOfReward, typeOfValue, value, finish] {
+    GameAdsManager* ads = GameAdsManager::Instance();
+    if (!ads) return;
+    ads->ShowRewardedVideo(Once([self, id, type, typeOfReward, typeOfValue, value, finish] {
+      if (!self) return;
+      MarkTicketClaimed(id, type, false);
+      self->ClaimRewardBattlePass(id, type, typeOfReward, typeOfValue, value * 2, finish);
+    }), nullptr);
+  };
+  popup->Set("", value, value * 2, ad, claim);
+  popup->MoveOnscreen(false);
+  return true;
+}
+
+bool MenuManager::DisplayGetRewardEventPopup(int id, TypeOfTicket type, const std::string&, const std::string&,
+                                             const std::string& typeOfReward, const std::string& typeOfValue,
+                                             const std::string&, double value, bool isGetReward, bool isClaimed,
+                                             std::function<void()> finish) {
+  auto* popup = dynamic_cast<AdsPopupMenu*>(LoadPopupOnce(getRewardEventPopup, "GetRewardEvent", PopupTransform()));
+  if (!popup || IsLive(popup) || isClaimed) return false;
+  const LuckySpinManager* spins = LuckySpinManager::Instance();
+  const LuckySpinRewardData spin = spins ? spins->GetRewardData(LuckySpinType::BATTLEPASS) : LuckySpinRewardData{false};
+  GameAnalyticsManager* analytics = GameAnalyticsManager::Instance();
+  const bool cashTime = typeOfReward == "cash" && typeOfValue == "time";
+  if (cashTime && analytics) {
+    GameManager* gm = GameManager::Instance();
+    const bool vipLocked = type == TypeOfTicket::Vip && !(gm && gm->GameState && gm->GameState->VipTicketPurchased());
+    if (!spin.enable) analytics->LuckySpin2DShow(false, MoneyReceivePosition::battlepass);
+    else if (!vipLocked) analytics->LuckySpin2DShow(true, MoneyReceivePosition::battlepass);
+  }
+  engine::Ref<MenuManager> self(this);
+  engine::Ref<AdsPopupMenu> ref(popup);
+  auto claim = Once([self, id, type, typeOfReward, typeOfValue, value, isGetReward, finish] {
+    if (!self || !isGetReward) return;
+    MarkTicketClaimed(id, type, true);
+    self->ClaimRewardBattlePass(id, type, typeOfReward, typeOfValue, value, finish);
+    GameAdsManager* ads = GameAdsManager::Instance();
+    if (ads && ads->ISBattlePassCounter_New == ads->ISBattlePassCount_New) {
+      ads->ISBattlePassCounter_New = 0;
+      if (GameRoomManager* room = GameRoomManager::Instance()) room->PlayISBattlePassIfAvailable(0.2f, nullptr);
+    }
+  });
+  auto ad = [self, ref, id, type, typeOfReward, typeOfValue, value, isGetReward, finish, spinOn = spin.enable] {
+    GameAdsManager* ads = GameAdsManager::Instance();
+    if (!self || !ads || !isGetReward) return;
+    float multiplier = static_cast<float>(ads->battlePassDefaultMultiplier);
+    if (spinOn && ref) {
+      multiplier = ref->GetLuckySpinResult();
+    } else if (GameAnalyticsManager* a = GameAnalyticsManager::Instance()) {
+      a->LuckySpin2DReward(false, ads->battlePassDefaultMultiplier, MoneyReceivePosition::battlepass);
+    }
+    double extra = 0;
+    float delay = 0;
+    if (typeOfReward == "coin") {
+      extra = value * ads->battlePassDefaultMultiplier;
+    } else if (typeOfReward == "cash" && typeOfValue == "time") {
+      extra = value * multiplier;
+      delay = ref ? ref->GetTimeDelayOfLuckySpin() : 0;
+    } else if (typeOfReward == "cash") {
+      extra = value * 2;
+    } else {
+      return;  // no ad for other kinds
+    }
+    // The ticket is marked claimed with the payment: an ad that pays nothing keeps it claimable.
+    auto request = [self, id, type, typeOfReward, typeOfValue, extra, finish] {
+      GameAdsManager* a = GameAdsManager::Instance();
+      if (!self || !a) return;
+      a->ShowRewardedVideo(Once([self, id, type, typeOfReward, typeOfValue, extra, finish] {
+        if (!self) return;
+        MarkTicketClaimed(id, type, true);
+        self->ClaimRewardBattlePass(id, type, typeOfReward, typeOfValue, extra, finish);
+      }), nullptr);
+    };
+    if (delay > 0)
+      Timer::DelayedCall(delay, request, self.Get());
+    else
+      request();
+  };
+  popup->SetAdsButtonState(LuckySpinType::BATTLEPASS);
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  popup->Set("", value, value * (ads ? ads->battlePassDefaultMultiplier : 2), ad, claim);
+  popup->MoveOnscreen(false);
+  return true;
+}
+
+std::optional<MenuManager::ItemReward> MenuManager::ParseItemReward(const std::string& text) {
+  const auto first = text.find('-');
+  const auto second = first == std::string::npos ? first : text.find('-', first + 1);
+  if (first == 0 || second == std::string::npos || text.find('-', second + 1) != std::string::npos) return std::nullopt;
+  auto number = [](std::string_view part, int& out) {
+    const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), out);
+    return !part.empty() && ec == std::errc() && end == part.data() + part.size();
+  };
+  ItemReward reward{text.substr(0, first)};
+  const std::string_view view(text);
+  if (!number(view.substr(first + 1, second - first - 1), reward.hp) || !number(view.substr(second + 1), reward.damage))
+    return std::nullopt;
+  return reward;
+}
+
+void MenuManager::ClaimRewardBattlePass(int, TypeOfTicket, const std::string& typeOfReward,
+                                        const std::string& typeOfValue, double value, std::function<void()> finish) {
+  GameManager* gm = GameManager::Instance();
+  GameState* state = gm ? gm->GameState : nullptr;
+  GameAnalyticsManager* analytics = GameAnalyticsManager::Instance();
+  const int whole = static_cast<int>(value);
+  bool burst = false;
+  if (state) {
+    if (typeOfReward == "hp" && typeOfValue == "constant") {
+      state->AddHPPlayer(whole);
+    } else if (typeOfReward == "damage" && typeOfValue == "constant") {
+      state->AddDamagePlayer(whole);
+    } else if (typeOfReward == "speed" && typeOfValue == "percent") {
+      state->AddDecreasePercentSpeed(static_cast<float>(value / 100));
+    } else if (typeOfReward == "cash") {
+      double money = 0;
+      if (typeOfValue == "constant") money = value;
+      if (typeOfValue == "time") money = state->TotalMoneyPerSecond() * value;
+      if (typeOfValue == "percent") state->EarningSpeedUpPercent(whole);
+      if (typeOfValue == "constant" || typeOfValue == "time") {
+        state->AddMoney(money, false);
+        if (analytics) analytics->EventMoneyReceive(MoneyReceivePosition::battlepass, money);
+      }
+      burst = true;
+    } else if (typeOfReward == "item") {
+      // The text comes from a replaceable table: a malformed one is logged and pays nothing.
+      if (const auto item = ParseItemReward(typeOfValue)) {
+        state->AddNewModel(item->model);
+        state->AddHPPlayer(item->hp);
+        state->AddDamagePlayer(item->damage);
+        if (CharacterManager* character = CharacterManager::Instance()) character->SetUnlockSanta();
+      } else {
+        engine::Log::Warning("[MenuManager] Battle-pass item reward '{}' is not model-health-damage; skipped",
+                             typeOfValue);
+      }
+    } else if (typeOfReward == "coin") {
+      int coins = 0;
+      if (typeOfValue == "constant") coins = whole;
+      if (typeOfValue == "percent")
+        coins = static_cast<int>(std::lrint(static_cast<float>(state->GetCoin() * value / 100)));
+      if (coins != 0) state->AddCoin(coins);
+      if (analytics) analytics->EventCoinReceive(CoinReceivePosition::tournament, coins);
+    } else if (typeOfReward == "multiplier") {
+      if (typeOfValue == "constant") state->EarningSpeedUpConstant(whole);
+      if (typeOfValue == "percent") state->EarningSpeedUpPercent(whole);
+      burst = true;
+    }
+  }
+  if (burst) DisplayMoneyRewardEffect(std::function<void()>{});
+  if (finish) finish();
+  if ((BattlePassIsEvent() ? battlePassEventPopup : battlePassPopup)) DisplayBattlePass();
 }

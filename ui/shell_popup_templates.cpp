@@ -8,6 +8,7 @@
 #include "ui/confirm_popup_menu.h"
 #include "ui/error_popup_menu.h"
 #include "ui/info_popup_menu.h"
+#include "ui/internet_popup_menu.h"
 #include "ui/presentation_event_popup_menu.h"
 #include "ui/rewarded_popup_menu.h"
 #include "ui/text_timer_popup_menu.h"
@@ -75,12 +76,8 @@ void RegisterTemplates(engine::Engine& engine) {
     Frame(root).AddComponent<PopupMenu>();
     Label(root, "Text", "Loading...");
   });
-  // The connection popup's own status panel comes with the content download; until then it
-  // shows the one state the map change uses.
-  resources.RegisterTemplate("Prefabs/Popup/InternetConnectPopup", [](GameObject& root) {
-    Frame(root).AddComponent<PopupMenu>();
-    Label(root, "Status", "Extracting files...");
-  });
+  resources.RegisterTemplate(InternetPopupMenu::kTemplatePath,
+                             [](GameObject& root) { InternetPopupMenu::Build(Frame(root)); });
 
   resources.RegisterTemplate(kClaimed, [](GameObject& root) {
     auto* popup = Frame(root).AddComponent<ClaimedPopupMenu>();

@@ -36,6 +36,14 @@ bool IsAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c
 
 }  // namespace
 
+std::size_t InputField::CharacterCount(std::string_view text) { return Count(text); }
+
+bool InputField::HasControlCharacter(std::string_view text) {
+  for (const auto& [c, bytes] : CodePoints(text))
+    if (c < 0x20 || c == 0x7F) return true;
+  return false;
+}
+
 bool InputField::Accepts(const std::string& current, char32_t c) const {
   if (c < 0x20 || c == 0x7F) return false;  // a single-line field takes no control characters
   switch (contentType) {

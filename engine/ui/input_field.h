@@ -54,6 +54,10 @@ class InputField : public Selectable, public IPointerClickHandler {
 
   void OnPointerClick(PointerEventData& data) override;
 
+  // Characters (code points) of a UTF-8 text, as the limit counts them; whether it holds a control character.
+  static std::size_t CharacterCount(std::string_view text);
+  static bool HasControlCharacter(std::string_view text);
+
  protected:
   void OnDisable() override;
 

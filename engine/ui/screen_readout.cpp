@@ -160,6 +160,10 @@ Button* ScreenReadout::FindAnyButton(std::string_view name) {
   return FindInScenes<Button>(name, [](const Button&) { return true; });
 }
 
+InputField* ScreenReadout::FindInputField(std::string_view name) {
+  return FindInScenes<InputField>(name, [](const InputField& f) { return f.IsInteractable() && !f.readOnly; });
+}
+
 engine::Text* ScreenReadout::FindText(std::string_view name) {
   return FindInScenes<engine::Text>(name, [](const engine::Text&) { return true; });
 }

@@ -14,6 +14,7 @@ namespace engine {
 
 class Button;
 class Text;
+class InputField;
 
 struct ScreenGroup {
   std::string name;  // the path of the screen or popup object
@@ -35,6 +36,8 @@ class ScreenReadout {
   // The first active, enabled button named so, interactable or not.
   static Button* FindAnyButton(std::string_view name);
   static engine::Text* FindText(std::string_view name);
+  // The first active, interactable input field of that name.
+  static InputField* FindInputField(std::string_view name);
   static GameObject* FindObject(std::string_view name);
 };
 

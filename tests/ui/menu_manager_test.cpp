@@ -2,8 +2,11 @@
 // the visible groups, the per-exercise objects, the alerts and notices, the tab-popup close event.
 #include <gtest/gtest.h>
 
+#include "core/game_manager.h"
+#include "core/game_state.h"
 #include "core/hb_asset_loader.h"
 #include "engine/engine.h"
+#include "engine/ui/screen_readout.h"
 #include "engine/ui/ui.h"
 #include "ui/confirm_popup_menu.h"
 #include "ui/menu_manager.h"
@@ -248,10 +251,21 @@ TEST_F(HubTest, ATabPopupRaisesTheClosedEventOncePerClose) {
   hub->ShowShop(MainMenu::PopupOpenFrom::TabMenu);
   hub->GetShowPopup()->OnBack();
   EXPECT_EQ(closes, 2);
+  // The main leaderboard opens only while the punch board's league text names a league.
+  GameState state;
+  state.lsLeaderBoardProfile = {LeaderBoardProfile("Platinum", "Player", 0, "us")};
+  auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
+  gm->SetEnabled(false);
+  gm->GameState = &state;
+  GameManager::SetInstance(gm);
+  hub->DisplayLeaderBoardMain();
+  EXPECT_EQ(engine::ScreenReadout::FindObject("leaderBoardMainPopup(Clone)"), nullptr);
+  state.lsLeaderBoardProfile[0] = LeaderBoardProfile::Default();
   hub->DisplayLeaderBoardMain();
   engine_.RunFrames(2);
   hub->HideLeaderBoard();
   EXPECT_EQ(closes, 3);
+  GameManager::SetInstance(nullptr);
 }
 
 TEST_F(HubTest, TheShopRefusesOfflineWithTheAlert) {

@@ -1,0 +1,77 @@
+// The profile from the top bar: a new name is confirmed, saved and shown again after a restart;
+// an over-long name cannot be confirmed and a blank one is stored as "ROOKIE".
+#include <gtest/gtest.h>
+
+#include "core/game_state.h"
+#include "engine/engine.h"
+#include "engine/files.h"
+#include "engine/ui/screen_readout.h"
+#include "support/scenario_test.h"
+
+namespace {
+
+struct ProfileScenario : ScenarioTest {
+  std::string Text(cavolta::Driver& driver, const std::string& name) {
+    out.str("");
+    Run(driver, {"text " + name});
+    std::string shown = out.str();
+    while (!shown.empty() && (shown.back() == '\n' || shown.back() == ' ')) shown.pop_back();
+    return shown;
+  }
+  void Rename(cavolta::Driver& driver, const std::string& typed) {
+    Run(driver, {"click CharMain", "wait 1", "click EditName", "wait 1", "type InputName " + typed});
+  }
+};
+
+TEST_F(ProfileScenario, ANewNameIsSavedAndShownAfterARestartAndBadNamesAreRefused) {
+  cavolta::Driver driver(Options(), out, err);
+  Start(driver);
+  Run(driver, {"wait 3"});
+  Rename(driver, "Slugger");
+  Run(driver, {"click ConfirmName", "wait 2"});
+  EXPECT_EQ(State().BattleMCName, "Slugger");
+  EXPECT_NE(Text(driver, "UserName").find("Slugger"), std::string::npos);
+  Run(driver, {"click CloseProfile", "wait 1", "quit", "start", "wait 3"});
+  EXPECT_EQ(State().BattleMCName, "Slugger");
+  Run(driver, {"click CharMain", "wait 1"});
+  EXPECT_NE(Text(driver, "UserName").find("Slugger"), std::string::npos);
+
+  // One character over the limit: the confirm button takes no click and the name stays.
+  Run(driver, {"click EditName", "wait 1", "type InputName " + std::string(State().BattleLimitName + 1, 'A')});
+  EXPECT_EQ(engine::ScreenReadout::FindButton("ConfirmName"), nullptr);
+  Run(driver, {"type InputName " + std::string(State().BattleLimitName, 'B')});
+  EXPECT_NE(engine::ScreenReadout::FindButton("ConfirmName"), nullptr);
+  Run(driver, {"click CloseEditName", "wait 1"});
+  EXPECT_EQ(State().BattleMCName, "Slugger");
+
+  // A blank name is stored as the fallback.
+  Run(driver, {"click EditName", "wait 1", "type InputName    ", "click ConfirmName", "wait 2"});
+  EXPECT_EQ(State().BattleMCName, "ROOKIE");
+}
+
+TEST_F(ProfileScenario, OnlyTheConfiguredCommunityLinksShowAndOpenTheirPage) {
+  const std::string config = dir + "/remote-config.json";
+  engine::files::WriteFileAtomic(config, R"({"config_community": {"communities": [
+      {"name": "Discord", "android_url": "https://chat.example.org/fighters", "ios_url": "https://ios.example.org"},
+      {"name": "Myspace", "android_url": "https://old.example.org"}]}})");
+  cavolta::DriverOptions options = Options();
+  options.remoteConfigFile = config;
+  cavolta::Driver driver(options, out, err);
+  Start(driver);
+  Run(driver, {"wait 8", "click CharMain", "wait 1"});
+  EXPECT_EQ(engine::ScreenReadout::FindButton("Facebook"), nullptr);
+  EXPECT_EQ(engine::ScreenReadout::FindButton("Twitter"), nullptr);
+  Run(driver, {"click Discord"});
+  const auto& opened = driver.engine().platform().openedUrls();
+  ASSERT_FALSE(opened.empty());
+  EXPECT_EQ(opened.back(), "https://chat.example.org/fighters");
+}
+
+TEST_F(ProfileScenario, WithoutCommunitiesNoLinkShows) {
+  cavolta::Driver driver(Options(), out, err);
+  Start(driver);
+  Run(driver, {"wait 3", "click CharMain", "wait 1"});
+  for (const char* name : {"Discord", "Facebook", "Twitter"}) EXPECT_EQ(engine::ScreenReadout::FindButton(name), nullptr) << name;
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// Reward and result flows through the hub: what each battle-pass reward kind pays, a ticket that
+// is marked claimed only together with a payment, and which fight result popup shows.
+#include <gtest/gtest.h>
+
+#include "ads/ads_fixture.h"
+#include "core/hb_asset_loader.h"
+#include "engine/find.h"
+#include "engine/ui/screen_readout.h"
+#include "ui/ads_popup_menu.h"
+#include "ui/menu_manager.h"
+
+namespace {
+
+using sdk::AdFormat;
+using sdk::AdShowOutcome;
+
+struct RewardFlowsTest : AdsFixture {
+  MenuManager* hub = nullptr;
+
+  RewardFlowsTest() {
+    engine_.resources().RegisterTemplate("Prefabs/Popup/GetRewardEvent",
+                                         [](engine::GameObject& root) { root.AddComponent<AdsPopupMenu>(); });
+    engine::GameObject::Create("HBAssetLoader")->AddComponent<HBAssetLoader>();
+    hub = engine::GameObject::Create("MenuManager")->AddComponent<MenuManager>();
+  }
+  void Claim(const std::string& reward, const std::string& kind, double value) {
+    hub->ClaimRewardBattlePass(1, TypeOfTicket::Free, reward, kind, value, nullptr);
+  }
+  AdsPopupMenu* OpenEventTicket(const std::string& reward, const std::string& kind, double value, bool isGetReward,
+                                int& finishes) {
+    const bool shown = hub->DisplayGetRewardEventPopup(7, TypeOfTicket::Free, "", "", reward, kind, "", value,
+                                                       isGetReward, false, [&finishes] { ++finishes; });
+    EXPECT_TRUE(shown);
+    Seconds(1);  // past the popup's input delay
+    return shown ? engine::FindObjectOfType<AdsPopupMenu>(true) : nullptr;
+  }
+};
+
+TEST_F(RewardFlowsTest, EachRewardKindPaysItsOwnEffect) {
+  state_.AddCoin(1005 - state_.GetCoin());
+  Claim("coin", "percent", 10);  // 100.5 rounds half to even
+  EXPECT_EQ(state_.GetCoin(), 1105);
+  Claim("coin", "constant", 7.9);
+  EXPECT_EQ(state_.GetCoin(), 1112);
+
+  Claim("item", "Champion-100-50", 0);
+  ASSERT_FALSE(state_.lsSkinModels.empty());
+  EXPECT_EQ(state_.lsSkinModels.back(), "Champion");
+  EXPECT_EQ(state_.GetBonusHPPlayer(), 100);
+  EXPECT_EQ(state_.GetBonusDamagePlayer(), 50);
+  // A malformed item text from the table pays nothing and breaks nothing.
+  for (const char* bad : {"Champion-100", "Champion-x-50", "-1-2", "Champion-1-2-3", ""}) {
+    EXPECT_FALSE(MenuManager::ParseItemReward(bad)) << bad;
+    Claim("item", bad, 0);
+  }
+  EXPECT_EQ(state_.lsSkinModels.size(), 1u);
+  EXPECT_EQ(state_.GetBonusHPPlayer(), 100);
+
+  const double money = state_.GetMoney();
+  Claim("cash", "percent", 20);  // an income bonus, no money at once
+  EXPECT_EQ(state_.GetMoney(), money);
+  EXPECT_EQ(state_.EarningSpeedPercentModifies.back(), 20);
+  Claim("cash", "constant", 250);
+  EXPECT_EQ(state_.GetMoney(), money + 250);
+  Claim("hp", "constant", 5.7);
+  EXPECT_EQ(state_.GetBonusHPPlayer(), 105);
+  Claim("unknown", "constant", 1000);
+  EXPECT_EQ(state_.GetMoney(), money + 250);
+}
+
+TEST_F(RewardFlowsTest, AnEventTicketIsClaimedOnlyWhenSomethingIsPaid) {
+  StartAds();
+  int finishes = 0;
+  const double money = state_.GetMoney();
+
+  // An ad that pays nothing leaves the ticket claimable.
+  AdsPopupMenu* popup = OpenEventTicket("cash", "constant", 100, true, finishes);
+  ASSERT_NE(popup, nullptr);
+  max_->MakeReady(AdFormat::Rewarded);
+  max_->outcome = AdShowOutcome::Skip;
+  popup->OnOK();
+  Seconds(1);
+  EXPECT_FALSE(state_.isClaimFreeTicketEvent(7));
+  EXPECT_EQ(state_.GetMoney(), money);
+  EXPECT_EQ(finishes, 0);
+
+  // A watched ad claims it and pays twice the value (cash), once.
+  popup = OpenEventTicket("cash", "constant", 100, true, finishes);
+  ASSERT_NE(popup, nullptr);
+  max_->MakeReady(AdFormat::Rewarded);
+  max_->outcome = AdShowOutcome::Complete;
+  popup->OnOK();
+  Seconds(1);
+  EXPECT_TRUE(state_.isClaimFreeTicketEvent(7));
+  EXPECT_EQ(state_.GetMoney(), money + 200);
+  EXPECT_EQ(finishes, 1);
+  EXPECT_FALSE(hub->DisplayGetRewardEventPopup(7, TypeOfTicket::Free, "", "", "cash", "constant", "", 100, true,
+                                               /*isClaimed=*/true, nullptr));
+}
+
+TEST_F(RewardFlowsTest, AnEventTicketWithoutItsRewardOnlyCloses) {
+  StartAds();
+  int finishes = 0;
+  const double money = state_.GetMoney();
+  AdsPopupMenu* popup = OpenEventTicket("cash", "constant", 100, false, finishes);
+  ASSERT_NE(popup, nullptr);
+  popup->OnBack();
+  Seconds(1);
+  popup = OpenEventTicket("cash", "constant", 100, false, finishes);
+  max_->MakeReady(AdFormat::Rewarded);
+  max_->outcome = AdShowOutcome::Complete;
+  popup->OnOK();
+  Seconds(1);
+  EXPECT_FALSE(state_.isClaimFreeTicketEvent(7));
+  EXPECT_EQ(state_.GetMoney(), money);
+  EXPECT_EQ(finishes, 0);
+}
+
+TEST_F(RewardFlowsTest, TheLosePopupFollowsTheFailCountAndAMissingOneTakesTheResult) {
+  engine_.resources().RegisterTemplate("Prefabs/Popup/LosePopup",
+                                       [](engine::GameObject& root) { root.AddComponent<AdsPopupMenu>(); });
+  engine_.resources().RegisterTemplate("Prefabs/Popup/LosePopupV2",
+                                       [](engine::GameObject& root) { root.AddComponent<ConfirmPopupMenu>(); });
+  int backs = 0;
+  hub->ShowResultLose(40, 1, nullptr, [&backs] { ++backs; });
+  auto* first = engine::FindObjectOfType<AdsPopupMenu>();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->gameObject().name(), "LosePopup(Clone)");
+  EXPECT_EQ(first->RewardValue, 40);
+  EXPECT_EQ(first->RewardExtraValue, 80);
+  hub->ShowResultLose(40, 2, nullptr, [&backs] { ++backs; });
+  engine::GameObject* second = engine::ScreenReadout::FindObject("LosePopupV2(Clone)");
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->activeInHierarchy());
+  EXPECT_EQ(backs, 0);
+  hub->ShowResultWin(10, nullptr, [&backs] { ++backs; });  // no "winPopup" template
+  EXPECT_EQ(backs, 1);
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+#include "ui/char_profile_popup.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <nlohmann/json.hpp>
+
+#include "core/currency.h"
+#include "core/game_manager.h"
+#include "core/game_state.h"
+#include "core/remote_config_reader.h"
+#include "core/save_manager.h"
+#include "core/submain_database.h"
+#include "engine/log.h"
+#include "engine/ui/ui.h"
+#include "ui/level_up_popup_menu.h"
+#include "ui/menu_manager.h"
+#include "ui/setting_menu.h"
+
+namespace {
+
+GameState* State() {
+  GameManager* gm = GameManager::Instance();
+  return gm ? gm->GameState : nullptr;
+}
+
+bool EndsWithNoCase(const std::string& text, const std::string& end) {
+  if (end.empty() || end.size() > text.size()) return false;
+  return std::equal(end.rbegin(), end.rend(), text.rbegin(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  });
+}
+
+}  // namespace
+
+void CharProfilePopup::Set() {
+  GameState* state = State();
+  if (!state) return;
+  if (userNameTxt) userNameTxt->SetText(state->BattleMCName);
+  if (userLevelTxt) userLevelTxt->SetText("Lv." + std::to_string(state->Progress));
+  if (mainCharIncomePerSecondTxt) mainCharIncomePerSecondTxt->SetText(Currency::KiloFormat(state->TotalMoneyPerSecond()) + "/s");
+  if (mainCharDMGTxt) mainCharDMGTxt->SetText(std::to_string(LevelUpPopupMenu::LevelDamage(state->Progress)));
+  if (mainCharHPTxt) mainCharHPTxt->SetText(std::to_string(LevelUpPopupMenu::LevelHealth(state->Progress)));
+  if (auto level = SubmainDatabase::GetLevel(state->Submain.Level)) {
+    if (submainDMGPlusTxt) submainDMGPlusTxt->SetText(std::to_string(level->DamageBooster) + "%");
+    if (submainHPPlusTxt) submainHPPlusTxt->SetText(std::to_string(level->HealthBooster) + "%");
+  }
+  if (dotAlertEditName) dotAlertEditName->SetActive(state->IsFirstTimeAlertEditNameProfile);
+  if (editNameBtn && !editBound_) {
+    editBound_ = true;
+    engine::Ref<CharProfilePopup> self(this);
+    editNameBtn->onClick.Add([self] {
+      if (self) self->ChangeName();
+    });
+  }
+  RemoteConfigUpdate();
+  SelectTab(0);
+}
+
+void CharProfilePopup::RemoteConfigUpdate() {
+  for (auto* button : {discordButton.Get(), fbButton.Get(), twitterButton.Get()})
+    if (button) button->gameObject().SetActive(false);
+  const std::string text = RemoteConfigReader::ValueOf("config_community");
+  if (text.empty()) return;
+  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (!doc.is_object() || !doc.contains("communities") || !doc["communities"].is_array()) {
+    if (!doc.is_object()) engine::Log::Warning("[CharProfilePopup] config_community is not a JSON object; links hidden");
+    return;
+  }
+  for (const auto& entry : doc["communities"]) {
+    if (!entry.is_object()) continue;
+    std::string name = entry.value("name", std::string());
+    name.erase(std::remove(name.begin(), name.end(), '"'), name.end());
+    engine::Button* button = name == "Discord" ? discordButton.Get()
+                             : name == "Facebook" ? fbButton.Get()
+                             : name == "Twitter" ? twitterButton.Get() : nullptr;
+    if (!button) continue;
+    const std::string android = entry.value("android_url", std::string());
+    const std::string ios = entry.value("ios_url", std::string());
+    button->gameObject().SetActive(true);
+    button->onClick.Clear();
+    button->onClick.Add([android, ios] { SocialButton(android, ios); });
+  }
+}
+
+void CharProfilePopup::SocialButton(const std::string& androidUrl, const std::string&) {
+  // The platform opener takes only web links.
+  if (engine::Engine* engine = engine::Engine::CurrentOrNull()) engine->platform().OpenURL(androidUrl);
+}
+
+void CharProfilePopup::SelectTab(int tabIndex) {
+  const bool info = tabIndex == 0;
+  if (infoTabObj) infoTabObj->SetActive(info);
+  if (settingTabObj) settingTabObj->SetActive(!info);
+  if (infoBtn) infoBtn->SetInteractable(!info);
+  if (settingBtn) settingBtn->SetInteractable(info);
+  if (!info && settingTabObj)
+    if (auto* settings = settingTabObj->GetComponentInChildren<SettingMenu>(true)) settings->Display();
+}
+
+const engine::Sprite* CharProfilePopup::FlagOf(const std::string& code) const {
+  for (const engine::Sprite& flag : spriteFlags)
+    if (EndsWithNoCase(flag.name, code)) return &flag;
+  return nullptr;
+}
+
+void CharProfilePopup::ChangeName() {
+  GameState* state = State();
+  MenuManager* hub = MenuManager::Instance();
+  if (!state || !hub) return;
+  state->IsFirstTimeAlertEditNameProfile = false;
+  if (dotAlertEditName) dotAlertEditName->SetActive(false);
+  // An unknown saved code shows the first flag; the saved code stays until another is confirmed.
+  const engine::Sprite* flag = FlagOf(state->BattleMCFlag);
+  if (!flag && !spriteFlags.empty()) flag = &spriteFlags.front();
+  engine::Ref<CharProfilePopup> self(this);
+  hub->DisplayEditName(state->BattleMCName, state->BattleLimitName, flag,
+                       [self](const std::string& name, const std::string& flagCode) {
+                         GameState* s = State();
+                         if (!s) return;
+                         s->BattleMCName = name;
+                         if (flagCode.size() == 2) s->BattleMCFlag = flagCode;
+                         for (LeaderBoardProfile& profile : s->lsLeaderBoardProfile) {
+                           profile.name = s->BattleMCName;
+                           profile.flag = s->BattleMCFlag;
+                         }
+                         if (SaveManager* save = SaveManager::InstanceOrNull()) save->SaveGame();
+                         if (self && self->userNameTxt) self->userNameTxt->SetText(name);
+                       });
+}
+
+void CharProfilePopup::RegisterTemplate(engine::Engine& engine) {
+  engine.resources().RegisterTemplate(kTemplatePath, [](engine::GameObject& root) {
+    using engine::GameObject;
+    engine::RectOf(root).Stretch();
+    auto* popup = root.AddComponent<CharProfilePopup>();
+    engine::Ref<CharProfilePopup> ref(popup);
+    auto label = [](const char* name, GameObject* parent) {
+      return GameObject::Create(name, parent)->AddComponent<engine::Text>();
+    };
+    auto button = [](const char* name, GameObject* parent, std::function<void()> press) {
+      auto* b = GameObject::Create(name, parent)->AddComponent<engine::Button>();
+      if (press) b->onClick.Add(std::move(press));
+      return b;
+    };
+    popup->infoBtn = button("InfoTab", &root, [ref] {
+      if (ref) ref->SelectTab(0);
+    });
+    popup->settingBtn = button("SettingTab", &root, [ref] {
+      if (ref) ref->SelectTab(1);
+    });
+    GameObject* info = GameObject::Create("Info", &root);
+    popup->infoTabObj = info;
+    popup->userNameTxt = label("UserName", info);
+    popup->userLevelTxt = label("UserLevel", info);
+    popup->editNameBtn = button("EditName", info, nullptr);
+    popup->dotAlertEditName = GameObject::Create("Dot", &popup->editNameBtn->gameObject());
+    popup->mainCharIncomePerSecondTxt = label("Income", info);
+    popup->mainCharDMGTxt = label("Damage", info);
+    popup->mainCharHPTxt = label("Health", info);
+    popup->submainDMGPlusTxt = label("SubmainDamage", info);
+    popup->submainHPPlusTxt = label("SubmainHealth", info);
+    popup->discordButton = button("Discord", info, nullptr);
+    popup->fbButton = button("Facebook", info, nullptr);
+    popup->twitterButton = button("Twitter", info, nullptr);
+    popup->settingTabObj = GameObject::Create("Settings", &root);
+    popup->settingTabObj->SetActive(false);
+    for (const char* code : {"us", "gb", "de", "fr", "vn", "jp", "br", "ag"})
+      popup->spriteFlags.push_back({std::string("Sprites/Flags/flags_") + code});
+    button("CloseProfile", &root, [ref] {
+      if (ref) ref->OnBack();
+    });
+  });
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The profile: the fighter's name, level and stats, the community links and a settings tab. Its
+// edit button opens the name editor; a confirmed name and flag go into the player state and the
+// player's leaderboard entries, and are saved.
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/resources.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "ui/popup_menu.h"
+
+class CharProfilePopup : public PopupMenu {
+ public:
+  static constexpr const char* kTemplatePath = "Prefabs/Popup/MainCharProfilePopup";
+
+  engine::Ref<engine::Text> userNameTxt, userLevelTxt;
+  engine::Ref<engine::Button> editNameBtn;
+  std::vector<engine::Sprite> spriteFlags;
+  engine::Ref<engine::GameObject> infoTabObj, settingTabObj;
+  engine::Ref<engine::Button> infoBtn, settingBtn;
+  engine::Ref<engine::Text> mainCharIncomePerSecondTxt, mainCharDMGTxt, mainCharHPTxt;
+  engine::Ref<engine::Text> submainDMGPlusTxt, submainHPPlusTxt;
+  engine::Ref<engine::GameObject> dotAlertEditName;
+  engine::Ref<engine::Button> discordButton, fbButton, twitterButton;
+
+  void Set();
+  // The community buttons from "config_community"; a missing, empty or broken document hides them.
+  void RemoteConfigUpdate();
+  void SelectTab(int tabIndex);
+  void ChangeName();
+  // The flag whose sprite name ends in the code (case-insensitive); nullptr when none does.
+  const engine::Sprite* FlagOf(const std::string& code) const;
+  static void SocialButton(const std::string& androidUrl, const std::string& iosUrl);
+
+  static void RegisterTemplate(engine::Engine& engine);
+
+ private:
+  bool editBound_ = false;
+};
