@@ -37,6 +37,8 @@ class SettingMenu;
 class TopAndFooterView;
 class UnderTopAndFooterView;
 class CheckFreeAdsUI;
+class EquipmentDataSet;
+class EquipmentUnlockItemPopup;
 
 class MenuManager : public Singleton<MenuManager> {
  public:
@@ -252,6 +254,15 @@ class MenuManager : public Singleton<MenuManager> {
   bool IsEquipmentOpen() const;
   void OpenEquipmentTab() {}
   void OpenOutfitTab() {}
+  // The gym-bag opening for a new item: loaded once under the popup layer, in front on later
+  // uses. The two sums (percent) are the room's before the item; its card counts up from them.
+  void DisplayEquipmentUnlockPopup(const EquipmentDataSet& itemSet, float oldTotalIncomeVal, float oldTotalSpeedVal);
+  // The diamond offer shown when diamonds are short ("EquipmentOfferBuyCoin"); without it the
+  // completion runs at once.
+  void DisplayEquipmentOfferCoin(IAPImpressionSource source, IAPImpressionPosition position,
+                                 std::function<void()> completion);
+  // The gym-bag opening's item card, from its first opening on.
+  engine::Ref<EquipmentUnlockItemPopup> EquimentNewItemPopup;
   // The battle pass's variant follows the minigame host's event switch, read on every call.
   void InitBattlePass(std::function<void()> finish = nullptr);
   void DisplayBattlePass();
@@ -447,7 +458,8 @@ class MenuManager : public Singleton<MenuManager> {
   // The feature popups, each created on first use.
   engine::Ref<PopupMenu> shopPopup, equipmentPopup, battlePassPopup, battlePassEventPopup, miniGamesPopup,
       battlePassIntroPopup, leaderBoardPopup, leaderBoardMainPopup, newLeaguePopup, editNamePopup, selectFlagPopup,
-      charProfilePopup, ratingPopup, feedbackPopup, statusDLCPopup, cheatPopup;
+      charProfilePopup, ratingPopup, feedbackPopup, statusDLCPopup, cheatPopup, equipmentPackagePopup,
+      equipmentOfferCoinPopup;
   engine::Ref<SettingMenu> settingPopup;
   engine::Ref<PopupMenu> levelUpPopup, dailyRewardPopup, newItemPopup, winVSPopup, getRewardPopup, getRewardEventPopup,
       winPopup, losePopup, losePopupV2, loseEventPopup;

@@ -5,6 +5,9 @@
 #include "core/game_state.h"
 #include "core/network_utils.h"
 #include "fights/game_mini_manager.h"
+#include "progression/equipment_manager.h"
+#include "progression/equipment_package_popup.h"
+#include "progression/equipment_popup.h"
 #include "room/game_room_manager.h"
 #include "room/head_menu.h"
 #include "services/game_analytics_manager.h"
@@ -86,16 +89,36 @@ bool MenuManager::IsShopOpen() const {
 void MenuManager::InitEquipmentPopup(bool) {
   const bool created = !equipmentPopup;
   PopupMenu* popup = LoadPopupOnce(equipmentPopup, "EquipmentPopup", PopupUnderTopFooterTransform());
-  if (popup && created) SubscribeTabPopupClose(popup);
+  if (!popup || !created) return;
+  SubscribeTabPopupClose(popup);
+  if (EquipmentManager* rules = EquipmentManager::Instance()) rules->EquipmentPopup = dynamic_cast<EquipmentPopup*>(popup);
 }
 
 void MenuManager::DisplayEquipmentPopup() {
   InitEquipmentPopup(true);
-  if (PopupMenu* popup = equipmentPopup.Get()) popup->MoveOnscreen(false);
+  PopupMenu* popup = equipmentPopup.Get();
+  if (!popup) return;
+  popup->MoveOnscreen(false);
+  if (auto* screen = dynamic_cast<EquipmentPopup*>(popup)) screen->Set(true);
 }
 
 void MenuManager::HideEquipment() {
   if (PopupMenu* popup = equipmentPopup.Get()) popup->OnBack();
+  if (GameRoomManager* room = GameRoomManager::Instance()) room->ActiveEquipment3DAvatar(false);
+}
+
+void MenuManager::DisplayEquipmentUnlockPopup(const EquipmentDataSet& itemSet, float oldTotalIncomeVal,
+                                              float oldTotalSpeedVal) {
+  const bool existed = static_cast<bool>(equipmentPackagePopup);
+  auto* popup = dynamic_cast<EquipmentPackagePopup*>(LoadPopupOnce(equipmentPackagePopup, "EquipmentPackagePopup", PopupTransform()));
+  if (!popup) return;
+  if (existed) popup->transform().SetAsLastSibling();
+  popup->Set(itemSet, oldTotalIncomeVal, oldTotalSpeedVal, PopupTransform());
+}
+
+void MenuManager::DisplayEquipmentOfferCoin(IAPImpressionSource, IAPImpressionPosition, std::function<void()> completion) {
+  // The offer's view is the shop's; until it is there the diamonds-short press only logs.
+  if (!ShowSimplePopup(equipmentOfferCoinPopup, "EquipmentOfferBuyCoin", true) && completion) completion();
 }
 
 bool MenuManager::IsEquipmentOpen() const { return IsLive(equipmentPopup.Get()); }
