@@ -31,6 +31,22 @@ void ReadRatio(const nlohmann::json& node, const char* key, float& field) {
   if (auto v = RemoteConfigReader::NumberAsFloat(node, key, 0, 1, "EquipmentManager")) field = *v;
 }
 
+// A nested node of the document, cached as its JSON text; a node the document lacks leaves no text.
+nlohmann::json CachedNode(const RemoteConfigReader& reader, const std::string& member) {
+  engine::SettingsStore& settings = engine::Engine::Current().settings();
+  const std::string key = reader.CacheKey(member);
+  if (!reader.isOnline()) {
+    if (!settings.HasKey(key)) return {};
+    nlohmann::json cached = engine::ParseJson(settings.GetString(key));
+    return cached.is_discarded() ? nlohmann::json() : cached;
+  }
+  const nlohmann::json& doc = reader.document();
+  const auto it = doc.is_object() ? doc.find(member) : doc.end();
+  if (it == doc.end() || !(it->is_object() || it->is_array())) return {};
+  settings.SetString(key, it->dump());
+  return *it;
+}
+
 bool StorePurchasesOn() {
   const IAPManager* store = IAPManager::Instance();
   return !store || store->enableGameIAP;
@@ -49,15 +65,14 @@ void EquipmentManager::Awake() {
 
 void EquipmentManager::RemoteConfigUpdate(bool isOnline, std::function<void()> finish) {
   RemoteConfigReader equipment = RemoteConfigReader::ForKey("EquipmentManager", "config_equipment", isOnline);
-  nlohmann::json gacha, unlockFormula, upgradeFormula, outfitItems;
   equipment.Int("first_unlock", first_unlock_)
       .Int("unlock_first_item_price", unlockFirstItemPrice)
-      .Int("upgrade_first_level_price", upgradeFirstItemPrice)
-      .Json("gachaRatio", gacha)
-      .Json("unlock_cost_formula", unlockFormula)
-      .Json("upgrade_cost_formula", upgradeFormula);
-  RemoteConfigReader outfit = RemoteConfigReader::ForKey("EquipmentManager", "config_outfit", isOnline);
-  outfit.Json("outfitItems", outfitItems);
+      .Int("upgrade_first_level_price", upgradeFirstItemPrice);
+  const nlohmann::json gacha = CachedNode(equipment, "gachaRatio");
+  const nlohmann::json unlockFormula = CachedNode(equipment, "unlock_cost_formula");
+  const nlohmann::json upgradeFormula = CachedNode(equipment, "upgrade_cost_formula");
+  const nlohmann::json outfitItems =
+      CachedNode(RemoteConfigReader::ForKey("EquipmentManager", "config_outfit", isOnline), "outfitItems");
   equipment.Save();
 
   ReadRatio(gacha, "uncommonRatio", ratios_.uncommon);
