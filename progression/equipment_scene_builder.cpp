@@ -59,7 +59,8 @@ void BuildEquipmentPage(GameObject& root, EquipmentPopup* p) {
   p->totalSpeedStats = Label(page, "TotalSpeed");
   p->unlockButton = Press(page, "UnlockButton", Call(p, &EquipmentPopup::UnlockItemClicked));
   p->unlockPriceTxt = Label(&p->unlockButton->gameObject(), "UnlockPrice", "NEW ITEM");
-  p->btnUnlockNoticed = Child(&p->unlockButton->gameObject(), "Noticed", false);
+  // The dot stands by both buttons: it shows for gym bags too.
+  p->btnUnlockNoticed = Child(page, "UnlockNoticed", false);
   p->gymBagButton = Press(page, "GymBagButton", Call(p, &EquipmentPopup::GymBagClicked));
   p->gymBagAmountTxt = Label(&p->gymBagButton->gameObject(), "GymBagAmount");
   p->unlockFreeButton = Press(page, "UnlockFreeButton", Call(p, &EquipmentPopup::UnlockTutorialItemFree));
