@@ -10,6 +10,7 @@
 #include "progression/equipment_package_popup.h"
 #include "progression/equipment_popup.h"
 #include "progression/equipment_unlock_item_popup.h"
+#include "progression/equipment_upgrade_popup.h"
 #include "progression/outfit_item.h"
 
 namespace {
@@ -221,6 +222,34 @@ void BuildUnlockItemPopup(GameObject& root) {
     card->effects.emplace_back(Child(&root, (std::string("Effect_") + rarity).c_str(), false));
 }
 
+void BuildUpgradePopup(GameObject& root) {
+  engine::RectOf(root).Stretch();
+  auto* p = root.AddComponent<EquipmentUpgradePopup>();
+  p->boxAppearAnim = Child(&root, "Box");
+  p->rarityBG = Picture(&root, "RarityBG");
+  p->itemAvatar3D = Picture(&root, "Avatar3D");
+  p->itemAvatar2D = Picture(&root, "Avatar2D");
+  p->itemName = Label(&root, "ItemName");
+  p->rareType = Label(&root, "Rarity");
+  p->itemLevel = Label(&root, "ItemLevel");
+  p->currentIncomeAddOn = Label(&root, "ItemIncome");
+  p->nextLevelIncomeAddOnReview = Label(&root, "NextIncome");
+  p->currentSpeedAddOn = Label(&root, "ItemSpeed");
+  p->nextLevelSpeedAddOnReview = Label(&root, "NextSpeed");
+  p->upgradeBtn = Press(&root, "BtnUpgrade", Call(p, &EquipmentUpgradePopup::UpgradeItem));
+  p->upgradePrice = Label(&p->upgradeBtn->gameObject(), "UpgradePrice");
+  p->btnUpgradeNoticed = Child(&root, "UpgradeNoticed", false);
+  p->upgradeBtnFree = Press(&root, "BtnUpgradeFree", Call(p, &EquipmentUpgradePopup::UpgradeItemFree));
+  p->upgradeBtnFree->gameObject().SetActive(false);
+  p->equipBtn = Press(&root, "BtnEquip", Call(p, &EquipmentUpgradePopup::EquipTool));
+  p->equippedTxt = Label(&root, "Equipped", EquipmentPopup::EQUIPPED_TAG);
+  p->equipNotedIcon = Child(&root, "EquipNoted", false);
+  p->soundEffectUpgrade = Child(&root, "UpgradeSound", false);
+  Press(&root, "BtnClose", Call(p, &EquipmentUpgradePopup::OnBack));
+  for (const char* rarity : {"Uncommon", "Rare", "Epic", "Legendary"})
+    p->effects.emplace_back(Child(&root, (std::string("Effect_") + rarity).c_str(), false));
+}
+
 // Pictures of the built-in catalogues: the item, its silhouette and the outfit thumbnails.
 void RegisterPictures(engine::Resources& resources) {
   resources.RegisterSprite(EquipmentManager::AVATAR_PATH_DEFAULT);
@@ -247,6 +276,7 @@ void RegisterEquipmentTemplates(engine::Engine& engine) {
   resources.RegisterTemplate("Prefabs/Popup/OutfitItemCell", BuildOutfitCell);
   resources.RegisterTemplate(EquipmentPackagePopup::kTemplatePath, BuildPackagePopup);
   resources.RegisterTemplate(EquipmentUnlockItemPopup::kTemplatePath, BuildUnlockItemPopup);
+  resources.RegisterTemplate(EquipmentUpgradePopup::kTemplatePath, BuildUpgradePopup);
   RegisterPictures(resources);
 }
 

@@ -38,7 +38,10 @@ class TopAndFooterView;
 class UnderTopAndFooterView;
 class CheckFreeAdsUI;
 class EquipmentDataSet;
+class EquipmentItem;
+class EquipmentItemProperty;
 class EquipmentUnlockItemPopup;
+class EquipmentPopup;
 
 class MenuManager : public Singleton<MenuManager> {
  public:
@@ -252,8 +255,18 @@ class MenuManager : public Singleton<MenuManager> {
   void DisplayEquipmentPopup();
   void HideEquipment();
   bool IsEquipmentOpen() const;
-  void OpenEquipmentTab() {}
-  void OpenOutfitTab() {}
+  void SelectEquipmentPopupTab(int index);
+  void OpenEquipmentTab() { SelectEquipmentPopupTab(0); }
+  void OpenOutfitTab() { SelectEquipmentPopupTab(1); }
+  void ManualSelectOutfitItem(int index);
+  void EnableEquipmentPopupGridLayout(bool isEnable);
+  void CheckBuyItemTutorial(bool isInTutorial);
+  void CheckUpgradeItemTutorial(bool isInTutorial);
+  // The player's record of the item selected on the equipment screen; nullptr without one.
+  EquipmentItemProperty* GetEquipmentSelecting();
+  // The single-item upgrade and equip view ("EquipmentUpgradePopup").
+  void DisplayEquipmentUpgradePopup(const EquipmentDataSet& itemSet, EquipmentItem* equipmentItem, bool isFirstTimeOpen);
+  void HideUpgradeItemEquipToolButton();
   // The gym-bag opening for a new item: loaded once under the popup layer, in front on later
   // uses. The two sums (percent) are the room's before the item; its card counts up from them.
   void DisplayEquipmentUnlockPopup(const EquipmentDataSet& itemSet, float oldTotalIncomeVal, float oldTotalSpeedVal);
@@ -459,7 +472,8 @@ class MenuManager : public Singleton<MenuManager> {
   engine::Ref<PopupMenu> shopPopup, equipmentPopup, battlePassPopup, battlePassEventPopup, miniGamesPopup,
       battlePassIntroPopup, leaderBoardPopup, leaderBoardMainPopup, newLeaguePopup, editNamePopup, selectFlagPopup,
       charProfilePopup, ratingPopup, feedbackPopup, statusDLCPopup, cheatPopup, equipmentPackagePopup,
-      equipmentOfferCoinPopup;
+      equipmentOfferCoinPopup, equipmentUpgradePopup;
+  ::EquipmentPopup* EquipmentScreen() const;
   engine::Ref<SettingMenu> settingPopup;
   engine::Ref<PopupMenu> levelUpPopup, dailyRewardPopup, newItemPopup, winVSPopup, getRewardPopup, getRewardEventPopup,
       winPopup, losePopup, losePopupV2, loseEventPopup;

@@ -8,6 +8,8 @@
 #include "progression/equipment_package_popup.h"
 #include "progression/equipment_popup.h"
 #include "progression/equipment_unlock_item_popup.h"
+#include "progression/equipment_upgrade_popup.h"
+#include "room/character_manager.h"
 #include "progression/outfit_item.h"
 #include "room/level_up_fixture.h"
 #include "services/game_analytics_manager.h"
@@ -215,6 +217,48 @@ TEST_F(EquipmentPopupTest, TheBagOpensOneCardWhoseTotalsCountFromTheSumsBeforeTh
   EXPECT_EQ(EquipmentManager::Instance()->ShownAvatar3D(), EquipmentDatabase::GetEquipmentItem(2)->Thumbnail);
   card->OnBack();
   EXPECT_EQ(EquipmentManager::Instance()->ShownAvatar3D(), "");
+}
+
+TEST_F(EquipmentPopupTest, TheScreenShowsThePreviewCameraWhileOpen) {
+  engine::GameObject* cam = CharacterManager::Instance()->TrainingEquipmentCam.Get();
+  ASSERT_NE(cam, nullptr);
+  EXPECT_FALSE(cam->activeSelf());
+  Open();
+  EXPECT_TRUE(cam->activeSelf());
+  MenuManager::Instance()->HideEquipment();
+  EXPECT_FALSE(cam->activeSelf());
+}
+
+TEST_F(EquipmentPopupTest, TheSingleItemViewUpgradesToTheMaximumOnlyAndClosesHalfASecondAfterEquipping) {
+  Own(7);
+  State().GetEquipmentItem(7)->CurrentLevel = 9;
+  SetDiamonds(91);
+  EquipmentPopup* p = Open();
+  MenuManager* hub = MenuManager::Instance();
+  hub->DisplayEquipmentUpgradePopup(*EquipmentDatabase::GetEquipmentItem(7), Cell(p, 7), true);
+  auto* view = ActivePopup<EquipmentUpgradePopup>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->itemLevel->text, "Lv. 9/10");
+  EXPECT_EQ(view->upgradePrice->text, "<size=110><sprite=0></size> 91");
+  EXPECT_EQ(view->nextLevelIncomeAddOnReview->text, "+2.2");  // (25 % - 5 %) / 9, no percent sign
+  EXPECT_EQ(view->currentIncomeAddOn->text, "+5.0%");
+  view->UpgradeItem();
+  EXPECT_EQ(State().GetEquipmentItem(7)->CurrentLevel, 10);
+  EXPECT_EQ(State().GetCoin(), 0);
+  EXPECT_FALSE(view->upgradeBtn->gameObject().activeSelf());
+  // The tutorial's free upgrade stops at the maximum as well.
+  view->UpgradeItemFree();
+  EXPECT_EQ(State().GetEquipmentItem(7)->CurrentLevel, 10);
+
+  view->EquipTool();
+  EXPECT_EQ(State().CurrentEquipItem, EquipmentDatabase::GetEquipmentItem(7)->Thumbnail);
+  EXPECT_TRUE(hub->IsLoadingPopupShown());
+  Run("wait 0.4");
+  EXPECT_TRUE(view->gameObject().activeSelf());
+  Run("wait 0.2");
+  EXPECT_FALSE(view->gameObject().activeSelf());
+  EXPECT_FALSE(hub->IsLoadingPopupShown());
+  EXPECT_EQ(Cell(p, 7)->owned.levelTxt->text, "Lv. Max");  // the page was rebuilt after the upgrade
 }
 
 }  // namespace
