@@ -62,6 +62,7 @@ void BuildEquipmentPage(GameObject& root, EquipmentPopup* p) {
   p->unlockPriceTxt = Label(&p->unlockButton->gameObject(), "UnlockPrice", "NEW ITEM");
   // The dot stands by both buttons: it shows for gym bags too.
   p->btnUnlockNoticed = Child(page, "UnlockNoticed", false);
+  Label(p->btnUnlockNoticed.Get(), "Text", "!");
   p->gymBagButton = Press(page, "GymBagButton", Call(p, &EquipmentPopup::GymBagClicked));
   p->gymBagAmountTxt = Label(&p->gymBagButton->gameObject(), "GymBagAmount");
   p->unlockFreeButton = Press(page, "UnlockFreeButton", Call(p, &EquipmentPopup::UnlockTutorialItemFree));
@@ -161,6 +162,7 @@ EquipmentItem::Part BuildCellPart(GameObject* cell, const char* name) {
   part.levelBtn = Press(parent, "Button", nullptr);
   part.levelTxt = Label(&part.levelBtn->gameObject(), "Level");
   part.upgradeAlert = Child(parent, "UpgradeAlert", false);
+  Label(part.upgradeAlert.Get(), "Text", "UP");
   part.equippingIcon = Child(parent, "Equipping", false);
   Label(part.equippingIcon.Get(), "Text", "E");
   return part;
@@ -171,6 +173,7 @@ void BuildEquipmentCell(GameObject& root) {
   cell->owned = BuildCellPart(&root, "Owned");
   cell->silhouette = BuildCellPart(&root, "Silhouette");
   cell->silhouetteLockPanel = Child(cell->silhouette.parent.Get(), "Lock", false);
+  Label(cell->silhouetteLockPanel.Get(), "Text", "LOCKED");
   cell->selectingPanel = Child(&root, "Selecting", false);
 }
 
