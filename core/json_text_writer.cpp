@@ -1,11 +1,20 @@
 #include "core/json_text_writer.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
+
+// Bytes written as they are: printable ASCII but the quote and the backslash.
+constexpr auto kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+  return plain;
+}();
 
 void Indent(int depth, std::string& out) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
 
@@ -118,51 +127,79 @@ std::string JsonTextWriter::FormatDouble(double value) {
   return out;
 }
 
-// Shortest round-trip digits, laid out the way the platform's round-trip format does: plain
-// notation for decimal exponents -5 to 14, otherwise "d.dddE+XX" with at least two exponent digits.
-void JsonTextWriter::AppendDouble(double value, std::string& out) {
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-  std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
-  const std::size_t e = sci.find('e');
-  std::string_view mantissa = sci.substr(0, e);
-  const int exponent = std::atoi(std::string(sci.substr(e + 1)).c_str());
-  const bool negative = !mantissa.empty() && mantissa[0] == '-';
-  if (negative) mantissa.remove_prefix(1);
-  std::string digits;
-  for (char c : mantissa)
-    if (c != '.') digits += c;
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+namespace {
 
-  if (negative) out += '-';
+// Shortest round-trip digits of `value` (a double, or a float's own shortest digits), laid out the
+// way the platform's round-trip format does: plain notation for decimal exponents -5 to 14,
+// otherwise "d.dddE+XX" with at least two exponent digits. Built in a stack buffer and appended
+// once: a save writes thousands of these.
+template <typename F> void AppendShortest(F value, std::string& out) {
+  char sci[40];
+  const auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
+  const char* p = sci;
+  const char* const end = res.ptr;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  // Mantissa digits without the point, trailing zeros dropped (at least one digit stays).
+  char digits[24];
+  std::size_t n = 0;
+  for (; p != end && *p != 'e'; ++p)
+    if (*p != '.') digits[n++] = *p;
+  while (n > 1 && digits[n - 1] == '0') --n;
+  int exponent = 0;
+  bool exponentNegative = false;
+  if (p != end) ++p;  // 'e'
+  if (p != end && (*p == '-' || *p == '+')) exponentNegative = *p++ == '-';
+  for (; p != end; ++p) exponent = exponent * 10 + (*p - '0');
+  if (exponentNegative) exponent = -exponent;
+
+  // Longest form: sign, "0.", 4 zeros and 17 digits, or 17 digits, point and "E-308".
+  char buf[48];
+  char* o = buf;
+  if (negative) *o++ = '-';
+  const auto put = [&o](const char* from, std::size_t count) {
+    std::memcpy(o, from, count);
+    o += count;
+  };
   if (exponent >= 15 || exponent < -4) {
-    out += digits[0];
-    if (digits.size() > 1) {
-      out += '.';
-      out.append(digits, 1);
+    *o++ = digits[0];
+    if (n > 1) {
+      *o++ = '.';
+      put(digits + 1, n - 1);
     }
-    char exp[16];
-    const int n = std::snprintf(exp, sizeof exp, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    out.append(exp, static_cast<std::size_t>(n));
-    return;
-  }
-  if (exponent < 0) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-exponent - 1), '0');
-    out += digits;
-    return;
-  }
-  const std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
-  if (digits.size() <= intDigits) {
-    out += digits;
-    out.append(intDigits - digits.size(), '0');
-    out += ".0";
+    *o++ = 'E';
+    *o++ = exponent < 0 ? '-' : '+';
+    const int magnitude = std::abs(exponent);
+    if (magnitude < 10) *o++ = '0';
+    o = std::to_chars(o, buf + sizeof buf, magnitude).ptr;
+  } else if (exponent < 0) {
+    *o++ = '0';
+    *o++ = '.';
+    for (int z = 0; z < -exponent - 1; ++z) *o++ = '0';
+    put(digits, n);
   } else {
-    out.append(digits, 0, intDigits);
-    out += '.';
-    out.append(digits, intDigits);
+    const std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
+    if (n <= intDigits) {
+      put(digits, n);
+      for (std::size_t z = n; z < intDigits; ++z) *o++ = '0';
+      *o++ = '.';
+      *o++ = '0';
+    } else {
+      put(digits, intDigits);
+      *o++ = '.';
+      put(digits + intDigits, n - intDigits);
+    }
   }
+  out.append(buf, static_cast<std::size_t>(o - buf));
 }
+
+}  // namespace
+
+void JsonTextWriter::AppendDouble(double value, std::string& out) { AppendShortest(value, out); }
+
+// The shortest digits of a float name a double whose own shortest digits are the same ones, so
+// the float's digits are laid out directly (no detour through the double's text).
+void JsonTextWriter::AppendFloat(float value, std::string& out) { AppendShortest(value, out); }
 
 void JsonTextWriter::AppendString(std::string_view text, std::string& out) {
   out += '"';
@@ -172,11 +209,9 @@ void JsonTextWriter::AppendString(std::string_view text, std::string& out) {
     if (end > run) out.append(text.data() + run, end - run);
   };
   for (std::size_t i = 0; i < text.size();) {
+    while (i < text.size() && kPlain[static_cast<unsigned char>(text[i])]) ++i;
+    if (i == text.size()) break;
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
-      ++i;
-      continue;
-    }
     if (c >= 0x80) {
       if (const std::size_t n = Utf8SequenceLength(text, i)) {
         i += n;
