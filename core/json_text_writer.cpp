@@ -129,32 +129,50 @@ std::string JsonTextWriter::FormatDouble(double value) {
 
 namespace {
 
-// Shortest round-trip digits of `value` (a double, or a float's own shortest digits), laid out the
-// way the platform's round-trip format does: plain notation for decimal exponents -5 to 14,
-// otherwise "d.dddE+XX" with at least two exponent digits. Built in a stack buffer and appended
-// once: a save writes thousands of these.
-template <typename F> void AppendShortest(F value, std::string& out) {
-  char sci[40];
-  const auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
-  const char* p = sci;
-  const char* const end = res.ptr;
-  const bool negative = *p == '-';
+// A number as std::to_chars writes it ("-1.25e+07", "67108872", "0.0001"), laid out the way the
+// platform's round-trip format does: plain notation for decimal exponents -5 to 14, otherwise
+// "d.dddE+XX" with at least two exponent digits. Built in a stack buffer and appended once: a save
+// writes thousands of these.
+void LayOutNumber(std::string_view number, std::string& out) {
+  const char* p = number.data();
+  const char* const end = p + number.size();
+  const bool negative = p != end && *p == '-';
   if (negative) ++p;
-  // Mantissa digits without the point, trailing zeros dropped (at least one digit stays).
-  char digits[24];
+  // Significant digits (no point, no leading or trailing zeros) and the decimal exponent of the
+  // first of them; zero is the single digit 0 with exponent 0.
+  char digits[64];
   std::size_t n = 0;
-  for (; p != end && *p != 'e'; ++p)
-    if (*p != '.') digits[n++] = *p;
+  int exponent = -1;  // of the first digit seen so far, counted from the point
+  bool point = false;
+  for (; p != end && *p != 'e'; ++p) {
+    if (*p == '.') {
+      point = true;
+      continue;
+    }
+    if (n == 0 && *p == '0') {
+      if (point) --exponent;
+      continue;
+    }
+    if (!point && n > 0) ++exponent;
+    if (n == 0 && !point) exponent = 0;
+    if (n < sizeof digits) digits[n++] = *p;
+  }
+  if (n == 0) {
+    digits[n++] = '0';
+    exponent = 0;
+  }
   while (n > 1 && digits[n - 1] == '0') --n;
-  int exponent = 0;
-  bool exponentNegative = false;
-  if (p != end) ++p;  // 'e'
-  if (p != end && (*p == '-' || *p == '+')) exponentNegative = *p++ == '-';
-  for (; p != end; ++p) exponent = exponent * 10 + (*p - '0');
-  if (exponentNegative) exponent = -exponent;
+  if (p != end) {  // 'e' and the written exponent
+    ++p;
+    bool exponentNegative = false;
+    if (p != end && (*p == '-' || *p == '+')) exponentNegative = *p++ == '-';
+    int written = 0;
+    for (; p != end; ++p) written = written * 10 + (*p - '0');
+    exponent += exponentNegative ? -written : written;
+  }
 
-  // Longest form: sign, "0.", 4 zeros and 17 digits, or 17 digits, point and "E-308".
-  char buf[48];
+  // Longest form: sign, "0.", 4 zeros and all the digits, or the digits, point and "E-308".
+  char buf[sizeof digits + 16];
   char* o = buf;
   if (negative) *o++ = '-';
   const auto put = [&o](const char* from, std::size_t count) {
@@ -195,11 +213,19 @@ template <typename F> void AppendShortest(F value, std::string& out) {
 
 }  // namespace
 
-void JsonTextWriter::AppendDouble(double value, std::string& out) { AppendShortest(value, out); }
+void JsonTextWriter::AppendDouble(double value, std::string& out) {
+  char text[40];
+  const auto res = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+  LayOutNumber({text, static_cast<std::size_t>(res.ptr - text)}, out);
+}
 
-// The shortest digits of a float name a double whose own shortest digits are the same ones, so
-// the float's digits are laid out directly (no detour through the double's text).
-void JsonTextWriter::AppendFloat(float value, std::string& out) { AppendShortest(value, out); }
+// The float's shortest text names a double whose own shortest digits are the same ones (the text
+// has at most nine significant digits), so that text is laid out directly.
+void JsonTextWriter::AppendFloat(float value, std::string& out) {
+  char text[64];
+  const auto res = std::to_chars(text, text + sizeof text, value);
+  LayOutNumber({text, static_cast<std::size_t>(res.ptr - text)}, out);
+}
 
 void JsonTextWriter::AppendString(std::string_view text, std::string& out) {
   out += '"';
