@@ -220,6 +220,7 @@ void GameRoomManager::CheckingRewardGachaBagAndFreeEquipment() {
   }
   if ((free > 0 || bags > 0))
     if (MenuManager* hub = MenuManager::Instance()) hub->DisplayNewItemPopup({}, _datasetsEquipmentItem, bags, nullptr);
+  if (MainMenu* screen = MainMenu::Instance()) screen->CheckEquipmentNotification();
 }
 
 void GameRoomManager::CheckUnlockNewSubmainItem(std::function<void()> finish) {

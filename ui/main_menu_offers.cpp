@@ -238,4 +238,5 @@ void MainMenu::CheckFreeOfOffers() {
   if (Active(_autoTapOfferContentV2)) Show(_autoTapAdsIconV2, !free);
   if (Active(_x2OfferContent)) Show(_x2AdsIcon, !free);
   if (Active(_randomOfferContent)) Show(_randomOfferAdsIcon, !free);
+  ApplyCatOfferBadge();
 }

@@ -67,7 +67,9 @@ void MainMenu::OnEnable() {
                        RouteName(previousOpenRoute));
   }
   if (topAndFooterView) topAndFooterView->ToggleFooter(true);
-  Timer::DelayedCall(DELAY_TIME_CHECKING_BATTLE_PASS_NOTIFICATION, [this] { CheckNotificationBattlePass(); }, this);
+  Timer::DelayedCall(DELAY_TIME_CHECKING_BATTLE_PASS_NOTIFICATION, [this] { CheckTournamentNotice(); }, this);
+  TriggerShopNotificationCheck(0);
+  TriggerLevelUpNotification();
   CheckOfflineEarningRewardRoutine();
   if (_checkButtonPressed.Valid()) StopRoutine(_checkButtonPressed);
   _checkButtonPressed = StartRoutine(C_CheckButtonPressed());
@@ -100,6 +102,8 @@ void MainMenu::LoadingStartGame() {
     reconnectListener_ = gm->OnReconnectFinish.Add([this] { CheckLockShopIfNoInternet(); });
   homeTabMenuBtn = GetTabMenuBtn(MenuTabRoute::Home);
   StartOffers();
+  StartPetOffer();
+  CheckEquipmentNotification();
   if (homeSelectRoutine_.Valid()) StopRoutine(homeSelectRoutine_);
   homeSelectRoutine_ = StartRoutine(C_HomeSelect());
   loadingStartGameDone_ = true;

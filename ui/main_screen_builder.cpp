@@ -5,6 +5,8 @@
 
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
+#include "fights/check_free_ads_ui.h"
+#include "ui/notification_button.h"
 #include "ui/game_pooling_manager.h"
 #include "ui/main_menu.h"
 #include "ui/menu_manager.h"
@@ -126,6 +128,27 @@ void BuildOfferButtons(GameObject* screenObject, MainMenu* screen) {
   screen->_randomOfferProgress = Child(random, "RandomProgress", false)->AddComponent<engine::Slider>();
   screen->randomOfferFreeBtn = clickable(offers, "RandomOfferFree", &MainMenu::RandomOfferFreeClicked);
   screen->randomOfferFreeTxt = text(screen->randomOfferFreeBtn.Get(), "RandomOfferFreeAmount");
+
+  // The pet offer: shown once the pet is in the room; its dot tells of the pet pack.
+  GameObject* pet = Child(offers, "CatOfferButton", false);
+  screen->catOfferRWContainer = pet;
+  auto* petButton = pet->AddComponent<engine::Button>();
+  screen->catOfferRWBtn = petButton;
+  screen->catOfferIcon = Child(pet, "CatOfferIcon")->AddComponent<engine::Image>();
+  screen->catOfferRWIcon = Child(pet, "CatOfferAdsIcon", false);
+  screen->offerCountdownTimeGO = Child(pet, "CatOfferCountdown", false);
+  screen->offerEffectedTimeTxt = text(screen->offerCountdownTimeGO.Get(), "CatOfferTime");
+  screen->catOfferRWCountdownSlider = Child(screen->offerCountdownTimeGO.Get(), "CatOfferSlider")->AddComponent<engine::Slider>();
+  screen->catOfferCheckFreeAdsUI = pet->AddComponent<CheckFreeAdsUI>();
+  auto* dot = pet->AddComponent<NotificationButton>();
+  dot->notiType = NotificationType::IAP_PawfectPack;
+  dot->notiDot = Child(pet, "NotiDot", false);
+  engine::Ref<NotificationButton> dotRef(dot);
+  petButton->onClick.Add([ref, dotRef] {
+    if (dotRef) dotRef->BtnOnClick();
+    if (MainMenu* m = ref.Get()) m->CatRWAdsClicked();
+  });
+  AddClickSound(*pet);
 }
 
 }  // namespace
