@@ -198,10 +198,15 @@ void GameRoomManager::CheckShowFreeSponsorTutorial() {
   const auto latest = state->LatestStepNewTutorial();
   const bool ready = latest && *latest == NewTutorialName::LevelUpTutorial &&
                      state->Progress == tutorial->FreeSponsorMoneyTutorialLevel;
+  const bool instant = tutorial->IsNewTutorialEnable(NewTutorialConfigType::InstanceMoneyTutorial) &&
+                       !state->IsTutorialFinished(NewTutorialName::InstanceMoneyTutorial);
+  const bool holding = tutorial->IsNewTutorialEnable(NewTutorialConfigType::EconomyHoldingTutorial) &&
+                       !state->IsTutorialFinished(NewTutorialName::EconomyHoldingTutorial);
+  if (MainMenu* screen = MainMenu::Instance()) screen->ActiveFreeSponsorMoney(ready && instant);
   if (!ready) return;
-  if (!state->IsTutorialFinished(NewTutorialName::InstanceMoneyTutorial))
+  if (instant)
     tutorial->StartNewTutorial(NewTutorialName::InstanceMoneyTutorial);
-  else if (!state->IsTutorialFinished(NewTutorialName::EconomyHoldingTutorial))
+  else if (holding)
     tutorial->StartNewTutorial(NewTutorialName::EconomyHoldingTutorial);
 }
 

@@ -172,7 +172,9 @@ void MainMenu::UpdateRWRandom(bool online) {
 bool MainMenu::IsRandomSponsorShouldActive() const {
   const GameState* s = State();
   if (!s) return false;
-  // The instant-money tutorial's switch is off here, so the level-up tutorial opens the offer.
+  const GameTutorialManager* tutorial = GameTutorialManager::Instance();
+  if (tutorial && tutorial->IsNewTutorialEnable(NewTutorialConfigType::InstanceMoneyTutorial))
+    return s->IsTutorialFinished(NewTutorialName::InstanceMoneyTutorial);
   return s->IsTutorialFinished(NewTutorialName::LevelUpTutorial);
 }
 

@@ -7,6 +7,7 @@
 #include "core/currency.h"
 #include "core/game_state.h"
 #include "core/new_tutorial_system_database.h"
+#include "engine/files.h"
 #include "support/scenario_test.h"
 #include "ui/main_menu.h"
 
@@ -22,6 +23,7 @@ struct OffersScenario : ScenarioTest {
     State().SaveTutorialProgress(NewTutorialName::ManualSpeedUpTutorial);
     State().SaveTutorialProgress(NewTutorialName::AutoSpeedUpTutorial);
     State().SaveTutorialProgress(NewTutorialName::LevelUpTutorial);
+    State().SaveTutorialProgress(NewTutorialName::InstanceMoneyTutorial);
     // The x2 button joins the screen at its next start.
     Run(*driver, {"quit", "start", "wait 8"});
   }
@@ -102,6 +104,41 @@ TEST_F(OffersScenario, TheRandomOfferComesAfterItsIntervalAndPaysTheAmountItShow
   EXPECT_GE(State().GetMoney() - before, shown);
   EXPECT_LE(State().GetMoney() - before, shown + idle * 10);
   EXPECT_FALSE(Screen()._randomOfferContent->activeInHierarchy());
+}
+
+// The instant-money tutorial's switch decides which tutorial opens the random offer; offline the
+// switch kept on the device holds.
+TEST_F(OffersScenario, TheInstantMoneySwitchDecidesWhichTutorialOpensTheRandomOffer) {
+  const std::string remote = dir + "-remote.json";
+  engine::files::WriteFileAtomic(remote, R"({"config_tutorial_v2": {"EnableTutorial": [
+      {"name": "\"InstanceMoneyTutorial\"", "enable": false}]}})");
+  cavolta::DriverOptions options = Options();
+  options.remoteConfigFile = remote;
+  driver = std::make_unique<cavolta::Driver>(options, out, err);
+  Start(*driver);
+  Run(*driver, {"wait 8"});
+  for (NewTutorialName t : {NewTutorialName::ManualSpeedUpTutorial, NewTutorialName::AutoSpeedUpTutorial,
+                            NewTutorialName::LevelUpTutorial})
+    State().SaveTutorialProgress(t);
+  ASSERT_FALSE(State().IsTutorialFinished(NewTutorialName::InstanceMoneyTutorial));
+  Run(*driver, {"frames 2"});
+  EXPECT_TRUE(Screen().IsRandomSponsorShouldActive());
+  EXPECT_TRUE(Screen()._randomOfferContainer->activeInHierarchy());
+  driver->Quit();
+  options.offline = true;
+  driver = std::make_unique<cavolta::Driver>(options, out, err);
+  Start(*driver);
+  Run(*driver, {"wait 8"});
+  EXPECT_TRUE(Screen().IsRandomSponsorShouldActive());
+
+  // Without the configuration's word the switch is on: the instant-money tutorial must be done.
+  engine::files::WriteFileAtomic(remote, "{}");
+  driver->Quit();
+  options.offline = false;
+  driver = std::make_unique<cavolta::Driver>(options, out, err);
+  Start(*driver);
+  Run(*driver, {"wait 8"});
+  EXPECT_FALSE(Screen().IsRandomSponsorShouldActive());
 }
 
 }  // namespace
