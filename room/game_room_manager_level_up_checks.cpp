@@ -74,7 +74,9 @@ void GameRoomManager::LevelUpCallback(bool isDisplayRating) {
   CheckUnlockNewSubmainItem([] {
     if (MenuManager* h = MenuManager::Instance()) h->DisplayLockScreen(false);
   });
-  // 9-10: the daily reward icon and the pet's ad button come with their features.
+  // 9: the daily reward icon comes with its feature.
+  // 10
+  if (MainMenu* screen = MainMenu::Instance()) screen->ActiveCatOfferRWAdsButton(screen->IsCanShowCatRWOffer(), true);
   // 11
   CheckInitCatModel();
   // 12
@@ -123,10 +125,9 @@ void GameRoomManager::LevelUpCallback(bool isDisplayRating) {
   CheckingShowStarterPackIntro();
   CheckingShowProgressionPacksPopup();
   // 24-26
-  if (hub) {
-    hub->CheckingNoAdButtonsStatus(false);
-    hub->CheckMinigamesNotification();
-  }
+  if (hub) hub->CheckingNoAdButtonsStatus(false);
+  if (MainMenu* screen = MainMenu::Instance()) screen->CallActiveAutoTapAfterLevelUp();
+  if (hub) hub->CheckMinigamesNotification();
   // 27-28
   if (PurchasesOn()) {
     if (tutorial && !state->VipTicketPurchased() && !state->IsVipTicketActived && level >= tutorial->TournamentTutorialLevel)

@@ -86,7 +86,10 @@ class MainMenu : public Menu {
   void CheckEquipmentNotification();
 
   // ---- The rewarded offer buttons (main_menu_offers.cpp) ----
-  // Set with the scene; any may be missing.
+  // Set with the scene; any may be missing. The classic auto-tap offer:
+  engine::Ref<engine::GameObject> _autoTapOfferContainer, _autoTapOfferContent, _autoTapCountdown;
+  engine::Ref<engine::Text> _autoTapRemaining;
+  // The incremental one:
   engine::Ref<engine::GameObject> _autoTapOfferContainerV2, _autoTapOfferContentV2, _autoTapOfferContentOfflineV2,
       _autoTapOfferNoAdsV2, _autoTapCountdownV2, _autoTapAdsIconV2;
   engine::Ref<engine::Text> _autoTapRemainingV2;
@@ -100,12 +103,24 @@ class MainMenu : public Menu {
   // The amount last shown on the random offer: the amount its button pays.
   double randomOfferAmount = 0;
   int _autoTapCount = 0;
+  // Time left of the current tap window.
+  float _autoTapDelta = 10;
+  // An auto-tap ran online: the classic offer may come back when it ends.
+  bool isCanReActiveAutoTapButton = false;
 
   void AutoTapOfferClicked();
   void X2OfferClicked();
   void RandomOfferClicked();
   void RandomOfferFreeClicked();
   void IncreaseTapCount() { ++_autoTapCount; }
+  // Evaluates the auto-tap offer; `isSkipActiveCheck` offers it whatever the connection, `isAutoHide`
+  // hides the classic offer after a while.
+  void ActiveAutoTapButton(bool isSkipActiveCheck, bool isAutoHide);
+  // The tutorial offers auto-tap.
+  void ManualActiveAutoTap();
+  void CallActiveAutoTapAfterLevelUp();
+  void CallRoutineDisableAutoTap();
+  void CallRoutineEnableAutoTap(float delay);
   void ActiveFreeSponsorMoney(bool isActive);
   void TurnOffX2OfferIconPromotion();
   // The ad icons of the offers follow whether their reward is free now.
@@ -173,6 +188,12 @@ class MainMenu : public Menu {
   void UpdateAutoTapUI(float dt, bool online);
   void UpdateX2UI(float dt, bool online);
   void UpdateRWRandom(bool online);
+  void StopAutoTapRoutines();
+  void OnOffersEnabled();
+  void OnOffersDisabled();
+  engine::Routine C_DisableAutoTap();
+  engine::Routine C_EnableAutoTap(float delay);
+  engine::RoutineId c_EnableAutoTapButton, c_DisableAutoTapButton;
   // Tab dots.
   void TriggerShopNotificationCheck(float delayTimer);
   bool ShopDotOn(bool askGameManager) const;

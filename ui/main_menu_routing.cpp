@@ -70,6 +70,7 @@ void MainMenu::OnEnable() {
   Timer::DelayedCall(DELAY_TIME_CHECKING_BATTLE_PASS_NOTIFICATION, [this] { CheckTournamentNotice(); }, this);
   TriggerShopNotificationCheck(0);
   TriggerLevelUpNotification();
+  OnOffersEnabled();
   CheckOfflineEarningRewardRoutine();
   if (_checkButtonPressed.Valid()) StopRoutine(_checkButtonPressed);
   _checkButtonPressed = StartRoutine(C_CheckButtonPressed());
@@ -77,6 +78,7 @@ void MainMenu::OnEnable() {
 
 void MainMenu::OnDisable() {
   Menu::OnDisable();
+  OnOffersDisabled();
   if (topAndFooterView) topAndFooterView->ToggleFooter(false);
 }
 

@@ -99,6 +99,12 @@ void BuildOfferButtons(GameObject* screenObject, MainMenu* screen) {
   };
   auto text = [](GameObject* parent, const char* name) { return Child(parent, name)->AddComponent<engine::Text>(); };
 
+  GameObject* classic = Child(offers, "AutoTapOfferButton", false);
+  screen->_autoTapOfferContainer = classic;
+  screen->_autoTapOfferContent = clickable(classic, "AutoTapClassicOffer", &MainMenu::AutoTapOfferClicked);
+  screen->_autoTapCountdown = Child(classic, "AutoTapClassicCountdown", false);
+  screen->_autoTapRemaining = text(screen->_autoTapCountdown.Get(), "AutoTapClassicRemaining");
+
   GameObject* autoTap = Child(offers, "AutoTapOfferV2", false);
   screen->_autoTapOfferContainerV2 = autoTap;
   screen->_autoTapOfferContentV2 = clickable(autoTap, "AutoTapOffer", &MainMenu::AutoTapOfferClicked);
