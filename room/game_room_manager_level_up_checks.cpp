@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ads/game_ads_manager.h"
+#include "ads/monetizr_sponsored_manager.h"
 #include "core/date_time.h"
 #include "core/equipment_database.h"
 #include "core/iap_item.h"
@@ -136,7 +137,8 @@ void GameRoomManager::LevelUpCallback(bool isDisplayRating) {
         !state->IsCatOfferActived)
       state->IsCatOfferActived = true;
   }
-  // 29: the sponsored-rewards icon comes with the sponsored campaigns.
+  // 29
+  if (MonetizrSponsoredManager* sponsor = MonetizrSponsoredManager::Instance()) sponsor->CheckAfterLevelUp();
 }
 
 void GameRoomManager::CheckingActiveStarterPack() {

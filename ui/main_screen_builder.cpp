@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "ads/teaser_helper.h"
 #include "engine/ui/ui.h"
 #include "fights/check_free_ads_ui.h"
 #include "ui/notification_button.h"
@@ -134,6 +135,9 @@ void BuildOfferButtons(GameObject* screenObject, MainMenu* screen) {
   screen->_randomOfferProgress = Child(random, "RandomProgress", false)->AddComponent<engine::Slider>();
   screen->randomOfferFreeBtn = clickable(offers, "RandomOfferFree", &MainMenu::RandomOfferFreeClicked);
   screen->randomOfferFreeTxt = text(screen->randomOfferFreeBtn.Get(), "RandomOfferFreeAmount");
+
+  // Where the sponsored teaser sits on the training screen.
+  Child(offers, "SponsorTeaser")->AddComponent<TeaserHelper>();
 
   // The pet offer: shown once the pet is in the room; its dot tells of the pet pack.
   GameObject* pet = Child(offers, "CatOfferButton", false);
