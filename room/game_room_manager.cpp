@@ -1,4 +1,5 @@
 #include "room/game_room_manager.h"
+#include "ui/main_menu.h"
 
 #include <algorithm>
 #include <climits>
@@ -301,6 +302,7 @@ void GameRoomManager::InitPet() {
   // One cat per room: the checks after each level-up ask again.
   if (pet->isInitDone && pet->PetGo()) return;
   pet->InitPetModel();
+  if (MainMenu* screen = MainMenu::Instance()) screen->ActiveCatOfferContainer(true);
 }
 
 bool GameRoomManager::IsPetPurchasedOrTrial() const { return ::PetPatrolHandler::IsPetPurchasedOrTrial(); }

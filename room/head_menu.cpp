@@ -172,6 +172,7 @@ void HeadMenu::UpdateCoinValue(int endValue, bool /*tween*/, bool isDoubleCheck,
   _oldCoinValue = endValue;
   coinShown_ = true;
   if (_coinValue) _coinValue->SetText(std::to_string(endValue));
+  if (MainMenu* screen = MainMenu::Instance()) screen->CheckEquipmentNotification();
 }
 
 void HeadMenu::RefreshCoinText() {

@@ -1,8 +1,10 @@
 #pragma once
 // The main screen: the tab bar's routing between Home and the four full-screen tab popups, the
 // room's camera and the screen's layers under them (main_menu_routing.cpp), and the economy
-// ad-offer timer the upgrade rows ask (main_menu.cpp). The offers and dots join it later.
+// ad-offer timer the upgrade rows ask (main_menu.cpp), the rewarded offers (main_menu_offers.cpp),
+// the tab dots (main_menu_dots.cpp) and the pet offer (main_menu_pet_offer.cpp).
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,8 +16,16 @@
 #include "ui/menu.h"
 #include "ui/menu_tab_route.h"
 
+class CheckFreeAdsUI;
 class MenuTabBtnUiHandler;
 class TopAndFooterView;
+namespace engine {
+class Button;
+class Image;
+}  // namespace engine
+
+// What the pet button offers now.
+enum class CatIconStatus { OfferIAP = 0, OfferAds = 1, TrialOfferAds = 2 };
 
 class MainMenu : public Menu {
  public:
@@ -64,11 +74,22 @@ class MainMenu : public Menu {
   int CheckBattlePassOpenedTime();
   void CheckOfflineEarningRewardRoutine();
 
-  // Other main-screen parts reach these; least behaviour until those parts exist.
-  void CheckNotificationBattlePass() {}
+  // ---- The tab dots (main_menu_dots.cpp) ----
+  static constexpr float SHOP_NOTI_REFRESH_INTERVAL = 1;
+  // One check of the Shop dot (the shop asks after each coin-pack ad).
+  void ShopNotificationCheck();
+  // Restarts the Home dot's loop (a full level bar).
+  void TriggerLevelUpNotification();
+  void CheckNotificationBattlePass();
+  // The fuller Tournament rule (a beatable boss or unclaimed VIP rewards); the screen does not run it.
+  void CheckDotBattlePass();
+  void CheckEquipmentNotification();
 
   // ---- The rewarded offer buttons (main_menu_offers.cpp) ----
-  // Set with the scene; any may be missing.
+  // Set with the scene; any may be missing. The classic auto-tap offer:
+  engine::Ref<engine::GameObject> _autoTapOfferContainer, _autoTapOfferContent, _autoTapCountdown;
+  engine::Ref<engine::Text> _autoTapRemaining;
+  // The incremental one:
   engine::Ref<engine::GameObject> _autoTapOfferContainerV2, _autoTapOfferContentV2, _autoTapOfferContentOfflineV2,
       _autoTapOfferNoAdsV2, _autoTapCountdownV2, _autoTapAdsIconV2;
   engine::Ref<engine::Text> _autoTapRemainingV2;
@@ -82,12 +103,24 @@ class MainMenu : public Menu {
   // The amount last shown on the random offer: the amount its button pays.
   double randomOfferAmount = 0;
   int _autoTapCount = 0;
+  // Time left of the current tap window.
+  float _autoTapDelta = 10;
+  // An auto-tap ran online: the classic offer may come back when it ends.
+  bool isCanReActiveAutoTapButton = false;
 
   void AutoTapOfferClicked();
   void X2OfferClicked();
   void RandomOfferClicked();
   void RandomOfferFreeClicked();
   void IncreaseTapCount() { ++_autoTapCount; }
+  // Evaluates the auto-tap offer; `isSkipActiveCheck` offers it whatever the connection, `isAutoHide`
+  // hides the classic offer after a while.
+  void ActiveAutoTapButton(bool isSkipActiveCheck, bool isAutoHide);
+  // The tutorial offers auto-tap.
+  void ManualActiveAutoTap();
+  void CallActiveAutoTapAfterLevelUp();
+  void CallRoutineDisableAutoTap();
+  void CallRoutineEnableAutoTap(float delay);
   void ActiveFreeSponsorMoney(bool isActive);
   void TurnOffX2OfferIconPromotion();
   // The ad icons of the offers follow whether their reward is free now.
@@ -102,12 +135,37 @@ class MainMenu : public Menu {
     return currentOpenRoute != MenuTabRoute::Home && currentOpenRoute != MenuTabRoute::None;
   }
 
+  // ---- The pet offer (main_menu_pet_offer.cpp) ----
+  // Set with the scene; any may be missing.
+  engine::Ref<engine::GameObject> catOfferRWContainer, catOfferRWIcon, offerCountdownTimeGO;
+  engine::Ref<engine::Button> catOfferRWBtn;
+  engine::Ref<engine::Image> catOfferIcon;
+  std::string catOfferIconOfferIAP = "cat_offer_iap", catOfferIconOfferAds = "cat_offer_ads",
+              catOfferIconTrialAds = "cat_offer_trial";
+  engine::Ref<engine::Text> offerEffectedTimeTxt;
+  engine::Ref<engine::Slider> catOfferRWCountdownSlider;
+  engine::Ref<::CheckFreeAdsUI> catOfferCheckFreeAdsUI;
+
+  float catRWCountDurationTime = 0;
+  float catRWCountIntervalTime = 0;
+  float catRWTrialTimeCountdown = 0;
   // The pet's trial runs (the income and the pet read it).
   bool isUsingCatOfferTrial = false;
   bool IsUsingCatOfferTrial() const { return isUsingCatOfferTrial; }
-  // Seconds left of the pet's trial; least behaviour: the value the main screen last counted.
-  float catOfferTrialTimeRemain = 0;
-  float GetCatOfferTrialTimeRemain() const { return catOfferTrialTimeRemain; }
+  bool isShowingCatOfferPopup = false;
+  bool IsShowingCatOfferPopup() const { return isShowingCatOfferPopup; }
+  CatIconStatus catIconStatus = CatIconStatus::OfferIAP;
+
+  void CatRWAdsClicked();
+  bool IsCanShowCatRWOffer() const;
+  void ActiveCatOfferRWAdsButton(bool isActive, bool isCanFireCatShowEvent);
+  // Whole seconds left of the pet's trial.
+  int GetCatOfferTrialTimeRemain() const;
+  void RemoveCatRW();
+  void ActiveCatOfferContainer(bool isEnable);
+  bool IsCatRWOfferAvailable() const;
+  // Online, a rewarded ad ready and trials left today.
+  static bool IsCatOfferAdsAvailable();
 
   // ---- The economy ad-offer timer ----
   float CountTimeOfferEconomyAds = 10;
@@ -130,6 +188,31 @@ class MainMenu : public Menu {
   void UpdateAutoTapUI(float dt, bool online);
   void UpdateX2UI(float dt, bool online);
   void UpdateRWRandom(bool online);
+  void StopAutoTapRoutines();
+  void OnOffersEnabled();
+  void OnOffersDisabled();
+  engine::Routine C_DisableAutoTap();
+  engine::Routine C_EnableAutoTap(float delay);
+  engine::RoutineId c_EnableAutoTapButton, c_DisableAutoTapButton;
+  // Tab dots.
+  void TriggerShopNotificationCheck(float delayTimer);
+  bool ShopDotOn(bool askGameManager) const;
+  void CheckTournamentNotice();
+  engine::Routine C_ShopNotificationCheck(float delayTimer);
+  engine::Routine C_LevelUpNotification();
+  engine::RoutineId shopNotificationCheckRoutine, _checkLevelUpNotification;
+  // Pet offer.
+  void StartPetOffer();
+  void UpdateCatOffer(float dt);
+  void EnableCatRWAds(bool ads, bool fire);
+  void UpdateCatOfferIconAndFreeTicketStatus(CatIconStatus status);
+  void ApplyCatOfferBadge();
+  void StartCatTrial();
+  void UpdateCatTrial(float dt);
+  void CheckCatBuffEventTracking();
+  engine::Routine C_CatBuffEventTracking();
+  engine::Routine C_ShowCatOfferAfterTrial();
+  engine::RoutineId _catBuffCheckEvent;
   bool x2PromotionOff_ = false;
   engine::Routine C_HomeSelect();
   engine::Routine C_CheckOfflineEarningReward();

@@ -67,7 +67,10 @@ void MainMenu::OnEnable() {
                        RouteName(previousOpenRoute));
   }
   if (topAndFooterView) topAndFooterView->ToggleFooter(true);
-  Timer::DelayedCall(DELAY_TIME_CHECKING_BATTLE_PASS_NOTIFICATION, [this] { CheckNotificationBattlePass(); }, this);
+  Timer::DelayedCall(DELAY_TIME_CHECKING_BATTLE_PASS_NOTIFICATION, [this] { CheckTournamentNotice(); }, this);
+  TriggerShopNotificationCheck(0);
+  TriggerLevelUpNotification();
+  OnOffersEnabled();
   CheckOfflineEarningRewardRoutine();
   if (_checkButtonPressed.Valid()) StopRoutine(_checkButtonPressed);
   _checkButtonPressed = StartRoutine(C_CheckButtonPressed());
@@ -75,6 +78,7 @@ void MainMenu::OnEnable() {
 
 void MainMenu::OnDisable() {
   Menu::OnDisable();
+  OnOffersDisabled();
   if (topAndFooterView) topAndFooterView->ToggleFooter(false);
 }
 
@@ -100,6 +104,8 @@ void MainMenu::LoadingStartGame() {
     reconnectListener_ = gm->OnReconnectFinish.Add([this] { CheckLockShopIfNoInternet(); });
   homeTabMenuBtn = GetTabMenuBtn(MenuTabRoute::Home);
   StartOffers();
+  StartPetOffer();
+  CheckEquipmentNotification();
   if (homeSelectRoutine_.Valid()) StopRoutine(homeSelectRoutine_);
   homeSelectRoutine_ = StartRoutine(C_HomeSelect());
   loadingStartGameDone_ = true;

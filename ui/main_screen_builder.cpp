@@ -4,7 +4,10 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "ads/teaser_helper.h"
 #include "engine/ui/ui.h"
+#include "fights/check_free_ads_ui.h"
+#include "ui/notification_button.h"
 #include "ui/game_pooling_manager.h"
 #include "ui/main_menu.h"
 #include "ui/menu_manager.h"
@@ -97,6 +100,12 @@ void BuildOfferButtons(GameObject* screenObject, MainMenu* screen) {
   };
   auto text = [](GameObject* parent, const char* name) { return Child(parent, name)->AddComponent<engine::Text>(); };
 
+  GameObject* classic = Child(offers, "AutoTapOfferButton", false);
+  screen->_autoTapOfferContainer = classic;
+  screen->_autoTapOfferContent = clickable(classic, "AutoTapClassicOffer", &MainMenu::AutoTapOfferClicked);
+  screen->_autoTapCountdown = Child(classic, "AutoTapClassicCountdown", false);
+  screen->_autoTapRemaining = text(screen->_autoTapCountdown.Get(), "AutoTapClassicRemaining");
+
   GameObject* autoTap = Child(offers, "AutoTapOfferV2", false);
   screen->_autoTapOfferContainerV2 = autoTap;
   screen->_autoTapOfferContentV2 = clickable(autoTap, "AutoTapOffer", &MainMenu::AutoTapOfferClicked);
@@ -126,6 +135,30 @@ void BuildOfferButtons(GameObject* screenObject, MainMenu* screen) {
   screen->_randomOfferProgress = Child(random, "RandomProgress", false)->AddComponent<engine::Slider>();
   screen->randomOfferFreeBtn = clickable(offers, "RandomOfferFree", &MainMenu::RandomOfferFreeClicked);
   screen->randomOfferFreeTxt = text(screen->randomOfferFreeBtn.Get(), "RandomOfferFreeAmount");
+
+  // Where the sponsored teaser sits on the training screen.
+  Child(offers, "SponsorTeaser")->AddComponent<TeaserHelper>();
+
+  // The pet offer: shown once the pet is in the room; its dot tells of the pet pack.
+  GameObject* pet = Child(offers, "CatOfferButton", false);
+  screen->catOfferRWContainer = pet;
+  auto* petButton = pet->AddComponent<engine::Button>();
+  screen->catOfferRWBtn = petButton;
+  screen->catOfferIcon = Child(pet, "CatOfferIcon")->AddComponent<engine::Image>();
+  screen->catOfferRWIcon = Child(pet, "CatOfferAdsIcon", false);
+  screen->offerCountdownTimeGO = Child(pet, "CatOfferCountdown", false);
+  screen->offerEffectedTimeTxt = text(screen->offerCountdownTimeGO.Get(), "CatOfferTime");
+  screen->catOfferRWCountdownSlider = Child(screen->offerCountdownTimeGO.Get(), "CatOfferSlider")->AddComponent<engine::Slider>();
+  screen->catOfferCheckFreeAdsUI = pet->AddComponent<CheckFreeAdsUI>();
+  auto* dot = pet->AddComponent<NotificationButton>();
+  dot->notiType = NotificationType::IAP_PawfectPack;
+  dot->notiDot = Child(pet, "NotiDot", false);
+  engine::Ref<NotificationButton> dotRef(dot);
+  petButton->onClick.Add([ref, dotRef] {
+    if (dotRef) dotRef->BtnOnClick();
+    if (MainMenu* m = ref.Get()) m->CatRWAdsClicked();
+  });
+  AddClickSound(*pet);
 }
 
 }  // namespace

@@ -337,6 +337,8 @@ class MenuManager : public Singleton<MenuManager> {
   // ======== Offer popups and purchase rewards (menu_manager_offers.cpp) ========
   // Each checks the store ("IAP Unavailable!") and the connection ("No Connection!") first.
   void CheckingNoAdButtonsStatus(bool isForceActive);
+  // A remove-ads product is owned: the sponsored teaser goes and its campaigns end.
+  void TurnOffMonetizrIfPurchaseAnyRemoveAdsProduct();
   void UpdateNoAdsStatus(bool isForceActive);
   void DisplayNoAdsPopup(int useCase, IAPImpressionSource source, IAPImpressionPosition position,
                          std::function<void()> callback);

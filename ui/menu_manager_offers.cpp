@@ -26,7 +26,10 @@ bool OfferGate(MenuManager& hub) {
 
 }  // namespace
 
-void MenuManager::CheckingNoAdButtonsStatus(bool isForceActive) { UpdateNoAdsStatus(isForceActive); }
+void MenuManager::CheckingNoAdButtonsStatus(bool isForceActive) {
+  UpdateNoAdsStatus(isForceActive);
+  TurnOffMonetizrIfPurchaseAnyRemoveAdsProduct();
+}
 
 void MenuManager::UpdateNoAdsStatus(bool) {
   // The main screen's no-ads button and the offline popup's offer follow once they exist.

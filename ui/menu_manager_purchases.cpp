@@ -16,6 +16,7 @@
 #include "shop/iap_manager.h"
 #include "shop/purchase_grants.h"
 #include "ui/confirm_popup_menu.h"
+#include "ui/main_menu.h"
 #include "ui/menu_manager.h"
 #include "ui/popup_menu.h"
 
@@ -321,6 +322,10 @@ bool MenuManager::GrantPurchase(IAPItem item, engine::Vec3 pos, bool isOnShop, i
 void MenuManager::AddCatOfferIAPReward(engine::Vec3 buttonPosition) {
   GameState* state = State();
   if (!state) return;
+  if (MainMenu* screen = MainMenu::Instance()) {
+    screen->RemoveCatRW();
+    screen->ActiveCatOfferContainer(false);
+  }
   if (GameRoomManager* room = GameRoomManager::Instance()) {
     if (::PetPatrolHandler* pet = room->PetPatrolHandler())
       pet->ForceWakeUp();
@@ -397,6 +402,7 @@ void MenuManager::GoldMembershipAddOnGift() {
   if (!state) return;
   if (!state->CatOfferPurchased()) {
     state->Purchasing(IAPItem::IAP_CAT_OFFER, "");
+    if (MainMenu* screen = MainMenu::Instance()) screen->ActiveCatOfferContainer(false);
     state->IsCatPurchasedThroughGoldMembership = true;
     if (auto* a = Analytics()) a->IAPItemReceive("cat_buff", "gold_subscription", 1);
   }
