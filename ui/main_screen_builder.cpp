@@ -13,6 +13,7 @@
 #include "ui/edit_name_popup_menu.h"
 #include "ui/feedback_popup_menu.h"
 #include "ui/rating_popup_menu.h"
+#include "ui/select_flag_popup_menu.h"
 #include "ui/setting_menu.h"
 #include "ui/shell_popup_templates.h"
 #include "ui/sound_handler.h"
@@ -135,6 +136,7 @@ void BuildMainScreenFrame(GameObject* canvas) {
   SettingMenu::RegisterTemplate(engine);
   CharProfilePopup::RegisterTemplate(engine);
   EditNamePopupMenu::RegisterTemplate(engine);
+  SelectFlagPopupMenu::RegisterTemplate(engine);
   RatingPopupMenu::RegisterTemplate(engine);
   FeedbackPopupMenu::RegisterTemplate(engine);
 

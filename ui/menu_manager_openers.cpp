@@ -14,6 +14,7 @@
 #include "ui/edit_name_popup_menu.h"
 #include "ui/feedback_popup_menu.h"
 #include "ui/rating_popup_menu.h"
+#include "ui/select_flag_popup_menu.h"
 #include "ui/menu_manager.h"
 #include "ui/popup_menu.h"
 #include "ui/setting_menu.h"
@@ -202,8 +203,9 @@ void MenuManager::DisplayEditName(const std::string& curName, int lengthName, co
   });
 }
 
-void MenuManager::DisplaySelectFlag(const engine::Sprite*, std::function<void(const engine::Sprite*)>) {
-  ShowSimplePopup(selectFlagPopup, "selectFlagPopup", true);
+void MenuManager::DisplaySelectFlag(const engine::Sprite* spriteFlag, std::function<void(const engine::Sprite*)> ok) {
+  if (!ShowSimplePopup(selectFlagPopup, "selectFlagPopup", true)) return;
+  if (auto* popup = dynamic_cast<SelectFlagPopupMenu*>(selectFlagPopup.Get())) popup->OnSetup(spriteFlag, std::move(ok));
 }
 
 void MenuManager::DisplayCharProfilePopup() {
