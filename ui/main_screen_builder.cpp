@@ -15,6 +15,7 @@
 #include "ui/rating_popup_menu.h"
 #include "ui/select_flag_popup_menu.h"
 #include "ui/setting_menu.h"
+#include "ui/survey_popup_menu.h"
 #include "ui/shell_popup_templates.h"
 #include "ui/sound_handler.h"
 #include "ui/top_and_footer_view.h"
@@ -137,6 +138,7 @@ void BuildMainScreenFrame(GameObject* canvas) {
   CharProfilePopup::RegisterTemplate(engine);
   EditNamePopupMenu::RegisterTemplate(engine);
   SelectFlagPopupMenu::RegisterTemplate(engine);
+  SurveyPopupMenu::RegisterTemplate(engine);
   RatingPopupMenu::RegisterTemplate(engine);
   FeedbackPopupMenu::RegisterTemplate(engine);
 

@@ -37,6 +37,15 @@ void MenuManager::LoadingStartGame() {
   state_.WhenLoaded([this](GameState& state) {
     state_.Listen(state, &GameState::AdFreeTicketsChanged, [this](int) { UpdateFreeTicketUIAmount(); });
   });
+  // A configured survey is offered once play has begun and the first popups had their turn.
+  if (gm) {
+    engine::Ref<MenuManager> self(this);
+    gm->CallbackWhenLoadGameDone.Add([self] {
+      if (self) Timer::DelayedCall(kSurveyDelaySeconds, [self] {
+        if (self) self->CheckShowSurvey();
+      }, self.Get());
+    });
+  }
 }
 
 void MenuManager::RemoteConfigUpdate(bool isOnline, std::function<void()> finish) {

@@ -37,6 +37,7 @@ class SettingMenu;
 class TopAndFooterView;
 class UnderTopAndFooterView;
 class CheckFreeAdsUI;
+struct SurveyQuestion;
 
 class MenuManager : public Singleton<MenuManager> {
  public:
@@ -289,6 +290,12 @@ class MenuManager : public Singleton<MenuManager> {
   void DisplayFeedback(std::function<void()> back);
   void DisplayStatusDLCPopup();
   void HideStatusDLCPopup();
+  // The survey of "config_survey" ({"id", "questions"}), offered once per survey id while no
+  // popup is open; the id is remembered in the settings store when the survey shows.
+  static constexpr float kSurveyDelaySeconds = 2;
+  static constexpr const char* kSurveyShownKey = "SurveyPopupMenu_shownId";
+  void CheckShowSurvey();
+  void DisplaySurveyPopup(std::vector<SurveyQuestion> questions);
   void DisplayCheatPopup();
   void UpdateMapUI(int progress, bool reinit);
 
@@ -447,7 +454,7 @@ class MenuManager : public Singleton<MenuManager> {
   // The feature popups, each created on first use.
   engine::Ref<PopupMenu> shopPopup, equipmentPopup, battlePassPopup, battlePassEventPopup, miniGamesPopup,
       battlePassIntroPopup, leaderBoardPopup, leaderBoardMainPopup, newLeaguePopup, editNamePopup, selectFlagPopup,
-      charProfilePopup, ratingPopup, feedbackPopup, statusDLCPopup, cheatPopup;
+      charProfilePopup, ratingPopup, feedbackPopup, statusDLCPopup, cheatPopup, surveyPopup;
   engine::Ref<SettingMenu> settingPopup;
   engine::Ref<PopupMenu> levelUpPopup, dailyRewardPopup, newItemPopup, winVSPopup, getRewardPopup, getRewardEventPopup,
       winPopup, losePopup, losePopupV2, loseEventPopup;

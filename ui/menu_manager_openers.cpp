@@ -2,7 +2,10 @@
 // plain popup: it is loaded once, shown and closed; the filling comes with its class. A missing
 // template gives up cleanly (a log line from the loader, nothing shown).
 #include "core/game_manager.h"
+#include "core/data_helper.h"
 #include "core/game_state.h"
+#include "core/remote_config_reader.h"
+#include "engine/json_parse.h"
 #include "core/network_utils.h"
 #include "fights/game_mini_manager.h"
 #include "room/game_room_manager.h"
@@ -15,6 +18,7 @@
 #include "ui/feedback_popup_menu.h"
 #include "ui/rating_popup_menu.h"
 #include "ui/select_flag_popup_menu.h"
+#include "ui/survey_popup_menu.h"
 #include "ui/menu_manager.h"
 #include "ui/popup_menu.h"
 #include "ui/setting_menu.h"
@@ -267,6 +271,23 @@ void MenuManager::DisplayStatusDLCPopup() { ShowSimplePopup(statusDLCPopup, "Sta
 
 void MenuManager::HideStatusDLCPopup() {
   if (PopupMenu* popup = statusDLCPopup.Get()) popup->OnBack();
+}
+
+void MenuManager::CheckShowSurvey() {
+  const std::string text = RemoteConfigReader::ValueOf("config_survey");
+  if (text.empty()) return;
+  const nlohmann::json doc = engine::ParseJson(text);
+  const std::string id = doc.is_object() && doc.contains("id") && doc["id"].is_string() ? doc["id"].get<std::string>() : "";
+  if (id.empty() || DataHelper::GetString(kSurveyShownKey, "") == id || HasOpenPopup()) return;
+  std::vector<SurveyQuestion> questions = SurveyPopupMenu::ParseQuestions(text);
+  if (questions.empty()) return;
+  DataHelper::SetString(kSurveyShownKey, id);
+  DisplaySurveyPopup(std::move(questions));
+}
+
+void MenuManager::DisplaySurveyPopup(std::vector<SurveyQuestion> questions) {
+  if (!ShowSimplePopup(surveyPopup, "SurveyPopup", true)) return;
+  if (auto* popup = dynamic_cast<SurveyPopupMenu*>(surveyPopup.Get())) popup->Set(std::move(questions));
 }
 
 void MenuManager::DisplayCheatPopup() {
