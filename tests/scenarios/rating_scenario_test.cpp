@@ -13,9 +13,6 @@
 #include "support/scenario_test.h"
 #include "ui/level_up_popup_menu.h"
 #include "ui/menu_manager.h"
-#include "ui/popup_menu.h"
-#include "engine/ui/button.h"
-#include "engine/ui/text.h"
 
 namespace {
 
@@ -54,12 +51,7 @@ struct RatingScenario : ScenarioTest {
     Run(d, {"wait 2"});
   }
   // The shop screen comes with its own work; a bare stand-in lets the player visit the Shop tab.
-  static void StandInShop(cavolta::Driver& d) {
-    d.engine().resources().RegisterTemplate("Prefabs/Popup/ShopPopupModel", [](engine::GameObject& root) {
-      root.AddComponent<PopupMenu>();
-      engine::GameObject::Create("Title", &root)->AddComponent<engine::Text>()->SetText("SHOP");
-    });
-  }
+  static void StandInShop(cavolta::Driver& d) { StandInPopup(d, "ShopPopupModel", "SHOP"); }
   void VisitShop(cavolta::Driver& d) {
     Run(d, {"click BtnShop", "wait 1"});
     ASSERT_NE(Screen(d).find("SHOP"), std::string::npos) << Screen(d);
