@@ -315,6 +315,10 @@ class MenuManager : public Singleton<MenuManager> {
   // Below two failures "LosePopup" with the amounts; from two on "LosePopupV2" with the actions only.
   void ShowResultLose(int value, int failCount, std::function<void()> ok, std::function<void()> back);
   void ShowResultLoseEvent(int value, std::function<void()> ok, std::function<void()> back);
+  // A machine's win: the claim pays `value`, a paid ad `value` times the spin or the default
+  // multiplier; an ad that pays nothing, or none that shows, pays `value`. `callback` gets the
+  // amount once; the rating prompt is offered once the popup has closed.
+  void ShowMinigameWin(double value, float score, std::function<void(double)> callback);
   // The claimed main-screen offer's popup, then the ad policy grants it.
   void DisplayRewardedPopup(double amount, const std::string& type);
   bool RewardedPopupVisible() const;
@@ -457,7 +461,7 @@ class MenuManager : public Singleton<MenuManager> {
       charProfilePopup, ratingPopup, feedbackPopup, statusDLCPopup, cheatPopup, surveyPopup;
   engine::Ref<SettingMenu> settingPopup;
   engine::Ref<PopupMenu> levelUpPopup, dailyRewardPopup, newItemPopup, winVSPopup, getRewardPopup, getRewardEventPopup,
-      winPopup, losePopup, losePopupV2, loseEventPopup;
+      winPopup, losePopup, losePopupV2, loseEventPopup, miniGameWinPopup;
   // Fills a result popup with the value and twice it and shows it; false without its popup.
   bool ShowResultPopup(engine::Ref<PopupMenu>& slot, const char* name, int value, bool amounts,
                        std::function<void()> ok, std::function<void()> back);

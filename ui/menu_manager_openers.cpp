@@ -16,6 +16,7 @@
 #include "ui/char_profile_popup.h"
 #include "ui/edit_name_popup_menu.h"
 #include "ui/feedback_popup_menu.h"
+#include "ui/new_league_popup_menu.h"
 #include "ui/rating_popup_menu.h"
 #include "ui/select_flag_popup_menu.h"
 #include "ui/survey_popup_menu.h"
@@ -191,9 +192,17 @@ void MenuManager::HideLeaderBoard() {
   if (PopupMenu* popup = leaderBoardMainPopup.Get()) popup->OnBack();
 }
 
-void MenuManager::DisplayNewLeague(LeaderBoardTitleIndex, LeagueIndex, const engine::Sprite*, const engine::Sprite*, int,
-                                   std::function<void()> back) {
-  if (!ShowSimplePopup(newLeaguePopup, "newLeaguePopup", false) && back) back();
+void MenuManager::DisplayNewLeague(LeaderBoardTitleIndex titleIndex, LeagueIndex leagueIndex,
+                                   const engine::Sprite* spriteCurLeague, const engine::Sprite* spriteNextLeague,
+                                   int stepIncrease, std::function<void()> back) {
+  if (!ShowSimplePopup(newLeaguePopup, "newLeaguePopup", false)) {
+    if (back) back();
+    return;
+  }
+  // Shown, then set up: the set-up records the promotion.
+  if (auto* popup = dynamic_cast<NewLeaguePopupMenu*>(newLeaguePopup.Get()))
+    popup->OnSetup(static_cast<int>(titleIndex), static_cast<int>(leagueIndex), spriteCurLeague, spriteNextLeague,
+                   stepIncrease, std::move(back));
 }
 
 void MenuManager::DisplayEditName(const std::string& curName, int lengthName, const engine::Sprite* spriteFlag,

@@ -138,3 +138,55 @@ TEST_F(RewardFlowsTest, TheLosePopupFollowsTheFailCountAndAMissingOneTakesTheRes
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RewardFlowsTest, AMachineWinPaysOnceWhateverTheAdDoes) {
+  engine_.resources().RegisterTemplate("Prefabs/Popup/miniGameWinPopup",
+                                       [](engine::GameObject& root) { root.AddComponent<AdsPopupMenu>(); });
+  StartAds();
+  enum class Press { Claim, AdWatched, AdSkipped, NoAdReady };
+  struct Case {
+    const char* name;
+    Press press;
+    double paid;
+  } cases[] = {
+      {"claim", Press::Claim, 40},
+      {"ad watched: the default multiplier", Press::AdWatched, 80},
+      {"ad closed unpaid: the plain value", Press::AdSkipped, 40},
+      {"no ad at all: the plain value, the machine goes on", Press::NoAdReady, 40},
+  };
+  for (const Case& c : cases) {
+    std::vector<double> payments;
+    const int shows = max_->shows[AdFormat::Rewarded];
+    hub->ShowMinigameWin(40, 12, [&payments](double amount) { payments.push_back(amount); });
+    Seconds(1);
+    auto* popup = engine::FindObjectOfType<AdsPopupMenu>(true);
+    ASSERT_NE(popup, nullptr) << c.name;
+    if (c.press == Press::Claim) {
+      popup->OnBack();
+    } else {
+      max_->fill = c.press != Press::NoAdReady;
+      if (max_->fill)
+        max_->MakeReady(AdFormat::Rewarded);
+      else
+        max_->FailLoad(AdFormat::Rewarded);
+      max_->outcome = c.press == Press::AdWatched ? AdShowOutcome::Complete : AdShowOutcome::Skip;
+      popup->OnOK();
+      popup->OnOK();  // a second press does nothing more
+    }
+    Seconds(2);
+    EXPECT_EQ(payments, std::vector<double>{c.paid}) << c.name;
+    EXPECT_FALSE(popup->gameObject().activeSelf()) << c.name;
+    const bool adShown = c.press == Press::AdWatched || c.press == Press::AdSkipped;
+    EXPECT_EQ(max_->shows[AdFormat::Rewarded], shows + (adShown ? 1 : 0)) << c.name;
+  }
+}
+
+TEST_F(RewardFlowsTest, WithoutItsPopupAMachineWinPaysThePlainValue) {
+  std::vector<double> payments;
+  hub->ShowMinigameWin(25, 3, [&payments](double amount) { payments.push_back(amount); });
+  EXPECT_EQ(payments, std::vector<double>{25});
+}
+
+}  // namespace
