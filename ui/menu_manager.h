@@ -38,6 +38,7 @@ class TopAndFooterView;
 class UnderTopAndFooterView;
 class CheckFreeAdsUI;
 struct SurveyQuestion;
+class SubmainLevelupPopup;
 
 class MenuManager : public Singleton<MenuManager> {
  public:
@@ -297,6 +298,8 @@ class MenuManager : public Singleton<MenuManager> {
   void CheckShowSurvey();
   void DisplaySurveyPopup(std::vector<SurveyQuestion> questions);
   void DisplayCheatPopup();
+  // The dress-up room's level-up popup: `init` fills it, then it shows.
+  void DisplaySubmainLevelUpPopup(std::function<void(SubmainLevelupPopup*)> init);
   void UpdateMapUI(int progress, bool reinit);
 
   // ======== Result and reward flows (menu_manager_results.cpp) ========
@@ -308,6 +311,10 @@ class MenuManager : public Singleton<MenuManager> {
   void DisplayNewItemPopup(const std::vector<int>& submainItems, const std::vector<std::string>& equipmentItems,
                            int gymBagReceivedAmount, std::function<void()> finish);
   std::size_t PendingNewItemPopups() const { return pendingNewItems_.size(); }
+  // The versus screen for a battle-pass rung: open, it holds the versus canvas on and the main
+  // camera off; its tap to continue gives the stage back to the waiting fight.
+  void ShowVSPopup(int battlepassID);
+  void ShowVSPopup(bool isActive);
   void ShowResultWinVS(std::function<void()> ok, std::function<void()> back);
   // The fight results: `ok` continues with an ad, `back` takes the result; without its popup
   // `back` runs, so the fight goes on.
@@ -458,10 +465,10 @@ class MenuManager : public Singleton<MenuManager> {
   // The feature popups, each created on first use.
   engine::Ref<PopupMenu> shopPopup, equipmentPopup, battlePassPopup, battlePassEventPopup, miniGamesPopup,
       battlePassIntroPopup, leaderBoardPopup, leaderBoardMainPopup, newLeaguePopup, editNamePopup, selectFlagPopup,
-      charProfilePopup, ratingPopup, feedbackPopup, statusDLCPopup, cheatPopup, surveyPopup;
+      charProfilePopup, ratingPopup, feedbackPopup, statusDLCPopup, cheatPopup, surveyPopup, submainLevelUpPopup;
   engine::Ref<SettingMenu> settingPopup;
   engine::Ref<PopupMenu> levelUpPopup, dailyRewardPopup, newItemPopup, winVSPopup, getRewardPopup, getRewardEventPopup,
-      winPopup, losePopup, losePopupV2, loseEventPopup, miniGameWinPopup;
+      winPopup, losePopup, losePopupV2, loseEventPopup, miniGameWinPopup, vsPopup;
   // Fills a result popup with the value and twice it and shows it; false without its popup.
   bool ShowResultPopup(engine::Ref<PopupMenu>& slot, const char* name, int value, bool amounts,
                        std::function<void()> ok, std::function<void()> back);

@@ -13,6 +13,7 @@
 #include "services/game_analytics_manager.h"
 #include "services/game_review_manager.h"
 #include "shop/iap_manager.h"
+#include "progression/submain_levelup_popup.h"
 #include "ui/char_profile_popup.h"
 #include "ui/edit_name_popup_menu.h"
 #include "ui/feedback_popup_menu.h"
@@ -302,6 +303,13 @@ void MenuManager::DisplaySurveyPopup(std::vector<SurveyQuestion> questions) {
 void MenuManager::DisplayCheatPopup() {
   // Activated directly, without the opening animation.
   if (PopupMenu* popup = LoadPopupOnce(cheatPopup, "CheatPopup", PopupTransform())) popup->gameObject().SetActive(true);
+}
+
+void MenuManager::DisplaySubmainLevelUpPopup(std::function<void(SubmainLevelupPopup*)> init) {
+  auto* popup = dynamic_cast<SubmainLevelupPopup*>(LoadPopupOnce(submainLevelUpPopup, "SubMainLevelUp", PopupTransform()));
+  if (!popup) return;
+  if (init) init(popup);
+  popup->MoveOnscreen(false);
 }
 
 void MenuManager::UpdateMapUI(int progress, bool reinit) {

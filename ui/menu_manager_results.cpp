@@ -26,6 +26,8 @@
 #include "room/game_room_manager.h"
 #include "services/game_analytics_manager.h"
 #include "ui/level_up_popup_menu.h"
+#include "fights/game_mini_manager.h"
+#include "fights/vs_popup.h"
 #include "ui/new_item_popup_menu.h"
 
 namespace {
@@ -175,6 +177,31 @@ void MenuManager::DisplayNewItemPopup(const std::vector<int>& submainItems, cons
     if (self) self->newItemShowPending_ = false;
     if (ref) ref->MoveOnscreen(false);
   }, this, /*forceEvenIfObjectIsInactive=*/true);
+}
+
+void MenuManager::ShowVSPopup(int battlepassID) {
+  auto* popup = dynamic_cast<VSPopup*>(LoadPopupOnce(vsPopup, "VsPopup", PopupTransform()));
+  if (!popup) return;
+  engine::Ref<MenuManager> self(this);
+  auto mainCamera = [](bool active) {
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->MainCamera) gm->MainCamera->gameObject().SetActive(active);
+  };
+  popup->OnSetup(
+      battlepassID,
+      [self, mainCamera] {
+        if (self) self->ShowVSPopup(true);
+        mainCamera(false);
+      },
+      [self, mainCamera] {
+        if (self) self->ShowVSPopup(false);
+        mainCamera(true);
+      });
+  popup->MoveOnscreen(false);
+}
+
+void MenuManager::ShowVSPopup(bool isActive) {
+  if (engine::GameObject* canvas = vsPopupCanvas.Get()) canvas->SetActive(isActive);
 }
 
 void MenuManager::ShowResultWinVS(std::function<void()> ok, std::function<void()>) {

@@ -6,6 +6,9 @@
 #include "core/hb_asset_loader.h"
 #include "engine/find.h"
 #include "engine/ui/screen_readout.h"
+#include "engine/camera.h"
+#include "fights/vs_popup.h"
+#include "progression/submain_levelup_popup.h"
 #include "ui/ads_popup_menu.h"
 #include "ui/menu_manager.h"
 
@@ -187,6 +190,46 @@ TEST_F(RewardFlowsTest, WithoutItsPopupAMachineWinPaysThePlainValue) {
   std::vector<double> payments;
   hub->ShowMinigameWin(25, 3, [&payments](double amount) { payments.push_back(amount); });
   EXPECT_EQ(payments, std::vector<double>{25});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RewardFlowsTest, TheVersusScreenHoldsTheStageUntilThePlayerTapsOn) {
+  engine_.resources().RegisterTemplate("Prefabs/Popup/VsPopup", [](engine::GameObject& root) { root.AddComponent<VSPopup>(); });
+  engine::GameObject* canvas = engine::GameObject::Create("VsCanvas");
+  canvas->SetActive(false);
+  hub->vsPopupCanvas = canvas;
+  gm_->MainCamera = engine::GameObject::Create("MainCamera")->AddComponent<engine::Camera>();
+  hub->ShowVSPopup(4);
+  Seconds(1);
+  auto* popup = engine::FindObjectOfType<VSPopup>(true);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->MinigameID(), 4);
+  EXPECT_TRUE(canvas->activeSelf());
+  EXPECT_FALSE(gm_->MainCamera->gameObject().activeSelf());
+  popup->OnClickConfirm();
+  Seconds(1);
+  EXPECT_FALSE(canvas->activeSelf());
+  EXPECT_TRUE(gm_->MainCamera->gameObject().activeSelf());
+  EXPECT_FALSE(popup->gameObject().activeSelf());
+}
+
+TEST_F(RewardFlowsTest, TheDressUpLevelUpPopupIsFilledBeforeItShows) {
+  int fills = 0;
+  hub->DisplaySubmainLevelUpPopup([&fills](SubmainLevelupPopup*) { ++fills; });
+  EXPECT_EQ(fills, 0);  // no template: nothing to fill
+  engine_.resources().RegisterTemplate("Prefabs/Popup/SubMainLevelUp",
+                                       [](engine::GameObject& root) { root.AddComponent<SubmainLevelupPopup>(); });
+  bool shownWhenFilled = true;
+  hub->DisplaySubmainLevelUpPopup([&](SubmainLevelupPopup* popup) {
+    ++fills;
+    shownWhenFilled = popup->gameObject().activeSelf();
+  });
+  EXPECT_EQ(fills, 1);
+  EXPECT_FALSE(shownWhenFilled);
+  EXPECT_TRUE(engine::FindObjectOfType<SubmainLevelupPopup>(true)->gameObject().activeSelf());
 }
 
 }  // namespace
