@@ -306,6 +306,10 @@ class MenuManager : public Singleton<MenuManager> {
   // Without its popup each flow still runs its continuation, so chains go on.
   void DisplayLevelUpPopup(double value, float progress, bool showEffect, std::function<void()> finish);
   void DisplayDailyRewardPopup(std::function<void()> onBack);
+  // The popups after the offline earnings at the start of play: the daily reward when due (then
+  // the second offer), else the sale combo while the pack sale runs, else the second offer; each
+  // ends in the subscription renewal check.
+  void CheckShowPopupCallback();
   // A list asked for while another one is open waits until that one is answered: each list is
   // shown in turn, none replaces another.
   void DisplayNewItemPopup(const std::vector<int>& submainItems, const std::vector<std::string>& equipmentItems,

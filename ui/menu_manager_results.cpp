@@ -105,6 +105,15 @@ void MenuManager::DisplayLevelUpPopup(double value, float progress, bool, std::f
     if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) analytics->FTUE_Events(41);
 }
 
+void MenuManager::CheckShowPopupCallback() {
+  // Exactly one opening, each ending in the subscription renewal check.
+  engine::Ref<MenuManager> self(this);
+  auto renewal = [self] {
+    if (self) self->CheckShowSubscriptionRenewalRewardPopup(nullptr);
+  };
+  renewal();
+}
+
 void MenuManager::DisplayDailyRewardPopup(std::function<void()> onBack) {
   if (!ShowSimplePopup(dailyRewardPopup, "DailyRewardPopup", false) && onBack) onBack();
 }
