@@ -16,6 +16,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/screen_readout.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/text.h"
 #include "sdk/in_app_review_service.h"
 #include "sdk/local_notification_service.h"
@@ -86,10 +87,23 @@ void Tap(Driver& d, const Args& a) {
   }
 }
 
+// A check box is clicked as a player taps it; false when no visible toggle has the name.
+bool ClickToggle(Driver& d, const std::string& name) {
+  engine::GameObject* go = engine::ScreenReadout::FindObject(name);
+  engine::Toggle* toggle = go ? go->GetComponent<engine::Toggle>() : nullptr;
+  if (!toggle || !toggle->isActiveAndEnabled()) return false;
+  if (!toggle->IsInteractable()) throw CommandError("the toggle " + name + " is not interactable");
+  const engine::InputResult r = engine::EventSystem::Tap(*go);
+  if (r != engine::InputResult::Delivered) throw CommandError(std::string("the click did not land: ") + ToString(r));
+  d.RunFrames(1);
+  return true;
+}
+
 void Click(Driver& d, const Args& a) {
   d.engine();
   const std::string& name = a[0];
   engine::Button* button = engine::ScreenReadout::FindButton(name);
+  if (!button && ClickToggle(d, name)) return;
   if (!button) {
     if (engine::ScreenReadout::FindAnyButton(name)) throw CommandError("the button " + name + " is not interactable");
     throw CommandError("there is no active button " + name);
@@ -413,7 +427,7 @@ const std::vector<DriverCommand>& BuiltInCommands() {
       {"frames", "frames N", "runs N frames of 1/60 s", 1, 1, false, true, Frames},
       {"tap", "tap [N]", "taps the training area (TapZone) N times, one tap a frame", 0, 1, false, true, Tap},
       {"click", "click NAME",
-       "clicks the first active, interactable button named NAME (or with that path), then runs a frame", 1, 1, true,
+       "clicks the first active, interactable button (or check box) named NAME (or with that path), then runs a frame", 1, 1, true,
        true, Click},
       {"type", "type NAME [TEXT]", "empties the named input field and types TEXT into it, as a player would", 1, 1,
        true, true, TypeCommand},

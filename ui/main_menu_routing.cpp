@@ -296,8 +296,11 @@ void MainMenu::EnableOnBackFromPunchHammer() {
 void MainMenu::OnTabMenuPopupClosed() {
   if (MenuTabBtnUiHandler* button = currentSelectedTabMenuBtn.Get()) button->Deselect();
   currentSelectedTabMenuBtn = nullptr;
-  // At level 3 the rating prompt follows the first shop or equipment visit, once the level-up
-  // checks carry it.
+  // At level 3 the rating prompt follows a shop or equipment visit until it has opened once.
+  const GameState* state = GameManager::CurrentState();
+  if (state && state->Progress == 3 && state->RatingOpenCount() == 0 &&
+      (currentOpenRoute == MenuTabRoute::Shop || currentOpenRoute == MenuTabRoute::Equipment))
+    if (GameRoomManager* room = GameRoomManager::Instance()) room->CheckShowDisplayRatingManual();
   currentOpenRoute = MenuTabRoute::None;
   if (topAndFooterView) topAndFooterView->ToggleOnPopup(false);
   CheckLockShopIfNoInternet();

@@ -16,7 +16,9 @@
 #include "ui/edit_name_popup_menu.h"
 #include "ui/feedback_popup_menu.h"
 #include "ui/rating_popup_menu.h"
+#include "ui/select_flag_popup_menu.h"
 #include "ui/setting_menu.h"
+#include "ui/survey_popup_menu.h"
 #include "ui/shell_popup_templates.h"
 #include "ui/sound_handler.h"
 #include "ui/top_and_footer_view.h"
@@ -168,6 +170,8 @@ void BuildMainScreenFrame(GameObject* canvas) {
   SettingMenu::RegisterTemplate(engine);
   CharProfilePopup::RegisterTemplate(engine);
   EditNamePopupMenu::RegisterTemplate(engine);
+  SelectFlagPopupMenu::RegisterTemplate(engine);
+  SurveyPopupMenu::RegisterTemplate(engine);
   RatingPopupMenu::RegisterTemplate(engine);
   FeedbackPopupMenu::RegisterTemplate(engine);
 

@@ -37,6 +37,15 @@ void MenuManager::LoadingStartGame() {
   state_.WhenLoaded([this](GameState& state) {
     state_.Listen(state, &GameState::AdFreeTicketsChanged, [this](int) { UpdateFreeTicketUIAmount(); });
   });
+  // A configured survey is offered once play has begun and the first popups had their turn.
+  if (gm) {
+    engine::Ref<MenuManager> self(this);
+    gm->CallbackWhenLoadGameDone.Add([self] {
+      if (self) Timer::DelayedCall(kSurveyDelaySeconds, [self] {
+        if (self) self->CheckShowSurvey();
+      }, self.Get());
+    });
+  }
 }
 
 void MenuManager::RemoteConfigUpdate(bool isOnline, std::function<void()> finish) {
@@ -278,7 +287,14 @@ void MenuManager::ReceiveOfflineEarningRewardProcess(double rewardValue, int off
     gm->GameState->OfflineEarningTimeCanClaim = 0;
     gm->GameState->OfflineEarningMoneyCanClaim = 0;
   }
-  if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) analytics->RWOfflineClaim(rewardValue, offlineRewardType);
+  GameAnalyticsManager* analytics = GameAnalyticsManager::Instance();
+  if (analytics) analytics->RWOfflineClaim(rewardValue, offlineRewardType);
+  // The popups that follow the claim at the start of play.
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  if (gm && gm->GameState && gm->GameState->IsFinishBeginningTutorial() && ads && ads->isSecondPlayShow)
+    CheckShowPopupCallback();
+  if (analytics) analytics->EventMoneyReceive(MoneyReceivePosition::offline_earning, rewardValue);
+  DisplayMoneyRewardEffect(std::function<void()>{});
   if (HeadMenu* bar = HeadMenu::Instance()) bar->UpdateMoneyTxtUI(false);
   if (finish) finish();
   if (OfflineEarningPopup* popup = offlineEarningPopup_.Get()) popup->MoveOffscreen(nullptr);
