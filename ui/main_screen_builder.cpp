@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
+#include "shop/shop_popup_templates.h"
 #include "ui/game_pooling_manager.h"
 #include "ui/main_menu.h"
 #include "ui/menu_manager.h"
@@ -137,6 +138,7 @@ void BuildMainScreenFrame(GameObject* canvas) {
   EditNamePopupMenu::RegisterTemplate(engine);
   RatingPopupMenu::RegisterTemplate(engine);
   FeedbackPopupMenu::RegisterTemplate(engine);
+  shop_popups::RegisterTemplates(engine);
 
   MainMenu* screen = canvas->GetComponentInChildren<MainMenu>(true);
   if (!screen) {
