@@ -42,21 +42,27 @@ engine::Text* Label(const char* name, GameObject* parent, const std::string& tex
 }
 
 // An item with its price button: title, reward, badge, and the button's texts.
-ShopPopupItemView* Item(const char* name, GameObject* parent, bool freeButton = false) {
+ShopPopupItemView* Item(const char* name, GameObject* parent, bool freeButton = false, bool rewardText = true) {
   GameObject* go = Node(name, parent);
   auto* item = go->AddComponent<ShopPopupItemView>();
   item->itemDisplayTitle = Label("Title", go);
-  item->itemDisplayValue = Label("Reward", go);
+  if (rewardText) item->itemDisplayValue = Label("Reward", go);
   GameObject* buttonObject = Node("Buy", go);
   auto* buttonView = buttonObject->AddComponent<ShopPopupButtonView>();
   buttonView->button = buttonObject->AddComponent<engine::Button>();
   buttonView->touchZone = buttonObject->AddComponent<ShopPopupButtonTouchZone>();
-  buttonView->normalText = Label("Price", buttonObject);
-  buttonView->beforeDiscountPriceText = Label("PriceBeforeDiscount", buttonObject);
-  buttonView->discountedPriceText = Label("PriceDiscounted", buttonObject);
+  // The button shows the texts its record calls for.
+  const auto hiddenLabel = [buttonObject](const char* labelName, const std::string& text = {}) {
+    engine::Text* label = Label(labelName, buttonObject, text);
+    label->gameObject().SetActive(false);
+    return label;
+  };
+  buttonView->normalText = hiddenLabel("Price");
+  buttonView->beforeDiscountPriceText = hiddenLabel("PriceBeforeDiscount");
+  buttonView->discountedPriceText = hiddenLabel("PriceDiscounted");
   if (freeButton) {
     buttonView->isAdsBtn = buttonView->isJoinDiscordBtn = true;
-    buttonView->discordText = Label("JoinCommunity", buttonObject, "JOIN COMMUNITY");
+    buttonView->discordText = hiddenLabel("JoinCommunity", "JOIN COMMUNITY");
     buttonView->loadingAnimation = Node("Loading", buttonObject, false);
     buttonView->redDot = Node("RedDot", buttonObject, false)->AddComponent<engine::Image>();
     buttonView->checkFreeAdsUi = buttonObject->AddComponent<CheckFreeAdsUI>();
@@ -66,7 +72,8 @@ ShopPopupItemView* Item(const char* name, GameObject* parent, bool freeButton = 
 }
 
 ShopPopupItemView* Card(ShopPopupOfferType type, GameObject* parent) {
-  ShopPopupItemView* card = Item(std::string(ToString(type)).c_str(), parent);
+  // A card's own texts say what it gives.
+  ShopPopupItemView* card = Item(std::string(ToString(type)).c_str(), parent, false, false);
   card->offerType = type;
   return card;
 }

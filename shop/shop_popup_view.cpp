@@ -74,8 +74,18 @@ ShopPopupItemView* ShopPopupView::OfferCard(ShopPopupOfferType type) const {
   return nullptr;
 }
 
+// A list's buttons beyond its records have nothing to sell and stay hidden.
+static void ShowRecordedOnly(const std::vector<engine::Ref<ShopPopupItemView>>& items, std::size_t records) {
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i]) items[i]->gameObject().SetActive(i < records);
+}
+
 void ShopPopupView::OnEnable() {
   if (!model) return;
+  ShowRecordedOnly(timeRushItems, timeRushPacks.size());
+  ShowRecordedOnly(iapItems, iapCoinPacks.size());
+  ShowRecordedOnly(adFreeTicketItems, iapAdFreeTicketPacks.size());
+  if (freeIAPItem) freeIAPItem->gameObject().SetActive(!freeCoinPack.PackId.empty());
   for (std::size_t i = 0; i < timeRushPacks.size() && i < timeRushItems.size(); ++i)
     if (timeRushItems[i]) timeRushItems[i]->InitItemView(timeRushPacks[i]);
   for (const ShopItemViewData& record : offerPacks) {
