@@ -127,6 +127,29 @@ TEST_F(ShopScenario, ADiamondPackBoughtFromItsButtonPaysOnceAndTheBarsShowIt) {
   driver.Quit();
 }
 
+TEST_F(ShopScenario, AnOfferBoughtFromItsCardLeavesTheSpecialTabAndTheShopThenOpensWhereThereIsContent) {
+  cavolta::Driver driver(OnlineOptions(), out, err);
+  Boot(driver);
+  Run(driver, {"click BtnShop", "frames 3", "click IAP_GOLD_MEMBERSHIP/Buy", "wait 6"});
+  ASSERT_TRUE(State().IsGoldMembershipSubscriptionPurchased);
+  // The membership brings double income along: at level 1 nothing special is left.
+  EXPECT_EQ(Shown(driver, std::string("Canvas/TabPopups/") + kContent + "NoProduct/Text"), "No more Offers!");
+  EXPECT_FALSE(OnScreen(driver, "IAP_DOUBLE_INCOME"));
+  Run(driver, {"click BtnShop", "frames 2"});
+  out.str("");
+  Run(driver, {"click BtnShop", "frames 3", "events 3 shop_navigation"});
+  const std::string events = out.str();
+  // Each tab tried on the way is reported, in order; the items come at a later level.
+  const auto special = events.find(R"("navigation":"special")"), items = events.find(R"("navigation":"items")"),
+             skip = events.find(R"("navigation":"skipit")");
+  ASSERT_NE(skip, std::string::npos) << events;
+  EXPECT_LT(special, items);
+  EXPECT_LT(items, skip);
+  EXPECT_FALSE(Usable("TabSkipIt"));
+  EXPECT_EQ(Shown(driver, std::string("Canvas/TabPopups/") + kContent + "AdFreeTickets/TicketPack1/Buy/Price"), "$2.99");
+  driver.Quit();
+}
+
 TEST_F(ShopScenario, TheStarterPackCountsDownOnTheDeviceClockAndGoesAtItsEnd) {
   cavolta::Driver driver(OnlineOptions(), out, err);
   Boot(driver);
