@@ -7,6 +7,7 @@
 #include "fights/game_mini_manager.h"
 #include "room/game_room_manager.h"
 #include "room/head_menu.h"
+#include "room/head_menu_shop.h"
 #include "services/game_analytics_manager.h"
 #include "services/game_review_manager.h"
 #include "shop/game_iap_manager.h"
@@ -53,6 +54,11 @@ void MenuManager::InitShopPopupUI(MainMenu::PopupOpenFrom openFrom) {
   if (shop && created) {
     shop->Init();
     SubscribeTabPopupClose(shop);
+    // While the shop is open, money and diamonds fly to its own header.
+    if (auto* header = shop->GetComponentInChildren<HeadMenuShop>(true)) {
+      if (auto* money = header->ShopMoneyIconAnchor()) shopMoneyIconAnchor = &money->gameObject();
+      if (auto* coin = header->ShopCoinIconAnchor()) shopCoinIconAnchor = &coin->gameObject();
+    }
   }
   InitLoadingPopup();
   InitPurchaseNoticePopup(PurchasedPopupType::GiantMoneyPack);

@@ -11,12 +11,14 @@
 #include "core/launch_options.h"
 #include "engine/find.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/screen_readout.h"
 #include "engine/ui/text.h"
 #include "shop/game_iap_manager.h"
 #include "shop/iap_manager.h"
 #include "shop/shop_popup_button_view.h"
 #include "shop/shop_popup_coin_alert.h"
+#include "shop/shop_popup_group_size_adjustment.h"
 #include "shop/shop_popup_model.h"
 #include "shop/shop_popup_templates.h"
 #include "shop/shop_popup_view.h"
@@ -194,6 +196,40 @@ TEST_F(ShopPopupTest, TheDiamondOfferReportsItsPurchaseAndClosesWhileTheShopTabS
   // A pack the catalogue lacks does nothing.
   shop->OnShopButtonClicked("IAP_COIN_PACK_9", {});
   EXPECT_FALSE(hub->IsLoadingPopupShown());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShopPopupGroupSizeAdjustmentTest, AGroupShrinksByExactlyTheHeightsOfItsHiddenChildren) {
+  engine::Engine engine;
+  auto* group = engine::GameObject::Create("Group");
+  group->SetActive(false);
+  auto* sizes = group->AddComponent<ShopPopupGroupSizeAdjustment>();
+  const auto rect = [](const char* name, engine::GameObject* parent, float height) {
+    engine::RectTransform& r = engine::RectOf(*engine::GameObject::Create(name, parent));
+    r.SetSizeDelta({300, height});
+    return &r;
+  };
+  sizes->selfRect = &engine::RectOf(*group);
+  sizes->selfRect->SetSizeDelta({300, 500});
+  sizes->groupTitleRect = rect("Title", group, 60);
+  sizes->groupContentRect = rect("Content", group, 440);
+  for (float h : {100.f, 110.f, 120.f, 110.f})
+    sizes->allChildInContent.emplace_back(rect("Child", &sizes->groupContentRect->gameObject(), h));
+  group->SetActive(true);
+  sizes->allChildInContent[1]->gameObject().SetActive(false);
+  sizes->allChildInContent[2]->gameObject().SetActive(false);
+  sizes->AdjustHeight();
+  EXPECT_FLOAT_EQ(sizes->groupContentRect->sizeDelta().y, 440 - 110 - 120);
+  EXPECT_FLOAT_EQ(sizes->selfRect->sizeDelta().y, 440 - 110 - 120 + 60);
+  EXPECT_FLOAT_EQ(sizes->selfRect->sizeDelta().x, 300);
+  // Shown again, the group grows back to its recorded size.
+  sizes->allChildInContent[1]->gameObject().SetActive(true);
+  sizes->allChildInContent[2]->gameObject().SetActive(true);
+  sizes->AdjustHeight();
+  EXPECT_FLOAT_EQ(sizes->selfRect->sizeDelta().y, 500);
 }
 
 }  // namespace
