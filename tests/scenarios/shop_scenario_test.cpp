@@ -23,13 +23,9 @@ constexpr const char* kShop = "ShopPopupModel(Clone)/View/";
 constexpr const char* kContent = "ShopPopupModel(Clone)/View/Scroll/Content/";
 
 struct ShopScenario : ScenarioTest {
-  cavolta::DriverOptions OnlineOptions() {
-    const std::string remote = dir + "-remote.json";
-    engine::files::WriteFileAtomic(remote, R"({"config_community": {"communities": [
+  cavolta::DriverOptions CommunityOptions() const {
+    return OnlineOptions(R"({"config_community": {"communities": [
       {"name": "Discord", "android_url": "https://discord.example/cavolta", "ios_url": "https://discord.example/ios"}]}})");
-    auto o = Options();
-    o.remoteConfigFile = remote;
-    return o;
   }
   void Boot(cavolta::Driver& driver) {
     Start(driver);
@@ -67,7 +63,7 @@ struct ShopScenario : ScenarioTest {
 };
 
 TEST_F(ShopScenario, TheShopShowsItsTabsAndEveryGroupWithTheStoresPrices) {
-  cavolta::Driver driver(OnlineOptions(), out, err);
+  cavolta::Driver driver(CommunityOptions(), out, err);
   Boot(driver);
   const auto prices = StorePrices(driver);
   ASSERT_EQ(prices.at("coinpack1"), "$4.99");
@@ -106,7 +102,7 @@ TEST_F(ShopScenario, TheShopShowsItsTabsAndEveryGroupWithTheStoresPrices) {
 }
 
 TEST_F(ShopScenario, ADiamondPackBoughtFromItsButtonPaysOnceAndTheBarsShowIt) {
-  cavolta::Driver driver(OnlineOptions(), out, err);
+  cavolta::Driver driver(CommunityOptions(), out, err);
   Boot(driver);
   ASSERT_EQ(Gem(), 0);
   Run(driver, {"click BtnShop", "frames 3", "click TabCurrency", "frames 2", "click CoinPack1/Buy", "wait 1"});
@@ -128,7 +124,7 @@ TEST_F(ShopScenario, ADiamondPackBoughtFromItsButtonPaysOnceAndTheBarsShowIt) {
 }
 
 TEST_F(ShopScenario, AnOfferBoughtFromItsCardLeavesTheSpecialTabAndTheShopThenOpensWhereThereIsContent) {
-  cavolta::Driver driver(OnlineOptions(), out, err);
+  cavolta::Driver driver(CommunityOptions(), out, err);
   Boot(driver);
   Run(driver, {"click BtnShop", "frames 3", "click IAP_GOLD_MEMBERSHIP/Buy", "wait 6"});
   ASSERT_TRUE(State().IsGoldMembershipSubscriptionPurchased);
@@ -151,7 +147,7 @@ TEST_F(ShopScenario, AnOfferBoughtFromItsCardLeavesTheSpecialTabAndTheShopThenOp
 }
 
 TEST_F(ShopScenario, TheStarterPackCountsDownOnTheDeviceClockAndGoesAtItsEnd) {
-  cavolta::Driver driver(OnlineOptions(), out, err);
+  cavolta::Driver driver(CommunityOptions(), out, err);
   Boot(driver);
   State().Progress = 4;
   State().ActiveStarterPack = true;
@@ -168,7 +164,7 @@ TEST_F(ShopScenario, TheStarterPackCountsDownOnTheDeviceClockAndGoesAtItsEnd) {
 }
 
 TEST_F(ShopScenario, TheFreePackPaysOncePerCooldownAndAFailedNetworkTimeNeverEndsIt) {
-  cavolta::Driver driver(OnlineOptions(), out, err);
+  cavolta::Driver driver(CommunityOptions(), out, err);
   Boot(driver);
   const std::string button = std::string(kContent) + "CoinPacks/FreeCoinPack/Buy";
   const std::string price = std::string("Canvas/TabPopups/") + button + "/Price";
@@ -208,7 +204,7 @@ TEST_F(ShopScenario, TheFreePackPaysOncePerCooldownAndAFailedNetworkTimeNeverEnd
 }
 
 TEST_F(ShopScenario, WithTheStoreUnreachableNoStruckThroughPriceIsShown) {
-  cavolta::Driver driver(OnlineOptions(), out, err);
+  cavolta::Driver driver(CommunityOptions(), out, err);
   const auto saleShop = [&] {
     Boot(driver);
     // The epic pack's level and a running sale take hours of play.
