@@ -12,6 +12,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "services/game_analytics_manager.h"
+#include "shop/purchase_grants.h"
 #include "shop/shop_popup_coin_alert.h"
 #include "shop/shop_popup_item_view.h"
 #include "shop/shop_popup_model.h"
@@ -31,11 +32,6 @@ bool IsProgressionCard(ShopPopupOfferType type) {
          type == ShopPopupOfferType::IAP_EPIC_PACK_SALE || type == ShopPopupOfferType::IAP_LEGENDARY_PACK_SALE;
 }
 
-const GameAdsManager& OfferValues() {
-  if (const GameAdsManager* ads = GameAdsManager::Instance()) return *ads;
-  static const GameAdsManager defaults;
-  return defaults;
-}
 
 }  // namespace
 
@@ -101,7 +97,7 @@ void ShopPopupView::OnEnable() {
       iapItems[i]->ToggleIAPPromotion(model->IsIAPFirstTimePurchasePromotionValid(iapCoinPacks[i].PackId));
     }
   }
-  if (!iapAdFreeTicketPacks.empty() && OfferValues().activeAdFreeTicket)
+  if (!iapAdFreeTicketPacks.empty() && PurchaseOfferValues().activeAdFreeTicket)
     for (std::size_t i = 0; i < iapAdFreeTicketPacks.size() && i < adFreeTicketItems.size(); ++i)
       if (adFreeTicketItems[i]) adFreeTicketItems[i]->InitItemView(iapAdFreeTicketPacks[i]);
   UpdateOfferZoneView();
@@ -188,7 +184,7 @@ void ShopPopupView::SetTabItem() {
   SetActive(moneyPackGroup, currency);
   SetActive(coinPackGroup, currency);
   if (!model) return;
-  const GameAdsManager& values = OfferValues();
+  const GameAdsManager& values = PurchaseOfferValues();
   switch (shopTabType) {
     case ShopTabType::SPECIAL: {
       const bool daily = model->IsShowStarterPackOffer();
