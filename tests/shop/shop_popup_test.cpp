@@ -30,6 +30,7 @@ namespace {
 
 constexpr const char* kCatalogue = R"({"products": [
   {"packID": "IAP_COIN_PACK_1", "name": "Pile", "price": 4.99, "priceString": "$4.99", "shopItemType": 0, "isIAP": true, "coinsReward": 500},
+  {"packID": "FREE_COIN_PACK", "name": "Free", "price": 0, "priceString": "FREE", "shopItemType": 0, "coinsReward": 50, "adsCooldownDurationInSecond": 600},
   {"packID": "TIME_RUSH_1_HOUR", "name": "1 Hour", "price": 40, "priceString": "40", "timeInSeconds": 3600, "shopItemType": 1},
   {"packID": "TIME_RUSH_4_HOUR", "name": "4 Hours", "price": 140, "priceString": "140", "timeInSeconds": 14400, "shopItemType": 1},
   {"packID": "IAP_STARTER_PACK", "name": "Starter", "price": 2.99, "priceString": "$2.99", "shopItemType": 3, "isIAP": true, "showDiscountPrice": true},
@@ -132,6 +133,24 @@ TEST_F(ShopPopupTest, ATimeRushCostingExactlyTheDiamondsHeldLeavesNoneAndOneShor
   engine_.RunFor(5);
   EXPECT_FALSE(hub->IsPreventUpdateTopUI);
   EXPECT_EQ(state_.GetCoin(), 0);
+}
+
+TEST_F(ShopPopupTest, TheFreePacksCommunityPressNeedsAConnectionAndPaysWithoutALinkConfigured) {
+  ShopPopupModel* shop = Open(MainMenu::PopupOpenFrom::CoinButton);
+  ASSERT_TRUE(shop);
+  EXPECT_EQ(state_.AdsCooldownDurationCoinPack, 600);
+  engine_.network().SetReachable(false);
+  shop->OnShopButtonClicked("FREE_COIN_PACK", {});
+  EXPECT_FALSE(state_.IsShopDiscordBtnClicked);
+  EXPECT_EQ(state_.GetCoin(), 0);
+  engine_.network().SetReachable(true);
+  shop->OnShopButtonClicked("FREE_COIN_PACK", {});
+  EXPECT_TRUE(state_.IsShopDiscordBtnClicked);
+  EXPECT_EQ(state_.GetCoin(), 50);
+  EXPECT_TRUE(engine_.platform().openedUrls().empty());
+  // The claim started the cooldown: the ad is not ready.
+  EXPECT_FALSE(state_.IsCoinPackAdsReady);
+  engine_.RunFor(2);
 }
 
 TEST_F(ShopPopupTest, FromTheTabBarTheShopLandsOnTheFirstTabWithContent) {
