@@ -1,13 +1,10 @@
 #include "shop/shop_popup_model.h"
 
-#include <cmath>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 
 #include "ads/game_ads_manager.h"
 #include "core/currency.h"
-#include "core/game_config_manager.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/network_utils.h"

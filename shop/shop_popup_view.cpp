@@ -1,6 +1,6 @@
 #include "shop/shop_popup_view.h"
 
-#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "ads/game_ads_manager.h"
