@@ -226,6 +226,11 @@ void Start(Driver& d, const Args&) {
 }
 
 void Store(Driver& d, const Args& a) {
+  if (a.size() == 1 && (a[0] == "unreachable" || a[0] == "reachable")) {
+    // Whether the store can be reached when the game next starts it.
+    d.SetStoreReachable(a[0] == "reachable");
+    return;
+  }
   const auto& store = d.hooks().store;
   if (!store) throw CommandError("the game has no store");
   if (a.empty()) {
@@ -256,6 +261,7 @@ void Store(Driver& d, const Args& a) {
     return;
   }
   if (a.size() > 2 || (what != "buy" && a.size() > 1)) throw CommandError("too many words after `store " + what + "`");
+
   if (what == "approve-pending") {
     d.out() << store->ApprovePending() << " purchase(s) approved\n";
     if (d.running()) d.RunFrames(1);
@@ -269,7 +275,8 @@ void Store(Driver& d, const Args& a) {
     d.RunFrames(1);
     return;
   }
-  throw CommandError("say `store`, `store next ...`, `store approve-pending`, `store buy PACKID` or `store restore`");
+  throw CommandError(
+      "say `store`, `store next ...`, `store approve-pending`, `store buy PACKID`, `store restore` or `store unreachable|reachable`");
 }
 
 // The cloud-storage stand-in of the content service: scripts how its next sign-ins and
@@ -453,7 +460,7 @@ const std::vector<DriverCommand>& BuiltInCommands() {
       {"timeserver", "timeserver [offset SECONDS|fail|never]",
        "shows the network time server; scripts it to answer the device clock moved by SECONDS, fail or never answer",
        0, 2, false, false, TimeServerCommand},
-      {"store", "store [next ANSWER|approve-pending|buy PACKID|restore]",
+      {"store", "store [next ANSWER|approve-pending|buy PACKID|restore|unreachable|reachable]",
        "lists the store's products, receipts and subscriptions, or scripts its next answer", 0, 3, false, false, Store},
       {"bundles", "bundles [ok|fail|never]",
        "scripts how cloud storage answers the next sign-ins and bundle downloads; shows what it was asked", 0, 1,

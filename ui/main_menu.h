@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/date_time.h"
 #include "engine/camera.h"
 #include "engine/event.h"
 #include "engine/ui/canvas_group.h"
@@ -84,6 +85,20 @@ class MainMenu : public Menu {
   // The fuller Tournament rule (a beatable boss or unclaimed VIP rewards); the screen does not run it.
   void CheckDotBattlePass();
   void CheckEquipmentNotification();
+
+  // ---- The pack offers' availability and countdowns (main_menu_packs.cpp) ----
+  static bool IsStarterPackAvailable();
+  static bool IsEpicPackAvailable();
+  static bool IsLegendaryPackAvailable();
+  // The progression-pack discount runs now and one of the two packs is available.
+  static bool IsProgressionPackSale();
+  static TimeSpan GetTimeRemainingProgressionPackSale();
+  // While time is left, "{0:00}:{1:00}:{2:00}" of whole total hours, minutes and seconds;
+  // the text is left as it is once the time has run out.
+  static void UpdateTimeCountdownStarterPack(engine::Text* txt);
+  static void UpdateTimeCountdownProgressionPacksSale(engine::Text* txt);
+  static void UpdateTimeCountdownEpicPackSale(engine::Text* txt) { UpdateTimeCountdownProgressionPacksSale(txt); }
+  static void UpdateTimeCountdownLegendaryPackSale(engine::Text* txt) { UpdateTimeCountdownProgressionPacksSale(txt); }
 
   // ---- The rewarded offer buttons (main_menu_offers.cpp) ----
   // Set with the scene; any may be missing. The classic auto-tap offer:

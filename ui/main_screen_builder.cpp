@@ -8,6 +8,7 @@
 #include "engine/ui/ui.h"
 #include "fights/check_free_ads_ui.h"
 #include "ui/notification_button.h"
+#include "shop/shop_popup_templates.h"
 #include "ui/game_pooling_manager.h"
 #include "ui/main_menu.h"
 #include "ui/menu_manager.h"
@@ -174,6 +175,7 @@ void BuildMainScreenFrame(GameObject* canvas) {
   SurveyPopupMenu::RegisterTemplate(engine);
   RatingPopupMenu::RegisterTemplate(engine);
   FeedbackPopupMenu::RegisterTemplate(engine);
+  shop_popups::RegisterTemplates(engine);
 
   MainMenu* screen = canvas->GetComponentInChildren<MainMenu>(true);
   if (!screen) {

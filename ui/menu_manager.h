@@ -112,6 +112,15 @@ class MenuManager : public Singleton<MenuManager> {
                                        std::function<void()> finish);
   // The upgrade particles on a generator button for their own duration, then finish.
   void DisplayEconomyUpgradeEffect(engine::Vec3 buttonPos, std::function<void()> finish);
+  // The shop's purchase results (menu_manager_shop_effects.cpp). Each holds the top bars while
+  // its counters move and hides the loading popup at its end.
+  void ShowShopIAPCoinRewardEffect(bool isSpecialPack, int coinAfterChange, bool isPurchaseSuccess,
+                                   engine::Vec3 buttonPosition, bool showTransactionResultPopup, bool showEffectCoin,
+                                   std::function<void()> callBack);
+  void ShowShopMoneyRewardEffect(bool isSpecialPack, engine::Vec3 buttonPos, int coinAfterChange,
+                                 double moneyBeforeChange, double moneyAfterChange);
+  void ShowAdFreeTicketRewardEffect(int adFreeTicketAfterChange, bool isPurchaseSuccess, engine::Vec3 buttonPosition,
+                                    bool showTransactionResultPopup, std::function<void()> callBack);
   // The last ticket count handed to the shop's counter (kept also while no shop is loaded).
   void UpdateAdFreeTicketValue(int endValue, bool tween, bool isDoubleCheck, float tweenDuration);
   void UpdateCheckFreeUILst(const std::string& id, CheckFreeAdsUI* badge);
@@ -247,7 +256,7 @@ class MenuManager : public Singleton<MenuManager> {
   void HideShop();
   bool IsShopOpen() const;
   PopupMenu* GetShowPopup() const { return shopPopup.Get(); }
-  void ForceUpdateShopButtonsNotification() {}
+  void ForceUpdateShopButtonsNotification();
   void InitEquipmentPopup(bool isNeedToActiveCam);
   void DisplayEquipmentPopup();
   void HideEquipment();

@@ -10,10 +10,13 @@
 #include "fights/game_mini_manager.h"
 #include "room/game_room_manager.h"
 #include "room/head_menu.h"
+#include "room/head_menu_shop.h"
 #include "services/game_analytics_manager.h"
 #include "services/game_review_manager.h"
+#include "shop/game_iap_manager.h"
 #include "shop/iap_manager.h"
 #include "progression/submain_levelup_popup.h"
+#include "shop/shop_popup_model.h"
 #include "ui/char_profile_popup.h"
 #include "ui/edit_name_popup_menu.h"
 #include "ui/feedback_popup_menu.h"
@@ -50,12 +53,27 @@ bool MenuManager::ShowSimplePopup(engine::Ref<PopupMenu>& slot, const char* name
 
 // ---- Shop --------------------------------------------------------------------------------------
 
-void MenuManager::InitShopPopupUI(MainMenu::PopupOpenFrom) {
+void MenuManager::InitShopPopupUI(MainMenu::PopupOpenFrom openFrom) {
   if (!NetworkUtils::HasConnection() || !StorePurchasesOn()) return;
+  if (GameManager* gm = GameManager::Instance(); gm && gm->GameIAPManager) gm->GameIAPManager->UpdateDataOnLoad();
   const bool created = !shopPopup;
   PopupMenu* shop = LoadPopupOnce(shopPopup, "ShopPopupModel", PopupUnderTopFooterTransform());
-  if (shop && created) SubscribeTabPopupClose(shop);
+  if (shop && created) {
+    shop->Init();
+    SubscribeTabPopupClose(shop);
+    // While the shop is open, money and diamonds fly to its own header.
+    if (auto* header = shop->GetComponentInChildren<HeadMenuShop>(true)) {
+      if (auto* money = header->ShopMoneyIconAnchor()) shopMoneyIconAnchor = &money->gameObject();
+      if (auto* coin = header->ShopCoinIconAnchor()) shopCoinIconAnchor = &coin->gameObject();
+    }
+  }
   InitLoadingPopup();
+  InitPurchaseNoticePopup(PurchasedPopupType::GiantMoneyPack);
+  if (auto* model = dynamic_cast<ShopPopupModel*>(shop)) {
+    // The shop's ticket counter is the ticket flights' target.
+    if (engine::RectTransform* tickets = model->GetFreeTicketAmountRect()) shopTicketAmountAnchor = &tickets->gameObject();
+    model->ShowView(openFrom, nullptr, true);
+  }
 }
 
 void MenuManager::ShowShop(MainMenu::PopupOpenFrom openFrom) {
@@ -75,8 +93,12 @@ void MenuManager::ShowShop(MainMenu::PopupOpenFrom openFrom) {
   shop->MoveOnscreen(false);
 }
 
-void MenuManager::SnapContentOfShop(MainMenu::PopupOpenFrom) {
-  // The shop scrolls to the button's section once its own class exists.
+void MenuManager::SnapContentOfShop(MainMenu::PopupOpenFrom openFrom) {
+  if (auto* model = dynamic_cast<ShopPopupModel*>(shopPopup.Get())) model->SnapToContent(openFrom);
+}
+
+void MenuManager::ForceUpdateShopButtonsNotification() {
+  if (auto* model = dynamic_cast<ShopPopupModel*>(shopPopup.Get())) model->ForceUpdateCoinNotificationOfShopButtons();
 }
 
 void MenuManager::HideShop() {

@@ -36,6 +36,14 @@ cavolta::DriverOptions ScenarioTest::Options() const {
   return o;
 }
 
+cavolta::DriverOptions ScenarioTest::OnlineOptions(const std::string& remoteConfig) const {
+  const std::string file = dir + "-remote.json";
+  engine::files::WriteFileAtomic(file, remoteConfig);
+  cavolta::DriverOptions o = Options();
+  o.remoteConfigFile = file;
+  return o;
+}
+
 void ScenarioTest::Start(cavolta::Driver& driver) {
   std::string error;
   ASSERT_TRUE(driver.Start(error)) << error;

@@ -17,6 +17,8 @@ class ScenarioTest : public ::testing::Test {
 
   // `cavolta run` options on this test's data folder.
   cavolta::DriverOptions Options() const;
+  // The same with a remote configuration (a JSON object of keys) that comes online.
+  cavolta::DriverOptions OnlineOptions(const std::string& remoteConfig = "{}") const;
   // Starts (or starts again) the game.
   void Start(cavolta::Driver& driver);
   // Runs script lines; the first failing line fails the test with what the driver printed.
