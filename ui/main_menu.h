@@ -3,6 +3,7 @@
 // room's camera and the screen's layers under them (main_menu_routing.cpp), and the economy
 // ad-offer timer the upgrade rows ask (main_menu.cpp). The offers and dots join it later.
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -11,9 +12,12 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "core/date_time.h"
+#include "core/iap_item.h"
 #include "ui/menu.h"
 #include "ui/menu_tab_route.h"
 
+class ComboIconBehavior;
 class MenuTabBtnUiHandler;
 class TopAndFooterView;
 
@@ -94,6 +98,37 @@ class MainMenu : public Menu {
   void CheckFreeOfOffers();
   bool IsRandomSponsorShouldActive() const;
 
+  // ---- The store's offer icons (main_menu_purchase_offers.cpp) ----
+  // Set with the scene; any may be missing.
+  engine::Ref<engine::GameObject> noAds, noAdsSub, goldMembershipSub;
+  engine::Ref<engine::GameObject> _starterPackContainer, _progressionComboPackContainer;
+  engine::Ref<engine::Text> _starterPackRemaining, _progressionComboPackRemaining;
+  engine::Ref<ComboIconBehavior> _exclusiveComboIconBehavior, _subComboIconBehavior;
+  float starterPackCheckingCounter = 0;
+  float progressionCheckingCounter = 0;
+  // Popups that do not hold back the no-ads intro popup.
+  std::vector<std::string> exceptionPopupList{"AdsRemoveSubscriptionNotice(Clone)", "AdsRemoveNotice(Clone)"};
+
+  void NoAdsClicked();
+  void NoAdsSubscriptionClicked();
+  void GoldMembershipSubClicked();
+  void OnStarterPackClicked();
+  void OnProgressionComboPackClicked();
+  void DisplayNoAdsBtn(bool isShow);
+  void DisplayNoAdsSubscriptionBtn(bool isShow);
+  void DisplayGoldMembershipSubBtn(bool isShow);
+  void UpdateSubscriptionPackSlider();
+  // The training room's after-level-up check: the pack's popup, then finish; nothing otherwise.
+  void ShowProgressionPackIntro(IAPItem iapItem, std::function<void()> finish);
+  static bool IsStarterPackAvailable();
+  static bool IsEpicPackAvailable();
+  static bool IsLegendaryPackAvailable();
+  static bool IsProgressionPackSale();
+  static TimeSpan GetTimeRemainingProgressionPackSale();
+  // "hh:mm:ss" of the time left (whole hours, so 30 hours read 30); unchanged once it has run out.
+  static void UpdateTimeCountdownProgressionPacksSale(engine::Text* text);
+  static void UpdateTimeCountdownStarterPack(engine::Text* text);
+
   static MainMenu* Instance() { return s_instance; }
 
   MenuTabRoute currentOpenRoute = MenuTabRoute::Home;
@@ -130,6 +165,11 @@ class MainMenu : public Menu {
   void UpdateAutoTapUI(float dt, bool online);
   void UpdateX2UI(float dt, bool online);
   void UpdateRWRandom(bool online);
+  void StartPurchaseOffers();
+  void UpdatePurchaseOffers(float dt);
+  void UpdateActiveStarterPack(float dt);
+  void UpdateActiveProgressionPackComboSale(float dt);
+  void ShowSubscriptionIntroPopupIfNeeded();
   bool x2PromotionOff_ = false;
   engine::Routine C_HomeSelect();
   engine::Routine C_CheckOfflineEarningReward();

@@ -100,6 +100,7 @@ void MainMenu::LoadingStartGame() {
     reconnectListener_ = gm->OnReconnectFinish.Add([this] { CheckLockShopIfNoInternet(); });
   homeTabMenuBtn = GetTabMenuBtn(MenuTabRoute::Home);
   StartOffers();
+  StartPurchaseOffers();
   if (homeSelectRoutine_.Valid()) StopRoutine(homeSelectRoutine_);
   homeSelectRoutine_ = StartRoutine(C_HomeSelect());
   loadingStartGameDone_ = true;

@@ -427,11 +427,6 @@ void MenuManager::CheckShowSubscriptionRenewalRewardPopup(std::function<void()> 
   if (finish) finish();
 }
 
-void MenuManager::DisplaySubscriptionRenewalReward(SubscriptionReceiveSkipTicketPosition, std::function<void()> finish) {
-  // The popup pays its own reward; without its template the continuation still runs.
-  if (!ShowSimplePopup(subscriptionRenewalRewardPopup, "SubscriptionRenewalRewardPopup", true) && finish) finish();
-}
-
 void MenuManager::ShowSubscriptionInfoPopup() {
   ShowSimplePopup(subscriptionInfoPopup, "ShopSubscriptionInfoPopup", true);
   if (auto* a = Analytics()) a->ShopInfoButtonTap(ShopInfoButtonTapSection::subscription);
