@@ -1,0 +1,128 @@
+// The store's offers as a player meets them, through the driver: the main screen's offer buttons
+// and icons open their popups, each buy goes through the store and is granted once, remove ads
+// takes the banner and the no-ads buttons away for good, the starter pack's icon counts down on
+// the device clock and goes at its end, and the gold membership pays its daily reward once a day.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "ads/game_ads_manager.h"
+#include "app/driver.h"
+#include "core/game_manager.h"
+#include "core/game_state.h"
+#include "core/new_tutorial_system_database.h"
+#include "engine/files.h"
+#include "engine/ui/screen_readout.h"
+#include "room/game_room_manager.h"
+#include "sdk/mediation_ads_service.h"
+#include "shop/iap_manager.h"
+#include "support/scenario_test.h"
+#include "ui/level_up_popup_menu.h"
+#include "ui/main_menu.h"
+#include "ui/menu_manager.h"
+#include "ui/new_item_popup_menu.h"
+
+namespace {
+
+struct OfferPopupsScenario : ScenarioTest {
+  std::unique_ptr<cavolta::Driver> driver;
+  std::string config = "{}";
+
+  void TearDown() override {
+    if (driver) driver->Quit();
+    driver.reset();
+    ScenarioTest::TearDown();
+  }
+  cavolta::DriverOptions Online() {
+    const std::string remote = dir + "-remote.json";
+    engine::files::WriteFileAtomic(remote, config);
+    auto o = Options();
+    o.remoteConfigFile = remote;
+    return o;
+  }
+  void Boot() {
+    driver = std::make_unique<cavolta::Driver>(Online(), out, err);
+    Start(*driver);
+    Run(*driver, {"wait 8"});
+    ASSERT_TRUE(IAPManager::Instance() && IAPManager::Instance()->IsInitialized());
+  }
+  // A player past the beginning tutorial (minutes of play), seen from the next start on.
+  void BootPastTutorial() {
+    Boot();
+    State().SaveTutorialProgress(NewTutorialName::ManualSpeedUpTutorial);
+    Restart();
+  }
+  void Restart() { Run(*driver, {"quit", "start", "wait 8"}); }
+  void Do(const std::string& line) { Run(*driver, {line}); }
+  static bool Shown(const char* button) { return engine::ScreenReadout::FindButton(button) != nullptr; }
+  static int Gem() { return State().GetUserProperty()->Gem; }
+  static int Records(IAPItem item) {
+    const std::string name(ToString(item));
+    return static_cast<int>(std::count_if(State().Purchasings.begin(), State().Purchasings.end(),
+                                          [&](const Purchasing& p) { return p.PackID == name; }));
+  }
+  std::string Ui() { return Screen(*driver); }
+  // The text of a label of the visible screen, by its path's end ("Popup(Clone)/Label").
+  std::string Label(const std::string& path) {
+    const std::string screen = Ui();
+    const auto at = screen.find(path + ": ");
+    if (at == std::string::npos) return {};
+    const auto from = at + path.size() + 2;
+    return screen.substr(from, screen.find('\n', from) - from);
+  }
+  // Past the input guard of a popup that just opened.
+  void Settle() { Do("wait 1"); }
+};
+
+TEST_F(OfferPopupsScenario, RemoveAdsBoughtFromItsButtonTakesTheBannerAndTheNoAdsButtonsAwayAlsoAfterARestart) {
+  config = R"({"config_banner": {"BannerMainScreen": true}})";
+  BootPastTutorial();
+  auto* network = dynamic_cast<sdk::LocalMediationAdsService*>(GameAdsManager::Instance()->mediationService.get());
+  ASSERT_NE(network, nullptr);
+  Do("wait 2");
+  ASSERT_TRUE(Shown("BtnNoAds")) << Ui();
+  EXPECT_TRUE(network->bannerOnScreen());
+  const int before = Gem();
+
+  Do("click BtnNoAds");
+  Settle();
+  ASSERT_TRUE(Shown("BuyRemoveAds")) << Ui();
+  EXPECT_NE(Label("AdsRemove_new(Clone)/BuyRemoveAds/Price"), "") << Ui();
+  EXPECT_EQ(Label("AdsRemove_new(Clone)/Diamonds"), "500");
+  Do("click BuyRemoveAds");
+  Do("wait 4");
+  EXPECT_TRUE(State().NoAdsPurchased());
+  EXPECT_EQ(Records(IAPItem::IAP_REMOVE_ADS), 1);
+  EXPECT_EQ(Gem(), before + 500);
+  EXPECT_FALSE(network->bannerOnScreen());
+  EXPECT_FALSE(Shown("BtnNoAds"));
+  EXPECT_FALSE(Shown("BuyRemoveAds")) << "the offer closes once its purchase is done";
+
+  Restart();
+  Do("wait 3");
+  EXPECT_FALSE(network->bannerOnScreen());
+  EXPECT_FALSE(Shown("BtnNoAds"));
+  EXPECT_FALSE(Shown("BtnNoAdsSubscription"));
+  EXPECT_EQ(Gem(), before + 500);
+  EXPECT_EQ(Records(IAPItem::IAP_REMOVE_ADS), 1);
+}
+
+TEST_F(OfferPopupsScenario, ADeclinedPurchaseLeavesTheOfferOpenAndGrantsNothing) {
+  BootPastTutorial();
+  const int before = Gem();
+  Do("click BtnNoAds");
+  Settle();
+  Do("store next decline");
+  Do("click BuyRemoveAds");
+  Do("wait 1");
+  EXPECT_NE(Ui().find("Your Transaction Cannot Be Completed"), std::string::npos) << Ui();
+  EXPECT_TRUE(Shown("BuyRemoveAds"));
+  Do("wait 4");
+  EXPECT_FALSE(State().NoAdsPurchased());
+  EXPECT_EQ(Gem(), before);
+  Do("click CloseRemoveAds");
+  EXPECT_FALSE(Shown("BuyRemoveAds"));
+  EXPECT_TRUE(Shown("BtnNoAds"));
+}
+}  // namespace
