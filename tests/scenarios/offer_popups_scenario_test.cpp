@@ -11,6 +11,7 @@
 #include "app/driver.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
+#include "core/main_database.h"
 #include "core/new_tutorial_system_database.h"
 #include "engine/files.h"
 #include "engine/ui/screen_readout.h"
@@ -73,6 +74,22 @@ struct OfferPopupsScenario : ScenarioTest {
   }
   // Past the input guard of a popup that just opened.
   void Settle() { Do("wait 1"); }
+  // From a level reached by minutes of play (written), one level-up played to its end.
+  void LevelUpFrom(int level) {
+    State().Progress = level;
+    if (const auto row = MainDatabase::GetLevelInfo(State().CurrentCustomer(), State().Map, State().Progress))
+      State().MoneyEarned = row->Target;
+    Do("frames 2");
+    Do("click BtnLevelUp");
+    GameRoomManager* room = GameRoomManager::Instance();
+    for (int i = 0; i < 240 && room->IsLevelUpInProgress(); ++i) {
+      if (Shown("Claim")) Do("click Claim");
+      if (Shown("OK")) Do("click OK");
+      Do("wait 0.25");
+    }
+    ASSERT_FALSE(room->IsLevelUpInProgress()) << Ui();
+    ASSERT_EQ(State().Progress, level + 1);
+  }
 };
 
 TEST_F(OfferPopupsScenario, RemoveAdsBoughtFromItsButtonTakesTheBannerAndTheNoAdsButtonsAwayAlsoAfterARestart) {
@@ -124,5 +141,56 @@ TEST_F(OfferPopupsScenario, ADeclinedPurchaseLeavesTheOfferOpenAndGrantsNothing)
   Do("click CloseRemoveAds");
   EXPECT_FALSE(Shown("BuyRemoveAds"));
   EXPECT_TRUE(Shown("BtnNoAds"));
+}
+TEST_F(OfferPopupsScenario, TheStarterPackOpensAtItsLevelAndItsIconCountsDownOnTheDeviceClockUntilItsEnd) {
+  BootPastTutorial();
+  EXPECT_FALSE(Shown("BtnStarterPack"));
+  LevelUpFrom(3);
+  Do("wait 1");
+  // The level's trigger opens the offer; its countdown runs from the device clock.
+  ASSERT_TRUE(Shown("BuyStarterPack")) << Ui();
+  EXPECT_EQ(Label("StarterPackPopup(Clone)/Countdown").substr(0, 5), "47:59") << Ui();
+  EXPECT_EQ(Label("StarterPackPopup(Clone)/Diamonds"), "500");
+  Settle();
+  Do("click CloseStarterPack");
+  Do("wait 1.5");
+  ASSERT_TRUE(Shown("BtnStarterPack")) << Ui();
+  EXPECT_EQ(Label("BtnStarterPack/StarterPackRemaining").substr(0, 5), "47:59");
+  Do("clock +5h");
+  Do("wait 1.5");
+  EXPECT_EQ(Label("BtnStarterPack/StarterPackRemaining").substr(0, 5), "42:59");
+  Do("clock +42h");
+  Do("wait 1.5");
+  EXPECT_EQ(Label("BtnStarterPack/StarterPackRemaining").substr(0, 3), "00:");
+  Do("clock +1h");
+  Do("wait 1.5");
+  EXPECT_FALSE(Shown("BtnStarterPack")) << Ui();
+  Restart();
+  Do("wait 2");
+  EXPECT_FALSE(Shown("BtnStarterPack"));
+}
+
+TEST_F(OfferPopupsScenario, TheStarterPackBoughtFromItsIconIsGrantedOnceAndItsIconGoes) {
+  BootPastTutorial();
+  LevelUpFrom(3);
+  Do("wait 1");
+  Settle();
+  Do("click CloseStarterPack");
+  Do("wait 1.5");
+  const int before = Gem();
+  Do("click BtnStarterPack");
+  Settle();
+  ASSERT_TRUE(Shown("BuyStarterPack")) << Ui();
+  Do("click BuyStarterPack");
+  Do("wait 4");
+  EXPECT_EQ(Gem(), before + 500);
+  EXPECT_EQ(Records(IAPItem::IAP_STARTER_PACK), 1);
+  EXPECT_TRUE(State().HasEquipmentItem(GameAdsManager::Instance()->starterPackItemRewardID - 1));
+  EXPECT_FALSE(Shown("BuyStarterPack"));
+  Do("wait 1.5");
+  EXPECT_FALSE(Shown("BtnStarterPack"));
+  Restart();
+  EXPECT_EQ(Gem(), before + 500);
+  EXPECT_FALSE(Shown("BtnStarterPack"));
 }
 }  // namespace
