@@ -193,4 +193,47 @@ TEST_F(OfferPopupsScenario, TheStarterPackBoughtFromItsIconIsGrantedOnceAndItsIc
   EXPECT_EQ(Gem(), before + 500);
   EXPECT_FALSE(Shown("BtnStarterPack"));
 }
+TEST_F(OfferPopupsScenario, TheGoldMembershipPaysItsDailyRewardOnceADay) {
+  BootPastTutorial();
+  ASSERT_TRUE(Shown("BtnGoldMembership")) << Ui();
+  const int before = Gem();
+  Do("click BtnGoldMembership");
+  Settle();
+  ASSERT_TRUE(Shown("BuyGoldMembership")) << Ui();
+  EXPECT_EQ(Label("GoldMembershipPopup(Clone)/Diamonds"), "1000");
+  EXPECT_NE(Label("GoldMembershipPopup(Clone)/BuyGoldMembership/Price").find("/month"), std::string::npos) << Ui();
+  Do("click BuyGoldMembership");
+  Do("wait 2");
+  ASSERT_TRUE(State().IsGoldMembershipSubscriptionPurchased);
+  EXPECT_EQ(Gem(), before + 1000);
+  // The purchase day counts as the first day of the reward.
+  ASSERT_TRUE(Shown("ClaimGoldDailyReward")) << Ui();
+  EXPECT_EQ(Label("GoldSubDailyRewardPopup(Clone)/DiamondRow/Diamonds"), "500");
+  Do("click ClaimGoldDailyReward");
+  Do("wait 4");
+  EXPECT_EQ(Gem(), before + 1500);
+  EXPECT_FALSE(Shown("ClaimGoldDailyReward"));
+  EXPECT_FALSE(Shown("BtnGoldMembership"));
+  EXPECT_FALSE(Shown("BtnNoAds"));
+
+  // The same day again: nothing more.
+  Restart();
+  Do("wait 2");
+  EXPECT_FALSE(Shown("ClaimGoldDailyReward")) << Ui();
+  EXPECT_EQ(Gem(), before + 1500);
+
+  // The next day: one day's reward, once.
+  Do("clock +1d");
+  Restart();
+  Do("wait 2");
+  ASSERT_TRUE(Shown("ClaimGoldDailyReward")) << Ui();
+  EXPECT_EQ(Label("GoldSubDailyRewardPopup(Clone)/DiamondRow/Diamonds"), "500");
+  Do("click ClaimGoldDailyReward");
+  Do("wait 4");
+  EXPECT_EQ(Gem(), before + 2000);
+  Restart();
+  Do("wait 2");
+  EXPECT_FALSE(Shown("ClaimGoldDailyReward"));
+  EXPECT_EQ(Gem(), before + 2000);
+}
 }  // namespace
