@@ -9,6 +9,6 @@ void SlideableItems::OnBeginDrag(engine::PointerEventData&) { BeginDrag(); }
 
 void SlideableItems::OnEndDrag(engine::PointerEventData&) {
   // Where the player let go.
-  if (engine::ScrollRect* view = scrollRect.Get()) value_ = view->horizontalNormalizedPosition();
+  if (engine::ScrollRect* view = scrollRect.Get(); view && view->content) value_ = view->horizontalNormalizedPosition();
   EndDrag();
 }
