@@ -95,11 +95,14 @@ struct OfferPopupsScenario : ScenarioTest {
 TEST_F(OfferPopupsScenario, RemoveAdsBoughtFromItsButtonTakesTheBannerAndTheNoAdsButtonsAwayAlsoAfterARestart) {
   config = R"({"config_banner": {"BannerMainScreen": true}})";
   BootPastTutorial();
-  auto* network = dynamic_cast<sdk::LocalMediationAdsService*>(GameAdsManager::Instance()->mediationService.get());
-  ASSERT_NE(network, nullptr);
+  // The banner's network belongs to the running game: asked again after each start.
+  const auto bannerOnScreen = [] {
+    auto* network = dynamic_cast<sdk::LocalMediationAdsService*>(GameAdsManager::Instance()->mediationService.get());
+    return network && network->bannerOnScreen();
+  };
   Do("wait 2");
   ASSERT_TRUE(Shown("BtnNoAds")) << Ui();
-  EXPECT_TRUE(network->bannerOnScreen());
+  EXPECT_TRUE(bannerOnScreen());
   const int before = Gem();
 
   Do("click BtnNoAds");
@@ -112,13 +115,13 @@ TEST_F(OfferPopupsScenario, RemoveAdsBoughtFromItsButtonTakesTheBannerAndTheNoAd
   EXPECT_TRUE(State().NoAdsPurchased());
   EXPECT_EQ(Records(IAPItem::IAP_REMOVE_ADS), 1);
   EXPECT_EQ(Gem(), before + 500);
-  EXPECT_FALSE(network->bannerOnScreen());
+  EXPECT_FALSE(bannerOnScreen());
   EXPECT_FALSE(Shown("BtnNoAds"));
   EXPECT_FALSE(Shown("BuyRemoveAds")) << "the offer closes once its purchase is done";
 
   Restart();
   Do("wait 3");
-  EXPECT_FALSE(network->bannerOnScreen());
+  EXPECT_FALSE(bannerOnScreen());
   EXPECT_FALSE(Shown("BtnNoAds"));
   EXPECT_FALSE(Shown("BtnNoAdsSubscription"));
   EXPECT_EQ(Gem(), before + 500);
