@@ -239,4 +239,74 @@ TEST_F(OfferPopupsScenario, TheGoldMembershipPaysItsDailyRewardOnceADay) {
   EXPECT_FALSE(Shown("ClaimGoldDailyReward"));
   EXPECT_EQ(Gem(), before + 2000);
 }
+TEST_F(OfferPopupsScenario, TheSubscriptionOfferOpensFromItsButtonCountsEachImpressionAndSellsOnce) {
+  config = R"({"config_ads_subscription": {"EnableSubscription": true}})";
+  BootPastTutorial();
+  ASSERT_TRUE(Shown("BtnNoAdsSubscription")) << Ui();
+  EXPECT_FALSE(Shown("BtnNoAds"));
+  const auto impressions = [this] {
+    out.str("");
+    Do("events 100 iap_impression_show");
+    const std::string text = out.str();
+    return std::count(text.begin(), text.end(), '\n');
+  };
+  const auto seen = impressions();
+  Do("click BtnNoAdsSubscription");
+  Settle();
+  ASSERT_TRUE(Shown("BuyNoAdsSubscription")) << Ui();
+  EXPECT_NE(Label("AdsRemoveSubscription(Clone)/BuyNoAdsSubscription/Price").find("3-day free trial, then"), std::string::npos)
+      << Ui();
+  Do("click CloseNoAdsSubscription");
+  Do("click BtnNoAdsSubscription");
+  Settle();
+  EXPECT_EQ(impressions(), seen + 2);
+  const int before = Gem();
+  Do("click BuyNoAdsSubscription");
+  Do("wait 4");
+  EXPECT_TRUE(State().IsNoAdsSubscriptionPurchased);
+  EXPECT_EQ(Gem(), before + 500);
+  EXPECT_FALSE(Shown("BtnNoAdsSubscription"));
+  EXPECT_FALSE(Shown("BuyNoAdsSubscription"));
+  Restart();
+  EXPECT_EQ(Gem(), before + 500);
+  EXPECT_FALSE(Shown("BtnNoAdsSubscription"));
+  EXPECT_TRUE(Shown("BtnGoldMembership")) << "a weekly subscriber is still offered the gold membership";
+}
+
+TEST_F(OfferPopupsScenario, ThePackIntroAtItsLevelAndTheSaleComboFromItsIconEachSellTheirPackOnce) {
+  BootPastTutorial();
+  // The legendary pack's level: its intro opens, and its sale starts a day later.
+  LevelUpFrom(24);
+  Do("wait 1");
+  ASSERT_TRUE(Shown("BuyLegendaryPack")) << Ui();
+  EXPECT_EQ(Label("SkyFallPopup(Clone)/Diamonds"), "500");
+  Settle();
+  Do("click CloseLegendaryPack");
+  Do("wait 1.5");
+  EXPECT_FALSE(Shown("BtnProgressionComboPack"));
+  Do("clock +25h");
+  Do("wait 1.5");
+  ASSERT_TRUE(Shown("BtnProgressionComboPack")) << Ui();
+  EXPECT_EQ(Label("BtnProgressionComboPack/ProgressionComboPackRemaining").substr(0, 3), "34:");
+  Do("click BtnProgressionComboPack");
+  Settle();
+  ASSERT_TRUE(Shown("BuyLegendaryPackSale")) << Ui();
+  EXPECT_TRUE(Shown("BuyEpicPackSale"));
+  const int before = Gem();
+  Do("click BuyLegendaryPackSale");
+  Do("wait 4");
+  EXPECT_EQ(Gem(), before + 500);
+  EXPECT_EQ(Records(IAPItem::IAP_LEGENDARY_PACK_SALE), 1);
+  EXPECT_TRUE(State().HasEquipmentItem(GameAdsManager::Instance()->legendaryPackItemID - 1));
+  // The sale goes on for the epic pack alone.
+  Do("click CloseComboOffer");
+  Do("wait 1.5");
+  Do("click BtnProgressionComboPack");
+  Settle();
+  EXPECT_TRUE(Shown("BuyEpicPackSale"));
+  EXPECT_FALSE(Shown("BuyLegendaryPackSale"));
+  Do("clock +2d");
+  Do("wait 1.5");
+  EXPECT_FALSE(Shown("BtnProgressionComboPack"));
+}
 }  // namespace
