@@ -349,6 +349,8 @@ class MenuManager : public Singleton<MenuManager> {
   void HideStarterPack();
   void HideProgressionPackPopup();
   void HideProgressionComboPackPopup();
+  // Where and when the open offer popup that sells the item was shown; false when none is open.
+  bool OfferImpressionOf(IAPItem item, IAPImpressionSource& source, IAPImpressionPosition& position) const;
   void DisplayGoldMembershipPopup(ShowSubscriptionBannerState useCase, IAPImpressionSource source,
                                   IAPImpressionPosition position, std::function<void()> callback);
   void HideGoldMembershipPopup();

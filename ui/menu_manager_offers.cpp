@@ -423,3 +423,36 @@ void MenuManager::DisplayCatOfferPopup(IAPImpressionSource source, IAPImpression
 }
 
 void MenuManager::HideCatOfferPopup() { Hide(catOfferPopup.Get()); }
+
+// ---- Impressions of the purchases --------------------------------------------------------------
+
+bool MenuManager::OfferImpressionOf(IAPItem item, IAPImpressionSource& source, IAPImpressionPosition& position) const {
+  const auto open = [](const engine::Ref<PopupMenu>& slot) -> const PopupMenu* {
+    const PopupMenu* popup = slot.Get();
+    return popup && popup->gameObject().activeInHierarchy() ? popup : nullptr;
+  };
+  const auto from = [&](const auto* popup) {
+    if (!popup) return false;
+    source = popup->P_IAPImpressionSource;
+    position = popup->P_IAPImpressionPosition;
+    return true;
+  };
+  const auto offer = [&](std::initializer_list<const engine::Ref<PopupMenu>*> slots) {
+    for (const auto* slot : slots)
+      if (from(dynamic_cast<const PurchasingPopupMenu*>(open(*slot)))) return true;
+    return false;
+  };
+  switch (item) {
+    case IAPItem::IAP_REMOVE_ADS: return offer({&noAdsPopup, &noAdsNoticePopup});
+    case IAPItem::IAP_SUBSCRIPTION: return offer({&noAdsSubscriptionPopup, &noAdsSubscriptionNoticePopup});
+    case IAPItem::IAP_GOLD_MEMBERSHIP: return offer({&goldMembershipPopup});
+    case IAPItem::IAP_VIP_TICKET: return offer({&vipTicketPopup});
+    case IAPItem::IAP_CAT_OFFER: return offer({&catOfferPopup});
+    case IAPItem::IAP_STARTER_PACK: return from(dynamic_cast<const StarterPackPopup*>(open(starterPackPopup)));
+    case IAPItem::IAP_EPIC_PACK: return from(dynamic_cast<const ProgressionPackPopup*>(open(destroyerPopup)));
+    case IAPItem::IAP_LEGENDARY_PACK: return from(dynamic_cast<const ProgressionPackPopup*>(open(skyFallPopup)));
+    case IAPItem::IAP_EPIC_PACK_SALE:
+    case IAPItem::IAP_LEGENDARY_PACK_SALE: return from(dynamic_cast<const ProgressionPackCombo*>(open(comboOfferPopup)));
+    default: return false;
+  }
+}

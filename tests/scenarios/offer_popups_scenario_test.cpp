@@ -118,6 +118,10 @@ TEST_F(OfferPopupsScenario, RemoveAdsBoughtFromItsButtonTakesTheBannerAndTheNoAd
   EXPECT_FALSE(bannerOnScreen());
   EXPECT_FALSE(Shown("BtnNoAds"));
   EXPECT_FALSE(Shown("BuyRemoveAds")) << "the offer closes once its purchase is done";
+  // The purchase reports where the offer was shown.
+  out.str("");
+  Do("events 5 purchase_completed_new");
+  EXPECT_NE(out.str().find("icon_click"), std::string::npos) << out.str();
 
   Restart();
   Do("wait 3");
