@@ -14,10 +14,13 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "core/date_time.h"
+#include "core/iap_item.h"
 #include "ui/menu.h"
 #include "ui/menu_tab_route.h"
 
 class CheckFreeAdsUI;
+class ComboIconBehavior;
 class MenuTabBtnUiHandler;
 class TopAndFooterView;
 namespace engine {
@@ -142,6 +145,37 @@ class MainMenu : public Menu {
   void CheckFreeOfOffers();
   bool IsRandomSponsorShouldActive() const;
 
+  // ---- The store's offer icons (main_menu_purchase_offers.cpp) ----
+  // Set with the scene; any may be missing.
+  engine::Ref<engine::GameObject> noAds, noAdsSub, goldMembershipSub;
+  engine::Ref<engine::GameObject> _starterPackContainer, _progressionComboPackContainer;
+  engine::Ref<engine::Text> _starterPackRemaining, _progressionComboPackRemaining;
+  engine::Ref<ComboIconBehavior> _exclusiveComboIconBehavior, _subComboIconBehavior;
+  float starterPackCheckingCounter = 0;
+  float progressionCheckingCounter = 0;
+  // Popups that do not hold back the no-ads intro popup.
+  std::vector<std::string> exceptionPopupList{"AdsRemoveSubscriptionNotice(Clone)", "AdsRemoveNotice(Clone)"};
+
+  void NoAdsClicked();
+  void NoAdsSubscriptionClicked();
+  void GoldMembershipSubClicked();
+  void OnStarterPackClicked();
+  void OnProgressionComboPackClicked();
+  void DisplayNoAdsBtn(bool isShow);
+  void DisplayNoAdsSubscriptionBtn(bool isShow);
+  void DisplayGoldMembershipSubBtn(bool isShow);
+  void UpdateSubscriptionPackSlider();
+  // The training room's after-level-up check: the pack's popup, then finish; nothing otherwise.
+  void ShowProgressionPackIntro(IAPItem iapItem, std::function<void()> finish);
+  static bool IsStarterPackAvailable();
+  static bool IsEpicPackAvailable();
+  static bool IsLegendaryPackAvailable();
+  static bool IsProgressionPackSale();
+  static TimeSpan GetTimeRemainingProgressionPackSale();
+  // "hh:mm:ss" of the time left (whole hours, so 30 hours read 30); unchanged once it has run out.
+  static void UpdateTimeCountdownProgressionPacksSale(engine::Text* text);
+  static void UpdateTimeCountdownStarterPack(engine::Text* text);
+
   static MainMenu* Instance() { return s_instance; }
 
   MenuTabRoute currentOpenRoute = MenuTabRoute::Home;
@@ -228,6 +262,11 @@ class MainMenu : public Menu {
   engine::Routine C_CatBuffEventTracking();
   engine::Routine C_ShowCatOfferAfterTrial();
   engine::RoutineId _catBuffCheckEvent;
+  void StartPurchaseOffers();
+  void UpdatePurchaseOffers(float dt);
+  void UpdateActiveStarterPack(float dt);
+  void UpdateActiveProgressionPackComboSale(float dt);
+  void ShowSubscriptionIntroPopupIfNeeded();
   bool x2PromotionOff_ = false;
   engine::Routine C_HomeSelect();
   engine::Routine C_CheckOfflineEarningReward();

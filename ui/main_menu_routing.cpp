@@ -106,6 +106,7 @@ void MainMenu::LoadingStartGame() {
   StartOffers();
   StartPetOffer();
   CheckEquipmentNotification();
+  StartPurchaseOffers();
   if (homeSelectRoutine_.Valid()) StopRoutine(homeSelectRoutine_);
   homeSelectRoutine_ = StartRoutine(C_HomeSelect());
   loadingStartGameDone_ = true;

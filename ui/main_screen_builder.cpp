@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <tuple>
 
 #include "engine/engine.h"
 #include "ads/teaser_helper.h"
@@ -13,7 +14,9 @@
 #include "ui/main_menu.h"
 #include "ui/menu_manager.h"
 #include "ui/menu_tab_btn_ui_handler.h"
+#include "shop/offer_popup_templates.h"
 #include "ui/char_profile_popup.h"
+#include "ui/combo_icon_behavior.h"
 #include "ui/edit_name_popup_menu.h"
 #include "ui/feedback_popup_menu.h"
 #include "ui/rating_popup_menu.h"
@@ -162,6 +165,40 @@ void BuildOfferButtons(GameObject* screenObject, MainMenu* screen) {
     if (MainMenu* m = ref.Get()) m->CatRWAdsClicked();
   });
   AddClickSound(*pet);
+  // The store's offer icons: two carousels, each a strip of icons with a dot per icon.
+  auto carousel = [&](const char* name) {
+    GameObject* root = Child(offers, name);
+    engine::RectOf(*root);
+    auto* view = root->AddComponent<engine::ScrollRect>();
+    view->vertical = false;
+    GameObject* content = Child(root, "Content");
+    view->content = &engine::RectOf(*content);
+    auto* combo = root->AddComponent<ComboIconBehavior>();
+    combo->scrollRect = view;
+    combo->isCanDraggable = true;
+    GameObject* dots = Child(root, "Dots");
+    return std::tuple{combo, content, dots};
+  };
+  auto icon = [&](ComboIconBehavior* combo, GameObject* content, GameObject* dots, const char* name,
+                  void (MainMenu::*click)()) {
+    GameObject* go = clickable(content, name, click);
+    engine::RectOf(*go);
+    GameObject* dot = Child(dots, (std::string(name) + "Dot").c_str(), false);
+    combo->items.push_back({go, &engine::RectOf(*dot), 0});
+    return go;
+  };
+  auto [subscriptions, subContent, subDots] = carousel("SubscriptionCarousel");
+  screen->_subComboIconBehavior = subscriptions;
+  screen->noAds = icon(subscriptions, subContent, subDots, "BtnNoAds", &MainMenu::NoAdsClicked);
+  screen->noAdsSub = icon(subscriptions, subContent, subDots, "BtnNoAdsSubscription", &MainMenu::NoAdsSubscriptionClicked);
+  screen->goldMembershipSub = icon(subscriptions, subContent, subDots, "BtnGoldMembership", &MainMenu::GoldMembershipSubClicked);
+  auto [exclusive, exContent, exDots] = carousel("ExclusiveCarousel");
+  screen->_exclusiveComboIconBehavior = exclusive;
+  screen->_starterPackContainer = icon(exclusive, exContent, exDots, "BtnStarterPack", &MainMenu::OnStarterPackClicked);
+  screen->_starterPackRemaining = text(screen->_starterPackContainer.Get(), "StarterPackRemaining");
+  screen->_progressionComboPackContainer =
+      icon(exclusive, exContent, exDots, "BtnProgressionComboPack", &MainMenu::OnProgressionComboPackClicked);
+  screen->_progressionComboPackRemaining = text(screen->_progressionComboPackContainer.Get(), "ProgressionComboPackRemaining");
 }
 
 }  // namespace
@@ -260,6 +297,7 @@ void BuildMainScreenFrame(GameObject* canvas) {
 
     // One rewarded popup per main-screen offer, shown briefly when its reward is granted.
     shell_popups::RegisterTemplates(engine);
+    offer_popups::RegisterTemplates(engine);
     for (OFFER_TYPE offer : {OFFER_TYPE::random, OFFER_TYPE::x2, OFFER_TYPE::auto_tap, OFFER_TYPE::offline_earning}) {
       GameObject* popup = engine.resources().Instantiate(shell_popups::kRewarded, &hub->PopupTransform()->gameObject());
       if (!popup) continue;

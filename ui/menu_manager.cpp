@@ -62,11 +62,6 @@ void MenuManager::InitFullScreenMenuPopups() {
   InitMiniGamesPopup();
 }
 
-void MenuManager::DisplayGoldMembershipSubDailyReward(std::function<void()> finish) {
-  // The gold membership's daily reward comes with the purchase handlers; the chain goes on.
-  if (finish) finish();
-}
-
 void MenuManager::LateUpdate() {
   if (_visibleGroup) ApplyVisibleGroup();
   // An alert closed some other way than its answers (HideAllPopup) ends its turn.

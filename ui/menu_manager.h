@@ -376,6 +376,14 @@ class MenuManager : public Singleton<MenuManager> {
   void DisplayNoAdsSubscriptionPopup(int useCase, IAPImpressionSource source, IAPImpressionPosition position,
                                      std::function<void()> callback);
   void CloseNoAdsSubscriptionPopupOpen(int useCase);
+  bool IsNoAdsSubscriptionPopupOpen(int useCase);
+  // The second offer at the start of play: the starter pack in turn with the no-ads offers.
+  void CheckShowSecondOfferPopup(std::function<void()> onBack);
+  void HideStarterPack();
+  void HideProgressionPackPopup();
+  void HideProgressionComboPackPopup();
+  // Where and when the open offer popup that sells the item was shown; false when none is open.
+  bool OfferImpressionOf(IAPItem item, IAPImpressionSource& source, IAPImpressionPosition& position) const;
   void DisplayGoldMembershipPopup(ShowSubscriptionBannerState useCase, IAPImpressionSource source,
                                   IAPImpressionPosition position, std::function<void()> callback);
   void HideGoldMembershipPopup();
@@ -494,5 +502,14 @@ class MenuManager : public Singleton<MenuManager> {
 
   int freeTicketRefreshes_ = 0;
   engine::Ref<OfflineEarningPopup> offlineEarningPopup_;
+  engine::Ref<PopupMenu> goldSubDailyRewardPopup_;
+  // Where the remove-ads popup stood when it opened: its reward flights start there.
+  engine::Vec3 noAdsPopupWorldPosition_{};
+  // The one pending carousel refresh after a no-ads button check.
+  engine::RoutineId comboIconCheck_;
+  engine::Routine C_DelayToCheckComboIconSub();
+  // An offer popup of its class from its slot (loaded once); nullptr, with a log line, otherwise.
+  template <typename T>
+  T* LoadOfferPopup(engine::Ref<PopupMenu>& slot, const char* name);
   int hintShows_ = 0;
 };

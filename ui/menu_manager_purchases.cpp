@@ -39,12 +39,14 @@ bool Contains(const std::vector<IAPItem>& items, IAPItem item) {
 
 GameAnalyticsManager* Analytics() { return GameAnalyticsManager::Instance(); }
 
-// The purchase event: from the shop with its source; from an offer popup only once the popup
-// hands its impression over (not yet), so it is left out there.
+// The purchase event: from the shop with its source, from an offer popup with where and when
+// that popup was shown.
 void PurchaseEvent(IAPItem item, const std::string& orderId, bool isOnShop, bool isFreeTrial = false) {
-  if (!isOnShop) return;
-  if (auto* a = Analytics())
-    a->EventPurchaseCompletedNew(item, orderId, IAPImpressionSource::shop, IAPImpressionPosition::none, isFreeTrial);
+  IAPImpressionSource source = IAPImpressionSource::shop;
+  IAPImpressionPosition position = IAPImpressionPosition::none;
+  const MenuManager* hub = MenuManager::Instance();
+  if (!isOnShop && !(hub && hub->OfferImpressionOf(item, source, position))) return;
+  if (auto* a = Analytics()) a->EventPurchaseCompletedNew(item, orderId, source, position, isFreeTrial);
 }
 
 void HideBanner() {
@@ -431,11 +433,6 @@ void MenuManager::CheckShowSubscriptionRenewalRewardPopup(std::function<void()> 
     return;
   }
   if (finish) finish();
-}
-
-void MenuManager::DisplaySubscriptionRenewalReward(SubscriptionReceiveSkipTicketPosition, std::function<void()> finish) {
-  // The popup pays its own reward; without its template the continuation still runs.
-  if (!ShowSimplePopup(subscriptionRenewalRewardPopup, "SubscriptionRenewalRewardPopup", true) && finish) finish();
 }
 
 void MenuManager::ShowSubscriptionInfoPopup() {
