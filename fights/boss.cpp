@@ -283,25 +283,8 @@ void Boss::PlayResult(bool isWin, std::function<void()> finish) {
         }, false);
       }
     });
-    if (Dataset->CoinReward > 0) {
-      // Valued now, counted when the icon lands (or by the result step when it is still flying).
-      const int reward = Dataset->CoinReward;
-      pendingCoins_ += reward;
-      const int fight = fightSerial_;
-      const int attempt = attemptSerial_;
-      auto land = [self, fight, attempt, reward] {
-        if (!self || self->fightSerial_ != fight || self->attemptSerial_ != attempt || self->pendingCoins_ < reward) return;
-        self->pendingCoins_ -= reward;
-        self->SetCoinReward(self->CoinReward() + reward);
-      };
-      FightingPopupMenu* hud = m_fightingPopup.Get();
-      GamePoolingManager* pool = GamePoolingManager::Instance();
-      if (pool && hud && hud->Coin())
-        pool->AddCoinEffect(GetFXTransform(Target.GO ? &Target.GO->transform() : nullptr),
-                            hud->Coin()->gameObject().transform().position(), land);
-      else
-        land();
-    }
+    // Valued now, counted when the icon lands (or by the result step when it is still flying).
+    FlyCoins(Dataset->CoinReward, GetFXTransform(Target.GO ? &Target.GO->transform() : nullptr));
   } else if (engine::Animator* animator = Target.Animator.Get()) {
     animator->SetBool("isWin", true);
     animator->SetBool("isLose", false);

@@ -11,6 +11,7 @@
 
 engine::Color ColorGradient::Evaluate(float t) const {
   const float k = engine::mathf::Clamp01(t);
+  if (k >= 1) return end;
   return {engine::mathf::Lerp(start.r, end.r, k), engine::mathf::Lerp(start.g, end.g, k),
           engine::mathf::Lerp(start.b, end.b, k), engine::mathf::Lerp(start.a, end.a, k)};
 }

@@ -326,13 +326,7 @@ void _Minigame::HealthClicked() {
   if (state && analytics && state->Progress == 1 && state->PassedTutorialBossesCount == 1 &&
       !state->IsTutorialFinished(NewTutorialName::Prologue) && state->IsFinishFTUEStep(14))
     analytics->FTUE_Events(16);
-  if (analytics) analytics->MinigameBooster(Lower(Id), "Health");
-  GameAdsManager* ads = GameAdsManager::Instance();
-  if (!ads) return;
-  engine::Ref<_Minigame> self(this);
-  const int fight = fightSerial_;
-  ads->ShowRewardedVideo([self, fight] {
-    if (!self || self->fightSerial_ != fight) return;
+  RequestBooster("Health", [](_Minigame* self) {
     self->Me.Remaining = HealthBoosted(self->Me.Remaining, self->playerHP_, SubmainBoost(true));
     if (FightingPopupMenu* hud = self->m_fightingPopup.Get()) {
       hud->UpdateMeHP(ShownHP(self->Me.Remaining), false);
@@ -343,7 +337,7 @@ void _Minigame::HealthClicked() {
       face->SetFaceBehaviourBaseOnHp(self->PlayerHPPercentage());
     if (Booster* booster = self->m_booster.Get()) booster->ShowHealth(false);
     if (GameRoomManager* room = GameRoomManager::Instance()) room->PlayHealthBooster(HEALTH_BOOSTER, 2);
-  }, nullptr);
+  });
 }
 
 void _Minigame::DamageClicked() {
@@ -358,17 +352,23 @@ void _Minigame::DamageClicked() {
         analytics->FTUE_Events(15);
     }
   }
-  if (analytics) analytics->MinigameBooster(Lower(Id), "Damage");
-  GameAdsManager* ads = GameAdsManager::Instance();
-  if (!ads) return;
-  engine::Ref<_Minigame> self(this);
-  const int fight = fightSerial_;
-  ads->ShowRewardedVideo([self, fight] {
-    if (!self || self->fightSerial_ != fight) return;
+  RequestBooster("Damage", [](_Minigame* self) {
     self->Me.Damage.y += self->Me.Damage.y * static_cast<float>(SubmainBoost(false)) / 100.0f;
     self->TimingText(self->Me.Damage.y);
     if (Booster* booster = self->m_booster.Get()) booster->ShowDamage(false);
     if (GameRoomManager* room = GameRoomManager::Instance()) room->PlayDamageBooster(DAMAGE_BOOSTER, 2);
+  });
+}
+
+void _Minigame::RequestBooster(const char* type, std::function<void(_Minigame*)> apply) {
+  if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) analytics->MinigameBooster(Lower(Id), type);
+  GameAdsManager* ads = GameAdsManager::Instance();
+  if (!ads) return;
+  engine::Ref<_Minigame> self(this);
+  const int fight = fightSerial_;
+  // An ad without reward changes nothing.
+  ads->ShowRewardedVideo([self, fight, apply = std::move(apply)] {
+    if (self && self->fightSerial_ == fight) apply(self.Get());
   }, nullptr);
 }
 
@@ -430,23 +430,7 @@ void _Minigame::DamageCheckLive(engine::Vec3 hitPosition) {
   if (IsMe) {
     if (hud) hud->SetTarget("", shown, TargetHPPercentage());
     // The blow's coins are valued now and added when their icon lands.
-    const int coins = CoinsPerBlow(Dataset->CoinRandom, Me.Percentage, Hit.HitCount);
-    if (coins > 0) {
-      pendingCoins_ += coins;
-      engine::Ref<_Minigame> self(this);
-      const int fight = fightSerial_;
-      const int attempt = attemptSerial_;
-      auto land = [self, fight, attempt, coins] {
-        if (!self || self->fightSerial_ != fight || self->attemptSerial_ != attempt || self->pendingCoins_ < coins) return;
-        self->pendingCoins_ -= coins;
-        self->SetCoinReward(self->_coinReward + coins);
-      };
-      engine::RectTransform* icon = hud ? hud->Coin() : nullptr;
-      if (pool && icon)
-        pool->AddCoinEffect(hitPosition, icon->gameObject().transform().position(), land);
-      else
-        land();
-    }
+    FlyCoins(CoinsPerBlow(Dataset->CoinRandom, Me.Percentage, Hit.HitCount), hitPosition);
   } else {
     if (hud) hud->SetMe("", shown, PlayerHPPercentage());
     if (CharacterFaceHandler* face = Me.CharFaceHandler.Get()) face->SetFaceBehaviourBaseOnHp(PlayerHPPercentage());
@@ -454,6 +438,26 @@ void _Minigame::DamageCheckLive(engine::Vec3 hitPosition) {
   if (pool) pool->AddHitDamageEffect(std::to_string(static_cast<int>(share)), hitPosition);
   if (CharacterFaceHandler* face = Me.CharFaceHandler.Get()) face->SetHitFace();
   if (hud) hud->SetHited(!IsMe);
+}
+
+void _Minigame::FlyCoins(int coins, engine::Vec3 from) {
+  if (coins <= 0) return;
+  pendingCoins_ += coins;
+  engine::Ref<_Minigame> self(this);
+  const int fight = fightSerial_;
+  const int attempt = attemptSerial_;
+  auto land = [self, fight, attempt, coins] {
+    if (!self || self->fightSerial_ != fight || self->attemptSerial_ != attempt || self->pendingCoins_ < coins) return;
+    self->pendingCoins_ -= coins;
+    self->SetCoinReward(self->_coinReward + coins);
+  };
+  FightingPopupMenu* hud = m_fightingPopup.Get();
+  engine::RectTransform* icon = hud ? hud->Coin() : nullptr;
+  GamePoolingManager* pool = GamePoolingManager::Instance();
+  if (pool && icon)
+    pool->AddCoinEffect(from, icon->gameObject().transform().position(), land);
+  else
+    land();
 }
 
 bool _Minigame::EndAttack() {

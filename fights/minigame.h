@@ -195,6 +195,10 @@ class _Minigame : public engine::Component {
   void After(float delay, std::function<void()> action, bool sameAttempt = true);
   void SetRating(ReviewMinigameType type);
   void MoveHome(TurnBase& fighter);
+  // Coins valued now, counted when their icon lands on the HUD (or by the result step).
+  void FlyCoins(int coins, engine::Vec3 from);
+  // Logs the booster, requests its rewarded ad and applies it when the ad pays.
+  void RequestBooster(const char* type, std::function<void(_Minigame*)> apply);
   void Approach(bool isMe);
 
   engine::Routine Moving();
