@@ -326,7 +326,14 @@ engine::Routine _Minigame::Moving() {
 void _Minigame::Update() {
   if (!IsPlayerUpdateLookingDir && !IsTargetUpdateLookingDir) return;
   const float step = stepMove * engine::Time::deltaTime() * (isMoveLeft ? -1.0f : 1.0f);
-  auto slide = [step](engine::Transform& t) {
+  engine::GameObject* looking = lookingTarget.Get();
+  auto slide = [step, looking](engine::Transform& t) {
+    // Face the point both circle round (about the vertical), then step sideways.
+    if (looking) {
+      const engine::Vec3 to = looking->transform().position() - t.position();
+      if (to.x != 0 || to.z != 0)
+        t.SetRotation(engine::Quat::Euler({0, std::atan2(to.x, to.z) * 57.29578f, 0}));
+    }
     t.SetLocalPosition(t.localPosition() + t.localRotation().Rotate({1, 0, 0}) * step);
   };
   if (IsPlayerUpdateLookingDir)

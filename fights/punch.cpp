@@ -15,6 +15,7 @@ bool Punch::Init(int id, engine::GameObject* area, engine::Animator* characterAn
   Dataset = std::make_shared<PunchDataSet>(*row);
   InitFight(area, characterAnimator, charFaceHandler, isTakeControlShowFightingPopup, isPlayerIntro);
   PunchSetup();
+  InitPlayableDirector();
   return true;
 }
 

@@ -147,6 +147,40 @@ TEST_F(FightFlowTest, AFightAbandonedInTheMiddleOfAnAttackStartsAgainAtFullHP) {
   EXPECT_EQ(State().Progress, 4);
 }
 
+TEST_F(FightFlowTest, ABossAttackTappedWhileCirclingWaitsForTheCycleAndShakesHarderFromTheFourthBlow) {
+  SetLevel(11);
+  _Minigame* fight = EnterGate();
+  ASSERT_NE(fight, nullptr);
+  for (int i = 0; i < 40 && !fight->Me.Ready; ++i) driver_->RunFrames(15);
+  // A tap in the cycle's 2 s pause: the attack starts after the click delay.
+  ASSERT_FALSE(fight->IsPlayerUpdateLookingDir);
+  Run("fight aim 0");
+  Run("tap");
+  driver_->RunFrames(33);
+  EXPECT_TRUE(fight->AttackRunning());
+  // The blows shake the player's camera: 5 for the first three, 15 from the fourth.
+  std::vector<float> amplitudes;
+  for (int i = 0; i < 200 && fight->AttackRunning(); ++i) {
+    const int before = fight->Hit.Current;
+    driver_->RunFrames(1);
+    if (fight->Hit.Current != before) amplitudes.push_back(fight->Me.NoisePerlin->noise.amplitudeGain);
+  }
+  EXPECT_EQ(amplitudes, (std::vector<float>{5, 5, 5, 15, 15}));
+  // The boss answers; then the player's next turn, tapped while the player circles.
+  for (int i = 0; i < 2000 && !(fight->Me.Ready && fight->IsPlayerUpdateLookingDir); ++i) driver_->RunFrames(1);
+  ASSERT_TRUE(fight->Me.Ready && fight->IsPlayerUpdateLookingDir) << "no circling cycle began";
+  Run("tap");
+  int waited = 0;
+  while (!fight->AttackRunning() && waited < 300) {
+    driver_->RunFrames(1);
+    ++waited;
+  }
+  // The cycle's remaining steps (at most 1.7 s) and then the click delay.
+  EXPECT_GT(waited, 30);
+  EXPECT_LE(waited, 60 * 2 + 40);
+  EXPECT_FALSE(fight->IsPlayerUpdateLookingDir);
+}
+
 // ---- The HUD ----
 
 TEST(FightHud, CounterWordsBarsAndAvatars) {
