@@ -12,6 +12,7 @@
 #include "fights/punch.h"
 #include "room/level_up_fixture.h"
 #include "support/error_line_guard.h"
+#include "ui/lose_popup_v2.h"
 
 namespace {
 
@@ -179,6 +180,44 @@ TEST_F(FightFlowTest, ABossAttackTappedWhileCirclingWaitsForTheCycleAndShakesHar
   EXPECT_GT(waited, 30);
   EXPECT_LE(waited, 60 * 2 + 40);
   EXPECT_FALSE(fight->IsPlayerUpdateLookingDir);
+}
+
+TEST_F(FightFlowTest, ASecondLossOfTheSameBossOffersOnlyHomeAndAbandonsTheFight) {
+  SetLevel(11);
+  // The shipped boss cannot beat the player; this one strikes hard enough to.
+  std::shared_ptr<BossDataSet> shared;
+  for (const auto& row : MinigameDatabase::Bosses())
+    if (row && row->ID == Row(11)->Minigame->ID) shared = row;
+  ASSERT_NE(shared, nullptr);
+  const engine::Vec2 damage = shared->TargetDamage;
+  shared->TargetDamage = {1000, 1000};
+  _Minigame* fight = EnterGate();
+  shared->TargetDamage = damage;
+  ASSERT_NE(fight, nullptr);
+  auto loseOnce = [&] {
+    for (int i = 0; i < 400 && !ResultPopup("LosePopup") && !ActivePopup<LosePopupV2>(); ++i) {
+      if (fight->Me.Ready) {
+        Run("fight aim 40");
+        Run("tap");
+      }
+      driver_->RunFrames(15);
+    }
+  };
+  loseOnce();
+  ASSERT_NE(ResultPopup("LosePopup"), nullptr) << Screen();
+  EXPECT_EQ(fight->bossFailCount, 1);
+  Run("click NoThanks");
+  loseOnce();
+  EXPECT_EQ(fight->bossFailCount, 2);
+  LosePopupV2* second = ActivePopup<LosePopupV2>();
+  ASSERT_NE(second, nullptr) << Screen();
+  driver_->RunFrames(60);  // its input guard
+  Run("click BackHome");
+  driver_->RunFrames(60);
+  EXPECT_EQ(RunningFight(), nullptr);
+  EXPECT_FALSE(Room()->IsLevelUpInProgress());
+  EXPECT_EQ(Room()->CurrentExercise(), Exercise::Training);
+  EXPECT_EQ(State().Progress, 11);
 }
 
 // ---- The HUD ----
