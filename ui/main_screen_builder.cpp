@@ -1,5 +1,7 @@
 #include "ui/main_screen_builder.h"
 
+#include "fights/fight_scene_builder.h"
+
 #include <array>
 #include <string>
 #include <tuple>
@@ -337,5 +339,11 @@ void BuildMainScreenFrame(GameObject* canvas) {
     if (GameObject* popups = FindChild(canvas, "Popups")) lock->transform().SetSiblingIndex(popups->transform().GetSiblingIndex());
     lock->SetActive(false);
     hub->m_lockScreen = lock;
+
+    // The fight panels lie over the lock screen, under the popups.
+    GameObject* fights = GameObject::Create("Fights", canvas);
+    engine::RectOf(*fights).Stretch();
+    if (GameObject* popups = FindChild(canvas, "Popups")) fights->transform().SetSiblingIndex(popups->transform().GetSiblingIndex());
+    fight_scene::BuildFightPanels(*hub, *fights);
   }
 }
