@@ -633,6 +633,10 @@ void GameRoomManager::UpdateAccessoryEquipmentCam() {
   if (CharacterManager* character = CharacterManager::Instance()) character->UpdateAccessoryEquipmentCam();
 }
 
+void GameRoomManager::ActiveEquipment3DAvatar(bool isActive) {
+  if (CharacterManager* character = CharacterManager::Instance()) character->ActiveEquipment3DAvatar(isActive);
+}
+
 void GameRoomManager::UpdateCharacterBodyModelSkin(BodyAvatarType type) {
   shownBodyType_ = type;
   if (CharacterManager* character = CharacterManager::Instance()) character->UpdateCharacterBodyModelSkin(type);

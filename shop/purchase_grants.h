@@ -12,10 +12,6 @@ class GameAdsManager;
 // ad policy runs.
 const GameAdsManager& PurchaseOfferValues();
 
-// The VIP ticket's add-on (its manager's "config_vipTicket_reward" defaults).
-inline constexpr int kVipTicketAddOnCoin = 500;
-inline constexpr int kVipTicketAddOnInstantMoneySecond = 3600;
-
 class PurchaseGrants {
  public:
   // The item can be granted now (the state, the hub and, for a shop pack, its catalogue item exist).

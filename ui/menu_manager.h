@@ -39,6 +39,11 @@ class UnderTopAndFooterView;
 class CheckFreeAdsUI;
 struct SurveyQuestion;
 class SubmainLevelupPopup;
+class EquipmentDataSet;
+class EquipmentItem;
+class EquipmentItemProperty;
+class EquipmentUnlockItemPopup;
+class EquipmentPopup;
 
 class MenuManager : public Singleton<MenuManager> {
  public:
@@ -261,8 +266,27 @@ class MenuManager : public Singleton<MenuManager> {
   void DisplayEquipmentPopup();
   void HideEquipment();
   bool IsEquipmentOpen() const;
-  void OpenEquipmentTab() {}
-  void OpenOutfitTab() {}
+  void SelectEquipmentPopupTab(int index);
+  void OpenEquipmentTab() { SelectEquipmentPopupTab(0); }
+  void OpenOutfitTab() { SelectEquipmentPopupTab(1); }
+  void ManualSelectOutfitItem(int index);
+  void EnableEquipmentPopupGridLayout(bool isEnable);
+  void CheckBuyItemTutorial(bool isInTutorial);
+  void CheckUpgradeItemTutorial(bool isInTutorial);
+  // The player's record of the item selected on the equipment screen; nullptr without one.
+  EquipmentItemProperty* GetEquipmentSelecting();
+  // The single-item upgrade and equip view ("EquipmentUpgradePopup").
+  void DisplayEquipmentUpgradePopup(const EquipmentDataSet& itemSet, EquipmentItem* equipmentItem, bool isFirstTimeOpen);
+  void HideUpgradeItemEquipToolButton();
+  // The gym-bag opening for a new item: loaded once under the popup layer, in front on later
+  // uses. The two sums (percent) are the room's before the item; its card counts up from them.
+  void DisplayEquipmentUnlockPopup(const EquipmentDataSet& itemSet, float oldTotalIncomeVal, float oldTotalSpeedVal);
+  // The diamond offer shown when diamonds are short ("EquipmentOfferBuyCoin"); without it the
+  // completion runs at once.
+  void DisplayEquipmentOfferCoin(IAPImpressionSource source, IAPImpressionPosition position,
+                                 std::function<void()> completion);
+  // The gym-bag opening's item card, from its first opening on.
+  engine::Ref<EquipmentUnlockItemPopup> EquimentNewItemPopup;
   // The battle pass's variant follows the minigame host's event switch, read on every call.
   void InitBattlePass(std::function<void()> finish = nullptr);
   void DisplayBattlePass();
@@ -488,7 +512,9 @@ class MenuManager : public Singleton<MenuManager> {
   // The feature popups, each created on first use.
   engine::Ref<PopupMenu> shopPopup, equipmentPopup, battlePassPopup, battlePassEventPopup, miniGamesPopup,
       battlePassIntroPopup, leaderBoardPopup, leaderBoardMainPopup, newLeaguePopup, editNamePopup, selectFlagPopup,
-      charProfilePopup, ratingPopup, feedbackPopup, statusDLCPopup, cheatPopup, surveyPopup, submainLevelUpPopup;
+      charProfilePopup, ratingPopup, feedbackPopup, statusDLCPopup, cheatPopup, surveyPopup, submainLevelUpPopup,
+      equipmentPackagePopup, equipmentOfferCoinPopup, equipmentUpgradePopup;
+  ::EquipmentPopup* EquipmentScreen() const;
   engine::Ref<SettingMenu> settingPopup;
   engine::Ref<PopupMenu> levelUpPopup, dailyRewardPopup, newItemPopup, winVSPopup, getRewardPopup, getRewardEventPopup,
       winPopup, losePopup, losePopupV2, loseEventPopup, miniGameWinPopup, vsPopup;

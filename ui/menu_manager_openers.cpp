@@ -8,6 +8,10 @@
 #include "engine/json_parse.h"
 #include "core/network_utils.h"
 #include "fights/game_mini_manager.h"
+#include "progression/equipment_manager.h"
+#include "progression/equipment_package_popup.h"
+#include "progression/equipment_popup.h"
+#include "progression/equipment_upgrade_popup.h"
 #include "room/game_room_manager.h"
 #include "room/head_menu.h"
 #include "room/head_menu_shop.h"
@@ -112,10 +116,16 @@ bool MenuManager::IsShopOpen() const {
 
 // ---- Equipment -----------------------------------------------------------------------------------
 
-void MenuManager::InitEquipmentPopup(bool) {
+void MenuManager::InitEquipmentPopup(bool isNeedToActiveCam) {
   const bool created = !equipmentPopup;
   PopupMenu* popup = LoadPopupOnce(equipmentPopup, "EquipmentPopup", PopupUnderTopFooterTransform());
-  if (popup && created) SubscribeTabPopupClose(popup);
+  if (!popup) return;
+  if (created) {
+    SubscribeTabPopupClose(popup);
+    if (EquipmentManager* rules = EquipmentManager::Instance()) rules->EquipmentPopup = EquipmentScreen();
+  }
+  InitLoadingPopup();
+  if (EquipmentPopup* screen = EquipmentScreen()) screen->Set(isNeedToActiveCam);
 }
 
 void MenuManager::DisplayEquipmentPopup() {
@@ -123,8 +133,68 @@ void MenuManager::DisplayEquipmentPopup() {
   if (PopupMenu* popup = equipmentPopup.Get()) popup->MoveOnscreen(false);
 }
 
+EquipmentPopup* MenuManager::EquipmentScreen() const { return dynamic_cast<EquipmentPopup*>(equipmentPopup.Get()); }
+
+void MenuManager::SelectEquipmentPopupTab(int index) {
+  if (EquipmentPopup* screen = EquipmentScreen()) screen->SelectPopupActive(index);
+}
+
+void MenuManager::ManualSelectOutfitItem(int index) {
+  if (EquipmentPopup* screen = EquipmentScreen()) screen->ManualSelectOutfitItem(index);
+}
+
+void MenuManager::EnableEquipmentPopupGridLayout(bool isEnable) {
+  if (EquipmentPopup* screen = EquipmentScreen()) screen->EnableContentGridLayout(isEnable);
+}
+
+void MenuManager::CheckBuyItemTutorial(bool isInTutorial) {
+  if (EquipmentPopup* screen = EquipmentScreen()) screen->CheckTutorial(isInTutorial);
+}
+
+void MenuManager::CheckUpgradeItemTutorial(bool isInTutorial) {
+  if (EquipmentPopup* screen = EquipmentScreen()) screen->CheckUpgradeTutorial(isInTutorial);
+}
+
+EquipmentItemProperty* MenuManager::GetEquipmentSelecting() {
+  const EquipmentPopup* screen = EquipmentScreen();
+  GameState* state = GameManager::CurrentState();
+  return screen && state ? state->GetEquipmentItem(screen->SelectingEquipmentItemIndex) : nullptr;
+}
+
+void MenuManager::DisplayEquipmentUpgradePopup(const EquipmentDataSet& itemSet, EquipmentItem* equipmentItem,
+                                               bool isFirstTimeOpen) {
+  const bool existed = static_cast<bool>(equipmentUpgradePopup);
+  auto* popup = dynamic_cast<EquipmentUpgradePopup*>(LoadPopupOnce(equipmentUpgradePopup, "EquipmentUpgradePopup", PopupTransform()));
+  if (!popup) return;
+  if (existed) popup->transform().SetAsLastSibling();
+  InitLoadingPopup();
+  popup->MoveOnscreen(false);
+  popup->Set(itemSet, equipmentItem, isFirstTimeOpen);
+}
+
+void MenuManager::HideUpgradeItemEquipToolButton() {
+  if (auto* popup = dynamic_cast<EquipmentUpgradePopup*>(equipmentUpgradePopup.Get())) popup->HideEquipToolBtn();
+}
+
 void MenuManager::HideEquipment() {
-  if (PopupMenu* popup = equipmentPopup.Get()) popup->OnBack();
+  PopupMenu* popup = equipmentPopup.Get();
+  if (!popup) return;
+  popup->OnBack();
+  if (GameRoomManager* room = GameRoomManager::Instance()) room->ActiveEquipment3DAvatar(false);
+}
+
+void MenuManager::DisplayEquipmentUnlockPopup(const EquipmentDataSet& itemSet, float oldTotalIncomeVal,
+                                              float oldTotalSpeedVal) {
+  const bool existed = static_cast<bool>(equipmentPackagePopup);
+  auto* popup = dynamic_cast<EquipmentPackagePopup*>(LoadPopupOnce(equipmentPackagePopup, "EquipmentPackagePopup", PopupTransform()));
+  if (!popup) return;
+  if (existed) popup->transform().SetAsLastSibling();
+  popup->Set(itemSet, oldTotalIncomeVal, oldTotalSpeedVal, PopupTransform());
+}
+
+void MenuManager::DisplayEquipmentOfferCoin(IAPImpressionSource, IAPImpressionPosition, std::function<void()> completion) {
+  // The offer's view is the shop's; until it is there the diamonds-short press only logs.
+  if (!ShowSimplePopup(equipmentOfferCoinPopup, "EquipmentOfferBuyCoin", true) && completion) completion();
 }
 
 bool MenuManager::IsEquipmentOpen() const { return IsLive(equipmentPopup.Get()); }

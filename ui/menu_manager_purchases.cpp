@@ -9,6 +9,7 @@
 #include "core/game_state.h"
 #include "core/once.h"
 #include "core/outfit_database.h"
+#include "progression/vip_ticket_manager.h"
 #include "engine/log.h"
 #include "room/game_room_manager.h"
 #include "room/pet_patrol_handler.h"
@@ -272,13 +273,7 @@ bool MenuManager::GrantPurchase(IAPItem item, engine::Vec3 pos, bool isOnShop, i
       HideBanner();
       return true;
     case IAPItem::IAP_VIP_TICKET:
-      state->AddCoin(kVipTicketAddOnCoin);
-      // The VIP ticket's money counts as experience, unlike the other grants.
-      state->AddMoney(state->TotalMoneyPerSecond() * kVipTicketAddOnInstantMoneySecond, true, true);
-      if (auto* a = Analytics()) {
-        a->EventMoneyReceive(MoneyReceivePosition::vip_ticket, state->TotalMoneyPerSecond() * kVipTicketAddOnInstantMoneySecond);
-        a->EventCoinReceive(CoinReceivePosition::vip_ticket_purchase, kVipTicketAddOnCoin);
-      }
+      if (VipTicketManager* vip = VipTicketManager::Instance()) vip->VipTicketAddOn();
       DisplayMoneyRewardEffect(nullptr);
       PurchaseEvent(item, orderId, isOnShop);
       notice(PurchasedPopupType::VipTicket, "", callBack);
