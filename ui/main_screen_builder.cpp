@@ -7,6 +7,7 @@
 #include "engine/ui/ui.h"
 #include "ui/game_pooling_manager.h"
 #include "ui/main_menu.h"
+#include "ui/main_screen_daily_builder.h"
 #include "ui/menu_manager.h"
 #include "ui/menu_tab_btn_ui_handler.h"
 #include "ui/char_profile_popup.h"
@@ -146,6 +147,7 @@ void BuildMainScreenFrame(GameObject* canvas) {
   }
   GameObject* screenObject = &screen->gameObject();
   BuildOfferButtons(screenObject, screen);
+  BuildMainScreenDailyCells(screenObject, screen);
   auto* frame = screenObject->AddComponent<TopAndFooterView>();
   screen->topAndFooterView = frame;
 
