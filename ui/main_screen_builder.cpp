@@ -147,7 +147,6 @@ void BuildMainScreenFrame(GameObject* canvas) {
   }
   GameObject* screenObject = &screen->gameObject();
   BuildOfferButtons(screenObject, screen);
-  BuildMainScreenDailyCells(screenObject, screen);
   auto* frame = screenObject->AddComponent<TopAndFooterView>();
   screen->topAndFooterView = frame;
 
@@ -174,6 +173,7 @@ void BuildMainScreenFrame(GameObject* canvas) {
       {"BtnMiniGames", "MiniGames", MenuTabRoute::MiniGames},
   }};
   for (const auto& [name, label, route] : tabs) screen->tabMenuButtons.push_back(BuildTabButton(footer, name, label, route));
+  BuildMainScreenDailyCells(screenObject, screen);
 
   GameObject* banner = GameObject::Create("BannerStrip", bottom);
   frame->adsBanner = &engine::RectOf(*banner);

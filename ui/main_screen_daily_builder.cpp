@@ -1,12 +1,14 @@
 #include "ui/main_screen_daily_builder.h"
 
 #include <string>
+#include <tuple>
 
 #include "engine/animation_clip.h"
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
 #include "progression/daily_reward_popup.h"
 #include "ui/main_menu.h"
+#include "ui/menu_tab_btn_ui_handler.h"
 #include "ui/sound_handler.h"
 
 namespace {
@@ -62,15 +64,16 @@ void BuildMainScreenDailyCells(GameObject* screenObject, MainMenu* screen) {
   screen->dailyMissionRewardDiamond = Label(cell, "MissionReward");
   screen->cellArrow = Child(cell, "Arrow");
 
-  // What rewards fly to.
-  GameObject* anchors = Child(daily, "FlyTargets");
-  screen->subMainExpAvatar = Child(anchors, "SubMainExpAvatar");
-  screen->shopContainer = Child(anchors, "ShopContainer");
-  screen->shopAvatar = Child(screen->shopContainer.Get(), "ShopAvatar");
-  screen->equipmentContainer = Child(anchors, "EquipmentContainer");
-  screen->equipmentAvatar = Child(screen->equipmentContainer.Get(), "EquipmentAvatar");
-  for (GameObject* image : {screen->subMainExpAvatar.Get(), screen->shopAvatar.Get(), screen->equipmentAvatar.Get()})
-    image->AddComponent<engine::Image>();
+  // What rewards fly to: the shop and equipment tab buttons, and the dress-up experience bar.
+  for (auto [route, container, avatar] :
+       {std::tuple{MenuTabRoute::Shop, &screen->shopContainer, &screen->shopAvatar},
+        std::tuple{MenuTabRoute::Equipment, &screen->equipmentContainer, &screen->equipmentAvatar}})
+    if (MenuTabBtnUiHandler* tab = screen->GetTabMenuBtn(route)) {
+      *container = &tab->gameObject();
+      *avatar = &tab->gameObject();
+    }
+  screen->subMainExpAvatar = Child(daily, "SubMainExpAvatar");
+  screen->subMainExpAvatar->AddComponent<engine::Image>();
 
   // The developer overlays, off until the debug panel switches them.
   screen->debugMCPointsPanel = Child(daily, "DebugMCStats", false);
