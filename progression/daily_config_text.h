@@ -3,7 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "core/remote_config_reader.h"
+#include "core/table_reader.h"
+#include "engine/log.h"
 #include "engine/engine.h"
 
 namespace daily_config_text {
@@ -17,6 +21,23 @@ inline std::string StripQuotes(std::string_view text) {
 
 // Amounts and counts below zero count as none.
 inline int NonNegative(int value) { return value < 0 ? 0 : value; }
+
+// The elements of a JSON array text, each object made into one item by `make`; an element that
+// is not an object is logged under `tag` and skipped. `ok` is false when the text is no array.
+template <typename Item, typename Make>
+std::vector<Item> ReadList(const char* table, const char* tag, const std::string& jsonText, bool& ok, Make make) {
+  std::vector<Item> items;
+  std::optional<TableReader::Json> doc = TableReader::Parse(table, jsonText);
+  ok = doc && doc->is_array();
+  if (!ok) return items;
+  for (const auto& element : *doc) {
+    if (element.is_object())
+      items.push_back(make(element));
+    else
+      engine::Log::Warning("{} an element that is not an object is skipped: {}", tag, element.dump());
+  }
+  return items;
+}
 
 // A list member of the key's document as its JSON text, cached under the reader's name: online
 // the member's text ("" when the document has none), offline the cached text, or `fallback`

@@ -44,24 +44,15 @@ std::vector<DailyRewardItemProperty> DailyEventManager::BuiltInRewards() {
 }
 
 std::vector<DailyRewardItemProperty> DailyEventManager::ParseRewards(const std::string& jsonText, bool& ok) {
-  std::vector<DailyRewardItemProperty> days;
-  ok = false;
-  std::optional<TableReader::Json> doc = TableReader::Parse("config_daily_reward", jsonText);
-  if (!doc || !doc->is_array()) return days;
-  ok = true;
-  for (const auto& element : *doc) {
-    if (!element.is_object()) {
-      engine::Log::Warning("[DailyEventManager] a reward day that is not an object is skipped: {}", element.dump());
-      continue;
-    }
-    DailyRewardItemProperty day;
-    day.Title = daily_config_text::StripQuotes(TableReader::TextOr(element, "Title"));
-    day.rewardValue = daily_config_text::NonNegative(TableReader::Int(element, "rewardValue"));
-    day.rewardItem = daily_config_text::NonNegative(TableReader::Int(element, "rewardItem"));
-    day.compensationReward = daily_config_text::NonNegative(TableReader::Int(element, "compensationReward"));
-    days.push_back(std::move(day));
-  }
-  return days;
+  return daily_config_text::ReadList<DailyRewardItemProperty>(
+      "config_daily_reward", "[DailyEventManager]", jsonText, ok, [](const TableReader::Json& element) {
+        DailyRewardItemProperty day;
+        day.Title = daily_config_text::StripQuotes(TableReader::TextOr(element, "Title"));
+        day.rewardValue = daily_config_text::NonNegative(TableReader::Int(element, "rewardValue"));
+        day.rewardItem = daily_config_text::NonNegative(TableReader::Int(element, "rewardItem"));
+        day.compensationReward = daily_config_text::NonNegative(TableReader::Int(element, "compensationReward"));
+        return day;
+      });
 }
 
 void DailyEventManager::RemoteConfigUpdate(bool isOnline, std::function<void()> finish) {

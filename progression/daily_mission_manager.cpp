@@ -68,27 +68,18 @@ DailyMissionType DailyMissionManager::ParseMissionType(const std::string& text) 
 }
 
 std::vector<DailyMissionItemProperty> DailyMissionManager::ParseMissions(const std::string& jsonText, bool& ok) {
-  std::vector<DailyMissionItemProperty> missions;
-  ok = false;
-  std::optional<TableReader::Json> doc = TableReader::Parse("config_daily_mission", jsonText);
-  if (!doc || !doc->is_array()) return missions;
-  ok = true;
-  for (const auto& element : *doc) {
-    if (!element.is_object()) {
-      engine::Log::Warning("[Daily mission] a mission that is not an object is skipped: {}", element.dump());
-      continue;
-    }
-    DailyMissionItemProperty mission;
-    mission.MissionID = daily_config_text::StripQuotes(TableReader::TextOr(element, "MissionID"));
-    mission.MissionEnable = TableReader::Bool(element, "MissionEnable");
-    mission.MissionEnableLevel = TableReader::Int(element, "MissionEnableLevel");
-    mission.MissionType = ParseMissionType(TableReader::TextOr(element, "MissionType"));
-    mission.ActionCountRequire = daily_config_text::NonNegative(TableReader::Int(element, "ActionCountRequire"));
-    mission.MissionContent = daily_config_text::StripQuotes(TableReader::TextOr(element, "MissionContent"));
-    mission.RewardDiamond = daily_config_text::NonNegative(TableReader::Int(element, "RewardDiamond"));
-    missions.push_back(std::move(mission));
-  }
-  return missions;
+  return daily_config_text::ReadList<DailyMissionItemProperty>(
+      "config_daily_mission", "[Daily mission]", jsonText, ok, [](const TableReader::Json& element) {
+        DailyMissionItemProperty mission;
+        mission.MissionID = daily_config_text::StripQuotes(TableReader::TextOr(element, "MissionID"));
+        mission.MissionEnable = TableReader::Bool(element, "MissionEnable");
+        mission.MissionEnableLevel = TableReader::Int(element, "MissionEnableLevel");
+        mission.MissionType = ParseMissionType(TableReader::TextOr(element, "MissionType"));
+        mission.ActionCountRequire = daily_config_text::NonNegative(TableReader::Int(element, "ActionCountRequire"));
+        mission.MissionContent = daily_config_text::StripQuotes(TableReader::TextOr(element, "MissionContent"));
+        mission.RewardDiamond = daily_config_text::NonNegative(TableReader::Int(element, "RewardDiamond"));
+        return mission;
+      });
 }
 
 void DailyMissionManager::RemoteConfigUpdate(bool isOnline, std::function<void()> finish) {

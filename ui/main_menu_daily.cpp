@@ -22,22 +22,6 @@ engine::RectTransform* RectOf(const engine::Ref<engine::GameObject>& go) {
   return go ? go->GetComponent<engine::RectTransform>() : nullptr;
 }
 
-// A number with one decimal and the culture's group separators ("1,234.5").
-std::string N1(double value) {
-  if (!std::isfinite(value)) return fmt::format("{}", value);
-  const CultureInfo& culture = CultureInfo::CurrentCulture();
-  std::string digits = fmt::format("{:.1f}", std::fabs(value));
-  const std::size_t point = digits.find('.');
-  std::string whole = digits.substr(0, point);
-  std::string grouped;
-  for (std::size_t i = 0; i < whole.size(); ++i) {
-    if (i > 0 && (whole.size() - i) % 3 == 0) grouped += culture.numberGroupSeparator;
-    grouped += whole[i];
-  }
-  const bool negative = value < 0 && digits != "0.0";
-  return (negative ? "-" : "") + grouped + culture.numberDecimalSeparator + digits.substr(point + 1);
-}
-
 }  // namespace
 
 // ---- The calendar icon -------------------------------------------------------------------------
@@ -198,10 +182,10 @@ std::string MainMenu::DebugMCStatsText() const {
   const auto [incomeAddOn, speedAddOn] = state->GetTotalEquipmentAddOn();
   const GameRoomManager* room = GameRoomManager::Instance();
   return "Base Income: " + Currency::KiloFormat(state->BaseIncome()) + "\n" + "Equipment Add-on Income: " +
-         N1(incomeAddOn) + "%\n" + "Total Income: " + Currency::KiloFormat(state->TotalMoneyPerSecond()) + "\n" +
+         CultureInfo::FormatN1(incomeAddOn) + "%\n" + "Total Income: " + Currency::KiloFormat(state->TotalMoneyPerSecond()) + "\n" +
          fmt::format("Base Speed Earn Money: {}\n", state->BaseSpeedFactor()) +
          fmt::format("Auto Tap Delta: {}\n", room ? room->TapIncomeDelta() : 0.0f) + "Equipment Add-on Earn Speed: " +
-         N1(speedAddOn) + "%\n" + fmt::format("Total Speed Earn Money: {}", state->TotalSpeedFactor());
+         CultureInfo::FormatN1(speedAddOn) + "%\n" + fmt::format("Total Speed Earn Money: {}", state->TotalSpeedFactor());
 }
 
 void MainMenu::UpdateDebugMCStats() {

@@ -42,6 +42,11 @@ struct DailyScenario : ScenarioTest {
     Run("start");
     Run("wait 9");
   }
+  // Comes back after `clock` and opens the calendar from its icon.
+  void OpenCalendarAfter(const std::string& clock) {
+    ComeBackAfter(clock);
+    Run("click DailyRewardButton");
+  }
   static bool DotShown() {
     const MainMenu* screen = MainMenu::Instance();
     return screen && screen->_dailyRewardNotiDot && screen->_dailyRewardNotiDot->activeInHierarchy();
@@ -101,16 +106,14 @@ TEST_F(DailyScenario, EachCalendarDayIsClaimedOnceOnItsDateAndAMissedDayForAnAd)
   Run("click Close");
 
   // The next date, after a restart: the second cell.
-  ComeBackAfter("+1d");
-  Run("click DailyRewardButton");
+  OpenCalendarAfter("+1d");
   EXPECT_EQ(ClaimableDays(), "2") << Screen();
   Run("click ClaimDay2");
   EXPECT_EQ(State().GetCoin(), gems + 60);
   Run("click Close");
 
   // A day skipped: today is day 4, and the missed day 3 is offered for a rewarded ad.
-  ComeBackAfter("+2d");
-  Run("click DailyRewardButton");
+  OpenCalendarAfter("+2d");
   EXPECT_EQ(ClaimableDays(), "3 4") << Screen();
   EXPECT_TRUE(Shows("ClaimDay3/Label:  Reclaim")) << Screen();  // after the ad mark
   Run("click ClaimDay4");
@@ -125,12 +128,10 @@ TEST_F(DailyScenario, EachCalendarDayIsClaimedOnceOnItsDateAndAMissedDayForAnAd)
   Run("click Close");
 
   // The clock moved back: nothing is granted twice, and forward again nothing new either.
-  ComeBackAfter("-3d");
-  Run("click DailyRewardButton");
+  OpenCalendarAfter("-3d");
   EXPECT_EQ(ClaimableDays(), "") << Screen();
   Run("click Close");
-  ComeBackAfter("+3d");
-  Run("click DailyRewardButton");
+  OpenCalendarAfter("+3d");
   EXPECT_EQ(ClaimableDays(), "") << Screen();
   EXPECT_EQ(State().GetCoin(), gems + 100);
   EXPECT_EQ(State().DaysReceiveReward, (std::vector<int>{0, 1, 3, 2}));
