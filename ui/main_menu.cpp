@@ -29,15 +29,13 @@ void MainMenu::Update() {
   const GameManager* gm = GameManager::Instance();
   if (!gm || !gm->LoadingStartGameFinished) return;
   UpdateOffers(engine::Time::deltaTime());
-  if (IsActiveOfferEconomyAds()) {
-    if (CountTimeOfferEconomyAds >= 0 && IsCanCountTimeOffer) {
-      CountTimeOfferEconomyAds -= engine::Time::deltaTime();
-    } else {
-      IsCanCountTimeOffer = false;
-      CountTimeOfferEconomyAds = ShowIntervalOfferEconomyAdsSecond();
-    }
+  if (!IsActiveOfferEconomyAds()) return;
+  if (CountTimeOfferEconomyAds >= 0 && IsCanCountTimeOffer) {
+    CountTimeOfferEconomyAds -= engine::Time::deltaTime();
+  } else {
+    IsCanCountTimeOffer = false;
+    CountTimeOfferEconomyAds = ShowIntervalOfferEconomyAdsSecond();
   }
-  UpdateDebugMCStats();
 }
 
 bool MainMenu::CheckCanOfferAdsStatus(double cost, double money, int levelDifference, bool hasOfferingAds) const {

@@ -179,6 +179,8 @@ class MainMenu : public Menu {
   void OnDisable() override;
   void OnDestroy() override;
   void Update() override;
+  // The statistics overlay, after every update of the frame.
+  void LateUpdate() override;
 
  private:
   void StartOffers();
@@ -192,7 +194,6 @@ class MainMenu : public Menu {
   engine::Routine C_AutoMinimizedDailyMissionCell();
   engine::Routine C_DailyMissionIconEvenShow();
   void ScheduleDailyMissionFold();
-  void UpdateDebugMCStats();
   engine::RoutineId c_AnimCallback, c_AutoMinimizedDailyMissionCell, _dailyMissionIconEvenShow;
   engine::Routine C_CheckOfflineEarningReward();
   engine::Routine C_CheckButtonPressed();

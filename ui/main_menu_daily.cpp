@@ -188,6 +188,6 @@ std::string MainMenu::DebugMCStatsText() const {
          CultureInfo::FormatN1(speedAddOn) + "%\n" + fmt::format("Total Speed Earn Money: {}", state->TotalSpeedFactor());
 }
 
-void MainMenu::UpdateDebugMCStats() {
+void MainMenu::LateUpdate() {
   if (isActiveDebugMCStats && debugMCPointsText) debugMCPointsText->SetText(DebugMCStatsText());
 }

@@ -70,12 +70,12 @@ void MainMenu::OnEnable() {
   if (topAndFooterView) topAndFooterView->ToggleFooter(true);
   Timer::DelayedCall(DELAY_TIME_CHECKING_BATTLE_PASS_NOTIFICATION, [this] { CheckNotificationBattlePass(); }, this);
   CheckOfflineEarningRewardRoutine();
+  if (_checkButtonPressed.Valid()) StopRoutine(_checkButtonPressed);
+  _checkButtonPressed = StartRoutine(C_CheckButtonPressed());
   if (DailyMissionManager* missions = DailyMissionManager::Instance(); missions && missions->HasMissions()) {
     missions->CheckShowAvailableDailyMission(true);
     StartDailyMissionIconShow();
   }
-  if (_checkButtonPressed.Valid()) StopRoutine(_checkButtonPressed);
-  _checkButtonPressed = StartRoutine(C_CheckButtonPressed());
 }
 
 void MainMenu::OnDisable() {
