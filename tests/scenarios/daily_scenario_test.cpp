@@ -162,6 +162,9 @@ TEST_F(DailyScenario, MissionsCountWhatThePlayerDoesAreClaimedOnceAndANewDayStar
   Run("wait 0.5");
   Run("click DailyMissionCell");
   EXPECT_EQ(State().GetCoin(), gems + 50);
+  out.str("");
+  Run("events 1 daily_mission_progression");
+  EXPECT_NE(out.str().find(R"("current_mission":1,"id_mission":1)"), std::string::npos) << out.str();
   EXPECT_TRUE(Shows("MissionTitle: Daily Quest 2/10")) << Screen();
   EXPECT_TRUE(Shows("MissionContent: Upgrade WEIGHT 10 times    0/10")) << Screen();
   Run("wait 6");  // the cell folds by itself
