@@ -8,10 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/date_time.h"
+#include "engine/animation.h"
 #include "engine/camera.h"
 #include "engine/event.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "core/date_time.h"
@@ -89,20 +92,6 @@ class MainMenu : public Menu {
   void CheckDotBattlePass();
   void CheckEquipmentNotification();
 
-  // ---- The pack offers' availability and countdowns (main_menu_packs.cpp) ----
-  static bool IsStarterPackAvailable();
-  static bool IsEpicPackAvailable();
-  static bool IsLegendaryPackAvailable();
-  // The progression-pack discount runs now and one of the two packs is available.
-  static bool IsProgressionPackSale();
-  static TimeSpan GetTimeRemainingProgressionPackSale();
-  // While time is left, "{0:00}:{1:00}:{2:00}" of whole total hours, minutes and seconds;
-  // the text is left as it is once the time has run out.
-  static void UpdateTimeCountdownStarterPack(engine::Text* txt);
-  static void UpdateTimeCountdownProgressionPacksSale(engine::Text* txt);
-  static void UpdateTimeCountdownEpicPackSale(engine::Text* txt) { UpdateTimeCountdownProgressionPacksSale(txt); }
-  static void UpdateTimeCountdownLegendaryPackSale(engine::Text* txt) { UpdateTimeCountdownProgressionPacksSale(txt); }
-
   // ---- The rewarded offer buttons (main_menu_offers.cpp) ----
   // Set with the scene; any may be missing. The classic auto-tap offer:
   engine::Ref<engine::GameObject> _autoTapOfferContainer, _autoTapOfferContent, _autoTapCountdown;
@@ -175,6 +164,56 @@ class MainMenu : public Menu {
   // "hh:mm:ss" of the time left (whole hours, so 30 hours read 30); unchanged once it has run out.
   static void UpdateTimeCountdownProgressionPacksSale(engine::Text* text);
   static void UpdateTimeCountdownStarterPack(engine::Text* text);
+  // ---- Daily cells, fly targets and debug overlays (main_menu_daily.cpp) ----
+  static constexpr const char* DAILY_MISSION_MINIMIZED_CLIP = "DailyMissionMinimized";
+  static constexpr const char* DAILY_MISSION_MAXIMIZED_CLIP = "DailyMissionMaximized";
+  static constexpr const char* DAILY_MISSION_COMPLETED_IDLE_CLIP = "DailyMissionCompleteScale";
+  // Set with the scene; any may be missing.
+  engine::Ref<engine::GameObject> _dailyRewardContainer, _dailyRewardNotiDot;
+  engine::Ref<engine::RectTransform> dailyMissionRect;
+  engine::Ref<engine::Button> dailyMissionBtn;
+  engine::Ref<engine::Image> dailyMissionImg;
+  engine::Ref<engine::Animation> dailyMissionAnim;
+  engine::Vec2 dailyMissionNormalSize{1, 1};
+  engine::Color dailyMissionNormalColor = engine::Color::White();
+  engine::Color dailyMissionCompletedColor{0.4f, 1, 0.4f, 1};
+  engine::Ref<engine::Text> dailyMissionTitle, dailyMissionContent, dailyMissionMinimizedTitle,
+      dailyMissionMinimizedContent, dailyMissionRewardDiamond;
+  engine::Ref<engine::GameObject> cellArrow;
+  engine::Vec3 cellArrowLeftDir{-1, 1, 1}, cellArrowRightDir{1, 1, 1};
+  float timeToShowFullDailyMission = 5;
+  engine::Ref<engine::GameObject> subMainExpAvatar, shopAvatar, equipmentAvatar, shopContainer, equipmentContainer;
+  engine::Ref<engine::GameObject> debugMCPointsPanel, screenGridDebug;
+  engine::Ref<engine::Text> debugMCPointsText;
+  bool isActiveDebugMCStats = false;
+
+  // The calendar icon shows or hides 0.1 s later; its dot follows the calendar's unclaimed days.
+  void CheckShowDailyReward(bool isActive);
+  void CheckShowNotiDailyReward();
+  void OnDailyRewardClicked();
+  // Shows or hides the mission cell; the titles and the reward are applied only with `isInit`,
+  // and `autoHide` folds the cell without locking its button.
+  void ActiveDailyMission(bool isActive, bool isInit, const std::string& dailyMissionFullTitle,
+                          const std::string& dailyMissionFullContent, const std::string& dailyMissionMinimizedTitle,
+                          const std::string& dailyMissionMinimizedContent, const std::string& dailyMissionReward,
+                          bool autoHide);
+  void UpdateDailyMissionCompletedState();
+  void MinimizedDailyMissionCell(bool isResetButtonStatus);
+  void PlayDailyMissionCellAnim(const std::string& clipName, std::function<void()> finish);
+  // The cell's button: unfold, fold, or claim a completed mission.
+  void DailyMissionClicked();
+  // Restarts the wait that reports the mission cell as shown.
+  void StartDailyMissionIconShow();
+  engine::RectTransform* SubMainExpTransform() const;
+  engine::RectTransform* ShopTransform() const;
+  engine::RectTransform* EquipmentTransform() const;
+  engine::RectTransform* DailyMissionRewardTransform() const;
+  engine::GameObject* ShopContainer() const { return shopContainer.Get(); }
+  engine::GameObject* EquipmentContainer() const { return equipmentContainer.Get(); }
+  void ActiveDebugMCStatsPanel();
+  void ActiveDebugScreenGrid();
+  // The statistics panel's text.
+  std::string DebugMCStatsText() const;
 
   static MainMenu* Instance() { return s_instance; }
 
@@ -230,6 +269,8 @@ class MainMenu : public Menu {
   void OnDisable() override;
   void OnDestroy() override;
   void Update() override;
+  // The statistics overlay, after every update of the frame.
+  void LateUpdate() override;
 
  private:
   void StartOffers();
@@ -269,6 +310,11 @@ class MainMenu : public Menu {
   void ShowSubscriptionIntroPopupIfNeeded();
   bool x2PromotionOff_ = false;
   engine::Routine C_HomeSelect();
+  engine::Routine C_DailyMissionAnimCallback(float seconds, std::function<void()> finish);
+  engine::Routine C_AutoMinimizedDailyMissionCell();
+  engine::Routine C_DailyMissionIconEvenShow();
+  void ScheduleDailyMissionFold();
+  engine::RoutineId c_AnimCallback, c_AutoMinimizedDailyMissionCell, _dailyMissionIconEvenShow;
   engine::Routine C_CheckOfflineEarningReward();
   engine::Routine C_CheckButtonPressed();
   // A full-screen route whose popup did not open goes back to Home.

@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/ui/event_system.h"
 #include "fights/game_mini_manager.h"
+#include "progression/daily_mission_manager.h"
 #include "room/cat_hud.h"
 #include "room/game_room_manager.h"
 #include "services/game_analytics_manager.h"
@@ -74,6 +75,10 @@ void MainMenu::OnEnable() {
   CheckOfflineEarningRewardRoutine();
   if (_checkButtonPressed.Valid()) StopRoutine(_checkButtonPressed);
   _checkButtonPressed = StartRoutine(C_CheckButtonPressed());
+  if (DailyMissionManager* missions = DailyMissionManager::Instance(); missions && missions->HasMissions()) {
+    missions->CheckShowAvailableDailyMission(true);
+    StartDailyMissionIconShow();
+  }
 }
 
 void MainMenu::OnDisable() {

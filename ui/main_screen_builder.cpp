@@ -14,6 +14,7 @@
 #include "shop/shop_popup_templates.h"
 #include "ui/game_pooling_manager.h"
 #include "ui/main_menu.h"
+#include "ui/main_screen_daily_builder.h"
 #include "ui/menu_manager.h"
 #include "ui/menu_tab_btn_ui_handler.h"
 #include "shop/offer_popup_templates.h"
@@ -250,6 +251,7 @@ void BuildMainScreenFrame(GameObject* canvas) {
       {"BtnMiniGames", "MiniGames", MenuTabRoute::MiniGames},
   }};
   for (const auto& [name, label, route] : tabs) screen->tabMenuButtons.push_back(BuildTabButton(footer, name, label, route));
+  BuildMainScreenDailyCells(screenObject, screen);
 
   GameObject* banner = GameObject::Create("BannerStrip", bottom);
   frame->adsBanner = &engine::RectOf(*banner);

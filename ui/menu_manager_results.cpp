@@ -17,6 +17,7 @@
 #include "core/submain_database.h"
 #include "core/timer.h"
 #include "fights/lucky_spin_manager.h"
+#include "progression/daily_reward_popup.h"
 #include "fights/lucky_spin_type.h"
 #include "room/character_manager.h"
 #include "ui/ads_popup_menu.h"
@@ -115,7 +116,13 @@ void MenuManager::CheckShowPopupCallback() {
 }
 
 void MenuManager::DisplayDailyRewardPopup(std::function<void()> onBack) {
-  if (!ShowSimplePopup(dailyRewardPopup, "DailyRewardPopup", false) && onBack) onBack();
+  auto* popup = dynamic_cast<DailyRewardPopup*>(LoadPopupOnce(dailyRewardPopup, "DailyRewardPopup", PopupTransform()));
+  if (!popup) {
+    if (onBack) onBack();
+    return;
+  }
+  popup->Set(std::move(onBack));
+  popup->MoveOnscreen(false);
 }
 
 bool MenuManager::NewItemPopupBusy() const {
