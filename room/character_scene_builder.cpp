@@ -1,5 +1,7 @@
 #include "room/character_scene_builder.h"
 
+#include "fights/fight_scene_builder.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -69,6 +71,7 @@ std::shared_ptr<const engine::AnimatorController> AvatarController() {
     c->AddState(trainingState);
     c->AddTransition("Idle", "Training", {{"isTrainning", engine::AnimatorConditionMode::If}});
     c->AddTransition("Training", "Idle", {{"isTrainning", engine::AnimatorConditionMode::IfNot}});
+    fight_scene::AddAttackStates(*c);
     return c;
   }();
   return controller;

@@ -174,6 +174,7 @@ void HeadMenu::UpdateCoinValue(int endValue, bool /*tween*/, bool isDoubleCheck,
   _oldCoinValue = endValue;
   coinShown_ = true;
   if (_coinValue) _coinValue->SetText(std::to_string(endValue));
+  if (MainMenu* screen = MainMenu::Instance()) screen->CheckEquipmentNotification();
   // Prices on the equipment page follow the diamonds while it is shown.
   if (!isCheckingUpdateEquipment) return;
   const EquipmentManager* rules = EquipmentManager::Instance();

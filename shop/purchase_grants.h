@@ -1,6 +1,7 @@
 #pragma once
 // What each store product grants, for a delivery no purchase operation waits for (approved later,
 // or delivered again after the game was killed before it could grant it).
+#include <optional>
 #include <string>
 
 #include "core/iap_item.h"
@@ -20,6 +21,9 @@ class PurchaseGrants {
   // A shop pack: the catalogue's diamonds (doubled on the pack's first purchase) or ad-free
   // tickets. False when the catalogue has no such pack.
   static bool GrantShopPack(IAPItem item, const std::string& orderId);
+  // What GrantShopPack pays, without its notice: the diamonds or tickets granted (the bonus
+  // included), or nothing when the catalogue has no such pack.
+  static std::optional<int> PayShopPack(IAPItem item, const std::string& orderId);
   // Minutes of income: the income per cycle times 60 times the minutes, as it stands now.
   static double MinutesOfIncome(double minutes);
 };

@@ -17,6 +17,7 @@
 #include "shop/iap_manager.h"
 #include "shop/purchase_grants.h"
 #include "ui/confirm_popup_menu.h"
+#include "ui/main_menu.h"
 #include "ui/menu_manager.h"
 #include "ui/popup_menu.h"
 
@@ -39,12 +40,14 @@ bool Contains(const std::vector<IAPItem>& items, IAPItem item) {
 
 GameAnalyticsManager* Analytics() { return GameAnalyticsManager::Instance(); }
 
-// The purchase event: from the shop with its source; from an offer popup only once the popup
-// hands its impression over (not yet), so it is left out there.
+// The purchase event: from the shop with its source, from an offer popup with where and when
+// that popup was shown.
 void PurchaseEvent(IAPItem item, const std::string& orderId, bool isOnShop, bool isFreeTrial = false) {
-  if (!isOnShop) return;
-  if (auto* a = Analytics())
-    a->EventPurchaseCompletedNew(item, orderId, IAPImpressionSource::shop, IAPImpressionPosition::none, isFreeTrial);
+  IAPImpressionSource source = IAPImpressionSource::shop;
+  IAPImpressionPosition position = IAPImpressionPosition::none;
+  const MenuManager* hub = MenuManager::Instance();
+  if (!isOnShop && !(hub && hub->OfferImpressionOf(item, source, position))) return;
+  if (auto* a = Analytics()) a->EventPurchaseCompletedNew(item, orderId, source, position, isFreeTrial);
 }
 
 void HideBanner() {
@@ -316,6 +319,10 @@ bool MenuManager::GrantPurchase(IAPItem item, engine::Vec3 pos, bool isOnShop, i
 void MenuManager::AddCatOfferIAPReward(engine::Vec3 buttonPosition) {
   GameState* state = State();
   if (!state) return;
+  if (MainMenu* screen = MainMenu::Instance()) {
+    screen->RemoveCatRW();
+    screen->ActiveCatOfferContainer(false);
+  }
   if (GameRoomManager* room = GameRoomManager::Instance()) {
     if (::PetPatrolHandler* pet = room->PetPatrolHandler())
       pet->ForceWakeUp();
@@ -392,6 +399,7 @@ void MenuManager::GoldMembershipAddOnGift() {
   if (!state) return;
   if (!state->CatOfferPurchased()) {
     state->Purchasing(IAPItem::IAP_CAT_OFFER, "");
+    if (MainMenu* screen = MainMenu::Instance()) screen->ActiveCatOfferContainer(false);
     state->IsCatPurchasedThroughGoldMembership = true;
     if (auto* a = Analytics()) a->IAPItemReceive("cat_buff", "gold_subscription", 1);
   }
@@ -420,11 +428,6 @@ void MenuManager::CheckShowSubscriptionRenewalRewardPopup(std::function<void()> 
     return;
   }
   if (finish) finish();
-}
-
-void MenuManager::DisplaySubscriptionRenewalReward(SubscriptionReceiveSkipTicketPosition, std::function<void()> finish) {
-  // The popup pays its own reward; without its template the continuation still runs.
-  if (!ShowSimplePopup(subscriptionRenewalRewardPopup, "SubscriptionRenewalRewardPopup", true) && finish) finish();
 }
 
 void MenuManager::ShowSubscriptionInfoPopup() {
