@@ -280,7 +280,7 @@ void EquipmentPopup::UpdateEquipmentUsingStatus() {
 }
 
 void EquipmentPopup::CheckEquipmentNotification() {
-  // The Equipment tab's dot is the main screen's; it reads EquipmentManager's badge count.
+  if (MainMenu* screen = MainMenu::Instance()) screen->CheckEquipmentNotification();
 }
 
 // ---- Item panel ---------------------------------------------------------------------------------
@@ -370,6 +370,7 @@ void EquipmentPopup::UnlockItemClicked() {
   RefreshRoomSpeed();
   OpenGymBagOpening(*item, sums);
   Timer::DelayedCall(0.7f, [] { SetTopBarDiamonds(true); }, this);
+  CheckEquipmentNotification();
   ReportMission(DailyMissionType::EQUIPMENT_UNLOCK);
 }
 
@@ -383,6 +384,7 @@ void EquipmentPopup::GymBagClicked() {
   if (!item) return;
   state->GymBagCount -= 1;
   RefreshRoomSpeed();
+  CheckEquipmentNotification();
   if (GameAnalyticsManager* analytics = Analytics()) {
     analytics->EventEquipmentUnlock("free_gym_bag", item->ID, item->Name, item->Rarity, true);
     analytics->EquipmentNewItemButtonClicked(EquipmentItemReceiveType::gym_bag, item->ID, item->Name, item->Rarity);
@@ -442,6 +444,7 @@ void EquipmentPopup::UpgradeItem() {
   SetUnlockButton();
   if (itemInformationUpgradeBtnLoadingRing) itemInformationUpgradeBtnLoadingRing->SetActive(false);
   if (itemInformationUpgradeBtn) itemInformationUpgradeBtn->SetInteractable(true);
+  CheckEquipmentNotification();
   ReportMission(DailyMissionType::EQUIPMENT_UPGRADE);
 }
 
