@@ -213,6 +213,9 @@ TEST_F(OfferPopupsScenario, TheGoldMembershipPaysItsDailyRewardOnceADay) {
   Do("wait 2");
   ASSERT_TRUE(State().IsGoldMembershipSubscriptionPurchased);
   EXPECT_EQ(Gem(), before + 1000);
+  // Owning neither before, the notice shows the cat and double income the membership gave.
+  for (const char* icon : {"DiamondIcon", "MoneyIcon", "NoAdsIcon", "CatIcon", "DoubleIncomeIcon"})
+    EXPECT_NE(engine::GameObject::Find(icon), nullptr) << icon;
   // The purchase day counts as the first day of the reward.
   ASSERT_TRUE(Shown("ClaimGoldDailyReward")) << Ui();
   EXPECT_EQ(Label("GoldSubDailyRewardPopup(Clone)/DiamondRow/Diamonds"), "500");
