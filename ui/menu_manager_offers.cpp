@@ -128,6 +128,7 @@ void MenuManager::CheckingNoAdButtonsStatus(bool isForceActive) {
   // One pending carousel refresh, a second after the last check.
   if (comboIconCheck_.Valid()) StopRoutine(comboIconCheck_);
   comboIconCheck_ = StartRoutine(C_DelayToCheckComboIconSub());
+  TurnOffMonetizrIfPurchaseAnyRemoveAdsProduct();
 }
 
 void MenuManager::UpdateNoAdsStatus(bool isShow) {

@@ -9,6 +9,7 @@
 #include "core/game_state.h"
 #include "core/once.h"
 #include "core/outfit_database.h"
+#include "progression/vip_ticket_manager.h"
 #include "engine/log.h"
 #include "room/game_room_manager.h"
 #include "room/pet_patrol_handler.h"
@@ -17,6 +18,7 @@
 #include "shop/purchase_confirm_popup.h"
 #include "shop/purchase_grants.h"
 #include "ui/confirm_popup_menu.h"
+#include "ui/main_menu.h"
 #include "ui/menu_manager.h"
 #include "ui/popup_menu.h"
 
@@ -275,13 +277,7 @@ bool MenuManager::GrantPurchase(IAPItem item, engine::Vec3 pos, bool isOnShop, i
       HideBanner();
       return true;
     case IAPItem::IAP_VIP_TICKET:
-      state->AddCoin(kVipTicketAddOnCoin);
-      // The VIP ticket's money counts as experience, unlike the other grants.
-      state->AddMoney(state->TotalMoneyPerSecond() * kVipTicketAddOnInstantMoneySecond, true, true);
-      if (auto* a = Analytics()) {
-        a->EventMoneyReceive(MoneyReceivePosition::vip_ticket, state->TotalMoneyPerSecond() * kVipTicketAddOnInstantMoneySecond);
-        a->EventCoinReceive(CoinReceivePosition::vip_ticket_purchase, kVipTicketAddOnCoin);
-      }
+      if (VipTicketManager* vip = VipTicketManager::Instance()) vip->VipTicketAddOn();
       DisplayMoneyRewardEffect(nullptr);
       PurchaseEvent(item, orderId, isOnShop);
       notice(PurchasedPopupType::VipTicket, "", callBack);
@@ -327,6 +323,10 @@ bool MenuManager::GrantPurchase(IAPItem item, engine::Vec3 pos, bool isOnShop, i
 void MenuManager::AddCatOfferIAPReward(engine::Vec3 buttonPosition) {
   GameState* state = State();
   if (!state) return;
+  if (MainMenu* screen = MainMenu::Instance()) {
+    screen->RemoveCatRW();
+    screen->ActiveCatOfferContainer(false);
+  }
   if (GameRoomManager* room = GameRoomManager::Instance()) {
     if (::PetPatrolHandler* pet = room->PetPatrolHandler())
       pet->ForceWakeUp();
@@ -403,6 +403,7 @@ void MenuManager::GoldMembershipAddOnGift() {
   if (!state) return;
   if (!state->CatOfferPurchased()) {
     state->Purchasing(IAPItem::IAP_CAT_OFFER, "");
+    if (MainMenu* screen = MainMenu::Instance()) screen->ActiveCatOfferContainer(false);
     state->IsCatPurchasedThroughGoldMembership = true;
     if (auto* a = Analytics()) a->IAPItemReceive("cat_buff", "gold_subscription", 1);
   }
