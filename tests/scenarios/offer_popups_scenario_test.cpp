@@ -18,6 +18,7 @@
 #include "room/game_room_manager.h"
 #include "sdk/mediation_ads_service.h"
 #include "shop/iap_manager.h"
+#include "room/level_up_fixture.h"
 #include "support/scenario_test.h"
 #include "ui/level_up_popup_menu.h"
 #include "ui/main_menu.h"
@@ -26,36 +27,34 @@
 
 namespace {
 
-struct OfferPopupsScenario : ScenarioTest {
-  std::unique_ptr<cavolta::Driver> driver;
+// The level-up fixture's play helpers, on an online start of its own.
+struct OfferPopupsScenario : LevelUpFixture {
   std::string config = "{}";
 
-  void TearDown() override {
-    if (driver) driver->Quit();
-    driver.reset();
-    ScenarioTest::TearDown();
-  }
+  void SetUp() override { ScenarioTest::SetUp(); }
   cavolta::DriverOptions Online() {
     const std::string remote = dir + "-remote.json";
     engine::files::WriteFileAtomic(remote, config);
-    auto o = Options();
+    auto o = ScenarioTest::Options();
     o.remoteConfigFile = remote;
     return o;
   }
-  void Boot() {
-    driver = std::make_unique<cavolta::Driver>(Online(), out, err);
-    Start(*driver);
-    Run(*driver, {"wait 8"});
+  void BootOnline() {
+    driver_ = std::make_unique<cavolta::Driver>(Online(), out, err);
+    Start(*driver_);
+    Do("wait 8");
     ASSERT_TRUE(IAPManager::Instance() && IAPManager::Instance()->IsInitialized());
   }
   // A player past the beginning tutorial (minutes of play), seen from the next start on.
   void BootPastTutorial() {
-    Boot();
+    BootOnline();
     State().SaveTutorialProgress(NewTutorialName::ManualSpeedUpTutorial);
     Restart();
   }
-  void Restart() { Run(*driver, {"quit", "start", "wait 8"}); }
-  void Do(const std::string& line) { Run(*driver, {line}); }
+  void Restart() {
+    for (const char* line : {"quit", "start", "wait 8"}) Do(line);
+  }
+  void Do(const std::string& line) { LevelUpFixture::Run(line); }
   static bool Shown(const char* button) { return engine::ScreenReadout::FindButton(button) != nullptr; }
   static int Gem() { return State().GetUserProperty()->Gem; }
   static int Records(IAPItem item) {
@@ -63,7 +62,7 @@ struct OfferPopupsScenario : ScenarioTest {
     return static_cast<int>(std::count_if(State().Purchasings.begin(), State().Purchasings.end(),
                                           [&](const Purchasing& p) { return p.PackID == name; }));
   }
-  std::string Ui() { return Screen(*driver); }
+  std::string Ui() { return Screen(); }
   // The text of a label of the visible screen, by its path's end ("Popup(Clone)/Label").
   std::string Label(const std::string& path) {
     const std::string screen = Ui();
@@ -83,6 +82,7 @@ struct OfferPopupsScenario : ScenarioTest {
     Do("click BtnLevelUp");
     GameRoomManager* room = GameRoomManager::Instance();
     for (int i = 0; i < 240 && room->IsLevelUpInProgress(); ++i) {
+      if (FightStep()) continue;
       if (Shown("Claim")) Do("click Claim");
       if (Shown("OK")) Do("click OK");
       Do("wait 0.25");
