@@ -316,4 +316,34 @@ TEST_F(OfferPopupsScenario, ThePackIntroAtItsLevelAndTheSaleComboFromItsIconEach
   Do("wait 1.5");
   EXPECT_FALSE(Shown("BtnProgressionComboPack"));
 }
+TEST_F(OfferPopupsScenario, TheNoAdsIntroOpensAfterEnoughWatchedAdsAndWaitsWhileAnotherPopupIsOpen) {
+  config = R"({"config_ads_subscription": {"UseNewDisplayLogic": true, "NumberOfAdsWatchRequiredToShow": 2}})";
+  BootOnline();
+  // Past the tutorials that open the rewarded offers (a dozen level-ups of play).
+  for (auto name : {NewTutorialName::ManualSpeedUpTutorial, NewTutorialName::AutoSpeedUpTutorial, NewTutorialName::LevelUpTutorial})
+    State().SaveTutorialProgress(name);
+  Restart();
+  const auto watch = [this] {
+    ASSERT_TRUE(Shown("X2Offer")) << Ui();
+    Do("click X2Offer");
+    Do("wait 6");  // the ad plays 5 s to its end
+  };
+  watch();
+  EXPECT_FALSE(Shown("BuyRemoveAdsNotice"));
+  // The second ad is counted while it is on screen: the intro does not open over it, and the
+  // count starts again.
+  watch();
+  Do("wait 3");
+  EXPECT_FALSE(Shown("BuyRemoveAdsNotice"));
+  EXPECT_LT(GameAdsManager::Instance()->numberOfAdsShowed, 2);
+  EXPECT_TRUE(GameAdsManager::Instance()->IsCanShowIntroPopup);
+  watch();
+  watch();
+  Do("wait 3");
+  ASSERT_TRUE(Shown("BuyRemoveAdsNotice")) << Ui();
+  Settle();
+  Do("click CloseRemoveAdsNotice");
+  EXPECT_EQ(GameAdsManager::Instance()->numberOfAdsShowed, 0);
+  EXPECT_TRUE(GameAdsManager::Instance()->IsCanShowIntroPopup);
+}
 }  // namespace
