@@ -346,4 +346,27 @@ TEST_F(OfferPopupsScenario, TheNoAdsIntroOpensAfterEnoughWatchedAdsAndWaitsWhile
   EXPECT_EQ(GameAdsManager::Instance()->numberOfAdsShowed, 0);
   EXPECT_TRUE(GameAdsManager::Instance()->IsCanShowIntroPopup);
 }
+TEST_F(OfferPopupsScenario, TheCatOfferFromThePetButtonShowsTwiceItsPriceStruckThroughAndSellsOnce) {
+  BootPastTutorial();
+  LevelUpFrom(1);  // the pet's offer opens at level 2
+  // The pet button turns between its ad phase and its purchase phase: wait for the purchase phase.
+  for (int i = 0; i < 120 && !(Shown("CatOfferButton") && MainMenu::Instance()->catIconStatus == CatIconStatus::OfferIAP); ++i)
+    Do("wait 0.5");
+  ASSERT_TRUE(Shown("CatOfferButton")) << Ui();
+  Do("click CatOfferButton");
+  Settle();
+  ASSERT_TRUE(Shown("BuyCatOffer")) << Ui();
+  EXPECT_EQ(Label("CatOfferPopup(Clone)/BuyCatOffer/Price"), "$8.99");
+  EXPECT_EQ(Label("CatOfferPopup(Clone)/BeforeDiscount"), "17.98");
+  EXPECT_EQ(Label("CatOfferPopup(Clone)/Diamonds"), "+200 diamonds");
+  const int before = Gem();
+  Do("click BuyCatOffer");
+  Do("wait 4");
+  EXPECT_TRUE(State().CatOfferPurchased());
+  EXPECT_EQ(Gem(), before + 200);
+  EXPECT_FALSE(Shown("BuyCatOffer"));
+  Restart();
+  EXPECT_EQ(Gem(), before + 200);
+  EXPECT_EQ(Records(IAPItem::IAP_CAT_OFFER), 1);
+}
 }  // namespace
