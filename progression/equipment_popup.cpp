@@ -569,7 +569,7 @@ void EquipmentPopup::BuyOutfit() {
   if (rules->IsOutOfCoin(_buyOutfitItemPrice)) {
     engine::Ref<EquipmentPopup> self(this);
     if (MenuManager* hub = MenuManager::Instance())
-      hub->DisplayEquipmentOfferCoin(IAPImpressionSource::pop_up_direct, IAPImpressionPosition::custom, [self] {
+      hub->DisplayEquipmentOfferCoin(IAPImpressionSource::pop_up_direct, IAPImpressionPosition::custom, [self](bool) {
         if (self) self->UpdateOutfitInfoPanel();
       });
     return;

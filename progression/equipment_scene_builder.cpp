@@ -7,11 +7,15 @@
 #include "engine/ui/ui.h"
 #include "progression/equipment_item.h"
 #include "progression/equipment_manager.h"
+#include "progression/equipment_offer_currency_popup.h"
 #include "progression/equipment_package_popup.h"
 #include "progression/equipment_popup.h"
 #include "progression/equipment_unlock_item_popup.h"
 #include "progression/equipment_upgrade_popup.h"
 #include "progression/outfit_item.h"
+#include "shop/shop_popup_item_view.h"
+#include "shop/shop_popup_templates.h"
+#include "shop/shop_popup_view.h"
 
 namespace {
 
@@ -251,6 +255,21 @@ void BuildUpgradePopup(GameObject& root) {
     p->effects.emplace_back(Child(&root, (std::string("Effect_") + rarity).c_str(), false));
 }
 
+// The diamond offer: the shop's diamond packs, a purchase reported with the opener's source.
+void BuildOfferCurrencyPopup(GameObject& root) {
+  auto* popup = root.AddComponent<EquipmentOfferCurrencyPopup>();
+  popup->isOnShop = false;
+  ShopPopupView& view = shop_popups::BuildDiamondPacksView(root, *popup);
+  Label(&view.gameObject(), "Title", "NOT ENOUGH DIAMONDS");
+  const IAPImpressionItem items[] = {IAPImpressionItem::coin_mini, IAPImpressionItem::coin_booster, IAPImpressionItem::coin_big,
+                                     IAPImpressionItem::coin_huge, IAPImpressionItem::coin_giant};
+  for (std::size_t i = 0; i < view.iapItems.size() && i < std::size(items); ++i) {
+    auto* tag = view.iapItems[i]->gameObject().AddComponent<IAPImpressionEvents>();
+    tag->impressionItem = items[i];
+    popup->iapImpressionEventsLst.emplace_back(tag);
+  }
+}
+
 // Pictures of the built-in catalogues: the item, its silhouette and the outfit thumbnails.
 void RegisterPictures(engine::Resources& resources) {
   resources.RegisterSprite(EquipmentManager::AVATAR_PATH_DEFAULT);
@@ -278,6 +297,7 @@ void RegisterEquipmentTemplates(engine::Engine& engine) {
   resources.RegisterTemplate(EquipmentPackagePopup::kTemplatePath, BuildPackagePopup);
   resources.RegisterTemplate(EquipmentUnlockItemPopup::kTemplatePath, BuildUnlockItemPopup);
   resources.RegisterTemplate(EquipmentUpgradePopup::kTemplatePath, BuildUpgradePopup);
+  resources.RegisterTemplate(EquipmentOfferCurrencyPopup::kTemplatePath, BuildOfferCurrencyPopup);
   RegisterPictures(resources);
 }
 

@@ -125,6 +125,17 @@ void Header(GameObject& root) {
   });
 }
 
+// The store's diamond packs, each with its first-purchase badge.
+void CoinPacks(ShopPopupView& view, GameObject& group) {
+  for (const char* name : {"CoinPack1", "CoinPack2", "CoinPack3", "CoinPack4", "CoinPack5"}) {
+    ShopPopupItemView* item = Item(name, &group);
+    GameObject* badge = Node("FirstPurchaseBonus", &item->gameObject(), false);
+    item->promotionReward = badge;
+    item->promotionRewardText = Label("Text", badge);
+    view.iapItems.emplace_back(item);
+  }
+}
+
 void BuildShop(GameObject& root) {
   engine::RectOf(root).Stretch();
   auto* model = root.AddComponent<ShopPopupModel>();
@@ -242,13 +253,7 @@ void BuildShop(GameObject& root) {
     view->timeRushItems.emplace_back(Item(name, view->moneyPackGroup.Get()));
   view->coinPackGroup = Node("CoinPacks", content);
   view->freeIAPItem = Item("FreeCoinPack", view->coinPackGroup.Get(), true);
-  for (const char* name : {"CoinPack1", "CoinPack2", "CoinPack3", "CoinPack4", "CoinPack5"}) {
-    ShopPopupItemView* item = Item(name, view->coinPackGroup.Get());
-    GameObject* badge = Node("FirstPurchaseBonus", &item->gameObject(), false);
-    item->promotionReward = badge;
-    item->promotionRewardText = Label("Text", badge);
-    view->iapItems.emplace_back(item);
-  }
+  CoinPacks(*view, *view->coinPackGroup);
   view->noneProductGroup = Node("NoProduct", content, false);
   view->noneProductGroupTxt = Label("Text", view->noneProductGroup.Get());
 
@@ -280,6 +285,21 @@ void BuildInfoPopup(GameObject& root, const char* title) {
 }
 
 }  // namespace
+
+ShopPopupView& BuildDiamondPacksView(GameObject& root, ShopPopupModel& model) {
+  engine::RectOf(root).Stretch();
+  GameObject* viewObject = Node("View", &root, false);
+  engine::RectOf(*viewObject).Stretch();
+  auto* view = viewObject->AddComponent<ShopPopupView>();
+  model.view = view;
+  engine::Ref<ShopPopupView> viewRef(view);
+  Clickable("BtnClose", viewObject, "X", [viewRef] {
+    if (viewRef) viewRef->OnButtonCloseClicked();
+  });
+  // Not the view's currency group: that one follows the shop's tabs, and this view has none.
+  CoinPacks(*view, *Node("CoinPacks", viewObject));
+  return *view;
+}
 
 void RegisterTemplates(engine::Engine& engine) {
   engine::Resources& resources = engine.resources();

@@ -3,9 +3,16 @@
 // header, and the two subscription information popups.
 #include "engine/engine.h"
 
+class ShopPopupModel;
+class ShopPopupView;
+
 namespace shop_popups {
 
 void RegisterTemplates(engine::Engine& engine);
+
+// A shop view of the store's diamond packs alone, with its close button, for a model built on
+// the given root (the diamond offers' layout).
+ShopPopupView& BuildDiamondPacksView(engine::GameObject& root, ShopPopupModel& model);
 
 inline constexpr const char* kShop = "Prefabs/Popup/ShopPopupModel";
 inline constexpr const char* kSubscriptionInfo = "Prefabs/Popup/ShopSubscriptionInfoPopup";

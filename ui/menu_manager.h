@@ -281,10 +281,10 @@ class MenuManager : public Singleton<MenuManager> {
   // The gym-bag opening for a new item: loaded once under the popup layer, in front on later
   // uses. The two sums (percent) are the room's before the item; its card counts up from them.
   void DisplayEquipmentUnlockPopup(const EquipmentDataSet& itemSet, float oldTotalIncomeVal, float oldTotalSpeedVal);
-  // The diamond offer shown when diamonds are short ("EquipmentOfferBuyCoin"); without it the
-  // completion runs at once.
+  // The diamond offer shown when diamonds are short ("EquipmentOfferBuyCoin"): the shop's
+  // diamond packs; finishCallback hears each store purchase's outcome there (the offer then closes).
   void DisplayEquipmentOfferCoin(IAPImpressionSource source, IAPImpressionPosition position,
-                                 std::function<void()> completion);
+                                 std::function<void(bool)> finishCallback);
   // The gym-bag opening's item card, from its first opening on.
   engine::Ref<EquipmentUnlockItemPopup> EquimentNewItemPopup;
   // The battle pass's variant follows the minigame host's event switch, read on every call.

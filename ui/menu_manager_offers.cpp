@@ -8,6 +8,7 @@
 #include "core/timer.h"
 #include "engine/log.h"
 #include "fights/check_free_ads_ui.h"
+#include "progression/equipment_offer_currency_popup.h"
 #include "progression/game_tutorial_manager.h"
 #include "room/character_manager.h"
 #include "room/game_room_manager.h"
@@ -25,6 +26,7 @@
 #include "shop/vip_ticket_popup.h"
 #include "ui/main_menu.h"
 #include "ui/menu_manager.h"
+#include "ui/menu_tab_btn_ui_handler.h"
 #include "ui/offline_earning_popup.h"
 #include "ui/popup_menu.h"
 
@@ -376,6 +378,29 @@ void MenuManager::DisplayProgressionCombo(IAPImpressionSource source, IAPImpress
 }
 
 void MenuManager::HideProgressionComboPackPopup() { Hide(comboOfferPopup.Get()); }
+
+// ---- Equipment diamond offer ---------------------------------------------------------------------
+
+void MenuManager::DisplayEquipmentOfferCoin(IAPImpressionSource source, IAPImpressionPosition position,
+                                            std::function<void(bool)> finishCallback) {
+  if (!OfferGate(*this)) return;
+  // The offer sells what the shop sells: not while the shop itself cannot be opened.
+  const MainMenu* screen = MainMenu::Instance();
+  const MenuTabBtnUiHandler* shopButton = screen ? screen->GetTabMenuBtn(MenuTabRoute::Shop) : nullptr;
+  if (!shopButton || shopButton->IsButtonLocked()) return;
+  const bool existed = static_cast<bool>(equipmentOfferCoinPopup);
+  auto* popup = LoadOfferPopup<EquipmentOfferCurrencyPopup>(equipmentOfferCoinPopup, "EquipmentOfferBuyCoin");
+  if (!popup) return;
+  if (existed) popup->transform().SetAsLastSibling();
+  RefreshPrices();
+  InitLoadingPopup();
+  InitPurchaseNoticePopup(PurchasedPopupType::GiantMoneyPack);
+  popup->Init();
+  popup->ShowView(MainMenu::PopupOpenFrom::None, std::move(finishCallback), true);
+  popup->MoveOnscreen(false);
+  // After showing: the model's showing resets its impression pair.
+  popup->SetImpressionParamsOfferCurrency(source, position);
+}
 
 // ---- Cat offer -----------------------------------------------------------------------------------
 

@@ -192,11 +192,6 @@ void MenuManager::DisplayEquipmentUnlockPopup(const EquipmentDataSet& itemSet, f
   popup->Set(itemSet, oldTotalIncomeVal, oldTotalSpeedVal, PopupTransform());
 }
 
-void MenuManager::DisplayEquipmentOfferCoin(IAPImpressionSource, IAPImpressionPosition, std::function<void()> completion) {
-  // The offer's view is the shop's; until it is there the diamonds-short press only logs.
-  if (!ShowSimplePopup(equipmentOfferCoinPopup, "EquipmentOfferBuyCoin", true) && completion) completion();
-}
-
 bool MenuManager::IsEquipmentOpen() const { return IsLive(equipmentPopup.Get()); }
 
 // ---- Battle pass ---------------------------------------------------------------------------------

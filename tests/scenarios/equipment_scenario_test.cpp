@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/screen_readout.h"
 #include "progression/equipment_manager.h"
+#include "progression/equipment_offer_currency_popup.h"
 #include "progression/equipment_package_popup.h"
 #include "progression/equipment_popup.h"
 #include "progression/equipment_unlock_item_popup.h"
@@ -123,6 +124,64 @@ TEST_F(EquipmentScenario, ADiamondUnlockTakesThePriceOnceAndTheItemIsOwnedAfterA
   EXPECT_TRUE(State().HasEquipmentItem(id));
   EXPECT_EQ(Gem(), diamonds - 80);
   EXPECT_EQ(State().EquipmentItemBuy, 2);
+}
+
+TEST_F(EquipmentScenario, ShortOfDiamondsTheUnlockOffersThePacksAndOneBoughtThereLetsTheUnlockThrough) {
+  ReachLevel(5);
+  Run("click BtnEquipment");
+  ASSERT_EQ(Gem(), 0);
+  const auto before = State().EquipmentItems;
+  Run("click UnlockButton");
+  Run("frames 2");
+  auto* offer = ActivePopup<EquipmentOfferCurrencyPopup>();
+  ASSERT_NE(offer, nullptr) << Screen();
+  EXPECT_EQ(State().EquipmentItems.size(), before.size());
+  EXPECT_TRUE(Visible("EquipmentOfferBuyCoin(Clone)/View/CoinPacks/CoinPack1/Buy")) << Screen();
+  // Every pack of the offer logs its impression with the unlock button as its source.
+  out.str("");
+  Run("events 20 iap_impression_show");
+  EXPECT_NE(out.str().find("new_item_button"), std::string::npos) << out.str();
+
+  Run("store next approve");
+  Run("click EquipmentOfferBuyCoin(Clone)/View/CoinPacks/CoinPack1/Buy");
+  Run("wait 5");  // the store answers, the notice confirms itself, the diamonds fly
+  const int diamonds = Gem();
+  EXPECT_EQ(diamonds, 1000);  // the first purchase pays twice the pack, once
+  out.str("");
+  Run("events 1 purchase_completed_new");
+  EXPECT_NE(out.str().find(R"("imp_source":"new_item_button")"), std::string::npos) << out.str();
+  Run("wait 3");
+  EXPECT_EQ(Gem(), diamonds);
+  // The unlock asked for no answer, so the offer stays until the player closes it.
+  ASSERT_NE(ActivePopup<EquipmentOfferCurrencyPopup>(), nullptr);
+  Run("click EquipmentOfferBuyCoin(Clone)/View/BtnClose");
+  EXPECT_EQ(ActivePopup<EquipmentOfferCurrencyPopup>(), nullptr);
+
+  Run("click UnlockButton");
+  const int id = NewItem(before);
+  ASSERT_GE(id, 0);
+  EXPECT_EQ(Gem(), diamonds - 80);
+  EXPECT_EQ(OpenBagAndContinue(), EquipmentDatabase::GetEquipmentItem(id)->Name);
+
+  Restart();
+  EXPECT_TRUE(State().HasEquipmentItem(id));
+  EXPECT_EQ(Gem(), diamonds - 80);
+}
+
+TEST_F(EquipmentScenario, OfflineTheDiamondOfferGivesWayToTheConnectionAlert) {
+  ReachLevel(5);
+  Run("click BtnEquipment");
+  Run("network off");
+  Run("click UnlockButton");
+  Run("frames 2");
+  EXPECT_EQ(ActivePopup<EquipmentOfferCurrencyPopup>(), nullptr);
+  EXPECT_NE(Screen().find("No Connection!"), std::string::npos) << Screen();
+  // Back online, the same press offers the packs.
+  Run("wait 4");
+  Run("network on");
+  Run("click UnlockButton");
+  Run("frames 2");
+  EXPECT_NE(ActivePopup<EquipmentOfferCurrencyPopup>(), nullptr) << Screen();
 }
 
 TEST_F(EquipmentScenario, UpgradesRaiseTheLevelAndTheRoomsIncomeUntilTheMaximumRefusesMore) {
