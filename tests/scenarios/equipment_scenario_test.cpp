@@ -1,5 +1,5 @@
-// The Equipment tab played through the driver: a diamond unlock (refused without diamonds), the
-// gym-bag opening and its card, upgrades up to the maximum level with the room's income
+// The Equipment tab played through the driver: a diamond unlock (without diamonds it offers the
+// diamond packs, bought there or refused offline), the gym-bag opening and its card, upgrades up to the maximum level with the room's income
 // following the bonus, wearing an item, and a level-up's gym bag; restarts keep what was paid for.
 // The level is set through the player state (a test-only shortcut for the minutes of play before
 // the tab opens at level 3); diamonds are bought in the store stand-in.
