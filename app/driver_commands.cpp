@@ -20,6 +20,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/screen_readout.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/text.h"
 #include "sdk/in_app_review_service.h"
 #include "sdk/local_notification_service.h"
@@ -98,10 +99,23 @@ void Tap(Driver& d, const Args& a) {
   }
 }
 
+// A check box is clicked as a player taps it; false when no visible toggle has the name.
+bool ClickToggle(Driver& d, const std::string& name) {
+  engine::GameObject* go = engine::ScreenReadout::FindObject(name);
+  engine::Toggle* toggle = go ? go->GetComponent<engine::Toggle>() : nullptr;
+  if (!toggle || !toggle->isActiveAndEnabled()) return false;
+  if (!toggle->IsInteractable()) throw CommandError("the toggle " + name + " is not interactable");
+  const engine::InputResult r = engine::EventSystem::Tap(*go);
+  if (r != engine::InputResult::Delivered) throw CommandError(std::string("the click did not land: ") + ToString(r));
+  d.RunFrames(1);
+  return true;
+}
+
 void Click(Driver& d, const Args& a) {
   d.engine();
   const std::string& name = a[0];
   engine::Button* button = engine::ScreenReadout::FindButton(name);
+  if (!button && ClickToggle(d, name)) return;
   if (!button) {
     if (engine::ScreenReadout::FindAnyButton(name)) throw CommandError("the button " + name + " is not interactable");
     throw CommandError("there is no active button " + name);
@@ -224,6 +238,11 @@ void Start(Driver& d, const Args&) {
 }
 
 void Store(Driver& d, const Args& a) {
+  if (a.size() == 1 && (a[0] == "unreachable" || a[0] == "reachable")) {
+    // Whether the store can be reached when the game next starts it.
+    d.SetStoreReachable(a[0] == "reachable");
+    return;
+  }
   const auto& store = d.hooks().store;
   if (!store) throw CommandError("the game has no store");
   if (a.empty()) {
@@ -254,6 +273,7 @@ void Store(Driver& d, const Args& a) {
     return;
   }
   if (a.size() > 2 || (what != "buy" && a.size() > 1)) throw CommandError("too many words after `store " + what + "`");
+
   if (what == "approve-pending") {
     d.out() << store->ApprovePending() << " purchase(s) approved\n";
     if (d.running()) d.RunFrames(1);
@@ -267,7 +287,8 @@ void Store(Driver& d, const Args& a) {
     d.RunFrames(1);
     return;
   }
-  throw CommandError("say `store`, `store next ...`, `store approve-pending`, `store buy PACKID` or `store restore`");
+  throw CommandError(
+      "say `store`, `store next ...`, `store approve-pending`, `store buy PACKID`, `store restore` or `store unreachable|reachable`");
 }
 
 // The cloud-storage stand-in of the content service: scripts how its next sign-ins and
@@ -461,7 +482,7 @@ const std::vector<DriverCommand>& BuiltInCommands() {
        "at DEGREES (0: the centre)",
        0, 2, false, true, FightCommand},
       {"click", "click NAME",
-       "clicks the first active, interactable button named NAME (or with that path), then runs a frame", 1, 1, true,
+       "clicks the first active, interactable button (or check box) named NAME (or with that path), then runs a frame", 1, 1, true,
        true, Click},
       {"type", "type NAME [TEXT]", "empties the named input field and types TEXT into it, as a player would", 1, 1,
        true, true, TypeCommand},
@@ -487,7 +508,7 @@ const std::vector<DriverCommand>& BuiltInCommands() {
       {"timeserver", "timeserver [offset SECONDS|fail|never]",
        "shows the network time server; scripts it to answer the device clock moved by SECONDS, fail or never answer",
        0, 2, false, false, TimeServerCommand},
-      {"store", "store [next ANSWER|approve-pending|buy PACKID|restore]",
+      {"store", "store [next ANSWER|approve-pending|buy PACKID|restore|unreachable|reachable]",
        "lists the store's products, receipts and subscriptions, or scripts its next answer", 0, 3, false, false, Store},
       {"bundles", "bundles [ok|fail|never]",
        "scripts how cloud storage answers the next sign-ins and bundle downloads; shows what it was asked", 0, 1,

@@ -313,6 +313,10 @@ CharacterManager* BuildGameSceneObjects(engine::GameObject* parent) {
   GameObject* root = GameObject::Create("CharacterManager", parent);
   auto* manager = root->AddComponent<CharacterManager>();
   manager->reviewModelSkinGOParent = GameObject::Create("ModelReviewParent", root);
+  // The equipment screen's preview of the boxer with the worn tool; off until the screen opens.
+  manager->TrainingEquipmentCam = GameObject::Create("TrainingEquipmentCam", root);
+  manager->TrainingEquipmentCam->AddComponent<engine::Camera>();
+  manager->TrainingEquipmentCam->SetActive(false);
 
   GameObject* finish = GameObject::Create("FinishMove", root);
   auto* moves = finish->AddComponent<FinishMoveManager>();

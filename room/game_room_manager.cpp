@@ -1,4 +1,5 @@
 #include "room/game_room_manager.h"
+#include "ui/main_menu.h"
 
 #include "fights/game_mini_manager.h"
 
@@ -303,6 +304,7 @@ void GameRoomManager::InitPet() {
   // One cat per room: the checks after each level-up ask again.
   if (pet->isInitDone && pet->PetGo()) return;
   pet->InitPetModel();
+  if (MainMenu* screen = MainMenu::Instance()) screen->ActiveCatOfferContainer(true);
 }
 
 bool GameRoomManager::IsPetPurchasedOrTrial() const { return ::PetPatrolHandler::IsPetPurchasedOrTrial(); }
@@ -629,6 +631,10 @@ void GameRoomManager::UpdateAccessory(const std::string& accessory, bool isNew) 
 
 void GameRoomManager::UpdateAccessoryEquipmentCam() {
   if (CharacterManager* character = CharacterManager::Instance()) character->UpdateAccessoryEquipmentCam();
+}
+
+void GameRoomManager::ActiveEquipment3DAvatar(bool isActive) {
+  if (CharacterManager* character = CharacterManager::Instance()) character->ActiveEquipment3DAvatar(isActive);
 }
 
 void GameRoomManager::UpdateCharacterBodyModelSkin(BodyAvatarType type) {

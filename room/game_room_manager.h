@@ -252,6 +252,8 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   void UpdateAccessory(const std::string& accessory, bool isNew);
   // Forwarded to the character (room/character_manager).
   void UpdateAccessoryEquipmentCam();
+  // The character preview camera of the equipment screen, on or off.
+  void ActiveEquipment3DAvatar(bool isActive);
   void UpdateCharacterBodyModelSkin(BodyAvatarType type);
   ::PetPatrolHandler* PetPatrolHandler() const { return _petPatrolHandler.Get(); }
 
