@@ -4,6 +4,9 @@
 // the device clock and goes at its end, and the gold membership pays its daily reward once a day.
 #include <gtest/gtest.h>
 
+#include "fights/game_mini_manager.h"
+#include "fights/minigame.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -82,7 +85,13 @@ struct OfferPopupsScenario : ScenarioTest {
     Do("frames 2");
     Do("click BtnLevelUp");
     GameRoomManager* room = GameRoomManager::Instance();
-    for (int i = 0; i < 240 && room->IsLevelUpInProgress(); ++i) {
+    for (int i = 0; i < 400 && room->IsLevelUpInProgress(); ++i) {
+      // A fight gate is fought at the centre of the timing window.
+      if (const GameMiniManager* host = GameMiniManager::Instance();
+          host && host->GetMinigame() && host->GetMinigame()->InProgress() && host->GetMinigame()->Me.Ready) {
+        Do("fight aim 0");
+        Do("tap");
+      }
       if (Shown("Claim")) Do("click Claim");
       if (Shown("OK")) Do("click OK");
       Do("wait 0.25");
