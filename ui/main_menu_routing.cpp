@@ -105,6 +105,7 @@ void MainMenu::LoadingStartGame() {
   homeTabMenuBtn = GetTabMenuBtn(MenuTabRoute::Home);
   StartOffers();
   StartPetOffer();
+  if (sponsorTeaserPlace) sponsorTeaserPlace->SetActive(true);
   CheckEquipmentNotification();
   if (homeSelectRoutine_.Valid()) StopRoutine(homeSelectRoutine_);
   homeSelectRoutine_ = StartRoutine(C_HomeSelect());
