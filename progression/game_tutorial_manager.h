@@ -69,6 +69,8 @@ class GameTutorialManager : public Singleton<GameTutorialManager> {
   int FreeSponsorMoneyTutorialLevel = 2;
   int EquipmentTutorialLevel = 3;
   int PunchTutorialLevel = 5;
+  // Level of the scripted beginning bosses.
+  int BossTutorialLevel = 1;
   int TournamentTutorialLevel = 6;
   // Level of the dress-up tutorial.
   int SubmainTutorialLevel = 11;

@@ -16,6 +16,7 @@
 #include "core/timer.h"
 #include "engine/log.h"
 #include "core/daily_mission_item_property.h"
+#include "progression/daily_event_manager.h"
 #include "progression/daily_mission_manager.h"
 #include "progression/game_tutorial_manager.h"
 #include "room/character_manager.h"
@@ -75,7 +76,8 @@ void GameRoomManager::LevelUpCallback(bool isDisplayRating) {
   CheckUnlockNewSubmainItem([] {
     if (MenuManager* h = MenuManager::Instance()) h->DisplayLockScreen(false);
   });
-  // 9: the daily reward icon comes with its feature.
+  // 9
+  if (DailyEventManager* calendar = DailyEventManager::Instance()) calendar->CheckShowIconDailyReward();
   // 10
   if (MainMenu* screen = MainMenu::Instance()) screen->ActiveCatOfferRWAdsButton(screen->IsCanShowCatRWOffer(), true);
   // 11
@@ -118,9 +120,11 @@ void GameRoomManager::LevelUpCallback(bool isDisplayRating) {
   }
   // 19
   if (level == 31) PlayStory(CutsceneType::bossCutscene_3, 2, nullptr);
-  // 20
-  if (DailyMissionManager* missions = DailyMissionManager::Instance())
+  // 20: the refresh first, so a mission it starts counts this level-up.
+  if (DailyMissionManager* missions = DailyMissionManager::Instance()) {
+    if (level >= missions->DailyMissionEnableLevel) missions->CheckShowAvailableDailyMission(true);
     missions->CheckingUpdateMissionProgress(DailyMissionType::LEVEL_UP);
+  }
   // 21-23
   CheckingActiveStarterPack();
   CheckingShowStarterPackIntro();

@@ -30,6 +30,7 @@ void MainMenu::Update() {
   if (!gm || !gm->LoadingStartGameFinished) return;
   UpdateOffers(engine::Time::deltaTime());
   UpdateCatOffer(engine::Time::deltaTime());
+  UpdatePurchaseOffers(engine::Time::deltaTime());
   if (!IsActiveOfferEconomyAds()) return;
   if (CountTimeOfferEconomyAds >= 0 && IsCanCountTimeOffer) {
     CountTimeOfferEconomyAds -= engine::Time::deltaTime();

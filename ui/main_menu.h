@@ -8,15 +8,22 @@
 #include <utility>
 #include <vector>
 
+#include "engine/animation.h"
 #include "engine/camera.h"
 #include "engine/event.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "core/date_time.h"
+#include "core/iap_item.h"
 #include "ui/menu.h"
 #include "ui/menu_tab_route.h"
 
 class CheckFreeAdsUI;
+class ComboIconBehavior;
 class MenuTabBtnUiHandler;
 class TopAndFooterView;
 namespace engine {
@@ -127,6 +134,87 @@ class MainMenu : public Menu {
   void CheckFreeOfOffers();
   bool IsRandomSponsorShouldActive() const;
 
+  // ---- The store's offer icons (main_menu_purchase_offers.cpp) ----
+  // Set with the scene; any may be missing.
+  engine::Ref<engine::GameObject> noAds, noAdsSub, goldMembershipSub;
+  engine::Ref<engine::GameObject> _starterPackContainer, _progressionComboPackContainer;
+  engine::Ref<engine::Text> _starterPackRemaining, _progressionComboPackRemaining;
+  engine::Ref<ComboIconBehavior> _exclusiveComboIconBehavior, _subComboIconBehavior;
+  float starterPackCheckingCounter = 0;
+  float progressionCheckingCounter = 0;
+  // Popups that do not hold back the no-ads intro popup.
+  std::vector<std::string> exceptionPopupList{"AdsRemoveSubscriptionNotice(Clone)", "AdsRemoveNotice(Clone)"};
+
+  void NoAdsClicked();
+  void NoAdsSubscriptionClicked();
+  void GoldMembershipSubClicked();
+  void OnStarterPackClicked();
+  void OnProgressionComboPackClicked();
+  void DisplayNoAdsBtn(bool isShow);
+  void DisplayNoAdsSubscriptionBtn(bool isShow);
+  void DisplayGoldMembershipSubBtn(bool isShow);
+  void UpdateSubscriptionPackSlider();
+  // The training room's after-level-up check: the pack's popup, then finish; nothing otherwise.
+  void ShowProgressionPackIntro(IAPItem iapItem, std::function<void()> finish);
+  static bool IsStarterPackAvailable();
+  static bool IsEpicPackAvailable();
+  static bool IsLegendaryPackAvailable();
+  static bool IsProgressionPackSale();
+  static TimeSpan GetTimeRemainingProgressionPackSale();
+  // "hh:mm:ss" of the time left (whole hours, so 30 hours read 30); unchanged once it has run out.
+  static void UpdateTimeCountdownProgressionPacksSale(engine::Text* text);
+  static void UpdateTimeCountdownStarterPack(engine::Text* text);
+  // ---- Daily cells, fly targets and debug overlays (main_menu_daily.cpp) ----
+  static constexpr const char* DAILY_MISSION_MINIMIZED_CLIP = "DailyMissionMinimized";
+  static constexpr const char* DAILY_MISSION_MAXIMIZED_CLIP = "DailyMissionMaximized";
+  static constexpr const char* DAILY_MISSION_COMPLETED_IDLE_CLIP = "DailyMissionCompleteScale";
+  // Set with the scene; any may be missing.
+  engine::Ref<engine::GameObject> _dailyRewardContainer, _dailyRewardNotiDot;
+  engine::Ref<engine::RectTransform> dailyMissionRect;
+  engine::Ref<engine::Button> dailyMissionBtn;
+  engine::Ref<engine::Image> dailyMissionImg;
+  engine::Ref<engine::Animation> dailyMissionAnim;
+  engine::Vec2 dailyMissionNormalSize{1, 1};
+  engine::Color dailyMissionNormalColor = engine::Color::White();
+  engine::Color dailyMissionCompletedColor{0.4f, 1, 0.4f, 1};
+  engine::Ref<engine::Text> dailyMissionTitle, dailyMissionContent, dailyMissionMinimizedTitle,
+      dailyMissionMinimizedContent, dailyMissionRewardDiamond;
+  engine::Ref<engine::GameObject> cellArrow;
+  engine::Vec3 cellArrowLeftDir{-1, 1, 1}, cellArrowRightDir{1, 1, 1};
+  float timeToShowFullDailyMission = 5;
+  engine::Ref<engine::GameObject> subMainExpAvatar, shopAvatar, equipmentAvatar, shopContainer, equipmentContainer;
+  engine::Ref<engine::GameObject> debugMCPointsPanel, screenGridDebug;
+  engine::Ref<engine::Text> debugMCPointsText;
+  bool isActiveDebugMCStats = false;
+
+  // The calendar icon shows or hides 0.1 s later; its dot follows the calendar's unclaimed days.
+  void CheckShowDailyReward(bool isActive);
+  void CheckShowNotiDailyReward();
+  void OnDailyRewardClicked();
+  // Shows or hides the mission cell; the titles and the reward are applied only with `isInit`,
+  // and `autoHide` folds the cell without locking its button.
+  void ActiveDailyMission(bool isActive, bool isInit, const std::string& dailyMissionFullTitle,
+                          const std::string& dailyMissionFullContent, const std::string& dailyMissionMinimizedTitle,
+                          const std::string& dailyMissionMinimizedContent, const std::string& dailyMissionReward,
+                          bool autoHide);
+  void UpdateDailyMissionCompletedState();
+  void MinimizedDailyMissionCell(bool isResetButtonStatus);
+  void PlayDailyMissionCellAnim(const std::string& clipName, std::function<void()> finish);
+  // The cell's button: unfold, fold, or claim a completed mission.
+  void DailyMissionClicked();
+  // Restarts the wait that reports the mission cell as shown.
+  void StartDailyMissionIconShow();
+  engine::RectTransform* SubMainExpTransform() const;
+  engine::RectTransform* ShopTransform() const;
+  engine::RectTransform* EquipmentTransform() const;
+  engine::RectTransform* DailyMissionRewardTransform() const;
+  engine::GameObject* ShopContainer() const { return shopContainer.Get(); }
+  engine::GameObject* EquipmentContainer() const { return equipmentContainer.Get(); }
+  void ActiveDebugMCStatsPanel();
+  void ActiveDebugScreenGrid();
+  // The statistics panel's text.
+  std::string DebugMCStatsText() const;
+
   static MainMenu* Instance() { return s_instance; }
 
   MenuTabRoute currentOpenRoute = MenuTabRoute::Home;
@@ -184,6 +272,8 @@ class MainMenu : public Menu {
   void OnDisable() override;
   void OnDestroy() override;
   void Update() override;
+  // The statistics overlay, after every update of the frame.
+  void LateUpdate() override;
 
  private:
   void StartOffers();
@@ -216,8 +306,18 @@ class MainMenu : public Menu {
   engine::Routine C_CatBuffEventTracking();
   engine::Routine C_ShowCatOfferAfterTrial();
   engine::RoutineId _catBuffCheckEvent;
+  void StartPurchaseOffers();
+  void UpdatePurchaseOffers(float dt);
+  void UpdateActiveStarterPack(float dt);
+  void UpdateActiveProgressionPackComboSale(float dt);
+  void ShowSubscriptionIntroPopupIfNeeded();
   bool x2PromotionOff_ = false;
   engine::Routine C_HomeSelect();
+  engine::Routine C_DailyMissionAnimCallback(float seconds, std::function<void()> finish);
+  engine::Routine C_AutoMinimizedDailyMissionCell();
+  engine::Routine C_DailyMissionIconEvenShow();
+  void ScheduleDailyMissionFold();
+  engine::RoutineId c_AnimCallback, c_AutoMinimizedDailyMissionCell, _dailyMissionIconEvenShow;
   engine::Routine C_CheckOfflineEarningReward();
   engine::Routine C_CheckButtonPressed();
   // A full-screen route whose popup did not open goes back to Home.

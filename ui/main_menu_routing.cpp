@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/ui/event_system.h"
 #include "fights/game_mini_manager.h"
+#include "progression/daily_mission_manager.h"
 #include "room/cat_hud.h"
 #include "room/game_room_manager.h"
 #include "services/game_analytics_manager.h"
@@ -74,6 +75,10 @@ void MainMenu::OnEnable() {
   CheckOfflineEarningRewardRoutine();
   if (_checkButtonPressed.Valid()) StopRoutine(_checkButtonPressed);
   _checkButtonPressed = StartRoutine(C_CheckButtonPressed());
+  if (DailyMissionManager* missions = DailyMissionManager::Instance(); missions && missions->HasMissions()) {
+    missions->CheckShowAvailableDailyMission(true);
+    StartDailyMissionIconShow();
+  }
 }
 
 void MainMenu::OnDisable() {
@@ -107,6 +112,7 @@ void MainMenu::LoadingStartGame() {
   StartPetOffer();
   if (sponsorTeaserPlace) sponsorTeaserPlace->SetActive(true);
   CheckEquipmentNotification();
+  StartPurchaseOffers();
   if (homeSelectRoutine_.Valid()) StopRoutine(homeSelectRoutine_);
   homeSelectRoutine_ = StartRoutine(C_HomeSelect());
   loadingStartGameDone_ = true;
@@ -297,8 +303,11 @@ void MainMenu::EnableOnBackFromPunchHammer() {
 void MainMenu::OnTabMenuPopupClosed() {
   if (MenuTabBtnUiHandler* button = currentSelectedTabMenuBtn.Get()) button->Deselect();
   currentSelectedTabMenuBtn = nullptr;
-  // At level 3 the rating prompt follows the first shop or equipment visit, once the level-up
-  // checks carry it.
+  // At level 3 the rating prompt follows a shop or equipment visit until it has opened once.
+  const GameState* state = GameManager::CurrentState();
+  if (state && state->Progress == 3 && state->RatingOpenCount() == 0 &&
+      (currentOpenRoute == MenuTabRoute::Shop || currentOpenRoute == MenuTabRoute::Equipment))
+    if (GameRoomManager* room = GameRoomManager::Instance()) room->CheckShowDisplayRatingManual();
   currentOpenRoute = MenuTabRoute::None;
   if (topAndFooterView) topAndFooterView->ToggleOnPopup(false);
   CheckLockShopIfNoInternet();
