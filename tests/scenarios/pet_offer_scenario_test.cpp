@@ -1,11 +1,13 @@
 // The pet offer through the driver: the pet button offers the purchase, then for a while a trial
 // for an ad, and back; a watched trial starts the pet for its time with a countdown, ends by
-// putting it to sleep and offering the purchase, and only two trials are given a day.
+// putting it to sleep and offering the purchase, and only two trials are given a day; buying the
+// pet ends a running trial and the button for good.
 #include <gtest/gtest.h>
 
 #include "ads/game_ads_manager.h"
 #include "core/game_state.h"
 #include "core/new_tutorial_system_database.h"
+#include "engine/files.h"
 #include "engine/ui/button.h"
 #include "room/game_room_manager.h"
 #include "room/pet_patrol_handler.h"
@@ -17,7 +19,11 @@ namespace {
 struct PetOfferScenario : ScenarioTest {
   std::unique_ptr<cavolta::Driver> driver;
   void Boot() {
-    driver = std::make_unique<cavolta::Driver>(Options(), out, err);
+    // An online configuration, so that the store starts.
+    cavolta::DriverOptions options = Options();
+    options.remoteConfigFile = dir + "-remote.json";
+    engine::files::WriteFileAtomic(options.remoteConfigFile, "{}");
+    driver = std::make_unique<cavolta::Driver>(options, out, err);
     Start(*driver);
     Run(*driver, {"wait 8"});
     // At level 2 past the opening tutorials (minutes of play): the pet joins the room there.
@@ -89,6 +95,24 @@ TEST_F(PetOfferScenario, AWatchedTrialStartsThePetForItsTimeAndTwoADayAreGiven) 
   Run(*driver, {"quit", "clock +86400", "start", "wait 8"});
   EXPECT_EQ(State().CatOfferTrialCountPerDay, 0);
   EXPECT_TRUE(WaitFor(CatIconStatus::OfferAds, 45));
+}
+
+TEST_F(PetOfferScenario, BuyingThePetDuringATrialEndsTheTrialAndTheButtonForGood) {
+  Boot();
+  ASSERT_TRUE(WaitFor(CatIconStatus::OfferAds, 45));
+  Run(*driver, {"ads next complete", "click CatOfferButton", "wait 5.5"});
+  ASSERT_TRUE(Screen().IsUsingCatOfferTrial());
+  Run(*driver, {"store next approve", "store buy IAP_CAT_OFFER", "wait 3"});
+  ASSERT_TRUE(State().CatOfferPurchased());
+  EXPECT_FALSE(Screen().IsUsingCatOfferTrial());
+  EXPECT_FALSE(Screen().catOfferRWContainer->activeInHierarchy());
+  EXPECT_TRUE(PetPatrolHandler::IsPetPurchasedOrTrial());
+  const std::string shown = TrialText();
+  Run(*driver, {"wait 10"});
+  EXPECT_EQ(TrialText(), shown) << "the countdown stopped";
+  Run(*driver, {"quit", "start", "wait 8"});
+  EXPECT_FALSE(Screen().catOfferRWContainer->activeInHierarchy());
+  EXPECT_TRUE(PetPatrolHandler::IsPetPurchasedOrTrial());
 }
 
 }  // namespace
