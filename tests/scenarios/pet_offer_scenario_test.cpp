@@ -4,6 +4,8 @@
 // pet ends a running trial and the button for good.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "ads/game_ads_manager.h"
 #include "core/game_state.h"
 #include "core/new_tutorial_system_database.h"
@@ -46,6 +48,15 @@ struct PetOfferScenario : ScenarioTest {
     return Screen().catIconStatus == status;
   }
   std::string TrialText() { return Screen().offerEffectedTimeTxt->text; }
+  // How many events of that name mention `text`.
+  int Events(const std::string& name, const std::string& text) {
+    out.str("");
+    Run(*driver, {"events 1000 " + name});
+    int n = 0;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) n += line.find(text) != std::string::npos;
+    return n;
+  }
 };
 
 TEST_F(PetOfferScenario, TheButtonCyclesBetweenThePurchaseAndTheTrialForAnAd) {
@@ -53,16 +64,21 @@ TEST_F(PetOfferScenario, TheButtonCyclesBetweenThePurchaseAndTheTrialForAnAd) {
   ASSERT_TRUE(Screen().catOfferRWContainer->activeInHierarchy());
   EXPECT_EQ(Screen().catIconStatus, CatIconStatus::OfferIAP);
   EXPECT_FALSE(Screen().catOfferRWIcon->activeInHierarchy());
+  EXPECT_EQ(Events("icon_show", "cat_buff"), 1);
+  EXPECT_EQ(Events("videoads_offer", "\"cat\""), 0);
   Wait(25);
   EXPECT_EQ(Screen().catIconStatus, CatIconStatus::OfferIAP);
   ASSERT_TRUE(WaitFor(CatIconStatus::OfferAds, 8));
   EXPECT_TRUE(Screen().catOfferRWIcon->activeInHierarchy());
+  EXPECT_EQ(Events("videoads_offer", "\"cat\""), 1);
   EXPECT_TRUE(Screen().catOfferRWCountdownSlider->gameObject().activeInHierarchy());
   Wait(5);
   // The slider drains over the ad phase.
   EXPECT_NEAR(Screen().catOfferRWCountdownSlider->value(), 0.5, 0.1);
   ASSERT_TRUE(WaitFor(CatIconStatus::OfferIAP, 6));
   EXPECT_FALSE(Screen().catOfferRWIcon->activeInHierarchy());
+  Wait(1);
+  EXPECT_EQ(Events("icon_show", "cat_buff"), 2) << "shown again with the purchase";
   EXPECT_TRUE(WaitFor(CatIconStatus::OfferAds, 31));
 }
 
