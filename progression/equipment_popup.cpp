@@ -282,7 +282,8 @@ void EquipmentPopup::UpdateEquipmentUsingStatus() {
 }
 
 void EquipmentPopup::CheckEquipmentNotification() {
-  // The Equipment tab's dot is the main screen's; it reads EquipmentManager's badge count.
+  // The Equipment tab's dot is the main screen's.
+  if (MainMenu* screen = MainMenu::Instance()) screen->CheckEquipmentNotification();
 }
 
 // ---- Item panel ---------------------------------------------------------------------------------
