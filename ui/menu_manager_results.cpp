@@ -58,7 +58,7 @@ void RequestRewardedOnce(std::function<void()> finished, std::function<void()> f
 
 }  // namespace
 
-void MenuManager::DisplayLevelUpPopup(double value, float progress, bool, std::function<void()> finish) {
+void MenuManager::DisplayLevelUpPopup(double value, float progress, bool showEffect, std::function<void()> finish) {
   GameManager* gm = GameManager::Instance();
   LevelUpPopupMenu* popup = nullptr;
   if (PopupMenu* loaded = LoadPopupOnce(levelUpPopup, "LevelUpPopup", PopupTransform()))
@@ -74,6 +74,16 @@ void MenuManager::DisplayLevelUpPopup(double value, float progress, bool, std::f
   engine::Ref<LevelUpPopupMenu> ref(popup);
   const bool firstLevelUp = gm && gm->GameState && gm->GameState->Progress == 1;
   popup->RewardedWithAd = false;
+  // With the effect the level-up goes on when the money burst has played.
+  if (showEffect) {
+    engine::Ref<MenuManager> self(this);
+    finish = [self, finish] {
+      if (self)
+        self->DisplayMoneyRewardEffect(finish);
+      else if (finish)
+        finish();
+    };
+  }
   auto claim = Once([ref, value, finish, firstLevelUp] {
     const double amount = ref ? ref->RewardValue : value;
     GameManager* g = GameManager::Instance();
@@ -213,8 +223,8 @@ void MenuManager::ShowVSPopup(bool isActive) {
   if (engine::GameObject* canvas = vsPopupCanvas.Get()) canvas->SetActive(isActive);
 }
 
-void MenuManager::ShowResultWinVS(std::function<void()> ok, std::function<void()>) {
-  if (!ShowSimplePopup(winVSPopup, "winVSpopup", false) && ok) ok();
+void MenuManager::ShowResultWinVS(std::function<void()> ok, std::function<void()> back) {
+  ShowResultPopup(winVSPopup, "winVSpopup", 0, false, std::move(ok), std::move(back));
 }
 
 bool MenuManager::ShowResultPopup(engine::Ref<PopupMenu>& slot, const char* name, int value, bool amounts,
