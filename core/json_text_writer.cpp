@@ -1,11 +1,20 @@
 #include "core/json_text_writer.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
+
+// Bytes written as they are: printable ASCII but the quote and the backslash.
+constexpr auto kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+  return plain;
+}();
 
 void Indent(int depth, std::string& out) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
 
@@ -118,50 +127,104 @@ std::string JsonTextWriter::FormatDouble(double value) {
   return out;
 }
 
-// Shortest round-trip digits, laid out the way the platform's round-trip format does: plain
-// notation for decimal exponents -5 to 14, otherwise "d.dddE+XX" with at least two exponent digits.
-void JsonTextWriter::AppendDouble(double value, std::string& out) {
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-  std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
-  const std::size_t e = sci.find('e');
-  std::string_view mantissa = sci.substr(0, e);
-  const int exponent = std::atoi(std::string(sci.substr(e + 1)).c_str());
-  const bool negative = !mantissa.empty() && mantissa[0] == '-';
-  if (negative) mantissa.remove_prefix(1);
-  std::string digits;
-  for (char c : mantissa)
-    if (c != '.') digits += c;
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+namespace {
 
-  if (negative) out += '-';
-  if (exponent >= 15 || exponent < -4) {
-    out += digits[0];
-    if (digits.size() > 1) {
-      out += '.';
-      out.append(digits, 1);
+// A number as std::to_chars writes it ("-1.25e+07", "67108872", "0.0001"), laid out the way the
+// platform's round-trip format does: plain notation for decimal exponents -5 to 14, otherwise
+// "d.dddE+XX" with at least two exponent digits. Built in a stack buffer and appended once: a save
+// writes thousands of these.
+void LayOutNumber(std::string_view number, std::string& out) {
+  const char* p = number.data();
+  const char* const end = p + number.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  // Significant digits (no point, no leading or trailing zeros) and the decimal exponent of the
+  // first of them; zero is the single digit 0 with exponent 0.
+  char digits[64];
+  std::size_t n = 0;
+  int exponent = -1;  // of the first digit seen so far, counted from the point
+  bool point = false;
+  for (; p != end && *p != 'e'; ++p) {
+    if (*p == '.') {
+      point = true;
+      continue;
     }
-    char exp[16];
-    const int n = std::snprintf(exp, sizeof exp, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    out.append(exp, static_cast<std::size_t>(n));
-    return;
+    if (n == 0 && *p == '0') {
+      if (point) --exponent;
+      continue;
+    }
+    if (!point && n > 0) ++exponent;
+    if (n == 0 && !point) exponent = 0;
+    if (n < sizeof digits) digits[n++] = *p;
   }
-  if (exponent < 0) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-exponent - 1), '0');
-    out += digits;
-    return;
+  if (n == 0) {
+    digits[n++] = '0';
+    exponent = 0;
   }
-  const std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
-  if (digits.size() <= intDigits) {
-    out += digits;
-    out.append(intDigits - digits.size(), '0');
-    out += ".0";
+  while (n > 1 && digits[n - 1] == '0') --n;
+  if (p != end) {  // 'e' and the written exponent
+    ++p;
+    bool exponentNegative = false;
+    if (p != end && (*p == '-' || *p == '+')) exponentNegative = *p++ == '-';
+    int written = 0;
+    for (; p != end; ++p) written = written * 10 + (*p - '0');
+    exponent += exponentNegative ? -written : written;
+  }
+
+  // Longest form: sign, "0.", 4 zeros and all the digits, or the digits, point and "E-308".
+  char buf[sizeof digits + 16];
+  char* o = buf;
+  if (negative) *o++ = '-';
+  const auto put = [&o](const char* from, std::size_t count) {
+    std::memcpy(o, from, count);
+    o += count;
+  };
+  if (exponent >= 15 || exponent < -4) {
+    *o++ = digits[0];
+    if (n > 1) {
+      *o++ = '.';
+      put(digits + 1, n - 1);
+    }
+    *o++ = 'E';
+    *o++ = exponent < 0 ? '-' : '+';
+    const int magnitude = std::abs(exponent);
+    if (magnitude < 10) *o++ = '0';
+    o = std::to_chars(o, buf + sizeof buf, magnitude).ptr;
+  } else if (exponent < 0) {
+    *o++ = '0';
+    *o++ = '.';
+    for (int z = 0; z < -exponent - 1; ++z) *o++ = '0';
+    put(digits, n);
   } else {
-    out.append(digits, 0, intDigits);
-    out += '.';
-    out.append(digits, intDigits);
+    const std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
+    if (n <= intDigits) {
+      put(digits, n);
+      for (std::size_t z = n; z < intDigits; ++z) *o++ = '0';
+      *o++ = '.';
+      *o++ = '0';
+    } else {
+      put(digits, intDigits);
+      *o++ = '.';
+      put(digits + intDigits, n - intDigits);
+    }
   }
+  out.append(buf, static_cast<std::size_t>(o - buf));
+}
+
+}  // namespace
+
+void JsonTextWriter::AppendDouble(double value, std::string& out) {
+  char text[40];
+  const auto res = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+  LayOutNumber({text, static_cast<std::size_t>(res.ptr - text)}, out);
+}
+
+// The float's shortest text names a double whose own shortest digits are the same ones (the text
+// has at most nine significant digits), so that text is laid out directly.
+void JsonTextWriter::AppendFloat(float value, std::string& out) {
+  char text[64];
+  const auto res = std::to_chars(text, text + sizeof text, value);
+  LayOutNumber({text, static_cast<std::size_t>(res.ptr - text)}, out);
 }
 
 void JsonTextWriter::AppendString(std::string_view text, std::string& out) {
@@ -172,11 +235,9 @@ void JsonTextWriter::AppendString(std::string_view text, std::string& out) {
     if (end > run) out.append(text.data() + run, end - run);
   };
   for (std::size_t i = 0; i < text.size();) {
+    while (i < text.size() && kPlain[static_cast<unsigned char>(text[i])]) ++i;
+    if (i == text.size()) break;
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
-      ++i;
-      continue;
-    }
     if (c >= 0x80) {
       if (const std::size_t n = Utf8SequenceLength(text, i)) {
         i += n;

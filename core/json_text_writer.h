@@ -16,6 +16,8 @@ class JsonTextWriter {
   // store them as the strings "Infinity", "-Infinity" and "NaN").
   static std::string FormatDouble(double value);
   static void AppendDouble(double value, std::string& out);
+  // A finite float as the file writes it: the double that its shortest digits name.
+  static void AppendFloat(float value, std::string& out);
   static void AppendString(std::string_view text, std::string& out);
 
  private:

@@ -1,5 +1,6 @@
 #include "core/save_file_format.h"
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -296,7 +297,7 @@ void Emit(double v, int, std::string& out) {
 }
 void Emit(float v, int depth, std::string& out) {
   if (!std::isfinite(v)) return Emit(static_cast<double>(v), depth, out);
-  Emit(Encode(v).get<double>(), depth, out);
+  JsonTextWriter::AppendFloat(v, out);  // the same text as Encode(v)'s double
 }
 template <typename E>
   requires std::is_enum_v<E>
@@ -560,9 +561,12 @@ template <Record R> bool Decode(const Json& j, R& r, const Path& path) {
 Json SaveFileFormat::ToJson(const GameState& state) { return Encode(state); }
 
 std::string SaveFileFormat::Write(const GameState& state) {
+  // Room for the last save's text and some growth, so a large save is not copied as it grows.
+  static std::atomic<std::size_t> lastSize{64 * 1024};
   std::string out;
-  out.reserve(64 * 1024);
+  out.reserve(lastSize.load(std::memory_order_relaxed) + 4096);
   Emit(state, 0, out);
+  lastSize.store(out.size(), std::memory_order_relaxed);
   return out;
 }
 

@@ -136,6 +136,7 @@ void Destroy(Component* c) {
   if (!c || c->destroyed_) return;
   Engine& engine = Engine::Current();
   Engine::TearDown(c);
+  if (c->go_->rectTransform_ == c) c->go_->rectTransform_ = nullptr;
   auto& list = c->go_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
   if (it != list.end()) {

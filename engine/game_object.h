@@ -15,6 +15,7 @@ namespace engine {
 class GameObject;
 class Scene;
 class Engine;
+class RectTransform;
 
 // Position, rotation and scale relative to the parent object.
 class Transform {
@@ -179,6 +180,9 @@ class GameObject : public Object {
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  // The first RectTransform added (until it is destroyed): layout asks for the parent's on every
+  // move, so it is kept here rather than searched for among the components.
+  Component* rectTransform_ = nullptr;
 };
 
 // Destroys at once: the object reads as gone, its components are disabled and destroyed.
@@ -205,11 +209,15 @@ T* GameObject::AddComponent(Args&&... args) {
   constexpr bool hasUpdate = !std::is_same_v<decltype(&detail::Access<T>::Update), void (Component::*)()>;
   constexpr bool hasLate = !std::is_same_v<decltype(&detail::Access<T>::LateUpdate), void (Component::*)()>;
   Attach(std::move(c), hasUpdate, hasLate);
+  if constexpr (std::is_base_of_v<RectTransform, T>)
+    if (!rectTransform_) rectTransform_ = raw;
   return raw;
 }
 
 template <typename T>
 T* GameObject::GetComponent() const {
+  if constexpr (std::is_same_v<T, RectTransform>)
+    if (rectTransform_ && !rectTransform_->destroyed_) return static_cast<T*>(rectTransform_);
   for (const auto& c : components_)
     if (c && !c->destroyed_)
       if (auto* t = dynamic_cast<T*>(c.get())) return t;

@@ -93,7 +93,8 @@ void EconomyItem::Set(std::function<void()> call) {
 }
 
 void EconomyItem::Set(double cost) {
-  if (m_TaskCost) m_TaskCost->SetText(Currency::KiloFormat(cost) + " <size=50><sprite=5></size>");
+  costText_.Show(m_TaskCost.Get(), cost,
+                 [](double c) { return Currency::KiloFormat(c) + " <size=50><sprite=5></size>"; });
 }
 
 void EconomyItem::Set(const InfoDatabase& info, bool isMaxLevel, double cost, const std::string& progress,

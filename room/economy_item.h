@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/cached_text.h"
 #include "core/main_database.h"
 #include "engine/event.h"
 #include "engine/math.h"
@@ -113,6 +114,7 @@ class EconomyItem : public engine::Component,
   void ShowLook(CurrentSpriteOfUpdateBtn look);
 
   Status _status = Status::None;
+  CachedText<double> costText_;  // the price is shown again at every payout
   std::optional<InfoDatabase> _info;
   std::function<void()> upgradeTask;
   float upgradeDeltaTime = 0;

@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/ui/event_system.h"
 #include "fights/game_mini_manager.h"
+#include "progression/daily_mission_manager.h"
 #include "room/cat_hud.h"
 #include "room/game_room_manager.h"
 #include "services/game_analytics_manager.h"
@@ -67,14 +68,22 @@ void MainMenu::OnEnable() {
                        RouteName(previousOpenRoute));
   }
   if (topAndFooterView) topAndFooterView->ToggleFooter(true);
-  Timer::DelayedCall(DELAY_TIME_CHECKING_BATTLE_PASS_NOTIFICATION, [this] { CheckNotificationBattlePass(); }, this);
+  Timer::DelayedCall(DELAY_TIME_CHECKING_BATTLE_PASS_NOTIFICATION, [this] { CheckTournamentNotice(); }, this);
+  TriggerShopNotificationCheck(0);
+  TriggerLevelUpNotification();
+  OnOffersEnabled();
   CheckOfflineEarningRewardRoutine();
   if (_checkButtonPressed.Valid()) StopRoutine(_checkButtonPressed);
   _checkButtonPressed = StartRoutine(C_CheckButtonPressed());
+  if (DailyMissionManager* missions = DailyMissionManager::Instance(); missions && missions->HasMissions()) {
+    missions->CheckShowAvailableDailyMission(true);
+    StartDailyMissionIconShow();
+  }
 }
 
 void MainMenu::OnDisable() {
   Menu::OnDisable();
+  OnOffersDisabled();
   if (topAndFooterView) topAndFooterView->ToggleFooter(false);
 }
 
@@ -100,6 +109,9 @@ void MainMenu::LoadingStartGame() {
     reconnectListener_ = gm->OnReconnectFinish.Add([this] { CheckLockShopIfNoInternet(); });
   homeTabMenuBtn = GetTabMenuBtn(MenuTabRoute::Home);
   StartOffers();
+  StartPetOffer();
+  CheckEquipmentNotification();
+  StartPurchaseOffers();
   if (homeSelectRoutine_.Valid()) StopRoutine(homeSelectRoutine_);
   homeSelectRoutine_ = StartRoutine(C_HomeSelect());
   loadingStartGameDone_ = true;

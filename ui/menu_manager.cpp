@@ -62,11 +62,6 @@ void MenuManager::InitFullScreenMenuPopups() {
   InitMiniGamesPopup();
 }
 
-void MenuManager::DisplayGoldMembershipSubDailyReward(std::function<void()> finish) {
-  // The gold membership's daily reward comes with the purchase handlers; the chain goes on.
-  if (finish) finish();
-}
-
 void MenuManager::LateUpdate() {
   if (_visibleGroup) ApplyVisibleGroup();
   // An alert closed some other way than its answers (HideAllPopup) ends its turn.
@@ -204,11 +199,6 @@ namespace {
 engine::RectTransform* RectOfRef(const engine::Ref<engine::GameObject>& go) {
   return go ? go->GetComponent<engine::RectTransform>() : nullptr;
 }
-engine::RectTransform* TabButtonRect(MenuTabRoute route) {
-  MainMenu* screen = MainMenu::Instance();
-  MenuTabBtnUiHandler* button = screen ? screen->GetTabMenuBtn(route) : nullptr;
-  return button ? button->GetComponent<engine::RectTransform>() : nullptr;
-}
 }  // namespace
 
 engine::RectTransform* MenuManager::GetProgressAnchor() const {
@@ -224,9 +214,18 @@ engine::RectTransform* MenuManager::GetMoneyTextAnchor() const {
 }
 engine::RectTransform* MenuManager::GetShopMoneyIconAnchor() const { return RectOfRef(shopMoneyIconAnchor); }
 engine::RectTransform* MenuManager::GetShopCoinIconAnchor() const { return RectOfRef(shopCoinIconAnchor); }
-engine::RectTransform* MenuManager::GetSubmainExpAnchor() const { return nullptr; }
-engine::RectTransform* MenuManager::GetShopAnchor() const { return TabButtonRect(MenuTabRoute::Shop); }
-engine::RectTransform* MenuManager::GetEquipmentAnchor() const { return TabButtonRect(MenuTabRoute::Equipment); }
+engine::RectTransform* MenuManager::GetSubmainExpAnchor() const {
+  const MainMenu* screen = MainMenu::Instance();
+  return screen ? screen->SubMainExpTransform() : nullptr;
+}
+engine::RectTransform* MenuManager::GetShopAnchor() const {
+  const MainMenu* screen = MainMenu::Instance();
+  return screen ? screen->ShopTransform() : nullptr;
+}
+engine::RectTransform* MenuManager::GetEquipmentAnchor() const {
+  const MainMenu* screen = MainMenu::Instance();
+  return screen ? screen->EquipmentTransform() : nullptr;
+}
 
 void MenuManager::UpgradeEffectState(const std::string& value) {
   engine::Text* hint = upgradeHintText.Get();

@@ -17,6 +17,7 @@
 #include "core/submain_database.h"
 #include "core/timer.h"
 #include "fights/lucky_spin_manager.h"
+#include "progression/daily_reward_popup.h"
 #include "fights/lucky_spin_type.h"
 #include "room/character_manager.h"
 #include "ui/ads_popup_menu.h"
@@ -27,7 +28,9 @@
 #include "services/game_analytics_manager.h"
 #include "ui/level_up_popup_menu.h"
 #include "fights/game_mini_manager.h"
+#include "fights/minigame.h"
 #include "fights/vs_popup.h"
+#include "progression/daily_event_manager.h"
 #include "ui/new_item_popup_menu.h"
 
 namespace {
@@ -121,11 +124,27 @@ void MenuManager::CheckShowPopupCallback() {
   auto renewal = [self] {
     if (self) self->CheckShowSubscriptionRenewalRewardPopup(nullptr);
   };
-  renewal();
+  const DailyEventManager* calendar = DailyEventManager::Instance();
+  const GameState* state = GameManager::CurrentState();
+  if (calendar && calendar->IsEnableDailyEvent() && state && state->IsShowDailyRewardRemind) {
+    DisplayDailyRewardPopup([self, renewal] {
+      if (self) self->CheckShowSecondOfferPopup(renewal);
+    });
+  } else if (MainMenu::IsProgressionPackSale()) {
+    DisplayProgressionCombo(IAPImpressionSource::pop_up_direct, IAPImpressionPosition::start_session, renewal);
+  } else {
+    CheckShowSecondOfferPopup(renewal);
+  }
 }
 
 void MenuManager::DisplayDailyRewardPopup(std::function<void()> onBack) {
-  if (!ShowSimplePopup(dailyRewardPopup, "DailyRewardPopup", false) && onBack) onBack();
+  auto* popup = dynamic_cast<DailyRewardPopup*>(LoadPopupOnce(dailyRewardPopup, "DailyRewardPopup", PopupTransform()));
+  if (!popup) {
+    if (onBack) onBack();
+    return;
+  }
+  popup->Set(std::move(onBack));
+  popup->MoveOnscreen(false);
 }
 
 bool MenuManager::NewItemPopupBusy() const {
@@ -215,6 +234,12 @@ void MenuManager::ShowVSPopup(int battlepassID) {
       [self, mainCamera] {
         if (self) self->ShowVSPopup(false);
         mainCamera(true);
+        // The fight waits behind the versus screen: its HUD, the boosters and the fighters go on.
+        GameMiniManager* host = GameMiniManager::Instance();
+        if (_Minigame* fight = host ? host->GetMinigame() : nullptr) {
+          fight->ShowFightingAndBoosterPopup(true);
+          fight->StartMoving();
+        }
       });
   popup->MoveOnscreen(false);
 }

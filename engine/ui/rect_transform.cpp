@@ -18,22 +18,25 @@ Rect RectTransform::ParentRect() const {
   return {};
 }
 
+// The parent is looked up once per level of the chain up to the root canvas.
 Rect RectTransform::rect() const {
-  if (!parentRect())
+  const RectTransform* parent = parentRect();
+  if (!parent)
     if (Canvas* canvas = GetComponent<Canvas>()) {
       // A root canvas covers the screen.
       const Vec2 size = canvas->size();
       return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
     }
-  const Rect p = ParentRect();
+  const Rect p = parent ? parent->rect() : Rect{};
   const float w = p.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
   const float h = p.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
   return {-pivot_.x * w, -pivot_.y * h, w, h};
 }
 
 Vec2 RectTransform::AnchorReference() const {
-  if (!parentRect() && GetComponent<Canvas>()) return {};
-  const Rect p = ParentRect();
+  const RectTransform* parent = parentRect();
+  if (!parent && GetComponent<Canvas>()) return {};
+  const Rect p = parent ? parent->rect() : Rect{};
   return {p.x + p.width * Lerp(anchorMin_.x, anchorMax_.x, pivot_.x),
           p.y + p.height * Lerp(anchorMin_.y, anchorMax_.y, pivot_.y)};
 }

@@ -135,6 +135,21 @@ TEST_F(SaveFileFormatTest, DoublesUseShortestTextWithPointOrExponent) {
   for (const auto& [value, text] : cases) EXPECT_EQ(JsonTextWriter::FormatDouble(value), text) << text;
 }
 
+// A float is written as the double its shortest text names, so whole floats above 2^24 keep all
+// their digits ("67108872.0", not the shorter "6.710887E+07").
+TEST_F(SaveFileFormatTest, FloatsUseTheDoubleTheirShortestTextNames) {
+  const std::pair<float, const char*> cases[] = {
+      {0.1f, "0.1"},        {0.05f, "0.05"},     {67108872.f, "67108872.0"}, {16777216.f, "16777216.0"},
+      {123456.79f, "123456.79"}, {1e15f, "1E+15"}, {1e20f, "1E+20"},         {1.5e-5f, "1.5E-05"},
+      {-0.0f, "-0.0"},      {1e-45f, "1E-45"},   {3.4028235e38f, "3.4028235E+38"},
+  };
+  for (const auto& [value, text] : cases) {
+    std::string out;
+    JsonTextWriter::AppendFloat(value, out);
+    EXPECT_EQ(out, text);
+  }
+}
+
 TEST_F(SaveFileFormatTest, AbsentMembersKeepNewStateValuesAndMapsMerge) {
   // An older file: no body type, no tournament dot, one notice key, a short ad counter list.
   const auto s = ReadOk(R"({"Progress": 4, "notificationDictionaryData": {"Shop_MoneyTab": false},
