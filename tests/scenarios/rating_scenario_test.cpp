@@ -50,11 +50,9 @@ struct RatingScenario : ScenarioTest {
     ASSERT_EQ(State().Progress, level + 1) << Screen(d);
     Run(d, {"wait 2"});
   }
-  // The shop screen comes with its own work; a bare stand-in lets the player visit the Shop tab.
-  static void StandInShop(cavolta::Driver& d) { StandInPopup(d, "ShopPopupModel", "SHOP"); }
   void VisitShop(cavolta::Driver& d) {
     Run(d, {"click BtnShop", "wait 1"});
-    ASSERT_NE(Screen(d).find("SHOP"), std::string::npos) << Screen(d);
+    ASSERT_NE(Screen(d).find("ShopPopupModel(Clone)/View"), std::string::npos) << Screen(d);
     Run(d, {"click BtnHome", "wait 2"});
   }
   std::string Say(cavolta::Driver& d, const std::string& line) {
@@ -67,7 +65,6 @@ struct RatingScenario : ScenarioTest {
 TEST_F(RatingScenario, ThePromptOpensOnceWhenTheShopClosesAtLevelThree) {
   cavolta::Driver driver(Options(), out, err);
   Start(driver);
-  StandInShop(driver);
   Run(driver, {"wait 5", "review ok"});
   bool promptBefore = false;
   PlayLevelUp(driver, promptBefore);
@@ -97,7 +94,6 @@ TEST_F(RatingScenario, FiveStarsAskTheReviewAndWithoutItTheStorePageOpensOnce) {
     ExpectErrorLines reviewFails{"Failed RequestPlayReviewInfo"};
     cavolta::Driver driver(Options(), out, err);
     Start(driver);
-    StandInShop(driver);
     Run(driver, {"wait 5", reviewShows ? "review ok" : "review fail"});
     bool promptBefore = false;
     PlayLevelUp(driver, promptBefore);
@@ -120,7 +116,6 @@ TEST_F(RatingScenario, FiveStarsAskTheReviewAndWithoutItTheStorePageOpensOnce) {
 TEST_F(RatingScenario, FewerStarsLeadToTheFeedbackAndKeepThePromptsOn) {
   cavolta::Driver driver(Options(), out, err);
   Start(driver);
-  StandInShop(driver);
   Run(driver, {"wait 5"});
   bool promptBefore = false;
   PlayLevelUp(driver, promptBefore);
