@@ -171,21 +171,19 @@ void GameRoomManager::CheckingShowStarterPackIntro() {
 void GameRoomManager::CheckingShowProgressionPacksPopup() {
   GameState* state = GameManager::CurrentState();
   const GameAdsManager* ads = GameAdsManager::Instance();
-  MenuManager* hub = MenuManager::Instance();
+  MainMenu* screen = MainMenu::Instance();
   if (!state || !ads || !PurchasesOn()) return;
   auto& packs = state->ProgressionPacks;
   if (state->Progress >= ads->levelActiveEpicPack && !packs.IsIntroduceEpicPack &&
       !state->HasEquipmentItem(ads->epicPackItemID - 1)) {
     packs.IsIntroduceEpicPack = true;
-    if (hub) hub->DisplayProgressionPack(IAPItem::IAP_EPIC_PACK, IAPImpressionSource::pop_up_direct,
-                                         IAPImpressionPosition::level_up);
+    if (screen) screen->ShowProgressionPackIntro(IAPItem::IAP_EPIC_PACK, nullptr);
   }
   if (state->Progress >= ads->levelActiveLegendaryPack && !packs.IsIntroduceLegendaryPack &&
       !state->HasEquipmentItem(ads->legendaryPackItemID - 1)) {
     packs.IsIntroduceLegendaryPack = true;
-    if (hub) hub->DisplayProgressionPack(IAPItem::IAP_LEGENDARY_PACK, IAPImpressionSource::pop_up_direct,
-                                         IAPImpressionPosition::level_up);
-    // The intro's own end is the main screen's; the discount window opens with it.
+    if (screen) screen->ShowProgressionPackIntro(IAPItem::IAP_LEGENDARY_PACK, nullptr);
+    // The discount window opens with the intro.
     packs.StartDiscountProgressionPackTime = DateTime::Now().AddHours(ads->discountStartTimeInHours);
     packs.EndDiscountProgressionPackTime = packs.StartDiscountProgressionPackTime.AddHours(ads->discountDurationInHours);
   }

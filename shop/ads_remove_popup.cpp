@@ -21,10 +21,6 @@ void AdsRemovePopup::Set(const std::string& cost, const std::string& productId,
 }
 
 void AdsRemovePopup::OnDisable() {
-  // The no-ads intro counts its ads again from here.
-  if (GameAdsManager* ads = GameAdsManager::Instance()) {
-    ads->ResetAdsWatchedCounter();
-    ads->IsCanShowIntroPopup = true;
-  }
+  RearmNoAdsIntro();
   PurchasingPopupMenu::OnDisable();
 }

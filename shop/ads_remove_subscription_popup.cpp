@@ -51,9 +51,6 @@ void AdsRemoveSubscriptionPopup::OpenPrivacyPolicyPage() {
 }
 
 void AdsRemoveSubscriptionPopup::OnDisable() {
-  if (GameAdsManager* ads = GameAdsManager::Instance()) {
-    ads->ResetAdsWatchedCounter();
-    ads->IsCanShowIntroPopup = true;
-  }
+  RearmNoAdsIntro();
   PurchasingPopupMenu::OnDisable();
 }

@@ -74,7 +74,10 @@ void GoldMembershipPopup::PreviewClicked() {
       btn->Select();
       s->OpenTabMenu(btn, route, MainMenu::PopupOpenFrom::TabMenu, nullptr, false);
       if (route == MenuTabRoute::Equipment)
-        if (MenuManager* hub = MenuManager::Instance()) hub->OpenOutfitTab();
+        if (MenuManager* hub = MenuManager::Instance()) {
+          hub->OpenOutfitTab();
+          hub->ManualSelectOutfitItem(1);
+        }
     };
   }
   character->ShowModelSkinReview(0, std::move(back));

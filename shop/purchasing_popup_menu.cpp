@@ -1,5 +1,6 @@
 #include "shop/purchasing_popup_menu.h"
 
+#include "ads/game_ads_manager.h"
 #include "core/culture_info.h"
 #include "core/currency.h"
 
@@ -29,4 +30,11 @@ void PurchasingPopupMenu::OnBack() {
 
 void PurchasingPopupMenu::SetFakeDiscountPrice(double price) {
   if (m_beforeDiscount) m_beforeDiscount->SetText(Currency::FormatFixed(price * 2, 2, true, CultureInfo::CurrentCulture()));
+}
+
+void PurchasingPopupMenu::RearmNoAdsIntro() {
+  if (GameAdsManager* ads = GameAdsManager::Instance()) {
+    ads->ResetAdsWatchedCounter();
+    ads->IsCanShowIntroPopup = true;
+  }
 }

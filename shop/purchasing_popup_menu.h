@@ -36,6 +36,9 @@ class PurchasingPopupMenu : public PopupMenu {
   const std::string& ProductId() const { return m_productId; }
 
  protected:
+  // A no-ads offer was seen: the no-ads intro counts its ads again from here.
+  static void RearmNoAdsIntro();
+
   std::string m_productId;
   std::function<void(const std::string&)> onAccept;
   std::function<void()> onBack;

@@ -15,6 +15,7 @@
 #include "room/pet_patrol_handler.h"
 #include "services/game_analytics_manager.h"
 #include "shop/iap_manager.h"
+#include "shop/purchase_confirm_popup.h"
 #include "shop/purchase_grants.h"
 #include "ui/confirm_popup_menu.h"
 #include "ui/main_menu.h"
@@ -267,6 +268,9 @@ bool MenuManager::GrantPurchase(IAPItem item, engine::Vec3 pos, bool isOnShop, i
       state->NumberOfGoldMembershipPurchased += 1;
       GoldMembershipGeneralReward(pos);
       GoldMembershipAddOnGift();
+      // The gift has recorded the cat and double income: their icons show too.
+      if (auto* gold = dynamic_cast<PurchaseConfirmPopupGoldMembership*>(InitPurchaseNoticePopup(PurchasedPopupType::GoldMembership)))
+        gold->SetActiveIcon();
       CheckingNoAdButtonsStatus(false);
       PurchaseEvent(item, orderId, isOnShop);
       notice(PurchasedPopupType::GoldMembership, "", callBack);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ui/ui.h"
+#include "shop/purchase_confirm_popup.h"
 #include "ui/claimed_popup_menu.h"
 #include "ui/confirm_popup_menu.h"
 #include "ui/error_popup_menu.h"
@@ -43,12 +44,25 @@ GameObject& Frame(GameObject& root) {
   return root;
 }
 
-// A notice: its line of text and an OK; the store's special notices also carry a special part.
-void Notice(GameObject& root, const char* title, bool special) {
-  auto* notice = Frame(root).AddComponent<ConfirmPopupMenu>();
+// A notice: its line of text and an OK; the store's special notices also carry a special part,
+// the gold membership's an icon for each thing it includes.
+void Notice(GameObject& root, const char* title, bool special, bool gold = false) {
+  PurchaseConfirmPopup* notice = gold ? Frame(root).AddComponent<PurchaseConfirmPopupGoldMembership>()
+                                      : Frame(root).AddComponent<PurchaseConfirmPopup>();
   if (title) Label(root, "Title", title);
   notice->m_Info = Label(root, "Info");
-  if (special) GameObject::Create("Special", &root)->SetActive(false);
+  if (special) {
+    notice->specialObj = GameObject::Create("Special", &root);
+    notice->specialObj->SetActive(false);
+  }
+  if (auto* membership = dynamic_cast<PurchaseConfirmPopupGoldMembership*>(notice)) {
+    for (auto [slot, name] : {std::pair{&membership->diamondIcon, "DiamondIcon"}, std::pair{&membership->moneyIcon, "MoneyIcon"},
+                              std::pair{&membership->noAdsIcon, "NoAdsIcon"}, std::pair{&membership->catIcon, "CatIcon"},
+                              std::pair{&membership->doubleIncomeIcon, "DoubleIncomeIcon"}}) {
+      *slot = GameObject::Create(name, &root);
+      (*slot)->SetActive(false);
+    }
+  }
   Button<ConfirmPopupMenu>(root, notice, "OK", "OK", [](ConfirmPopupMenu& p) { p.OnOK(); });
 }
 
@@ -70,7 +84,9 @@ void RegisterTemplates(engine::Engine& engine) {
   };
   for (const auto& n : notices)
     resources.RegisterTemplate(std::string("Prefabs/Popup/") + n.name,
-                               [n](GameObject& root) { Notice(root, n.title, n.special); });
+                               [n](GameObject& root) {
+                                 Notice(root, n.title, n.special, std::string(n.name) == "PurchasedPopup_GoldMembership");
+                               });
 
   resources.RegisterTemplate("Prefabs/Popup/LoadingPopup", [](GameObject& root) {
     Frame(root).AddComponent<PopupMenu>();

@@ -4,9 +4,6 @@
 // the device clock and goes at its end, and the gold membership pays its daily reward once a day.
 #include <gtest/gtest.h>
 
-#include "fights/game_mini_manager.h"
-#include "fights/minigame.h"
-
 #include <algorithm>
 #include <memory>
 
@@ -21,6 +18,7 @@
 #include "room/game_room_manager.h"
 #include "sdk/mediation_ads_service.h"
 #include "shop/iap_manager.h"
+#include "room/level_up_fixture.h"
 #include "support/scenario_test.h"
 #include "ui/level_up_popup_menu.h"
 #include "ui/main_menu.h"
@@ -29,36 +27,34 @@
 
 namespace {
 
-struct OfferPopupsScenario : ScenarioTest {
-  std::unique_ptr<cavolta::Driver> driver;
+// The level-up fixture's play helpers, on an online start of its own.
+struct OfferPopupsScenario : LevelUpFixture {
   std::string config = "{}";
 
-  void TearDown() override {
-    if (driver) driver->Quit();
-    driver.reset();
-    ScenarioTest::TearDown();
-  }
+  void SetUp() override { ScenarioTest::SetUp(); }
   cavolta::DriverOptions Online() {
     const std::string remote = dir + "-remote.json";
     engine::files::WriteFileAtomic(remote, config);
-    auto o = Options();
+    auto o = ScenarioTest::Options();
     o.remoteConfigFile = remote;
     return o;
   }
-  void Boot() {
-    driver = std::make_unique<cavolta::Driver>(Online(), out, err);
-    Start(*driver);
-    Run(*driver, {"wait 8"});
+  void BootOnline() {
+    driver_ = std::make_unique<cavolta::Driver>(Online(), out, err);
+    Start(*driver_);
+    Do("wait 8");
     ASSERT_TRUE(IAPManager::Instance() && IAPManager::Instance()->IsInitialized());
   }
   // A player past the beginning tutorial (minutes of play), seen from the next start on.
   void BootPastTutorial() {
-    Boot();
+    BootOnline();
     State().SaveTutorialProgress(NewTutorialName::ManualSpeedUpTutorial);
     Restart();
   }
-  void Restart() { Run(*driver, {"quit", "start", "wait 8"}); }
-  void Do(const std::string& line) { Run(*driver, {line}); }
+  void Restart() {
+    for (const char* line : {"quit", "start", "wait 8"}) Do(line);
+  }
+  void Do(const std::string& line) { LevelUpFixture::Run(line); }
   static bool Shown(const char* button) { return engine::ScreenReadout::FindButton(button) != nullptr; }
   static int Gem() { return State().GetUserProperty()->Gem; }
   static int Records(IAPItem item) {
@@ -66,7 +62,7 @@ struct OfferPopupsScenario : ScenarioTest {
     return static_cast<int>(std::count_if(State().Purchasings.begin(), State().Purchasings.end(),
                                           [&](const Purchasing& p) { return p.PackID == name; }));
   }
-  std::string Ui() { return Screen(*driver); }
+  std::string Ui() { return Screen(); }
   // The text of a label of the visible screen, by its path's end ("Popup(Clone)/Label").
   std::string Label(const std::string& path) {
     const std::string screen = Ui();
@@ -85,13 +81,8 @@ struct OfferPopupsScenario : ScenarioTest {
     Do("frames 2");
     Do("click BtnLevelUp");
     GameRoomManager* room = GameRoomManager::Instance();
-    for (int i = 0; i < 400 && room->IsLevelUpInProgress(); ++i) {
-      // A fight gate is fought at the centre of the timing window.
-      if (const GameMiniManager* host = GameMiniManager::Instance();
-          host && host->GetMinigame() && host->GetMinigame()->InProgress() && host->GetMinigame()->Me.Ready) {
-        Do("fight aim 0");
-        Do("tap");
-      }
+    for (int i = 0; i < 240 && room->IsLevelUpInProgress(); ++i) {
+      if (FightStep()) continue;
       if (Shown("Claim")) Do("click Claim");
       if (Shown("OK")) Do("click OK");
       Do("wait 0.25");
@@ -222,6 +213,9 @@ TEST_F(OfferPopupsScenario, TheGoldMembershipPaysItsDailyRewardOnceADay) {
   Do("wait 2");
   ASSERT_TRUE(State().IsGoldMembershipSubscriptionPurchased);
   EXPECT_EQ(Gem(), before + 1000);
+  // Owning neither before, the notice shows the cat and double income the membership gave.
+  for (const char* icon : {"DiamondIcon", "MoneyIcon", "NoAdsIcon", "CatIcon", "DoubleIncomeIcon"})
+    EXPECT_NE(engine::GameObject::Find(icon), nullptr) << icon;
   // The purchase day counts as the first day of the reward.
   ASSERT_TRUE(Shown("ClaimGoldDailyReward")) << Ui();
   EXPECT_EQ(Label("GoldSubDailyRewardPopup(Clone)/DiamondRow/Diamonds"), "500");
@@ -321,5 +315,58 @@ TEST_F(OfferPopupsScenario, ThePackIntroAtItsLevelAndTheSaleComboFromItsIconEach
   Do("clock +2d");
   Do("wait 1.5");
   EXPECT_FALSE(Shown("BtnProgressionComboPack"));
+}
+TEST_F(OfferPopupsScenario, TheNoAdsIntroOpensAfterEnoughWatchedAdsAndWaitsWhileAnotherPopupIsOpen) {
+  config = R"({"config_ads_subscription": {"UseNewDisplayLogic": true, "NumberOfAdsWatchRequiredToShow": 2}})";
+  BootOnline();
+  // Past the tutorials that open the rewarded offers (a dozen level-ups of play).
+  for (auto name : {NewTutorialName::ManualSpeedUpTutorial, NewTutorialName::AutoSpeedUpTutorial, NewTutorialName::LevelUpTutorial})
+    State().SaveTutorialProgress(name);
+  Restart();
+  const auto watch = [this] {
+    ASSERT_TRUE(Shown("X2Offer")) << Ui();
+    Do("click X2Offer");
+    Do("wait 6");  // the ad plays 5 s to its end
+  };
+  watch();
+  EXPECT_FALSE(Shown("BuyRemoveAdsNotice"));
+  // The second ad is counted while it is on screen: the intro does not open over it, and the
+  // count starts again.
+  watch();
+  Do("wait 3");
+  EXPECT_FALSE(Shown("BuyRemoveAdsNotice"));
+  EXPECT_LT(GameAdsManager::Instance()->numberOfAdsShowed, 2);
+  EXPECT_TRUE(GameAdsManager::Instance()->IsCanShowIntroPopup);
+  watch();
+  watch();
+  Do("wait 3");
+  ASSERT_TRUE(Shown("BuyRemoveAdsNotice")) << Ui();
+  Settle();
+  Do("click CloseRemoveAdsNotice");
+  EXPECT_EQ(GameAdsManager::Instance()->numberOfAdsShowed, 0);
+  EXPECT_TRUE(GameAdsManager::Instance()->IsCanShowIntroPopup);
+}
+TEST_F(OfferPopupsScenario, TheCatOfferFromThePetButtonShowsTwiceItsPriceStruckThroughAndSellsOnce) {
+  BootPastTutorial();
+  LevelUpFrom(1);  // the pet's offer opens at level 2
+  // The pet button turns between its ad phase and its purchase phase: wait for the purchase phase.
+  for (int i = 0; i < 120 && !(Shown("CatOfferButton") && MainMenu::Instance()->catIconStatus == CatIconStatus::OfferIAP); ++i)
+    Do("wait 0.5");
+  ASSERT_TRUE(Shown("CatOfferButton")) << Ui();
+  Do("click CatOfferButton");
+  Settle();
+  ASSERT_TRUE(Shown("BuyCatOffer")) << Ui();
+  EXPECT_EQ(Label("CatOfferPopup(Clone)/BuyCatOffer/Price"), "$8.99");
+  EXPECT_EQ(Label("CatOfferPopup(Clone)/BeforeDiscount"), "17.98");
+  EXPECT_EQ(Label("CatOfferPopup(Clone)/Diamonds"), "+200 diamonds");
+  const int before = Gem();
+  Do("click BuyCatOffer");
+  Do("wait 4");
+  EXPECT_TRUE(State().CatOfferPurchased());
+  EXPECT_EQ(Gem(), before + 200);
+  EXPECT_FALSE(Shown("BuyCatOffer"));
+  Restart();
+  EXPECT_EQ(Gem(), before + 200);
+  EXPECT_EQ(Records(IAPItem::IAP_CAT_OFFER), 1);
 }
 }  // namespace

@@ -12,6 +12,11 @@
 #include "shop/game_iap_manager.h"
 #include "shop/gold_membership_popup.h"
 #include "shop/gold_sub_daily_reward.h"
+#include "shop/hard_currency_popup_menu.h"
+#include "shop/out_of_diamond_popup_menu.h"
+#include "engine/ui/button.h"
+#include "room/game_room_manager.h"
+#include "support/fixed_income_generator.h"
 #include "shop/offer_popup_templates.h"
 #include "shop/progression_pack_combo.h"
 #include "shop/subscription_renewals_reward.h"
@@ -208,6 +213,76 @@ TEST_F(OfferPopupsTest, TheSaleComboShowsTheAvailablePacksAndCountsDownInWholeHo
   EXPECT_EQ(combo->countdownTimeTxt->text, "26:03:04");
   combo->OnBack();
   EXPECT_EQ(backs, 1);
+}
+
+}  // namespace
+
+namespace {
+
+struct MoneyPackPopupsTest : AdsFixture {
+  MoneyPackPopupsTest() {
+    engine_.resources().RegisterTemplate("Row", [](engine::GameObject& root) {
+      root.AddComponent<HardCurrencyItem>();
+      root.AddComponent<engine::Button>();
+    });
+    list = engine::GameObject::Create("List")->AddComponent<HardCurrencyPopupMenu>();
+    list->_template = "Row";
+  }
+  static IAPItemSet Pack(const char* id, sdk::ProductKind kind, int income, int seconds, bool promotion = false) {
+    IAPItemSet item(id, id, 1.99f, "$1.99", seconds, kind, 0, RewardType::MONEY, ShopPopupItemType::TIME_RUSH, true, 0,
+                    false, 0, income, "", "", promotion);
+    return item;
+  }
+  HardCurrencyPopupMenu* list = nullptr;
+};
+
+TEST_F(MoneyPackPopupsTest, OnlyConsumablePacksOutsidePromotionsGetARowWithTheirMoney) {
+  list->Set({Pack("ads", sdk::ProductKind::NonConsumable, 100, 60), Pack("promo", sdk::ProductKind::Consumable, 100, 60, true),
+             Pack("sub", sdk::ProductKind::Subscription, 100, 60)},
+            nullptr);
+  EXPECT_EQ(list->RowCount(), 0u);
+  std::vector<std::pair<std::string, double>> bought;
+  list->Set({Pack("hour", sdk::ProductKind::Consumable, 100, 3600)}, [&](const std::string& id, double a) { bought.emplace_back(id, a); });
+  // A second set-up replaces the rows and the listener: one press, one purchase.
+  list->Set({Pack("hour", sdk::ProductKind::Consumable, 100, 3600)}, [&](const std::string& id, double a) { bought.emplace_back(id, a); });
+  ASSERT_EQ(list->RowCount(), 1u);
+  auto rows = list->gameObject().GetComponentsInChildren<engine::Button>(true);
+  ASSERT_EQ(rows.size(), 1u);
+  rows[0]->onClick.Invoke();
+  EXPECT_EQ(bought, (std::vector<std::pair<std::string, double>>{{"hour", 360000.0}}));
+  // The catalogue gives no income: the pack pays its seconds of today's income, never 0.
+  FixedIncomeGenerator::AddTo(*engine::GameObject::Create("room")->AddComponent<GameRoomManager>(), 10);
+  ASSERT_GT(state_.TotalMoneyPerSecond(), 0);
+  EXPECT_DOUBLE_EQ(HardCurrencyPopupMenu::Amount(Pack("loaded", sdk::ProductKind::Consumable, 0, 3600)),
+                   state_.TotalMoneyPerSecond() * 3600);
+}
+
+TEST_F(MoneyPackPopupsTest, ExistingRowsTakeTheLargerIncomeAndTheRowsBeyondTheItemsHide) {
+  std::vector<HardCurrencyItem*> rows;
+  for (int i = 0; i < 5; ++i) rows.push_back(engine::Engine::Current().resources().Instantiate("Row")->GetComponent<HardCurrencyItem>());
+  double paid = 0;
+  list->SetItem({Pack("a", sdk::ProductKind::Consumable, 100, 10), Pack("b", sdk::ProductKind::Consumable, 300, 10),
+                 Pack("c", sdk::ProductKind::Consumable, 100, 10)},
+                rows, 250, [&](const std::string&, double a) { paid += a; });
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(rows[i]->gameObject().activeSelf(), i < 3) << i;
+  rows[0]->GetComponent<engine::Button>()->onClick.Invoke();
+  EXPECT_DOUBLE_EQ(paid, 2500);
+  rows[1]->GetComponent<engine::Button>()->onClick.Invoke();
+  EXPECT_DOUBLE_EQ(paid, 5500);
+}
+
+TEST_F(MoneyPackPopupsTest, TheOutOfDiamondsOfferRaisesItsPackOnceAndHides) {
+  auto* popup = engine::GameObject::Create("OutOfDiamonds")->AddComponent<OutOfDiamondPopupMenu>();
+  popup->m_amount = engine::GameObject::Create("Amount", &popup->gameObject())->AddComponent<engine::Text>();
+  popup->MoveOnscreen(false);
+  std::vector<std::pair<std::string, int>> bought;
+  popup->Set("first", "none", 1, "$0.99", "", [&](const std::string& id, int n) { bought.emplace_back(id, n); });
+  popup->Set("coinpack2", "none", 1200, "$4.99", "Best", [&](const std::string& id, int n) { bought.emplace_back(id, n); });
+  EXPECT_EQ(popup->m_amount->text, "1200");
+  popup->AcceptClicked();
+  engine_.RunFrames(2);
+  EXPECT_EQ(bought, (std::vector<std::pair<std::string, int>>{{"coinpack2", 1200}}));
+  EXPECT_FALSE(popup->gameObject().activeSelf());
 }
 
 }  // namespace
