@@ -119,6 +119,12 @@ class GameObject : public Object {
  public:
   // Creates an object under a parent, or as a root of the active scene.
   static GameObject* Create(std::string name, GameObject* parent = nullptr);
+  // The same, switched on or off as asked (templates build their hidden parts this way).
+  static GameObject* Create(std::string name, GameObject* parent, bool active) {
+    GameObject* go = Create(std::move(name), parent);
+    go->SetActive(active);
+    return go;
+  }
   // The first active object with this name in the loaded scenes, or nullptr.
   static GameObject* Find(std::string_view name);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/currency_positions.h"
-#include "core/equipment_database.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/hb_vital_manager.h"
@@ -15,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "progression/daily_config_text.h"
+#include "progression/equipment_manager.h"
 #include "services/game_analytics_manager.h"
 #include "ui/main_menu.h"
 
@@ -183,20 +183,14 @@ DailyEventManager::Claim DailyEventManager::ClaimDay(int index) {
   // The item first: the diamonds' save then holds it too.
   int compensation = 0;
   if (day.rewardItem > 0) {
-    const int id = day.rewardItem - 1;
-    if (!state->HasEquipmentItem(id)) {
-      claim.addOnBefore = state->GetTotalEquipmentAddOn();
-      if (EquipmentDatabase::AddEquipmentWithIndex(id, true, "daily_reward")) {
-        claim.itemId = id;
-      } else {
-        // No such item in the table: the day still pays, in diamonds.
-        engine::Log::Warning("[DailyEventManager] day {} names equipment {} that the table lacks; compensation paid",
-                             index + 1, id);
-        compensation = day.compensationReward;
-      }
-    } else {
-      compensation = day.compensationReward;
+    const auto before = state->GetTotalEquipmentAddOn();
+    // An owned item, or one the table lacks, pays the day's compensation instead.
+    const auto grant = EquipmentManager::GrantRewardItem(day.rewardItem, day.compensationReward, "daily_reward");
+    if (grant.item) {
+      claim.itemId = grant.item->ID;
+      claim.addOnBefore = before;
     }
+    compensation = grant.compensationDiamonds;
   }
   pay(day.rewardValue);
   pay(compensation);

@@ -15,6 +15,7 @@
 #include "progression/daily_mission_manager.h"
 #include "progression/equipment_item.h"
 #include "progression/equipment_manager.h"
+#include "progression/equipment_ui_private.h"
 #include "progression/outfit_item.h"
 #include "room/game_room_manager.h"
 #include "room/head_menu.h"
@@ -29,18 +30,9 @@ GameState* State() { return GameManager::CurrentState(); }
 EquipmentManager* Rules() { return EquipmentManager::Instance(); }
 GameAnalyticsManager* Analytics() { return GameAnalyticsManager::Instance(); }
 
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-  if (go) go->SetActive(on);
-}
-void Show(engine::Button* button, bool on) {
-  if (button) button->gameObject().SetActive(on);
-}
-void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
-  if (text) text->SetText(value);
-}
-
-// "{0:N1}" of the device's culture.
-std::string N1(double value) { return Currency::FormatFixed(value, 1, true, CultureInfo::CurrentCulture()); }
+using equipment_ui::N1;
+using equipment_ui::SetText;
+using equipment_ui::Show;
 
 // "{0}{1}</color>/{2}": the diamonds, red when short of the price, then the price.
 std::string DiamondPriceText(int price) {
@@ -109,6 +101,12 @@ void EquipmentPopup::SelectPopupActive(int index) {
 
 void EquipmentPopup::SlidePreview(engine::RectTransform* rect, float offset) {
   if (rect) engine::DOAnchorPosX(*rect, -offset, 0.3f);
+}
+
+bool EquipmentPopup::OpenPanel(engine::GameObject* panel, engine::RectTransform* preview, float offset, bool open) {
+  if (panel) panel->SetActive(open);
+  SlidePreview(preview, open ? offset : 0);
+  return open;
 }
 
 void EquipmentPopup::ActiveEquipmentInfoPanel(bool isActive) { Show(itemInformationPanel, isActive); }
@@ -282,7 +280,6 @@ void EquipmentPopup::UpdateEquipmentUsingStatus() {
 }
 
 void EquipmentPopup::CheckEquipmentNotification() {
-  // The Equipment tab's dot is the main screen's.
   if (MainMenu* screen = MainMenu::Instance()) screen->CheckEquipmentNotification();
 }
 
@@ -302,13 +299,8 @@ void EquipmentPopup::UpdateEquipmentInfoPanel(const EquipmentDataSet* itemSet, b
   const EquipmentManager* rules = Rules();
   const EquipmentItemProperty* record =
       itemSet && state && SelectingEquipmentItemIndex >= 0 ? state->GetEquipmentItem(itemSet->ID) : nullptr;
-  if (!record || !rules) {
-    Show(itemInformationPanel, false);
-    SlidePreview(playerPreviewRect.Get(), 0);
+  if (!OpenPanel(itemInformationPanel.Get(), playerPreviewRect.Get(), positionOfOpenInformationPanel, record && rules))
     return;
-  }
-  SlidePreview(playerPreviewRect.Get(), positionOfOpenInformationPanel);
-  Show(itemInformationPanel, true);
   const int max = itemSet->Max_level_upgrade;
   const bool belowMax = record->CurrentLevel < max;
   SetText(itemInformationName, itemSet->Name);
@@ -378,6 +370,7 @@ void EquipmentPopup::UnlockItemClicked() {
   RefreshRoomSpeed();
   OpenGymBagOpening(*item, sums);
   Timer::DelayedCall(0.7f, [] { SetTopBarDiamonds(true); }, this);
+  CheckEquipmentNotification();
   ReportMission(DailyMissionType::EQUIPMENT_UNLOCK);
 }
 
@@ -391,6 +384,7 @@ void EquipmentPopup::GymBagClicked() {
   if (!item) return;
   state->GymBagCount -= 1;
   RefreshRoomSpeed();
+  CheckEquipmentNotification();
   if (GameAnalyticsManager* analytics = Analytics()) {
     analytics->EventEquipmentUnlock("free_gym_bag", item->ID, item->Name, item->Rarity, true);
     analytics->EquipmentNewItemButtonClicked(EquipmentItemReceiveType::gym_bag, item->ID, item->Name, item->Rarity);
@@ -450,6 +444,7 @@ void EquipmentPopup::UpgradeItem() {
   SetUnlockButton();
   if (itemInformationUpgradeBtnLoadingRing) itemInformationUpgradeBtnLoadingRing->SetActive(false);
   if (itemInformationUpgradeBtn) itemInformationUpgradeBtn->SetInteractable(true);
+  CheckEquipmentNotification();
   ReportMission(DailyMissionType::EQUIPMENT_UPGRADE);
 }
 
@@ -543,13 +538,9 @@ void EquipmentPopup::OnOutfitItemClicked(const OutfitSet& outfit) {
 
 void EquipmentPopup::UpdateOutfitInfoPanel() {
   const EquipmentManager* rules = Rules();
-  if (!_currentSelectOutfitSetItem || !rules) {
-    Show(outfitInformationPanel, false);
-    SlidePreview(playerPreviewRectOutfit.Get(), 0);
+  if (!OpenPanel(outfitInformationPanel.Get(), playerPreviewRectOutfit.Get(), positionOfOpenOutfitInfoPanel,
+                 _currentSelectOutfitSetItem && rules))
     return;
-  }
-  SlidePreview(playerPreviewRectOutfit.Get(), positionOfOpenOutfitInfoPanel);
-  Show(outfitInformationPanel, true);
   SetText(outfitInformationName, _currentSelectOutfitSetItem->Name);
   SetText(outfitDescription, _currentSelectOutfitSetItem->Description);
   _buyOutfitItemPrice = rules->GetOutfitPurchasePrice(_currentSelectOutfitSetItem->Name);

@@ -132,6 +132,8 @@ class EquipmentPopup : public PopupMenu {
   EquipmentItem* AddCell(engine::GameObject* parent);
   void ClearCells();
   void SlidePreview(engine::RectTransform* rect, float offset);
+  // Shows or hides a panel with its preview slid aside or back; returns `open`.
+  bool OpenPanel(engine::GameObject* panel, engine::RectTransform* preview, float offset, bool open);
   void OpenGymBagOpening(const EquipmentDataSet& item, std::pair<float, float> oldSums);
   void RefreshOutfitCells();
   void SetOutfitButtonsState(bool available, bool purchaseInShop, bool owned);

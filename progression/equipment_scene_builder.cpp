@@ -18,9 +18,7 @@ namespace {
 using engine::GameObject;
 
 GameObject* Child(GameObject* parent, const char* name, bool active = true) {
-  GameObject* go = GameObject::Create(name, parent);
-  go->SetActive(active);
-  return go;
+  return GameObject::Create(name, parent, active);
 }
 engine::Text* Label(GameObject* parent, const char* name, const char* text = "") {
   auto* t = GameObject::Create(name, parent)->AddComponent<engine::Text>();

@@ -7,16 +7,10 @@
 #include "core/timer.h"
 #include "engine/tween.h"
 #include "progression/equipment_manager.h"
+#include "progression/equipment_ui_private.h"
 
-namespace {
-
-std::string N1(double value) { return Currency::FormatFixed(value, 1, true, CultureInfo::CurrentCulture()); }
-
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-  if (go) go->SetActive(on);
-}
-
-}  // namespace
+using equipment_ui::N1;
+using equipment_ui::Show;
 
 void EquipmentUnlockItemPopup::Set(const EquipmentDataSet& itemSet, float oldTotalIncomeVal, float oldTotalSpeedVal) {
   EquipmentManager* rules = EquipmentManager::Instance();

@@ -10,25 +10,15 @@
 #include "core/new_tutorial_system_database.h"
 #include "progression/equipment_item.h"
 #include "progression/equipment_manager.h"
+#include "progression/equipment_ui_private.h"
 #include "progression/equipment_popup.h"
 #include "room/head_menu.h"
 #include "services/game_analytics_manager.h"
 #include "ui/menu_manager.h"
 
-namespace {
-
-std::string N1(double value) { return Currency::FormatFixed(value, 1, true, CultureInfo::CurrentCulture()); }
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-  if (go) go->SetActive(on);
-}
-void Show(const engine::Ref<engine::Button>& button, bool on) {
-  if (button) button->gameObject().SetActive(on);
-}
-void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
-  if (text) text->SetText(value);
-}
-
-}  // namespace
+using equipment_ui::N1;
+using equipment_ui::SetText;
+using equipment_ui::Show;
 
 EquipmentItemProperty* EquipmentUpgradePopup::Record() const {
   GameState* state = GameManager::CurrentState();

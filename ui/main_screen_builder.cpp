@@ -36,9 +36,7 @@ namespace {
 using engine::GameObject;
 
 GameObject* Child(GameObject* parent, const char* name, bool active = true) {
-  GameObject* go = GameObject::Create(name, parent);
-  go->SetActive(active);
-  return go;
+  return GameObject::Create(name, parent, active);
 }
 
 GameObject* FindChild(GameObject* parent, const char* name) {
