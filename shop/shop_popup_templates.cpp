@@ -21,6 +21,7 @@
 #include "shop/shop_subscription_info_popup.h"
 #include "shop/shop_tab_btn.h"
 #include "fights/check_free_ads_ui.h"
+#include "ui/notification_button.h"
 
 namespace shop_popups {
 
@@ -140,19 +141,28 @@ void BuildShop(GameObject& root) {
     const char* caption;
     ShopTabType type;
     ShopMenuTab ShopPopupView::*tab;
-  } tabList[] = {{"TabSpecial", "SPECIAL", ShopTabType::SPECIAL, &ShopPopupView::specialTabMenu},
-                 {"TabItems", "ITEMS", ShopTabType::ITEM, &ShopPopupView::itemTabMenu},
-                 {"TabSkipIt", "SKIP IT", ShopTabType::SKIP_IT, &ShopPopupView::skipItTabMenu},
-                 {"TabCurrency", "CURRENCY", ShopTabType::CURRENCY, &ShopPopupView::currencyTabMenu}};
+    NotificationType dot;
+  } tabList[] = {
+      {"TabSpecial", "SPECIAL", ShopTabType::SPECIAL, &ShopPopupView::specialTabMenu, NotificationType::Shop_SpecialTab},
+      {"TabItems", "ITEMS", ShopTabType::ITEM, &ShopPopupView::itemTabMenu, NotificationType::Shop_ItemsTab},
+      {"TabSkipIt", "SKIP IT", ShopTabType::SKIP_IT, &ShopPopupView::skipItTabMenu, NotificationType::Shop_AdsSkipTab},
+      {"TabCurrency", "CURRENCY", ShopTabType::CURRENCY, &ShopPopupView::currencyTabMenu, NotificationType::Shop_MoneyTab}};
   for (const auto& t : tabList) {
     GameObject* tabObject = Node(t.name, tabs);
     auto* tabBtn = tabObject->AddComponent<ShopTabBtn>();
     tabBtn->shopTabType = t.type;
     tabBtn->shopPopupView = view;
     engine::Ref<ShopTabBtn> tabRef(tabBtn);
+    // The tab's dot: a press clears what it announced.
+    auto* dot = tabObject->AddComponent<NotificationButton>();
+    dot->notiType = t.dot;
+    dot->notiDot = Node("Dot", tabObject, false);
+    engine::Ref<NotificationButton> dotRef(dot);
+    if (t.type == ShopTabType::SPECIAL) view->specialTabNotification = dot;
     auto* button = tabObject->AddComponent<engine::Button>();
-    button->onClick.Add([tabRef] {
+    button->onClick.Add([tabRef, dotRef] {
       if (tabRef) tabRef->SetShopPopupType();
+      if (dotRef) dotRef->BtnOnClick();
     });
     Label("Text", tabObject, t.caption);
     (view->*t.tab).shopMenuTabBtn = button;

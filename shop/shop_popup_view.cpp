@@ -12,6 +12,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "services/game_analytics_manager.h"
+#include "ui/notification_button.h"
 #include "shop/purchase_grants.h"
 #include "shop/shop_popup_coin_alert.h"
 #include "shop/shop_popup_item_view.h"
@@ -242,7 +243,7 @@ void ShopPopupView::SnapToContentIfNeeded(MainMenu::PopupOpenFrom openFrom) {
       break;
     default:
       SetShopType(ShopTabType::SPECIAL);
-      // The special tab's dot is cleared by its notification button once the main screen's dots exist.
+      if (specialTabNotification) specialTabNotification->BtnOnClick();
       for (ShopTabType next : tabTypes) {
         if (!isNoneProductInTab) break;
         if (next != shopTabType && static_cast<int>(next) > static_cast<int>(shopTabType)) SetShopType(next);

@@ -20,6 +20,7 @@
 class ShopPopupModel;
 class ShopPopupItemView;
 class ShopPopupCoinAlert;
+class NotificationButton;
 namespace engine {
 class Button;
 class RectTransform;
@@ -51,6 +52,8 @@ class ShopPopupView : public engine::Component {
   engine::Ref<engine::GameObject> noneProductGroup;
   engine::Ref<engine::Text> noneProductGroupTxt;
   engine::Ref<ShopPopupCoinAlert> coinsAlert;
+  // The special tab's dot: opening the shop on that tab counts its offers as seen.
+  engine::Ref<NotificationButton> specialTabNotification;
 
   engine::Event<> OnBtnCloseClick;
   engine::Event<std::string, engine::Vec3> OnShopButtonClick;

@@ -96,8 +96,9 @@ void NotificationButton::BtnOnClick() {
       break;
     case NotificationType::Shop_SpecialTab:
       if (s->ActiveStarterPack && !s->isShopStarterPackShowed) s->isShopStarterPackShowed = true;
-      engine::Log::Error("IsVipTicketActived: {}", s->IsVipTicketActived ? "True" : "False");
-      engine::Log::Error("IsVipTicketShowed: {}", s->IsVipTicketShowed ? "True" : "False");
+      // A trace of the VIP offer's flags, not an error.
+      engine::Log::Debug("IsVipTicketActived: {}", s->IsVipTicketActived ? "True" : "False");
+      engine::Log::Debug("IsVipTicketShowed: {}", s->IsVipTicketShowed ? "True" : "False");
       if (s->IsVipTicketActived && !s->IsVipTicketShowed) s->IsVipTicketShowed = true;
       if (s->IsCatOfferActived && !s->IsCatOfferShowed) s->IsCatOfferShowed = true;
       break;

@@ -5,7 +5,6 @@
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "engine/engine.h"
-#include "support/error_line_guard.h"
 #include "ui/notification_button.h"
 
 namespace {
@@ -98,7 +97,6 @@ TEST_F(NotificationButtonTest, TheSpecialTabClickMarksWhatWasOfferedAsSeen) {
   state.IsVipTicketActived = true;
   NotificationButton* special = Button(NotificationType::Shop_SpecialTab);
   EXPECT_TRUE(Dot(special));
-  ExpectErrorLines logged{"IsVipTicketActived: True", "IsVipTicketShowed: False"};
   special->BtnOnClick();
   EXPECT_FALSE(Dot(special));
   EXPECT_TRUE(state.isShopStarterPackShowed);
