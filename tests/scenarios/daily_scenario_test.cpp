@@ -124,6 +124,7 @@ TEST_F(DailyScenario, EachCalendarDayIsClaimedOnceOnItsDateAndAMissedDayForAnAd)
   EXPECT_FALSE(State().HasEquipmentItem(8)) << "nothing before the ad has paid";
   Run("wait 7");
   EXPECT_TRUE(State().HasEquipmentItem(8)) << Screen();
+  EXPECT_TRUE(Shows("EquipmentPackagePopup(Clone)")) << "the item's card: " << Screen();
   EXPECT_EQ(ClaimableDays(), "");
   Run("click Close");
 
