@@ -138,6 +138,20 @@ TEST_F(DailyScenario, EachCalendarDayIsClaimedOnceOnItsDateAndAMissedDayForAnAd)
   EXPECT_EQ(State().DaysReceiveReward, (std::vector<int>{0, 1, 3, 2}));
 }
 
+TEST_F(DailyScenario, OfflineMissedDaysWaitForTheNetworkWhileTodayCanBeClaimed) {
+  PlayToLevelTwo();
+  Run("network off");
+  OpenCalendarAfter("+2d");
+  EXPECT_EQ(ClaimableDays(), "3") << Screen();
+  EXPECT_TRUE(Shows("Day1/ClaimDay1/Label: Claim")) << Screen();
+  Run("click ClaimDay3");
+  EXPECT_TRUE(State().HasEquipmentItem(8));
+  Run("click Close");
+  Run("network on");
+  OpenCalendarAfter("+1h");
+  EXPECT_EQ(ClaimableDays(), "1 2") << Screen();
+}
+
 TEST_F(DailyScenario, MissionsCountWhatThePlayerDoesAreClaimedOnceAndANewDayStartsThemAgain) {
   PlayToLevelTwo();
   ASSERT_TRUE(Shows("MissionContent: Upgrade POWER 10 times    0/10")) << Screen();
