@@ -77,6 +77,7 @@ bool Driver::Start(std::string& error) {
   everStarted_ = true;
   hooks_ = {};
   boot_(*engine_, options_, hooks_);
+  if (hooks_.store) hooks_.store->unavailable = !storeReachable_;
   return true;
 }
 
@@ -104,6 +105,11 @@ void Driver::MoveClock(double seconds) {
     engine_->clock().Advance(seconds);
   else
     stoppedClock_ += static_cast<std::int64_t>(std::llround(seconds * 1e6));
+}
+
+void Driver::SetStoreReachable(bool on) {
+  storeReachable_ = on;
+  if (hooks_.store) hooks_.store->unavailable = !on;
 }
 
 void Driver::SetNetwork(bool on) {

@@ -65,6 +65,8 @@ class Driver {
   void RunFrames(std::int64_t frames);
   void MoveClock(double seconds);
   void SetNetwork(bool on);
+  // Whether the store stand-in can be reached; held across `quit` and `start`.
+  void SetStoreReachable(bool on);
   void SetPaused(bool paused);
   bool paused() const { return paused_; }
 
@@ -85,6 +87,7 @@ class Driver {
   std::vector<DriverCommand> commands_;
   std::unique_ptr<engine::Engine> engine_;
   bool network_ = true;
+  bool storeReachable_ = true;
   bool paused_ = false;
   // The device clock while the game is not running (after `quit`), and the real time then.
   std::int64_t stoppedClock_ = 0;

@@ -9,6 +9,10 @@
 #include <ostream>
 
 #include "app/driver.h"
+#include "fights/fight_scene_builder.h"
+#include "fights/game_mini_manager.h"
+#include "fights/minigame.h"
+#include "fights/timing_bar_swing.h"
 #include "ads/monetizr_sponsored_manager.h"
 #include "core/launch_options.h"
 #include "engine/json_parse.h"
@@ -16,6 +20,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/screen_readout.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/text.h"
 #include "sdk/in_app_review_service.h"
 #include "sdk/local_notification_service.h"
@@ -74,11 +79,19 @@ void Wait(Driver& d, const Args& a) {
 
 void Frames(Driver& d, const Args& a) { d.RunFrames(ParseCount(a[0], "the frame count")); }
 
+_Minigame* RunningFight() {
+  const GameMiniManager* host = GameMiniManager::Instance();
+  _Minigame* fight = host ? host->GetMinigame() : nullptr;
+  return fight && fight->InProgress() ? fight : nullptr;
+}
+
 void Tap(Driver& d, const Args& a) {
   const std::int64_t taps = a.empty() ? 1 : ParseCount(a[0], "the tap count");
   d.engine();
   for (std::int64_t i = 0; i < taps; ++i) {
-    engine::GameObject* zone = engine::GameObject::Find("TapZone");
+    // During a fight the tap is the fight's.
+    engine::GameObject* zone = RunningFight() ? engine::GameObject::Find(fight_scene::kTapZone) : nullptr;
+    if (!zone) zone = engine::GameObject::Find("TapZone");
     if (!zone) throw CommandError("there is no active tap area (an object named TapZone)");
     const engine::InputResult r = engine::EventSystem::Tap(*zone);
     if (r != engine::InputResult::Delivered) throw CommandError(std::string("the tap did not land: ") + ToString(r));
@@ -86,10 +99,23 @@ void Tap(Driver& d, const Args& a) {
   }
 }
 
+// A check box is clicked as a player taps it; false when no visible toggle has the name.
+bool ClickToggle(Driver& d, const std::string& name) {
+  engine::GameObject* go = engine::ScreenReadout::FindObject(name);
+  engine::Toggle* toggle = go ? go->GetComponent<engine::Toggle>() : nullptr;
+  if (!toggle || !toggle->isActiveAndEnabled()) return false;
+  if (!toggle->IsInteractable()) throw CommandError("the toggle " + name + " is not interactable");
+  const engine::InputResult r = engine::EventSystem::Tap(*go);
+  if (r != engine::InputResult::Delivered) throw CommandError(std::string("the click did not land: ") + ToString(r));
+  d.RunFrames(1);
+  return true;
+}
+
 void Click(Driver& d, const Args& a) {
   d.engine();
   const std::string& name = a[0];
   engine::Button* button = engine::ScreenReadout::FindButton(name);
+  if (!button && ClickToggle(d, name)) return;
   if (!button) {
     if (engine::ScreenReadout::FindAnyButton(name)) throw CommandError("the button " + name + " is not interactable");
     throw CommandError("there is no active button " + name);
@@ -212,6 +238,11 @@ void Start(Driver& d, const Args&) {
 }
 
 void Store(Driver& d, const Args& a) {
+  if (a.size() == 1 && (a[0] == "unreachable" || a[0] == "reachable")) {
+    // Whether the store can be reached when the game next starts it.
+    d.SetStoreReachable(a[0] == "reachable");
+    return;
+  }
   const auto& store = d.hooks().store;
   if (!store) throw CommandError("the game has no store");
   if (a.empty()) {
@@ -242,6 +273,7 @@ void Store(Driver& d, const Args& a) {
     return;
   }
   if (a.size() > 2 || (what != "buy" && a.size() > 1)) throw CommandError("too many words after `store " + what + "`");
+
   if (what == "approve-pending") {
     d.out() << store->ApprovePending() << " purchase(s) approved\n";
     if (d.running()) d.RunFrames(1);
@@ -255,7 +287,8 @@ void Store(Driver& d, const Args& a) {
     d.RunFrames(1);
     return;
   }
-  throw CommandError("say `store`, `store next ...`, `store approve-pending`, `store buy PACKID` or `store restore`");
+  throw CommandError(
+      "say `store`, `store next ...`, `store approve-pending`, `store buy PACKID`, `store restore` or `store unreachable|reachable`");
 }
 
 // The cloud-storage stand-in of the content service: scripts how its next sign-ins and
@@ -399,6 +432,38 @@ void Review(Driver& d, const Args& a) {
           << review->requests << " requested, " << review->launches << " shown\n";
 }
 
+// `fight`: the running fight's state; `fight aim DEGREES`: waits until the player may tap and the
+// arrow stands at that angle (-45 to 45; 0 is the centre of the timing window).
+void FightCommand(Driver& d, const Args& a) {
+  d.engine();
+  if (a.empty()) {
+    const GameMiniManager* host = GameMiniManager::Instance();
+    const _Minigame* fight = host ? host->GetMinigame() : nullptr;
+    d.out() << (fight ? fight->Describe() : std::string("no fight\n"));
+    return;
+  }
+  if (a[0] != "aim" || a.size() != 2) throw CommandError("say `fight` or `fight aim DEGREES`");
+  const double angle = ParseNumber(a[1], "the angle");
+  if (std::fabs(angle) > TimingBarSwing::kAmplitude) throw CommandError("the arrow swings between -45 and 45 degrees");
+  if (d.paused()) throw CommandError("the application is paused");
+  const std::int64_t limit = FramesFor(120);
+  for (std::int64_t i = 0;; ++i) {
+    _Minigame* fight = RunningFight();
+    if (!fight) throw CommandError("no fight is running");
+    const engine::Animator* bar = fight->TimingAnimator.Get();
+    const auto* swing = bar ? bar->gameObject().GetComponent<TimingBarSwing>() : nullptr;
+    if (fight->Me.Ready && swing && swing->Running()) {
+      const double left = swing->SecondsUntil(angle);
+      if (left >= 0 && left < Driver::kFrame) {
+        if (left > 0) d.engine().Step(left);
+        return;
+      }
+    }
+    if (i >= limit) throw CommandError("the player could not tap for 120 s");
+    d.RunFrames(1);
+  }
+}
+
 void Help(Driver& d, const Args&) {
   for (const auto& c : d.commands())
     d.out() << "  " << c.usage << std::string(c.usage.size() < 22 ? 22 - c.usage.size() : 1, ' ') << c.help << "\n";
@@ -412,8 +477,12 @@ const std::vector<DriverCommand>& BuiltInCommands() {
        true, Wait},
       {"frames", "frames N", "runs N frames of 1/60 s", 1, 1, false, true, Frames},
       {"tap", "tap [N]", "taps the training area (TapZone) N times, one tap a frame", 0, 1, false, true, Tap},
+      {"fight", "fight [aim DEGREES]",
+       "shows the running fight (turn, arrow, HP, combo, coins); `aim` waits until the player may tap with the arrow "
+       "at DEGREES (0: the centre)",
+       0, 2, false, true, FightCommand},
       {"click", "click NAME",
-       "clicks the first active, interactable button named NAME (or with that path), then runs a frame", 1, 1, true,
+       "clicks the first active, interactable button (or check box) named NAME (or with that path), then runs a frame", 1, 1, true,
        true, Click},
       {"type", "type NAME [TEXT]", "empties the named input field and types TEXT into it, as a player would", 1, 1,
        true, true, TypeCommand},
@@ -439,7 +508,7 @@ const std::vector<DriverCommand>& BuiltInCommands() {
       {"timeserver", "timeserver [offset SECONDS|fail|never]",
        "shows the network time server; scripts it to answer the device clock moved by SECONDS, fail or never answer",
        0, 2, false, false, TimeServerCommand},
-      {"store", "store [next ANSWER|approve-pending|buy PACKID|restore]",
+      {"store", "store [next ANSWER|approve-pending|buy PACKID|restore|unreachable|reachable]",
        "lists the store's products, receipts and subscriptions, or scripts its next answer", 0, 3, false, false, Store},
       {"bundles", "bundles [ok|fail|never]",
        "scripts how cloud storage answers the next sign-ins and bundle downloads; shows what it was asked", 0, 1,

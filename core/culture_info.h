@@ -13,4 +13,6 @@ class CultureInfo {
   // The device's culture; English symbols until the platform or a test sets another.
   static const CultureInfo& CurrentCulture();
   static void SetCurrentCulture(CultureInfo culture);
+  // One decimal with group separators, in the player's culture ("1,234.5").
+  static std::string FormatN1(double value);
 };

@@ -129,6 +129,11 @@ DateTime TimeSync::GetOnlineTime() {
   return (DateTime::UtcNow() + *clock->offset).ToLocalTime();
 }
 
+DateTime TimeSync::GetOnlineTimeOrLocal() {
+  const DateTime online = GetOnlineTime();
+  return online.Ticks() > 0 ? online : DateTime::Now();
+}
+
 bool TimeSync::HasOnlineTime() {
   const NetworkClock* clock = Clock(false);
   return clock && clock->offset.has_value();

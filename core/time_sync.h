@@ -21,6 +21,9 @@ class TimeSync {
   // their day-change tests, or use the device clock when they know they are offline). Starts a
   // refresh in the background when the offset is old.
   static DateTime GetOnlineTime();
+  // The network time when connected and known, else the device's local time: what the daily
+  // features count days with, so a failed read never stands for a date.
+  static DateTime GetOnlineTimeOrLocal();
   // Asks the server; `done` gets the network time as local time, or the minimum date after a
   // failure or the time-out. Without a connection `done` runs at once with the minimum date.
   // Requests made while one is in flight share its answer.

@@ -44,3 +44,8 @@ std::string TimeUtils::ToSimpleZStringFormat2(double seconds) {
 }
 
 std::string TimeUtils::SecondToHour(float seconds) { return fmt::format("{}", Split(seconds).hours); }
+
+bool TimeUtils::IsNewDay(const DateTime& reference, const DateTime& stored) {
+  if (reference.Ticks() <= DateTime::MinValue().Ticks()) return false;
+  return reference.Date() > stored.Date() || stored.Ticks() - reference.Ticks() > TimeSpan::TicksPerDay;
+}

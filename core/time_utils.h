@@ -2,6 +2,8 @@
 // Durations as compact texts for countdowns and offline times.
 #include <string>
 
+#include "core/date_time.h"
+
 class TimeUtils {
  public:
   // "dd:hh:mm:ss", "hh:mm:ss", "mm:ss" or "ss" after the largest nonzero part; "" for none.
@@ -10,4 +12,9 @@ class TimeUtils {
   static std::string ToSimpleZStringFormat2(double seconds);
   // The hours component (0-23) of the duration.
   static std::string SecondToHour(float seconds);
+  // A day has changed when `reference` lies on a later date than `stored`, or when `stored` lies
+  // more than a day ahead of it (stamped with the clock set ahead), so the stored date is
+  // re-anchored instead of freezing a daily feature until the real date catches up; a clock
+  // moved back less than that is no new day. The minimum date (a failed read) never counts.
+  static bool IsNewDay(const DateTime& reference, const DateTime& stored);
 };

@@ -23,6 +23,7 @@
 #include "core/remote_config_reader.h"
 #include "core/save_manager.h"
 #include "core/time_sync.h"
+#include "core/time_utils.h"
 #include "engine/engine.h"
 #include "engine/json_parse.h"
 #include "engine/log.h"
@@ -255,29 +256,16 @@ engine::Routine GameManager::WaitForReferenceTime() {
     co_await engine::NextFrame{};
 }
 
-namespace {
-
-// A day has changed when the reference lies on a later day, or when the stored date lies more
-// than a day ahead of it (a start with the clock set ahead), so a stored date is re-anchored
-// instead of freezing the per-day counters until the real date catches up. A failed network
-// read gives the minimum date, which never counts.
-bool DayChanged(const DateTime& reference, const DateTime& stored) {
-  if (reference.Ticks() <= DateTime::MinValue().Ticks()) return false;
-  return reference.Date() > stored.Date() || stored.Ticks() - reference.Ticks() > TimeSpan::TicksPerDay;
-}
-
-}  // namespace
-
 void GameManager::ApplyDailyResets() {
   if (!GameState) return;
   const DateTime reference = NetworkUtils::HasConnection() ? TimeSync::GetOnlineTime() : DateTime::Now();
-  if (DayChanged(reference, GameState->CurrentPlayingGameDate)) {
+  if (TimeUtils::IsNewDay(reference, GameState->CurrentPlayingGameDate)) {
     // The time that was compared is the one stored, so the next comparison uses the same clock.
     GameState->CurrentPlayingGameDate = reference;
     GameState->AppOpenAdCountPerDay = 0;
     GameState->CatOfferTrialCountPerDay = 0;
   }
-  if (DayChanged(reference, GameState->startTimeWatchFreeRWAds)) {
+  if (TimeUtils::IsNewDay(reference, GameState->startTimeWatchFreeRWAds)) {
     GameState->startTimeWatchFreeRWAds = reference;
     GameState->countRWAdsFreeForRemoveAds = 0;
   }

@@ -19,6 +19,7 @@
 #include "progression/daily_event_manager.h"
 #include "progression/daily_mission_manager.h"
 #include "progression/equipment_manager.h"
+#include "progression/equipment_scene_builder.h"
 #include "progression/game_tutorial_manager.h"
 #include "progression/vip_ticket_manager.h"
 #include "room/room_scene_builder.h"
@@ -80,7 +81,7 @@ void BuildGameScene(engine::Scene& scene) {
   AddManager<LuckySpinManager>("LuckySpinManager", managers);
   AddManager<DailyEventManager>("DailyEventManager", managers);
   AddManager<DailyMissionManager>("DailyMissionManager", managers);
-  AddManager<EquipmentManager>("EquipmentManager", managers);
+  BuildEquipmentCamera(*AddManager<EquipmentManager>("EquipmentManager", managers));
   AddManager<GameTutorialManager>("GameTutorialManager", managers);
   AddManager<VipTicketManager>("VipTicketManager", managers);
   AddManager<GameReviewManager>("GameReviewManager", managers);
@@ -99,6 +100,7 @@ void BuildGameScene(engine::Scene& scene) {
   // The room scenes of the maps and the level-up's popups.
   room_scene::RegisterRoomScenes(engine::Engine::Current());
   BuildMainScreenFrame(canvas);
+  RegisterEquipmentTemplates(engine::Engine::Current());
 
   // The entry component last among its references; its own claim keeps it across scene loads.
   auto* game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();

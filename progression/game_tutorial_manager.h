@@ -7,14 +7,48 @@
 // the auto speed-up tutorial; the other tutorials start where their callers ask for them.
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/new_tutorial_system_database.h"
 #include "core/remote_config_seam.h"
 #include "core/singleton.h"
 #include "engine/event.h"
 
-class GameTutorialManager : public Singleton<GameTutorialManager>, public RemoteConfigSeam {
+// The remote switches of "config_tutorial_v2" ("EnableTutorial"), by name.
+enum class NewTutorialConfigType {
+  BossTutorial,
+  PrologueDialogue,
+  UpgradeTapTutorial,
+  ManualSpeedUpTutorial,
+  AutoSpeedUpTutorial,
+  LevelUpTutorial,
+  InstanceMoneyTutorial,
+  EconomyHoldingTutorial,
+  EquipmentTutorial,
+  MinigameTutorial,
+  BattlePassTutorial,
+  SubmainTutorial,
+  AutoSpeedUpTutorial_2,
+};
+std::string_view ToString(NewTutorialConfigType type);
+
+struct NewTutorialConfigItem {
+  std::string name;
+  bool enable = true;
+};
+
+class GameTutorialManager : public Singleton<GameTutorialManager> {
  public:
+  static constexpr const char* kEnableTutorialCacheKey = "GameTutorialManager_EnableTutorial";
+
+  // Online: the switches of "config_tutorial_v2", kept on the device; offline: the kept ones.
+  void RemoteConfigUpdate(bool isOnline, std::function<void()> finish = nullptr);
+  // A switch is on unless the configuration turns it off by name.
+  bool IsNewTutorialEnable(NewTutorialConfigType type) const;
+  std::vector<NewTutorialConfigItem> NewTutorialConfigItemLst;
+  int remoteConfigUpdateCalls = 0;
+
   // Starts the tutorial unless it is finished, has no table entry, or the level is below its entry's.
   void StartNewTutorial(NewTutorialName name);
   // After a room load: the next tutorials the level allows.
@@ -35,6 +69,8 @@ class GameTutorialManager : public Singleton<GameTutorialManager>, public Remote
   int FreeSponsorMoneyTutorialLevel = 2;
   int EquipmentTutorialLevel = 3;
   int PunchTutorialLevel = 5;
+  // Level of the scripted beginning bosses.
+  int BossTutorialLevel = 1;
   int TournamentTutorialLevel = 6;
   // Level of the dress-up tutorial.
   int SubmainTutorialLevel = 11;

@@ -1,5 +1,7 @@
 #include "room/character_scene_builder.h"
 
+#include "fights/fight_scene_builder.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -69,6 +71,7 @@ std::shared_ptr<const engine::AnimatorController> AvatarController() {
     c->AddState(trainingState);
     c->AddTransition("Idle", "Training", {{"isTrainning", engine::AnimatorConditionMode::If}});
     c->AddTransition("Training", "Idle", {{"isTrainning", engine::AnimatorConditionMode::IfNot}});
+    fight_scene::AddAttackStates(*c);
     return c;
   }();
   return controller;
@@ -310,6 +313,10 @@ CharacterManager* BuildGameSceneObjects(engine::GameObject* parent) {
   GameObject* root = GameObject::Create("CharacterManager", parent);
   auto* manager = root->AddComponent<CharacterManager>();
   manager->reviewModelSkinGOParent = GameObject::Create("ModelReviewParent", root);
+  // The equipment screen's preview of the boxer with the worn tool; off until the screen opens.
+  manager->TrainingEquipmentCam = GameObject::Create("TrainingEquipmentCam", root);
+  manager->TrainingEquipmentCam->AddComponent<engine::Camera>();
+  manager->TrainingEquipmentCam->SetActive(false);
 
   GameObject* finish = GameObject::Create("FinishMove", root);
   auto* moves = finish->AddComponent<FinishMoveManager>();

@@ -1,4 +1,7 @@
 #include "room/game_room_manager.h"
+#include "ui/main_menu.h"
+
+#include "fights/game_mini_manager.h"
 
 #include <algorithm>
 #include <climits>
@@ -301,6 +304,7 @@ void GameRoomManager::InitPet() {
   // One cat per room: the checks after each level-up ask again.
   if (pet->isInitDone && pet->PetGo()) return;
   pet->InitPetModel();
+  if (MainMenu* screen = MainMenu::Instance()) screen->ActiveCatOfferContainer(true);
 }
 
 bool GameRoomManager::IsPetPurchasedOrTrial() const { return ::PetPatrolHandler::IsPetPurchasedOrTrial(); }
@@ -454,7 +458,8 @@ void GameRoomManager::AlertObservers(const std::string& message) {
       return;
     }
   }
-  // The minigames and the fights route the others when they exist.
+  // The fighters' "Target" and "Finished" go to the running fight (dropped without one).
+  if (GameMiniManager* host = GameMiniManager::Instance()) host->AlertObservers(std::string(group), std::string(event));
 }
 
 void GameRoomManager::GenerateMoney() {
@@ -626,6 +631,10 @@ void GameRoomManager::UpdateAccessory(const std::string& accessory, bool isNew) 
 
 void GameRoomManager::UpdateAccessoryEquipmentCam() {
   if (CharacterManager* character = CharacterManager::Instance()) character->UpdateAccessoryEquipmentCam();
+}
+
+void GameRoomManager::ActiveEquipment3DAvatar(bool isActive) {
+  if (CharacterManager* character = CharacterManager::Instance()) character->ActiveEquipment3DAvatar(isActive);
 }
 
 void GameRoomManager::UpdateCharacterBodyModelSkin(BodyAvatarType type) {

@@ -95,6 +95,17 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   float CycleCountdown() const { return _animSpeedFactor; }
   // The speed-up effects (room/game_room_manager_speed_up.cpp), kept with the character's effects.
   static constexpr const char* kSpeedUpFx = "SpeedUp";
+  // Fight booster effects on the character, kept per key in the character's effect table.
+  std::string m_FXDamage = "Prefabs/Effects/DamageBooster";
+  std::string m_FXHealth = "Prefabs/Effects/HealthBooster";
+  std::string m_CharacterWeaponL = "Avatar/Hip/Spine/Spine2/Chest/LeftShoulder/LeftArm/LeftForeArm/LeftHand/Weapon";
+  std::string m_CharacterWeaponR = "Avatar/Hip/Spine/Spine2/Chest/RightShoulder/RightArm/RightForeArm/RightHand/Weapon";
+  // Shown until stopped; `duration` is not used.
+  void PlayDamageBooster(const std::string& key, float duration);
+  // Shown for `duration` seconds.
+  void PlayHealthBooster(const std::string& key, float duration);
+  void StopBooster(const std::string& key) { PlayFX(key, false); }
+  void PlayFX(const std::string& key, bool value);
   void PlaySpeedUpVFX();
   void HideSpeedUpVFX();
   bool IsPlayingSpeedUpVFX() const;
@@ -241,6 +252,8 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   void UpdateAccessory(const std::string& accessory, bool isNew);
   // Forwarded to the character (room/character_manager).
   void UpdateAccessoryEquipmentCam();
+  // The character preview camera of the equipment screen, on or off.
+  void ActiveEquipment3DAvatar(bool isActive);
   void UpdateCharacterBodyModelSkin(BodyAvatarType type);
   ::PetPatrolHandler* PetPatrolHandler() const { return _petPatrolHandler.Get(); }
 

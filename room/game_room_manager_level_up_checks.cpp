@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ads/game_ads_manager.h"
+#include "ads/monetizr_sponsored_manager.h"
 #include "core/date_time.h"
 #include "core/equipment_database.h"
 #include "core/iap_item.h"
@@ -15,6 +16,7 @@
 #include "core/timer.h"
 #include "engine/log.h"
 #include "core/daily_mission_item_property.h"
+#include "progression/daily_event_manager.h"
 #include "progression/daily_mission_manager.h"
 #include "progression/game_tutorial_manager.h"
 #include "room/character_manager.h"
@@ -74,7 +76,10 @@ void GameRoomManager::LevelUpCallback(bool isDisplayRating) {
   CheckUnlockNewSubmainItem([] {
     if (MenuManager* h = MenuManager::Instance()) h->DisplayLockScreen(false);
   });
-  // 9-10: the daily reward icon and the pet's ad button come with their features.
+  // 9
+  if (DailyEventManager* calendar = DailyEventManager::Instance()) calendar->CheckShowIconDailyReward();
+  // 10
+  if (MainMenu* screen = MainMenu::Instance()) screen->ActiveCatOfferRWAdsButton(screen->IsCanShowCatRWOffer(), true);
   // 11
   CheckInitCatModel();
   // 12
@@ -115,18 +120,19 @@ void GameRoomManager::LevelUpCallback(bool isDisplayRating) {
   }
   // 19
   if (level == 31) PlayStory(CutsceneType::bossCutscene_3, 2, nullptr);
-  // 20
-  if (DailyMissionManager* missions = DailyMissionManager::Instance())
+  // 20: the refresh first, so a mission it starts counts this level-up.
+  if (DailyMissionManager* missions = DailyMissionManager::Instance()) {
+    if (level >= missions->DailyMissionEnableLevel) missions->CheckShowAvailableDailyMission(true);
     missions->CheckingUpdateMissionProgress(DailyMissionType::LEVEL_UP);
+  }
   // 21-23
   CheckingActiveStarterPack();
   CheckingShowStarterPackIntro();
   CheckingShowProgressionPacksPopup();
   // 24-26
-  if (hub) {
-    hub->CheckingNoAdButtonsStatus(false);
-    hub->CheckMinigamesNotification();
-  }
+  if (hub) hub->CheckingNoAdButtonsStatus(false);
+  if (MainMenu* screen = MainMenu::Instance()) screen->CallActiveAutoTapAfterLevelUp();
+  if (hub) hub->CheckMinigamesNotification();
   // 27-28
   if (PurchasesOn()) {
     if (tutorial && !state->VipTicketPurchased() && !state->IsVipTicketActived && level >= tutorial->TournamentTutorialLevel)
@@ -135,7 +141,8 @@ void GameRoomManager::LevelUpCallback(bool isDisplayRating) {
         !state->IsCatOfferActived)
       state->IsCatOfferActived = true;
   }
-  // 29: the sponsored-rewards icon comes with the sponsored campaigns.
+  // 29
+  if (MonetizrSponsoredManager* sponsor = MonetizrSponsoredManager::Instance()) sponsor->CheckAfterLevelUp();
 }
 
 void GameRoomManager::CheckingActiveStarterPack() {
@@ -198,10 +205,15 @@ void GameRoomManager::CheckShowFreeSponsorTutorial() {
   const auto latest = state->LatestStepNewTutorial();
   const bool ready = latest && *latest == NewTutorialName::LevelUpTutorial &&
                      state->Progress == tutorial->FreeSponsorMoneyTutorialLevel;
+  const bool instant = tutorial->IsNewTutorialEnable(NewTutorialConfigType::InstanceMoneyTutorial) &&
+                       !state->IsTutorialFinished(NewTutorialName::InstanceMoneyTutorial);
+  const bool holding = tutorial->IsNewTutorialEnable(NewTutorialConfigType::EconomyHoldingTutorial) &&
+                       !state->IsTutorialFinished(NewTutorialName::EconomyHoldingTutorial);
+  if (MainMenu* screen = MainMenu::Instance()) screen->ActiveFreeSponsorMoney(ready && instant);
   if (!ready) return;
-  if (!state->IsTutorialFinished(NewTutorialName::InstanceMoneyTutorial))
+  if (instant)
     tutorial->StartNewTutorial(NewTutorialName::InstanceMoneyTutorial);
-  else if (!state->IsTutorialFinished(NewTutorialName::EconomyHoldingTutorial))
+  else if (holding)
     tutorial->StartNewTutorial(NewTutorialName::EconomyHoldingTutorial);
 }
 
@@ -220,6 +232,7 @@ void GameRoomManager::CheckingRewardGachaBagAndFreeEquipment() {
   }
   if ((free > 0 || bags > 0))
     if (MenuManager* hub = MenuManager::Instance()) hub->DisplayNewItemPopup({}, _datasetsEquipmentItem, bags, nullptr);
+  if (MainMenu* screen = MainMenu::Instance()) screen->CheckEquipmentNotification();
 }
 
 void GameRoomManager::CheckUnlockNewSubmainItem(std::function<void()> finish) {

@@ -11,6 +11,7 @@
 #include "core/network_utils.h"
 #include "core/timer.h"
 #include "engine/animator.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "fights/game_mini_manager.h"
 #include "room/character_manager.h"
@@ -142,6 +143,65 @@ void GameRoomManager::DisplayCoinRewardEffect(int number, float duration, std::f
     start = CanvasExtensions::ViewportToCanvasPosition(*canvas, gm->MainCamera->WorldToViewportPoint(GetCharacterPowerPosition()));
   pool->AddCoinCollectEffect(start, anchor->gameObject().transform().localPosition(), number, duration,
                              finish ? Once(std::move(finish)) : nullptr);
+}
+
+// ---- Booster effects ----
+
+namespace {
+
+engine::GameObject* NewEffect(const std::string& path, const std::string& key, engine::GameObject* parent) {
+  if (!parent) return nullptr;
+  const auto& resources = engine::Engine::Current().resources();
+  if (resources.HasTemplate(path)) return resources.Instantiate(path, parent);
+  engine::GameObject* fx = engine::GameObject::Create(key, parent);
+  fx->SetActive(false);
+  return fx;
+}
+
+bool NeedsEffects(const CharacterManager& character, const std::string& key) {
+  const auto it = character._FXs.find(key);
+  return it == character._FXs.end() || it->second.empty() || !it->second.front();
+}
+
+}  // namespace
+
+void GameRoomManager::PlayDamageBooster(const std::string& key, float) {
+  CharacterManager* character = CharacterManager::Instance();
+  if (!character) return;
+  if (NeedsEffects(*character, key)) {
+    std::vector<engine::Ref<engine::GameObject>> list;
+    engine::GameObject* root = character->focusingData.character.Get();
+    for (const std::string* path : {&m_CharacterWeaponL, &m_CharacterWeaponR}) {
+      engine::Transform* node = root ? root->transform().Find(*path) : nullptr;
+      if (engine::GameObject* fx = NewEffect(m_FXDamage, key, node ? &node->gameObject() : nullptr)) list.emplace_back(fx);
+    }
+    character->_FXs[key] = std::move(list);
+  }
+  PlayFX(key, true);
+}
+
+void GameRoomManager::PlayHealthBooster(const std::string& key, float duration) {
+  CharacterManager* character = CharacterManager::Instance();
+  if (!character) return;
+  if (NeedsEffects(*character, key)) {
+    std::vector<engine::Ref<engine::GameObject>> list;
+    if (engine::GameObject* fx = NewEffect(m_FXHealth, key, character->focusingData.character.Get())) list.emplace_back(fx);
+    character->_FXs[key] = std::move(list);
+  }
+  PlayFX(key, true);
+  engine::Ref<GameRoomManager> self(this);
+  Timer::DelayedCall(duration, [self, key] {
+    if (self) self->PlayFX(key, false);
+  }, this);
+}
+
+void GameRoomManager::PlayFX(const std::string& key, bool value) {
+  CharacterManager* character = CharacterManager::Instance();
+  if (!character) return;
+  const auto it = character->_FXs.find(key);
+  if (it == character->_FXs.end()) return;
+  for (auto& fx : it->second)
+    if (fx && fx->activeSelf() != value) fx->SetActive(value);
 }
 
 // ---- Interstitial trigger points ----

@@ -8,6 +8,8 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/ui/rect_transform.h"
+#include "progression/equipment_manager.h"
+#include "progression/equipment_popup.h"
 #include "progression/game_tutorial_manager.h"
 #include "room/game_room_manager.h"
 #include "services/game_analytics_manager.h"
@@ -167,11 +169,17 @@ void HeadMenu::UpdateMoneyValue(double /*oldValue*/, double newValue, bool /*twe
 }
 
 void HeadMenu::UpdateCoinValue(int endValue, bool /*tween*/, bool isDoubleCheck, float /*tweenDuration*/,
-                               bool /*isCheckingUpdateEquipment*/) {
+                               bool isCheckingUpdateEquipment) {
   if (isDoubleCheck && coinShown_ && endValue == _oldCoinValue) return;
   _oldCoinValue = endValue;
   coinShown_ = true;
   if (_coinValue) _coinValue->SetText(std::to_string(endValue));
+  if (MainMenu* screen = MainMenu::Instance()) screen->CheckEquipmentNotification();
+  // Prices on the equipment page follow the diamonds while it is shown.
+  if (!isCheckingUpdateEquipment) return;
+  const EquipmentManager* rules = EquipmentManager::Instance();
+  if (EquipmentPopup* page = rules ? rules->EquipmentPopup.Get() : nullptr; page && page->gameObject().activeInHierarchy())
+    page->UpdateEquipmentPopupList();
 }
 
 void HeadMenu::RefreshCoinText() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/timeline.h"
+#include "fights/fight_scene_builder.h"
 #include "room/character_scene_builder.h"
 #include "room/scene_map_config.h"
 #include "room/scene_mini_to_hide.h"
@@ -36,8 +37,12 @@ void BuildRoomScene(engine::Scene&, int map) {
   GameObject* training = GameObject::Create("Training");
   character_scene::BuildTrainingCharacter(*training);
   character_scene::BuildPetHandler(nullptr);
-  GameObject::Create("Punch")->SetActive(false);
-  GameObject::Create("Boss")->SetActive(false);
+  GameObject* punch = GameObject::Create("Punch");
+  fight_scene::BuildFightArea(*punch, /*boss=*/false);
+  punch->SetActive(false);
+  GameObject* boss = GameObject::Create("Boss");
+  fight_scene::BuildFightArea(*boss, /*boss=*/true);
+  boss->SetActive(false);
 
   GameObject* intro = GameObject::Create("IntroScene");
   AddTimeline(*intro, "Intro_" + id, kIntroSeconds);
@@ -76,6 +81,7 @@ void RegisterRoomScenes(engine::Engine& engine) {
   NewItemPopupMenu::RegisterTemplate(engine);
   NewLeaguePopupMenu::RegisterTemplate(engine);
   LosePopupV2::RegisterTemplate(engine);
+  fight_scene::RegisterTemplates(engine);
 }
 
 }  // namespace room_scene

@@ -114,6 +114,10 @@ float IAPManager::GetLocalizedPrice(IAPItem item) const {
   return GetDefaultPrice(item);
 }
 
+bool IAPManager::HasStorePrice(IAPItem item) const {
+  return IsInitialized() && store_->FindProduct(GetProductId(item)).has_value();
+}
+
 bool IAPManager::IsSubscription(const std::string& productId) const {
   return !productId.empty() && std::find(IDs_Subscription.begin(), IDs_Subscription.end(), productId) != IDs_Subscription.end();
 }

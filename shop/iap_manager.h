@@ -41,6 +41,8 @@ class IAPManager : public Singleton<IAPManager>, public sdk::StoreListener {
   std::string GetLocalizedPriceString(IAPItem item) const;
   // The store's price, else the item's default price (never a fake price below the real one).
   float GetLocalizedPrice(IAPItem item) const;
+  // The running store gave this item's price (not the built-in default).
+  bool HasStorePrice(IAPItem item) const;
   bool IsSubscription(const std::string& productId) const;
   bool IsInitialized() const { return store_ != nullptr && initialized_; }
   bool IsInitFinished() const { return initFinished_; }

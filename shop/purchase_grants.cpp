@@ -20,30 +20,35 @@ double PurchaseGrants::MinutesOfIncome(double minutes) {
   return gm && gm->GameState ? gm->GameState->TotalMoneyPerSecond() * 60 * minutes : 0;
 }
 
-bool PurchaseGrants::GrantShopPack(IAPItem item, const std::string& orderId) {
+std::optional<int> PurchaseGrants::PayShopPack(IAPItem item, const std::string& orderId) {
   GameManager* gm = GameManager::Instance();
-  if (!gm || !gm->GameState || !gm->GameIAPManager) return false;
+  if (!gm || !gm->GameState || !gm->GameIAPManager) return std::nullopt;
   const std::string packId(ToString(item));
   const IAPItemSet* pack = gm->GameIAPManager->GetIAPItemSet(packId);
-  if (!pack) return false;
+  if (!pack) return std::nullopt;
   GameState& state = *gm->GameState;
-  MenuManager* hub = MenuManager::Instance();
   if (pack->ShopPopupItemType == ShopPopupItemType::AD_FREE_PACK) {
-    state.AddAdFreeTicket(static_cast<int>(pack->RewardQuantity));
-    if (auto* a = GameAnalyticsManager::Instance()) a->EventAdFreeTicketReceive("purchase", static_cast<int>(pack->RewardQuantity));
-  } else if (pack->ShopPopupItemType == ShopPopupItemType::COIN_PACK) {
-    int diamonds = static_cast<int>(pack->RewardQuantity);
-    if (state.IsIAPFirstTimePurchaseBonusValid(packId)) {
-      diamonds *= 2;
-      state.RegisterIAPFirstTimePurchase(packId, orderId);
-    }
-    state.AddCoin(diamonds);
-    // The amount granted, the bonus included.
-    if (auto* a = GameAnalyticsManager::Instance()) a->EventCoinReceive(CoinReceivePosition::purchase, diamonds);
-  } else {
-    return false;
+    const int tickets = static_cast<int>(pack->RewardQuantity);
+    state.AddAdFreeTicket(tickets);
+    if (auto* a = GameAnalyticsManager::Instance()) a->EventAdFreeTicketReceive("purchase", tickets);
+    return tickets;
   }
-  if (hub) {
+  if (pack->ShopPopupItemType != ShopPopupItemType::COIN_PACK) return std::nullopt;
+  int diamonds = static_cast<int>(pack->RewardQuantity);
+  // The first-purchase record goes into the same save as the diamonds.
+  if (state.IsIAPFirstTimePurchaseBonusValid(packId)) {
+    diamonds *= 2;
+    state.RegisterIAPFirstTimePurchase(packId, orderId);
+  }
+  state.AddCoin(diamonds);
+  // The amount granted, the bonus included.
+  if (auto* a = GameAnalyticsManager::Instance()) a->EventCoinReceive(CoinReceivePosition::purchase, diamonds);
+  return diamonds;
+}
+
+bool PurchaseGrants::GrantShopPack(IAPItem item, const std::string& orderId) {
+  if (!PayShopPack(item, orderId)) return false;
+  if (MenuManager* hub = MenuManager::Instance()) {
     if (ConfirmPopupMenu* notice = hub->InitPurchaseNoticePopup(item == IAPItem::IAP_COIN_PACK_5
                                                                     ? MenuManager::PurchasedPopupType::GiantCoinPack
                                                                     : MenuManager::PurchasedPopupType::Default)) {

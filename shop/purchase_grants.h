@@ -1,6 +1,7 @@
 #pragma once
 // What each store product grants, for a delivery no purchase operation waits for (approved later,
 // or delivered again after the game was killed before it could grant it).
+#include <optional>
 #include <string>
 
 #include "core/iap_item.h"
@@ -11,10 +12,6 @@ class GameAdsManager;
 // ad policy runs.
 const GameAdsManager& PurchaseOfferValues();
 
-// The VIP ticket's add-on (its manager's "config_vipTicket_reward" defaults).
-inline constexpr int kVipTicketAddOnCoin = 500;
-inline constexpr int kVipTicketAddOnInstantMoneySecond = 3600;
-
 class PurchaseGrants {
  public:
   // The item can be granted now (the state, the hub and, for a shop pack, its catalogue item exist).
@@ -24,6 +21,9 @@ class PurchaseGrants {
   // A shop pack: the catalogue's diamonds (doubled on the pack's first purchase) or ad-free
   // tickets. False when the catalogue has no such pack.
   static bool GrantShopPack(IAPItem item, const std::string& orderId);
+  // What GrantShopPack pays, without its notice: the diamonds or tickets granted (the bonus
+  // included), or nothing when the catalogue has no such pack.
+  static std::optional<int> PayShopPack(IAPItem item, const std::string& orderId);
   // Minutes of income: the income per cycle times 60 times the minutes, as it stands now.
   static double MinutesOfIncome(double minutes);
 };

@@ -15,6 +15,7 @@
 #include "engine/ui/ui.h"
 #include "ui/level_up_popup_menu.h"
 #include "ui/menu_manager.h"
+#include "ui/select_flag_popup_menu.h"
 #include "ui/setting_menu.h"
 
 namespace {
@@ -38,6 +39,7 @@ void CharProfilePopup::Set() {
   if (!state) return;
   if (userNameTxt) userNameTxt->SetText(state->BattleMCName);
   if (userLevelTxt) userLevelTxt->SetText("Lv." + std::to_string(state->Progress));
+  ShowFlag(state->BattleMCFlag);
   if (mainCharIncomePerSecondTxt) mainCharIncomePerSecondTxt->SetText(Currency::KiloFormat(state->TotalMoneyPerSecond()) + "/s");
   if (mainCharDMGTxt) mainCharDMGTxt->SetText(std::to_string(LevelUpPopupMenu::LevelDamage(state->Progress)));
   if (mainCharHPTxt) mainCharHPTxt->SetText(std::to_string(LevelUpPopupMenu::LevelHealth(state->Progress)));
@@ -104,15 +106,26 @@ const engine::Sprite* CharProfilePopup::FlagOf(const std::string& code) const {
   return nullptr;
 }
 
+const engine::Sprite* CharProfilePopup::ShownFlagOf(const std::string& code) const {
+  // An unknown saved code shows the first flag; the saved code stays until another is confirmed.
+  const engine::Sprite* flag = FlagOf(code);
+  return flag || spriteFlags.empty() ? flag : &spriteFlags.front();
+}
+
+void CharProfilePopup::ShowFlag(const std::string& code) {
+  if (!imgFlag) return;
+  const engine::Sprite* flag = ShownFlagOf(code);
+  imgFlag->sprite = flag ? std::optional<engine::Sprite>(*flag) : std::nullopt;
+  imgFlag->SetNativeSize();
+}
+
 void CharProfilePopup::ChangeName() {
   GameState* state = State();
   MenuManager* hub = MenuManager::Instance();
   if (!state || !hub) return;
   state->IsFirstTimeAlertEditNameProfile = false;
   if (dotAlertEditName) dotAlertEditName->SetActive(false);
-  // An unknown saved code shows the first flag; the saved code stays until another is confirmed.
-  const engine::Sprite* flag = FlagOf(state->BattleMCFlag);
-  if (!flag && !spriteFlags.empty()) flag = &spriteFlags.front();
+  const engine::Sprite* flag = ShownFlagOf(state->BattleMCFlag);
   engine::Ref<CharProfilePopup> self(this);
   hub->DisplayEditName(state->BattleMCName, state->BattleLimitName, flag,
                        [self](const std::string& name, const std::string& flagCode) {
@@ -126,6 +139,7 @@ void CharProfilePopup::ChangeName() {
                          }
                          if (SaveManager* save = SaveManager::InstanceOrNull()) save->SaveGame();
                          if (self && self->userNameTxt) self->userNameTxt->SetText(name);
+                         if (self) self->ShowFlag(s->BattleMCFlag);
                        });
 }
 
@@ -153,6 +167,7 @@ void CharProfilePopup::RegisterTemplate(engine::Engine& engine) {
     popup->infoTabObj = info;
     popup->userNameTxt = label("UserName", info);
     popup->userLevelTxt = label("UserLevel", info);
+    popup->imgFlag = GameObject::Create("ProfileFlag", info)->AddComponent<engine::Image>();
     popup->editNameBtn = button("EditName", info, nullptr);
     popup->dotAlertEditName = GameObject::Create("Dot", &popup->editNameBtn->gameObject());
     popup->mainCharIncomePerSecondTxt = label("Income", info);
@@ -165,8 +180,7 @@ void CharProfilePopup::RegisterTemplate(engine::Engine& engine) {
     popup->twitterButton = button("Twitter", info, nullptr);
     popup->settingTabObj = GameObject::Create("Settings", &root);
     popup->settingTabObj->SetActive(false);
-    for (const char* code : {"us", "gb", "de", "fr", "vn", "jp", "br", "ag"})
-      popup->spriteFlags.push_back({std::string("Sprites/Flags/flags_") + code});
+    popup->spriteFlags = SelectFlagPopupMenu::DefaultFlags();
     button("CloseProfile", &root, [ref] {
       if (ref) ref->OnBack();
     });

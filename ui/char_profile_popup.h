@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/resources.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "ui/popup_menu.h"
 
@@ -23,6 +24,8 @@ class CharProfilePopup : public PopupMenu {
   engine::Ref<engine::Text> mainCharIncomePerSecondTxt, mainCharDMGTxt, mainCharHPTxt;
   engine::Ref<engine::Text> submainDMGPlusTxt, submainHPPlusTxt;
   engine::Ref<engine::GameObject> dotAlertEditName;
+  // The saved flag.
+  engine::Ref<engine::Image> imgFlag;
   engine::Ref<engine::Button> discordButton, fbButton, twitterButton;
 
   void Set();
@@ -32,6 +35,9 @@ class CharProfilePopup : public PopupMenu {
   void ChangeName();
   // The flag whose sprite name ends in the code (case-insensitive); nullptr when none does.
   const engine::Sprite* FlagOf(const std::string& code) const;
+  // The flag shown for a saved code: its own, else the first; nullptr without flags.
+  const engine::Sprite* ShownFlagOf(const std::string& code) const;
+  void ShowFlag(const std::string& code);
   static void SocialButton(const std::string& androidUrl, const std::string& iosUrl);
 
   static void RegisterTemplate(engine::Engine& engine);

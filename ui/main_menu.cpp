@@ -29,6 +29,8 @@ void MainMenu::Update() {
   const GameManager* gm = GameManager::Instance();
   if (!gm || !gm->LoadingStartGameFinished) return;
   UpdateOffers(engine::Time::deltaTime());
+  UpdateCatOffer(engine::Time::deltaTime());
+  UpdatePurchaseOffers(engine::Time::deltaTime());
   if (!IsActiveOfferEconomyAds()) return;
   if (CountTimeOfferEconomyAds >= 0 && IsCanCountTimeOffer) {
     CountTimeOfferEconomyAds -= engine::Time::deltaTime();

@@ -1,21 +1,38 @@
 #pragma once
 // The main screen: the tab bar's routing between Home and the four full-screen tab popups, the
 // room's camera and the screen's layers under them (main_menu_routing.cpp), and the economy
-// ad-offer timer the upgrade rows ask (main_menu.cpp). The offers and dots join it later.
+// ad-offer timer the upgrade rows ask (main_menu.cpp), the rewarded offers (main_menu_offers.cpp),
+// the tab dots (main_menu_dots.cpp) and the pet offer (main_menu_pet_offer.cpp).
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/animation.h"
 #include "engine/camera.h"
 #include "engine/event.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "core/date_time.h"
+#include "core/iap_item.h"
 #include "ui/menu.h"
 #include "ui/menu_tab_route.h"
 
+class CheckFreeAdsUI;
+class ComboIconBehavior;
 class MenuTabBtnUiHandler;
 class TopAndFooterView;
+namespace engine {
+class Button;
+class Image;
+}  // namespace engine
+
+// What the pet button offers now.
+enum class CatIconStatus { OfferIAP = 0, OfferAds = 1, TrialOfferAds = 2 };
 
 class MainMenu : public Menu {
  public:
@@ -64,11 +81,22 @@ class MainMenu : public Menu {
   int CheckBattlePassOpenedTime();
   void CheckOfflineEarningRewardRoutine();
 
-  // Other main-screen parts reach these; least behaviour until those parts exist.
-  void CheckNotificationBattlePass() {}
+  // ---- The tab dots (main_menu_dots.cpp) ----
+  static constexpr float SHOP_NOTI_REFRESH_INTERVAL = 1;
+  // One check of the Shop dot (the shop asks after each coin-pack ad).
+  void ShopNotificationCheck();
+  // Restarts the Home dot's loop (a full level bar).
+  void TriggerLevelUpNotification();
+  void CheckNotificationBattlePass();
+  // The fuller Tournament rule (a beatable boss or unclaimed VIP rewards); the screen does not run it.
+  void CheckDotBattlePass();
+  void CheckEquipmentNotification();
 
   // ---- The rewarded offer buttons (main_menu_offers.cpp) ----
-  // Set with the scene; any may be missing.
+  // Set with the scene; any may be missing. The classic auto-tap offer:
+  engine::Ref<engine::GameObject> _autoTapOfferContainer, _autoTapOfferContent, _autoTapCountdown;
+  engine::Ref<engine::Text> _autoTapRemaining;
+  // The incremental one:
   engine::Ref<engine::GameObject> _autoTapOfferContainerV2, _autoTapOfferContentV2, _autoTapOfferContentOfflineV2,
       _autoTapOfferNoAdsV2, _autoTapCountdownV2, _autoTapAdsIconV2;
   engine::Ref<engine::Text> _autoTapRemainingV2;
@@ -82,17 +110,110 @@ class MainMenu : public Menu {
   // The amount last shown on the random offer: the amount its button pays.
   double randomOfferAmount = 0;
   int _autoTapCount = 0;
+  // Time left of the current tap window.
+  float _autoTapDelta = 10;
+  // An auto-tap ran online: the classic offer may come back when it ends.
+  bool isCanReActiveAutoTapButton = false;
 
   void AutoTapOfferClicked();
   void X2OfferClicked();
   void RandomOfferClicked();
   void RandomOfferFreeClicked();
   void IncreaseTapCount() { ++_autoTapCount; }
+  // Evaluates the auto-tap offer; `isSkipActiveCheck` offers it whatever the connection, `isAutoHide`
+  // hides the classic offer after a while.
+  void ActiveAutoTapButton(bool isSkipActiveCheck, bool isAutoHide);
+  // The tutorial offers auto-tap.
+  void ManualActiveAutoTap();
+  void CallActiveAutoTapAfterLevelUp();
+  void CallRoutineDisableAutoTap();
+  void CallRoutineEnableAutoTap(float delay);
   void ActiveFreeSponsorMoney(bool isActive);
   void TurnOffX2OfferIconPromotion();
   // The ad icons of the offers follow whether their reward is free now.
   void CheckFreeOfOffers();
   bool IsRandomSponsorShouldActive() const;
+
+  // ---- The store's offer icons (main_menu_purchase_offers.cpp) ----
+  // Set with the scene; any may be missing.
+  engine::Ref<engine::GameObject> noAds, noAdsSub, goldMembershipSub;
+  engine::Ref<engine::GameObject> _starterPackContainer, _progressionComboPackContainer;
+  engine::Ref<engine::Text> _starterPackRemaining, _progressionComboPackRemaining;
+  engine::Ref<ComboIconBehavior> _exclusiveComboIconBehavior, _subComboIconBehavior;
+  float starterPackCheckingCounter = 0;
+  float progressionCheckingCounter = 0;
+  // Popups that do not hold back the no-ads intro popup.
+  std::vector<std::string> exceptionPopupList{"AdsRemoveSubscriptionNotice(Clone)", "AdsRemoveNotice(Clone)"};
+
+  void NoAdsClicked();
+  void NoAdsSubscriptionClicked();
+  void GoldMembershipSubClicked();
+  void OnStarterPackClicked();
+  void OnProgressionComboPackClicked();
+  void DisplayNoAdsBtn(bool isShow);
+  void DisplayNoAdsSubscriptionBtn(bool isShow);
+  void DisplayGoldMembershipSubBtn(bool isShow);
+  void UpdateSubscriptionPackSlider();
+  // The training room's after-level-up check: the pack's popup, then finish; nothing otherwise.
+  void ShowProgressionPackIntro(IAPItem iapItem, std::function<void()> finish);
+  static bool IsStarterPackAvailable();
+  static bool IsEpicPackAvailable();
+  static bool IsLegendaryPackAvailable();
+  static bool IsProgressionPackSale();
+  static TimeSpan GetTimeRemainingProgressionPackSale();
+  // "hh:mm:ss" of the time left (whole hours, so 30 hours read 30); unchanged once it has run out.
+  static void UpdateTimeCountdownProgressionPacksSale(engine::Text* text);
+  static void UpdateTimeCountdownStarterPack(engine::Text* text);
+  // ---- Daily cells, fly targets and debug overlays (main_menu_daily.cpp) ----
+  static constexpr const char* DAILY_MISSION_MINIMIZED_CLIP = "DailyMissionMinimized";
+  static constexpr const char* DAILY_MISSION_MAXIMIZED_CLIP = "DailyMissionMaximized";
+  static constexpr const char* DAILY_MISSION_COMPLETED_IDLE_CLIP = "DailyMissionCompleteScale";
+  // Set with the scene; any may be missing.
+  engine::Ref<engine::GameObject> _dailyRewardContainer, _dailyRewardNotiDot;
+  engine::Ref<engine::RectTransform> dailyMissionRect;
+  engine::Ref<engine::Button> dailyMissionBtn;
+  engine::Ref<engine::Image> dailyMissionImg;
+  engine::Ref<engine::Animation> dailyMissionAnim;
+  engine::Vec2 dailyMissionNormalSize{1, 1};
+  engine::Color dailyMissionNormalColor = engine::Color::White();
+  engine::Color dailyMissionCompletedColor{0.4f, 1, 0.4f, 1};
+  engine::Ref<engine::Text> dailyMissionTitle, dailyMissionContent, dailyMissionMinimizedTitle,
+      dailyMissionMinimizedContent, dailyMissionRewardDiamond;
+  engine::Ref<engine::GameObject> cellArrow;
+  engine::Vec3 cellArrowLeftDir{-1, 1, 1}, cellArrowRightDir{1, 1, 1};
+  float timeToShowFullDailyMission = 5;
+  engine::Ref<engine::GameObject> subMainExpAvatar, shopAvatar, equipmentAvatar, shopContainer, equipmentContainer;
+  engine::Ref<engine::GameObject> debugMCPointsPanel, screenGridDebug;
+  engine::Ref<engine::Text> debugMCPointsText;
+  bool isActiveDebugMCStats = false;
+
+  // The calendar icon shows or hides 0.1 s later; its dot follows the calendar's unclaimed days.
+  void CheckShowDailyReward(bool isActive);
+  void CheckShowNotiDailyReward();
+  void OnDailyRewardClicked();
+  // Shows or hides the mission cell; the titles and the reward are applied only with `isInit`,
+  // and `autoHide` folds the cell without locking its button.
+  void ActiveDailyMission(bool isActive, bool isInit, const std::string& dailyMissionFullTitle,
+                          const std::string& dailyMissionFullContent, const std::string& dailyMissionMinimizedTitle,
+                          const std::string& dailyMissionMinimizedContent, const std::string& dailyMissionReward,
+                          bool autoHide);
+  void UpdateDailyMissionCompletedState();
+  void MinimizedDailyMissionCell(bool isResetButtonStatus);
+  void PlayDailyMissionCellAnim(const std::string& clipName, std::function<void()> finish);
+  // The cell's button: unfold, fold, or claim a completed mission.
+  void DailyMissionClicked();
+  // Restarts the wait that reports the mission cell as shown.
+  void StartDailyMissionIconShow();
+  engine::RectTransform* SubMainExpTransform() const;
+  engine::RectTransform* ShopTransform() const;
+  engine::RectTransform* EquipmentTransform() const;
+  engine::RectTransform* DailyMissionRewardTransform() const;
+  engine::GameObject* ShopContainer() const { return shopContainer.Get(); }
+  engine::GameObject* EquipmentContainer() const { return equipmentContainer.Get(); }
+  void ActiveDebugMCStatsPanel();
+  void ActiveDebugScreenGrid();
+  // The statistics panel's text.
+  std::string DebugMCStatsText() const;
 
   static MainMenu* Instance() { return s_instance; }
 
@@ -102,12 +223,37 @@ class MainMenu : public Menu {
     return currentOpenRoute != MenuTabRoute::Home && currentOpenRoute != MenuTabRoute::None;
   }
 
+  // ---- The pet offer (main_menu_pet_offer.cpp) ----
+  // Set with the scene; any may be missing.
+  engine::Ref<engine::GameObject> catOfferRWContainer, catOfferRWIcon, offerCountdownTimeGO;
+  engine::Ref<engine::Button> catOfferRWBtn;
+  engine::Ref<engine::Image> catOfferIcon;
+  std::string catOfferIconOfferIAP = "cat_offer_iap", catOfferIconOfferAds = "cat_offer_ads",
+              catOfferIconTrialAds = "cat_offer_trial";
+  engine::Ref<engine::Text> offerEffectedTimeTxt;
+  engine::Ref<engine::Slider> catOfferRWCountdownSlider;
+  engine::Ref<::CheckFreeAdsUI> catOfferCheckFreeAdsUI;
+
+  float catRWCountDurationTime = 0;
+  float catRWCountIntervalTime = 0;
+  float catRWTrialTimeCountdown = 0;
   // The pet's trial runs (the income and the pet read it).
   bool isUsingCatOfferTrial = false;
   bool IsUsingCatOfferTrial() const { return isUsingCatOfferTrial; }
-  // Seconds left of the pet's trial; least behaviour: the value the main screen last counted.
-  float catOfferTrialTimeRemain = 0;
-  float GetCatOfferTrialTimeRemain() const { return catOfferTrialTimeRemain; }
+  bool isShowingCatOfferPopup = false;
+  bool IsShowingCatOfferPopup() const { return isShowingCatOfferPopup; }
+  CatIconStatus catIconStatus = CatIconStatus::OfferIAP;
+
+  void CatRWAdsClicked();
+  bool IsCanShowCatRWOffer() const;
+  void ActiveCatOfferRWAdsButton(bool isActive, bool isCanFireCatShowEvent);
+  // Whole seconds left of the pet's trial.
+  int GetCatOfferTrialTimeRemain() const;
+  void RemoveCatRW();
+  void ActiveCatOfferContainer(bool isEnable);
+  bool IsCatRWOfferAvailable() const;
+  // Online, a rewarded ad ready and trials left today.
+  static bool IsCatOfferAdsAvailable();
 
   // ---- The economy ad-offer timer ----
   float CountTimeOfferEconomyAds = 10;
@@ -123,6 +269,8 @@ class MainMenu : public Menu {
   void OnDisable() override;
   void OnDestroy() override;
   void Update() override;
+  // The statistics overlay, after every update of the frame.
+  void LateUpdate() override;
 
  private:
   void StartOffers();
@@ -130,8 +278,43 @@ class MainMenu : public Menu {
   void UpdateAutoTapUI(float dt, bool online);
   void UpdateX2UI(float dt, bool online);
   void UpdateRWRandom(bool online);
+  void StopAutoTapRoutines();
+  void OnOffersEnabled();
+  void OnOffersDisabled();
+  engine::Routine C_DisableAutoTap();
+  engine::Routine C_EnableAutoTap(float delay);
+  engine::RoutineId c_EnableAutoTapButton, c_DisableAutoTapButton;
+  // Tab dots.
+  void TriggerShopNotificationCheck(float delayTimer);
+  bool ShopDotOn(bool askGameManager) const;
+  void CheckTournamentNotice();
+  engine::Routine C_ShopNotificationCheck(float delayTimer);
+  engine::Routine C_LevelUpNotification();
+  engine::RoutineId shopNotificationCheckRoutine, _checkLevelUpNotification;
+  // Pet offer.
+  void StartPetOffer();
+  void UpdateCatOffer(float dt);
+  void EnableCatRWAds(bool ads, bool fire);
+  void UpdateCatOfferIconAndFreeTicketStatus(CatIconStatus status);
+  void ApplyCatOfferBadge();
+  void StartCatTrial();
+  void UpdateCatTrial(float dt);
+  void CheckCatBuffEventTracking();
+  engine::Routine C_CatBuffEventTracking();
+  engine::Routine C_ShowCatOfferAfterTrial();
+  engine::RoutineId _catBuffCheckEvent;
+  void StartPurchaseOffers();
+  void UpdatePurchaseOffers(float dt);
+  void UpdateActiveStarterPack(float dt);
+  void UpdateActiveProgressionPackComboSale(float dt);
+  void ShowSubscriptionIntroPopupIfNeeded();
   bool x2PromotionOff_ = false;
   engine::Routine C_HomeSelect();
+  engine::Routine C_DailyMissionAnimCallback(float seconds, std::function<void()> finish);
+  engine::Routine C_AutoMinimizedDailyMissionCell();
+  engine::Routine C_DailyMissionIconEvenShow();
+  void ScheduleDailyMissionFold();
+  engine::RoutineId c_AnimCallback, c_AutoMinimizedDailyMissionCell, _dailyMissionIconEvenShow;
   engine::Routine C_CheckOfflineEarningReward();
   engine::Routine C_CheckButtonPressed();
   // A full-screen route whose popup did not open goes back to Home.

@@ -10,6 +10,7 @@
 #include "core/network_utils.h"
 #include "core/time_utils.h"
 #include "progression/game_tutorial_manager.h"
+#include "room/head_menu.h"
 #include "services/reward_ad_event_manager.h"
 #include "ui/main_menu.h"
 #include "ui/menu_manager.h"
@@ -60,13 +61,24 @@ bool Incremental() {
 
 void MainMenu::StartOffers() {
   _autoTapCount = 0;
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  _autoTapDelta = ads ? ads->RWAutoTapDelta : 10;
   const GameState* s = State();
-  Show(_autoTapOfferContainerV2, Incremental() && s && s->IsTutorialAutoTapFinished());
+  const bool incremental = Incremental();
+  Show(_autoTapOfferContainer, !incremental);
+  if (incremental) {
+    Show(_autoTapOfferContainerV2, s && s->IsTutorialAutoTapFinished());
+  } else {
+    Show(_autoTapOfferContainerV2, false);
+    Show(_autoTapOfferContent, false);
+  }
   if (s && s->IsTutorialManualTapFinish()) {
     Show(_x2OfferContainer, true);
     Show(_x2OfferContent, false);
     Show(_x2OfferOffline, true);
   }
+  // The screen was enabled before the state existed: its first evaluation is now.
+  ActiveAutoTapButton(false, true);
   CheckFreeOfOffers();
 }
 
@@ -85,19 +97,124 @@ void MainMenu::UpdateOffers(float dt) {
   }
 }
 
+void MainMenu::ActiveAutoTapButton(bool isSkipActiveCheck, bool isAutoHide) {
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  const GameState* s = State();
+  if (!ads || !s) return;
+  const bool online = NetworkUtils::HasConnection();
+  const bool income = s->IsTotalMoneyPerSecondAvailable();
+  if (Incremental()) {
+    const GameTutorialManager* tutorial = GameTutorialManager::Instance();
+    const bool tutorial2 = tutorial && tutorial->IsPlayingTutorial(NewTutorialName::AutoSpeedUpTutorial_2) &&
+                           !tutorial->isSkipAutoTap;
+    const bool available = income && (online || isSkipActiveCheck || tutorial2);
+    Show(_autoTapOfferContentV2, available);
+    Show(_autoTapAdsIconV2, available && !RewardIsFree());
+    Show(_autoTapOfferContentOfflineV2, !available);
+    if (available) return;
+  } else if (income && (isSkipActiveCheck || online || ads->RWAutoTapShouldActive())) {
+    if (!_autoTapOfferContainer || !_autoTapOfferContainer->activeInHierarchy() || Active(_autoTapOfferContent) ||
+        Active(_autoTapCountdown))
+      return;
+    Show(_autoTapOfferContent, true);
+    _autoTapCount = 0;
+    if (isAutoHide) CallRoutineDisableAutoTap();
+    return;
+  }
+  if (!ads->IsAutoTap() && s->Progress < 100) CallRoutineEnableAutoTap(DELAY_TIME_RE_CHECKING_STATUS);
+}
+
+void MainMenu::CallRoutineDisableAutoTap() {
+  if (c_DisableAutoTapButton.Valid()) StopRoutine(c_DisableAutoTapButton);
+  c_DisableAutoTapButton = StartRoutine(C_DisableAutoTap());
+}
+
+engine::Routine MainMenu::C_DisableAutoTap() {
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  co_await engine::WaitRealtime{ads ? ads->RWAutoTapShowCountDown : 30};
+  Show(_autoTapOfferContent, false);
+  ads = GameAdsManager::Instance();
+  CallRoutineEnableAutoTap(ads ? ads->RWAutoTapCountDown : 30);
+}
+
+void MainMenu::CallRoutineEnableAutoTap(float delay) {
+  if (c_EnableAutoTapButton.Valid()) StopRoutine(c_EnableAutoTapButton);
+  c_EnableAutoTapButton = StartRoutine(C_EnableAutoTap(delay));
+}
+
+engine::Routine MainMenu::C_EnableAutoTap(float delay) {
+  co_await engine::WaitRealtime{delay};
+  ActiveAutoTapButton(false, true);
+}
+
+void MainMenu::StopAutoTapRoutines() {
+  if (c_EnableAutoTapButton.Valid()) StopRoutine(c_EnableAutoTapButton);
+  if (c_DisableAutoTapButton.Valid()) StopRoutine(c_DisableAutoTapButton);
+  c_EnableAutoTapButton = {};
+  c_DisableAutoTapButton = {};
+}
+
+void MainMenu::ManualActiveAutoTap() {
+  if (c_DisableAutoTapButton.Valid()) StopRoutine(c_DisableAutoTapButton);
+  c_DisableAutoTapButton = {};
+  ActiveAutoTapButton(true, false);
+  CheckFreeOfOffers();
+}
+
+void MainMenu::CallActiveAutoTapAfterLevelUp() {
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  if (Incremental() || !ads || !ads->RWAutoTapShouldActive()) return;
+  Show(_autoTapOfferContainer, true);
+  ActiveAutoTapButton(false, true);
+}
+
+void MainMenu::OnOffersEnabled() { ActiveAutoTapButton(false, true); }
+
+void MainMenu::OnOffersDisabled() {
+  if (Incremental()) return;
+  StopAutoTapRoutines();
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  if (ads && _autoTapOfferContent && !ads->IsAutoTap()) Show(_autoTapOfferContent, false);
+}
+
 void MainMenu::UpdateAutoTapUI(float dt, bool online) {
   GameAdsManager* ads = GameAdsManager::Instance();
   const GameState* s = State();
   if (!ads || !s) return;
   const GameTutorialManager* tutorial = GameTutorialManager::Instance();
   const bool tutorial2 = tutorial && tutorial->IsPlayingTutorial(NewTutorialName::AutoSpeedUpTutorial_2);
-  Show(_autoTapOfferContainerV2, Incremental() && (s->IsTutorialAutoTapFinished() || tutorial2));
-  if (ads->IsAutoTap()) ads->AutoTapReduce(dt);
+  const bool incremental = Incremental();
+  if (incremental) {
+    Show(_autoTapOfferContainerV2, s->IsTutorialAutoTapFinished() || tutorial2);
+  } else {
+    const HeadMenu* bar = HeadMenu::Instance();
+    const bool tutorial1 = tutorial && tutorial->IsPlayingTutorial(NewTutorialName::AutoSpeedUpTutorial);
+    Show(_autoTapOfferContainer, tutorial1 || !(bar && bar->IsReadyToLevelUp()));
+  }
+  if (ads->IsAutoTap()) {
+    ads->AutoTapReduce(dt);
+  } else if (ads->RWAutoTapShouldActive() && isCanReActiveAutoTapButton) {
+    isCanReActiveAutoTapButton = false;
+    ActiveAutoTapButton(false, true);
+  }
   if (!s->IsTutorialAutoTapFinished()) return;
   const bool running = ads->IsAutoTap();
-  Show(_autoTapCountdownV2, running);
-  if (running && online && _autoTapRemainingV2)
-    _autoTapRemainingV2->SetText(TimeUtils::ToSimpleZString(ads->autoTapRemaining));
+  Show(incremental ? _autoTapCountdownV2 : _autoTapCountdown, running);
+  if (running && online) {
+    const engine::Ref<engine::Text>& remaining = incremental ? _autoTapRemainingV2 : _autoTapRemaining;
+    if (remaining) remaining->SetText(TimeUtils::ToSimpleZString(ads->autoTapRemaining));
+    if (!incremental) isCanReActiveAutoTapButton = true;
+  }
+  // The tap window: a burst of taps brings the offer.
+  if (_autoTapOfferContent) {
+    if (_autoTapCount > ads->RWAutoTapTarget && ads->RWAutoTapShouldActive()) ActiveAutoTapButton(false, true);
+    _autoTapDelta -= dt;
+    if (_autoTapDelta <= 0) {
+      _autoTapCount = 0;
+      _autoTapDelta = ads->RWAutoTapDelta;
+    }
+  }
+  if (!incremental) return;
   const bool available = s->IsTotalMoneyPerSecondAvailable() && (online || (tutorial2 && !tutorial->isSkipAutoTap));
   Show(_autoTapOfferContentV2, available);
   Show(_autoTapAdsIconV2, available && !RewardIsFree());
@@ -172,7 +289,9 @@ void MainMenu::UpdateRWRandom(bool online) {
 bool MainMenu::IsRandomSponsorShouldActive() const {
   const GameState* s = State();
   if (!s) return false;
-  // The instant-money tutorial's switch is off here, so the level-up tutorial opens the offer.
+  const GameTutorialManager* tutorial = GameTutorialManager::Instance();
+  if (tutorial && tutorial->IsNewTutorialEnable(NewTutorialConfigType::InstanceMoneyTutorial))
+    return s->IsTutorialFinished(NewTutorialName::InstanceMoneyTutorial);
   return s->IsTutorialFinished(NewTutorialName::LevelUpTutorial);
 }
 
@@ -182,8 +301,14 @@ void MainMenu::AutoTapOfferClicked() {
   const double amount = ads->AutoTapOfferAmount();
   if (Incremental() && amount + ads->autoTapRemaining > ads->AutoTapIncrementalMaxSecond) return;
   if (!CanPlayOffer()) {
-    NoAdMarker(_autoTapOfferNoAdsV2);
+    // The classic offer has no marker: it stays as it is.
+    if (Incremental()) NoAdMarker(_autoTapOfferNoAdsV2);
     return;
+  }
+  if (!Incremental()) {
+    if (c_DisableAutoTapButton.Valid()) StopRoutine(c_DisableAutoTapButton);
+    c_DisableAutoTapButton = {};
+    Show(_autoTapOfferContent, false);
   }
   _isWatchedAds = true;
   PlayOffer(amount, OFFER_TYPE::auto_tap);
@@ -238,4 +363,5 @@ void MainMenu::CheckFreeOfOffers() {
   if (Active(_autoTapOfferContentV2)) Show(_autoTapAdsIconV2, !free);
   if (Active(_x2OfferContent)) Show(_x2AdsIcon, !free);
   if (Active(_randomOfferContent)) Show(_randomOfferAdsIcon, !free);
+  ApplyCatOfferBadge();
 }

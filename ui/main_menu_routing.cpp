@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/ui/event_system.h"
 #include "fights/game_mini_manager.h"
+#include "progression/daily_mission_manager.h"
 #include "room/cat_hud.h"
 #include "room/game_room_manager.h"
 #include "services/game_analytics_manager.h"
@@ -67,14 +68,22 @@ void MainMenu::OnEnable() {
                        RouteName(previousOpenRoute));
   }
   if (topAndFooterView) topAndFooterView->ToggleFooter(true);
-  Timer::DelayedCall(DELAY_TIME_CHECKING_BATTLE_PASS_NOTIFICATION, [this] { CheckNotificationBattlePass(); }, this);
+  Timer::DelayedCall(DELAY_TIME_CHECKING_BATTLE_PASS_NOTIFICATION, [this] { CheckTournamentNotice(); }, this);
+  TriggerShopNotificationCheck(0);
+  TriggerLevelUpNotification();
+  OnOffersEnabled();
   CheckOfflineEarningRewardRoutine();
   if (_checkButtonPressed.Valid()) StopRoutine(_checkButtonPressed);
   _checkButtonPressed = StartRoutine(C_CheckButtonPressed());
+  if (DailyMissionManager* missions = DailyMissionManager::Instance(); missions && missions->HasMissions()) {
+    missions->CheckShowAvailableDailyMission(true);
+    StartDailyMissionIconShow();
+  }
 }
 
 void MainMenu::OnDisable() {
   Menu::OnDisable();
+  OnOffersDisabled();
   if (topAndFooterView) topAndFooterView->ToggleFooter(false);
 }
 
@@ -100,6 +109,9 @@ void MainMenu::LoadingStartGame() {
     reconnectListener_ = gm->OnReconnectFinish.Add([this] { CheckLockShopIfNoInternet(); });
   homeTabMenuBtn = GetTabMenuBtn(MenuTabRoute::Home);
   StartOffers();
+  StartPetOffer();
+  CheckEquipmentNotification();
+  StartPurchaseOffers();
   if (homeSelectRoutine_.Valid()) StopRoutine(homeSelectRoutine_);
   homeSelectRoutine_ = StartRoutine(C_HomeSelect());
   loadingStartGameDone_ = true;
@@ -290,8 +302,11 @@ void MainMenu::EnableOnBackFromPunchHammer() {
 void MainMenu::OnTabMenuPopupClosed() {
   if (MenuTabBtnUiHandler* button = currentSelectedTabMenuBtn.Get()) button->Deselect();
   currentSelectedTabMenuBtn = nullptr;
-  // At level 3 the rating prompt follows the first shop or equipment visit, once the level-up
-  // checks carry it.
+  // At level 3 the rating prompt follows a shop or equipment visit until it has opened once.
+  const GameState* state = GameManager::CurrentState();
+  if (state && state->Progress == 3 && state->RatingOpenCount() == 0 &&
+      (currentOpenRoute == MenuTabRoute::Shop || currentOpenRoute == MenuTabRoute::Equipment))
+    if (GameRoomManager* room = GameRoomManager::Instance()) room->CheckShowDisplayRatingManual();
   currentOpenRoute = MenuTabRoute::None;
   if (topAndFooterView) topAndFooterView->ToggleOnPopup(false);
   CheckLockShopIfNoInternet();

@@ -1,19 +1,31 @@
 #include "ui/main_screen_builder.h"
 
+#include "fights/fight_scene_builder.h"
+
 #include <array>
 #include <string>
+#include <tuple>
 
 #include "engine/engine.h"
+#include "ads/teaser_helper.h"
 #include "engine/ui/ui.h"
+#include "fights/check_free_ads_ui.h"
+#include "ui/notification_button.h"
+#include "shop/shop_popup_templates.h"
 #include "ui/game_pooling_manager.h"
 #include "ui/main_menu.h"
+#include "ui/main_screen_daily_builder.h"
 #include "ui/menu_manager.h"
 #include "ui/menu_tab_btn_ui_handler.h"
+#include "shop/offer_popup_templates.h"
 #include "ui/char_profile_popup.h"
+#include "ui/combo_icon_behavior.h"
 #include "ui/edit_name_popup_menu.h"
 #include "ui/feedback_popup_menu.h"
 #include "ui/rating_popup_menu.h"
+#include "ui/select_flag_popup_menu.h"
 #include "ui/setting_menu.h"
+#include "ui/survey_popup_menu.h"
 #include "ui/shell_popup_templates.h"
 #include "ui/sound_handler.h"
 #include "ui/top_and_footer_view.h"
@@ -97,6 +109,12 @@ void BuildOfferButtons(GameObject* screenObject, MainMenu* screen) {
   };
   auto text = [](GameObject* parent, const char* name) { return Child(parent, name)->AddComponent<engine::Text>(); };
 
+  GameObject* classic = Child(offers, "AutoTapOfferButton", false);
+  screen->_autoTapOfferContainer = classic;
+  screen->_autoTapOfferContent = clickable(classic, "AutoTapClassicOffer", &MainMenu::AutoTapOfferClicked);
+  screen->_autoTapCountdown = Child(classic, "AutoTapClassicCountdown", false);
+  screen->_autoTapRemaining = text(screen->_autoTapCountdown.Get(), "AutoTapClassicRemaining");
+
   GameObject* autoTap = Child(offers, "AutoTapOfferV2", false);
   screen->_autoTapOfferContainerV2 = autoTap;
   screen->_autoTapOfferContentV2 = clickable(autoTap, "AutoTapOffer", &MainMenu::AutoTapOfferClicked);
@@ -126,6 +144,64 @@ void BuildOfferButtons(GameObject* screenObject, MainMenu* screen) {
   screen->_randomOfferProgress = Child(random, "RandomProgress", false)->AddComponent<engine::Slider>();
   screen->randomOfferFreeBtn = clickable(offers, "RandomOfferFree", &MainMenu::RandomOfferFreeClicked);
   screen->randomOfferFreeTxt = text(screen->randomOfferFreeBtn.Get(), "RandomOfferFreeAmount");
+
+  // Where the sponsored teaser sits on the training screen.
+  Child(offers, "SponsorTeaser")->AddComponent<TeaserHelper>();
+
+  // The pet offer: shown once the pet is in the room; its dot tells of the pet pack.
+  GameObject* pet = Child(offers, "CatOfferButton", false);
+  screen->catOfferRWContainer = pet;
+  auto* petButton = pet->AddComponent<engine::Button>();
+  screen->catOfferRWBtn = petButton;
+  screen->catOfferIcon = Child(pet, "CatOfferIcon")->AddComponent<engine::Image>();
+  screen->catOfferRWIcon = Child(pet, "CatOfferAdsIcon", false);
+  screen->offerCountdownTimeGO = Child(pet, "CatOfferCountdown", false);
+  screen->offerEffectedTimeTxt = text(screen->offerCountdownTimeGO.Get(), "CatOfferTime");
+  screen->catOfferRWCountdownSlider = Child(screen->offerCountdownTimeGO.Get(), "CatOfferSlider")->AddComponent<engine::Slider>();
+  screen->catOfferCheckFreeAdsUI = pet->AddComponent<CheckFreeAdsUI>();
+  auto* dot = pet->AddComponent<NotificationButton>();
+  dot->notiType = NotificationType::IAP_PawfectPack;
+  dot->notiDot = Child(pet, "NotiDot", false);
+  engine::Ref<NotificationButton> dotRef(dot);
+  petButton->onClick.Add([ref, dotRef] {
+    if (dotRef) dotRef->BtnOnClick();
+    if (MainMenu* m = ref.Get()) m->CatRWAdsClicked();
+  });
+  AddClickSound(*pet);
+  // The store's offer icons: two carousels, each a strip of icons with a dot per icon.
+  auto carousel = [&](const char* name) {
+    GameObject* root = Child(offers, name);
+    engine::RectOf(*root);
+    auto* view = root->AddComponent<engine::ScrollRect>();
+    view->vertical = false;
+    GameObject* content = Child(root, "Content");
+    view->content = &engine::RectOf(*content);
+    auto* combo = root->AddComponent<ComboIconBehavior>();
+    combo->scrollRect = view;
+    combo->isCanDraggable = true;
+    GameObject* dots = Child(root, "Dots");
+    return std::tuple{combo, content, dots};
+  };
+  auto icon = [&](ComboIconBehavior* combo, GameObject* content, GameObject* dots, const char* name,
+                  void (MainMenu::*click)()) {
+    GameObject* go = clickable(content, name, click);
+    engine::RectOf(*go);
+    GameObject* dot = Child(dots, (std::string(name) + "Dot").c_str(), false);
+    combo->items.push_back({go, &engine::RectOf(*dot), 0});
+    return go;
+  };
+  auto [subscriptions, subContent, subDots] = carousel("SubscriptionCarousel");
+  screen->_subComboIconBehavior = subscriptions;
+  screen->noAds = icon(subscriptions, subContent, subDots, "BtnNoAds", &MainMenu::NoAdsClicked);
+  screen->noAdsSub = icon(subscriptions, subContent, subDots, "BtnNoAdsSubscription", &MainMenu::NoAdsSubscriptionClicked);
+  screen->goldMembershipSub = icon(subscriptions, subContent, subDots, "BtnGoldMembership", &MainMenu::GoldMembershipSubClicked);
+  auto [exclusive, exContent, exDots] = carousel("ExclusiveCarousel");
+  screen->_exclusiveComboIconBehavior = exclusive;
+  screen->_starterPackContainer = icon(exclusive, exContent, exDots, "BtnStarterPack", &MainMenu::OnStarterPackClicked);
+  screen->_starterPackRemaining = text(screen->_starterPackContainer.Get(), "StarterPackRemaining");
+  screen->_progressionComboPackContainer =
+      icon(exclusive, exContent, exDots, "BtnProgressionComboPack", &MainMenu::OnProgressionComboPackClicked);
+  screen->_progressionComboPackRemaining = text(screen->_progressionComboPackContainer.Get(), "ProgressionComboPackRemaining");
 }
 
 }  // namespace
@@ -135,8 +211,11 @@ void BuildMainScreenFrame(GameObject* canvas) {
   SettingMenu::RegisterTemplate(engine);
   CharProfilePopup::RegisterTemplate(engine);
   EditNamePopupMenu::RegisterTemplate(engine);
+  SelectFlagPopupMenu::RegisterTemplate(engine);
+  SurveyPopupMenu::RegisterTemplate(engine);
   RatingPopupMenu::RegisterTemplate(engine);
   FeedbackPopupMenu::RegisterTemplate(engine);
+  shop_popups::RegisterTemplates(engine);
 
   MainMenu* screen = canvas->GetComponentInChildren<MainMenu>(true);
   if (!screen) {
@@ -172,6 +251,7 @@ void BuildMainScreenFrame(GameObject* canvas) {
       {"BtnMiniGames", "MiniGames", MenuTabRoute::MiniGames},
   }};
   for (const auto& [name, label, route] : tabs) screen->tabMenuButtons.push_back(BuildTabButton(footer, name, label, route));
+  BuildMainScreenDailyCells(screenObject, screen);
 
   GameObject* banner = GameObject::Create("BannerStrip", bottom);
   frame->adsBanner = &engine::RectOf(*banner);
@@ -221,6 +301,7 @@ void BuildMainScreenFrame(GameObject* canvas) {
 
     // One rewarded popup per main-screen offer, shown briefly when its reward is granted.
     shell_popups::RegisterTemplates(engine);
+    offer_popups::RegisterTemplates(engine);
     for (OFFER_TYPE offer : {OFFER_TYPE::random, OFFER_TYPE::x2, OFFER_TYPE::auto_tap, OFFER_TYPE::offline_earning}) {
       GameObject* popup = engine.resources().Instantiate(shell_popups::kRewarded, &hub->PopupTransform()->gameObject());
       if (!popup) continue;
@@ -260,5 +341,11 @@ void BuildMainScreenFrame(GameObject* canvas) {
     if (GameObject* popups = FindChild(canvas, "Popups")) lock->transform().SetSiblingIndex(popups->transform().GetSiblingIndex());
     lock->SetActive(false);
     hub->m_lockScreen = lock;
+
+    // The fight panels lie over the lock screen, under the popups.
+    GameObject* fights = GameObject::Create("Fights", canvas);
+    engine::RectOf(*fights).Stretch();
+    if (GameObject* popups = FindChild(canvas, "Popups")) fights->transform().SetSiblingIndex(popups->transform().GetSiblingIndex());
+    fight_scene::BuildFightPanels(*hub, *fights);
   }
 }

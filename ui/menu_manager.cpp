@@ -37,6 +37,15 @@ void MenuManager::LoadingStartGame() {
   state_.WhenLoaded([this](GameState& state) {
     state_.Listen(state, &GameState::AdFreeTicketsChanged, [this](int) { UpdateFreeTicketUIAmount(); });
   });
+  // A configured survey is offered once play has begun and the first popups had their turn.
+  if (gm) {
+    engine::Ref<MenuManager> self(this);
+    gm->CallbackWhenLoadGameDone.Add([self] {
+      if (self) Timer::DelayedCall(kSurveyDelaySeconds, [self] {
+        if (self) self->CheckShowSurvey();
+      }, self.Get());
+    });
+  }
 }
 
 void MenuManager::RemoteConfigUpdate(bool isOnline, std::function<void()> finish) {
@@ -51,11 +60,6 @@ void MenuManager::InitFullScreenMenuPopups() {
   InitEquipmentPopup(false);
   InitBattlePass(nullptr);
   InitMiniGamesPopup();
-}
-
-void MenuManager::DisplayGoldMembershipSubDailyReward(std::function<void()> finish) {
-  // The gold membership's daily reward comes with the purchase handlers; the chain goes on.
-  if (finish) finish();
 }
 
 void MenuManager::LateUpdate() {
@@ -195,11 +199,6 @@ namespace {
 engine::RectTransform* RectOfRef(const engine::Ref<engine::GameObject>& go) {
   return go ? go->GetComponent<engine::RectTransform>() : nullptr;
 }
-engine::RectTransform* TabButtonRect(MenuTabRoute route) {
-  MainMenu* screen = MainMenu::Instance();
-  MenuTabBtnUiHandler* button = screen ? screen->GetTabMenuBtn(route) : nullptr;
-  return button ? button->GetComponent<engine::RectTransform>() : nullptr;
-}
 }  // namespace
 
 engine::RectTransform* MenuManager::GetProgressAnchor() const {
@@ -215,9 +214,18 @@ engine::RectTransform* MenuManager::GetMoneyTextAnchor() const {
 }
 engine::RectTransform* MenuManager::GetShopMoneyIconAnchor() const { return RectOfRef(shopMoneyIconAnchor); }
 engine::RectTransform* MenuManager::GetShopCoinIconAnchor() const { return RectOfRef(shopCoinIconAnchor); }
-engine::RectTransform* MenuManager::GetSubmainExpAnchor() const { return nullptr; }
-engine::RectTransform* MenuManager::GetShopAnchor() const { return TabButtonRect(MenuTabRoute::Shop); }
-engine::RectTransform* MenuManager::GetEquipmentAnchor() const { return TabButtonRect(MenuTabRoute::Equipment); }
+engine::RectTransform* MenuManager::GetSubmainExpAnchor() const {
+  const MainMenu* screen = MainMenu::Instance();
+  return screen ? screen->SubMainExpTransform() : nullptr;
+}
+engine::RectTransform* MenuManager::GetShopAnchor() const {
+  const MainMenu* screen = MainMenu::Instance();
+  return screen ? screen->ShopTransform() : nullptr;
+}
+engine::RectTransform* MenuManager::GetEquipmentAnchor() const {
+  const MainMenu* screen = MainMenu::Instance();
+  return screen ? screen->EquipmentTransform() : nullptr;
+}
 
 void MenuManager::UpgradeEffectState(const std::string& value) {
   engine::Text* hint = upgradeHintText.Get();
@@ -278,7 +286,14 @@ void MenuManager::ReceiveOfflineEarningRewardProcess(double rewardValue, int off
     gm->GameState->OfflineEarningTimeCanClaim = 0;
     gm->GameState->OfflineEarningMoneyCanClaim = 0;
   }
-  if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) analytics->RWOfflineClaim(rewardValue, offlineRewardType);
+  GameAnalyticsManager* analytics = GameAnalyticsManager::Instance();
+  if (analytics) analytics->RWOfflineClaim(rewardValue, offlineRewardType);
+  // The popups that follow the claim at the start of play.
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  if (gm && gm->GameState && gm->GameState->IsFinishBeginningTutorial() && ads && ads->isSecondPlayShow)
+    CheckShowPopupCallback();
+  if (analytics) analytics->EventMoneyReceive(MoneyReceivePosition::offline_earning, rewardValue);
+  DisplayMoneyRewardEffect(std::function<void()>{});
   if (HeadMenu* bar = HeadMenu::Instance()) bar->UpdateMoneyTxtUI(false);
   if (finish) finish();
   if (OfflineEarningPopup* popup = offlineEarningPopup_.Get()) popup->MoveOffscreen(nullptr);

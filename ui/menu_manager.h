@@ -37,6 +37,13 @@ class SettingMenu;
 class TopAndFooterView;
 class UnderTopAndFooterView;
 class CheckFreeAdsUI;
+struct SurveyQuestion;
+class SubmainLevelupPopup;
+class EquipmentDataSet;
+class EquipmentItem;
+class EquipmentItemProperty;
+class EquipmentUnlockItemPopup;
+class EquipmentPopup;
 
 class MenuManager : public Singleton<MenuManager> {
  public:
@@ -110,6 +117,15 @@ class MenuManager : public Singleton<MenuManager> {
                                        std::function<void()> finish);
   // The upgrade particles on a generator button for their own duration, then finish.
   void DisplayEconomyUpgradeEffect(engine::Vec3 buttonPos, std::function<void()> finish);
+  // The shop's purchase results (menu_manager_shop_effects.cpp). Each holds the top bars while
+  // its counters move and hides the loading popup at its end.
+  void ShowShopIAPCoinRewardEffect(bool isSpecialPack, int coinAfterChange, bool isPurchaseSuccess,
+                                   engine::Vec3 buttonPosition, bool showTransactionResultPopup, bool showEffectCoin,
+                                   std::function<void()> callBack);
+  void ShowShopMoneyRewardEffect(bool isSpecialPack, engine::Vec3 buttonPos, int coinAfterChange,
+                                 double moneyBeforeChange, double moneyAfterChange);
+  void ShowAdFreeTicketRewardEffect(int adFreeTicketAfterChange, bool isPurchaseSuccess, engine::Vec3 buttonPosition,
+                                    bool showTransactionResultPopup, std::function<void()> callBack);
   // The last ticket count handed to the shop's counter (kept also while no shop is loaded).
   void UpdateAdFreeTicketValue(int endValue, bool tween, bool isDoubleCheck, float tweenDuration);
   void UpdateCheckFreeUILst(const std::string& id, CheckFreeAdsUI* badge);
@@ -245,13 +261,32 @@ class MenuManager : public Singleton<MenuManager> {
   void HideShop();
   bool IsShopOpen() const;
   PopupMenu* GetShowPopup() const { return shopPopup.Get(); }
-  void ForceUpdateShopButtonsNotification() {}
+  void ForceUpdateShopButtonsNotification();
   void InitEquipmentPopup(bool isNeedToActiveCam);
   void DisplayEquipmentPopup();
   void HideEquipment();
   bool IsEquipmentOpen() const;
-  void OpenEquipmentTab() {}
-  void OpenOutfitTab() {}
+  void SelectEquipmentPopupTab(int index);
+  void OpenEquipmentTab() { SelectEquipmentPopupTab(0); }
+  void OpenOutfitTab() { SelectEquipmentPopupTab(1); }
+  void ManualSelectOutfitItem(int index);
+  void EnableEquipmentPopupGridLayout(bool isEnable);
+  void CheckBuyItemTutorial(bool isInTutorial);
+  void CheckUpgradeItemTutorial(bool isInTutorial);
+  // The player's record of the item selected on the equipment screen; nullptr without one.
+  EquipmentItemProperty* GetEquipmentSelecting();
+  // The single-item upgrade and equip view ("EquipmentUpgradePopup").
+  void DisplayEquipmentUpgradePopup(const EquipmentDataSet& itemSet, EquipmentItem* equipmentItem, bool isFirstTimeOpen);
+  void HideUpgradeItemEquipToolButton();
+  // The gym-bag opening for a new item: loaded once under the popup layer, in front on later
+  // uses. The two sums (percent) are the room's before the item; its card counts up from them.
+  void DisplayEquipmentUnlockPopup(const EquipmentDataSet& itemSet, float oldTotalIncomeVal, float oldTotalSpeedVal);
+  // The diamond offer shown when diamonds are short ("EquipmentOfferBuyCoin"); without it the
+  // completion runs at once.
+  void DisplayEquipmentOfferCoin(IAPImpressionSource source, IAPImpressionPosition position,
+                                 std::function<void()> completion);
+  // The gym-bag opening's item card, from its first opening on.
+  engine::Ref<EquipmentUnlockItemPopup> EquimentNewItemPopup;
   // The battle pass's variant follows the minigame host's event switch, read on every call.
   void InitBattlePass(std::function<void()> finish = nullptr);
   void DisplayBattlePass();
@@ -289,18 +324,34 @@ class MenuManager : public Singleton<MenuManager> {
   void DisplayFeedback(std::function<void()> back);
   void DisplayStatusDLCPopup();
   void HideStatusDLCPopup();
+  // The survey of "config_survey" ({"id", "questions"}), offered once per survey id while no
+  // popup is open; the id is remembered in the settings store when the survey shows.
+  static constexpr float kSurveyDelaySeconds = 2;
+  static constexpr const char* kSurveyShownKey = "SurveyPopupMenu_shownId";
+  void CheckShowSurvey();
+  void DisplaySurveyPopup(std::vector<SurveyQuestion> questions);
   void DisplayCheatPopup();
+  // The dress-up room's level-up popup: `init` fills it, then it shows.
+  void DisplaySubmainLevelUpPopup(std::function<void(SubmainLevelupPopup*)> init);
   void UpdateMapUI(int progress, bool reinit);
 
   // ======== Result and reward flows (menu_manager_results.cpp) ========
   // Without its popup each flow still runs its continuation, so chains go on.
   void DisplayLevelUpPopup(double value, float progress, bool showEffect, std::function<void()> finish);
   void DisplayDailyRewardPopup(std::function<void()> onBack);
+  // The popups after the offline earnings at the start of play: the daily reward when due (then
+  // the second offer), else the sale combo while the pack sale runs, else the second offer; each
+  // ends in the subscription renewal check.
+  void CheckShowPopupCallback();
   // A list asked for while another one is open waits until that one is answered: each list is
   // shown in turn, none replaces another.
   void DisplayNewItemPopup(const std::vector<int>& submainItems, const std::vector<std::string>& equipmentItems,
                            int gymBagReceivedAmount, std::function<void()> finish);
   std::size_t PendingNewItemPopups() const { return pendingNewItems_.size(); }
+  // The versus screen for a battle-pass rung: open, it holds the versus canvas on and the main
+  // camera off; its tap to continue gives the stage back to the waiting fight.
+  void ShowVSPopup(int battlepassID);
+  void ShowVSPopup(bool isActive);
   void ShowResultWinVS(std::function<void()> ok, std::function<void()> back);
   // The fight results: `ok` continues with an ad, `back` takes the result; without its popup
   // `back` runs, so the fight goes on.
@@ -308,6 +359,10 @@ class MenuManager : public Singleton<MenuManager> {
   // Below two failures "LosePopup" with the amounts; from two on "LosePopupV2" with the actions only.
   void ShowResultLose(int value, int failCount, std::function<void()> ok, std::function<void()> back);
   void ShowResultLoseEvent(int value, std::function<void()> ok, std::function<void()> back);
+  // A machine's win: the claim pays `value`, a paid ad `value` times the spin or the default
+  // multiplier; an ad that pays nothing, or none that shows, pays `value`. `callback` gets the
+  // amount once; the rating prompt is offered once the popup has closed.
+  void ShowMinigameWin(double value, float score, std::function<void(double)> callback);
   // The claimed main-screen offer's popup, then the ad policy grants it.
   void DisplayRewardedPopup(double amount, const std::string& type);
   bool RewardedPopupVisible() const;
@@ -337,12 +392,22 @@ class MenuManager : public Singleton<MenuManager> {
   // ======== Offer popups and purchase rewards (menu_manager_offers.cpp) ========
   // Each checks the store ("IAP Unavailable!") and the connection ("No Connection!") first.
   void CheckingNoAdButtonsStatus(bool isForceActive);
+  // A remove-ads product is owned: the sponsored teaser goes and its campaigns end.
+  void TurnOffMonetizrIfPurchaseAnyRemoveAdsProduct();
   void UpdateNoAdsStatus(bool isForceActive);
   void DisplayNoAdsPopup(int useCase, IAPImpressionSource source, IAPImpressionPosition position,
                          std::function<void()> callback);
   void DisplayNoAdsSubscriptionPopup(int useCase, IAPImpressionSource source, IAPImpressionPosition position,
                                      std::function<void()> callback);
   void CloseNoAdsSubscriptionPopupOpen(int useCase);
+  bool IsNoAdsSubscriptionPopupOpen(int useCase);
+  // The second offer at the start of play: the starter pack in turn with the no-ads offers.
+  void CheckShowSecondOfferPopup(std::function<void()> onBack);
+  void HideStarterPack();
+  void HideProgressionPackPopup();
+  void HideProgressionComboPackPopup();
+  // Where and when the open offer popup that sells the item was shown; false when none is open.
+  bool OfferImpressionOf(IAPItem item, IAPImpressionSource& source, IAPImpressionPosition& position) const;
   void DisplayGoldMembershipPopup(ShowSubscriptionBannerState useCase, IAPImpressionSource source,
                                   IAPImpressionPosition position, std::function<void()> callback);
   void HideGoldMembershipPopup();
@@ -447,10 +512,12 @@ class MenuManager : public Singleton<MenuManager> {
   // The feature popups, each created on first use.
   engine::Ref<PopupMenu> shopPopup, equipmentPopup, battlePassPopup, battlePassEventPopup, miniGamesPopup,
       battlePassIntroPopup, leaderBoardPopup, leaderBoardMainPopup, newLeaguePopup, editNamePopup, selectFlagPopup,
-      charProfilePopup, ratingPopup, feedbackPopup, statusDLCPopup, cheatPopup;
+      charProfilePopup, ratingPopup, feedbackPopup, statusDLCPopup, cheatPopup, surveyPopup, submainLevelUpPopup,
+      equipmentPackagePopup, equipmentOfferCoinPopup, equipmentUpgradePopup;
+  ::EquipmentPopup* EquipmentScreen() const;
   engine::Ref<SettingMenu> settingPopup;
   engine::Ref<PopupMenu> levelUpPopup, dailyRewardPopup, newItemPopup, winVSPopup, getRewardPopup, getRewardEventPopup,
-      winPopup, losePopup, losePopupV2, loseEventPopup;
+      winPopup, losePopup, losePopupV2, loseEventPopup, miniGameWinPopup, vsPopup;
   // Fills a result popup with the value and twice it and shows it; false without its popup.
   bool ShowResultPopup(engine::Ref<PopupMenu>& slot, const char* name, int value, bool amounts,
                        std::function<void()> ok, std::function<void()> back);
@@ -461,5 +528,14 @@ class MenuManager : public Singleton<MenuManager> {
 
   int freeTicketRefreshes_ = 0;
   engine::Ref<OfflineEarningPopup> offlineEarningPopup_;
+  engine::Ref<PopupMenu> goldSubDailyRewardPopup_;
+  // Where the remove-ads popup stood when it opened: its reward flights start there.
+  engine::Vec3 noAdsPopupWorldPosition_{};
+  // The one pending carousel refresh after a no-ads button check.
+  engine::RoutineId comboIconCheck_;
+  engine::Routine C_DelayToCheckComboIconSub();
+  // An offer popup of its class from its slot (loaded once); nullptr, with a log line, otherwise.
+  template <typename T>
+  T* LoadOfferPopup(engine::Ref<PopupMenu>& slot, const char* name);
   int hintShows_ = 0;
 };

@@ -10,6 +10,7 @@
 #include "engine/camera.h"
 #include "fights/check_free_ads_ui.h"
 #include "room/head_menu.h"
+#include "shop/shop_popup_model.h"
 #include "ui/game_pooling_manager.h"
 #include "ui/main_menu.h"
 #include "ui/menu_manager.h"
@@ -149,8 +150,9 @@ void MenuManager::DisplayEconomyUpgradeEffect(engine::Vec3 buttonPos, std::funct
 
 void MenuManager::UpdateAdFreeTicketValue(int endValue, bool /*tween*/, bool isDoubleCheck, float /*tweenDuration*/) {
   if (isDoubleCheck && endValue == _oldAdFreeTicketValue) return;
-  // The shop's own counter is written by the shop popup once it exists.
   _oldAdFreeTicketValue = endValue;
+  if (auto* shop = dynamic_cast<ShopPopupModel*>(shopPopup.Get()))
+    if (engine::Text* text = shop->GetAdFreeTicketAmountTxt()) text->SetText(std::to_string(endValue));
 }
 
 void MenuManager::UpdateCheckFreeUILst(const std::string& id, CheckFreeAdsUI* badge) {

@@ -2,18 +2,32 @@
 // plain popup: it is loaded once, shown and closed; the filling comes with its class. A missing
 // template gives up cleanly (a log line from the loader, nothing shown).
 #include "core/game_manager.h"
+#include "core/data_helper.h"
 #include "core/game_state.h"
+#include "core/remote_config_reader.h"
+#include "engine/json_parse.h"
 #include "core/network_utils.h"
 #include "fights/game_mini_manager.h"
+#include "progression/equipment_manager.h"
+#include "progression/equipment_package_popup.h"
+#include "progression/equipment_popup.h"
+#include "progression/equipment_upgrade_popup.h"
 #include "room/game_room_manager.h"
 #include "room/head_menu.h"
+#include "room/head_menu_shop.h"
 #include "services/game_analytics_manager.h"
 #include "services/game_review_manager.h"
+#include "shop/game_iap_manager.h"
 #include "shop/iap_manager.h"
+#include "progression/submain_levelup_popup.h"
+#include "shop/shop_popup_model.h"
 #include "ui/char_profile_popup.h"
 #include "ui/edit_name_popup_menu.h"
 #include "ui/feedback_popup_menu.h"
+#include "ui/new_league_popup_menu.h"
 #include "ui/rating_popup_menu.h"
+#include "ui/select_flag_popup_menu.h"
+#include "ui/survey_popup_menu.h"
 #include "ui/menu_manager.h"
 #include "ui/popup_menu.h"
 #include "ui/setting_menu.h"
@@ -43,12 +57,27 @@ bool MenuManager::ShowSimplePopup(engine::Ref<PopupMenu>& slot, const char* name
 
 // ---- Shop --------------------------------------------------------------------------------------
 
-void MenuManager::InitShopPopupUI(MainMenu::PopupOpenFrom) {
+void MenuManager::InitShopPopupUI(MainMenu::PopupOpenFrom openFrom) {
   if (!NetworkUtils::HasConnection() || !StorePurchasesOn()) return;
+  if (GameManager* gm = GameManager::Instance(); gm && gm->GameIAPManager) gm->GameIAPManager->UpdateDataOnLoad();
   const bool created = !shopPopup;
   PopupMenu* shop = LoadPopupOnce(shopPopup, "ShopPopupModel", PopupUnderTopFooterTransform());
-  if (shop && created) SubscribeTabPopupClose(shop);
+  if (shop && created) {
+    shop->Init();
+    SubscribeTabPopupClose(shop);
+    // While the shop is open, money and diamonds fly to its own header.
+    if (auto* header = shop->GetComponentInChildren<HeadMenuShop>(true)) {
+      if (auto* money = header->ShopMoneyIconAnchor()) shopMoneyIconAnchor = &money->gameObject();
+      if (auto* coin = header->ShopCoinIconAnchor()) shopCoinIconAnchor = &coin->gameObject();
+    }
+  }
   InitLoadingPopup();
+  InitPurchaseNoticePopup(PurchasedPopupType::GiantMoneyPack);
+  if (auto* model = dynamic_cast<ShopPopupModel*>(shop)) {
+    // The shop's ticket counter is the ticket flights' target.
+    if (engine::RectTransform* tickets = model->GetFreeTicketAmountRect()) shopTicketAmountAnchor = &tickets->gameObject();
+    model->ShowView(openFrom, nullptr, true);
+  }
 }
 
 void MenuManager::ShowShop(MainMenu::PopupOpenFrom openFrom) {
@@ -68,8 +97,12 @@ void MenuManager::ShowShop(MainMenu::PopupOpenFrom openFrom) {
   shop->MoveOnscreen(false);
 }
 
-void MenuManager::SnapContentOfShop(MainMenu::PopupOpenFrom) {
-  // The shop scrolls to the button's section once its own class exists.
+void MenuManager::SnapContentOfShop(MainMenu::PopupOpenFrom openFrom) {
+  if (auto* model = dynamic_cast<ShopPopupModel*>(shopPopup.Get())) model->SnapToContent(openFrom);
+}
+
+void MenuManager::ForceUpdateShopButtonsNotification() {
+  if (auto* model = dynamic_cast<ShopPopupModel*>(shopPopup.Get())) model->ForceUpdateCoinNotificationOfShopButtons();
 }
 
 void MenuManager::HideShop() {
@@ -83,10 +116,16 @@ bool MenuManager::IsShopOpen() const {
 
 // ---- Equipment -----------------------------------------------------------------------------------
 
-void MenuManager::InitEquipmentPopup(bool) {
+void MenuManager::InitEquipmentPopup(bool isNeedToActiveCam) {
   const bool created = !equipmentPopup;
   PopupMenu* popup = LoadPopupOnce(equipmentPopup, "EquipmentPopup", PopupUnderTopFooterTransform());
-  if (popup && created) SubscribeTabPopupClose(popup);
+  if (!popup) return;
+  if (created) {
+    SubscribeTabPopupClose(popup);
+    if (EquipmentManager* rules = EquipmentManager::Instance()) rules->EquipmentPopup = EquipmentScreen();
+  }
+  InitLoadingPopup();
+  if (EquipmentPopup* screen = EquipmentScreen()) screen->Set(isNeedToActiveCam);
 }
 
 void MenuManager::DisplayEquipmentPopup() {
@@ -94,8 +133,68 @@ void MenuManager::DisplayEquipmentPopup() {
   if (PopupMenu* popup = equipmentPopup.Get()) popup->MoveOnscreen(false);
 }
 
+EquipmentPopup* MenuManager::EquipmentScreen() const { return dynamic_cast<EquipmentPopup*>(equipmentPopup.Get()); }
+
+void MenuManager::SelectEquipmentPopupTab(int index) {
+  if (EquipmentPopup* screen = EquipmentScreen()) screen->SelectPopupActive(index);
+}
+
+void MenuManager::ManualSelectOutfitItem(int index) {
+  if (EquipmentPopup* screen = EquipmentScreen()) screen->ManualSelectOutfitItem(index);
+}
+
+void MenuManager::EnableEquipmentPopupGridLayout(bool isEnable) {
+  if (EquipmentPopup* screen = EquipmentScreen()) screen->EnableContentGridLayout(isEnable);
+}
+
+void MenuManager::CheckBuyItemTutorial(bool isInTutorial) {
+  if (EquipmentPopup* screen = EquipmentScreen()) screen->CheckTutorial(isInTutorial);
+}
+
+void MenuManager::CheckUpgradeItemTutorial(bool isInTutorial) {
+  if (EquipmentPopup* screen = EquipmentScreen()) screen->CheckUpgradeTutorial(isInTutorial);
+}
+
+EquipmentItemProperty* MenuManager::GetEquipmentSelecting() {
+  const EquipmentPopup* screen = EquipmentScreen();
+  GameState* state = GameManager::CurrentState();
+  return screen && state ? state->GetEquipmentItem(screen->SelectingEquipmentItemIndex) : nullptr;
+}
+
+void MenuManager::DisplayEquipmentUpgradePopup(const EquipmentDataSet& itemSet, EquipmentItem* equipmentItem,
+                                               bool isFirstTimeOpen) {
+  const bool existed = static_cast<bool>(equipmentUpgradePopup);
+  auto* popup = dynamic_cast<EquipmentUpgradePopup*>(LoadPopupOnce(equipmentUpgradePopup, "EquipmentUpgradePopup", PopupTransform()));
+  if (!popup) return;
+  if (existed) popup->transform().SetAsLastSibling();
+  InitLoadingPopup();
+  popup->MoveOnscreen(false);
+  popup->Set(itemSet, equipmentItem, isFirstTimeOpen);
+}
+
+void MenuManager::HideUpgradeItemEquipToolButton() {
+  if (auto* popup = dynamic_cast<EquipmentUpgradePopup*>(equipmentUpgradePopup.Get())) popup->HideEquipToolBtn();
+}
+
 void MenuManager::HideEquipment() {
-  if (PopupMenu* popup = equipmentPopup.Get()) popup->OnBack();
+  PopupMenu* popup = equipmentPopup.Get();
+  if (!popup) return;
+  popup->OnBack();
+  if (GameRoomManager* room = GameRoomManager::Instance()) room->ActiveEquipment3DAvatar(false);
+}
+
+void MenuManager::DisplayEquipmentUnlockPopup(const EquipmentDataSet& itemSet, float oldTotalIncomeVal,
+                                              float oldTotalSpeedVal) {
+  const bool existed = static_cast<bool>(equipmentPackagePopup);
+  auto* popup = dynamic_cast<EquipmentPackagePopup*>(LoadPopupOnce(equipmentPackagePopup, "EquipmentPackagePopup", PopupTransform()));
+  if (!popup) return;
+  if (existed) popup->transform().SetAsLastSibling();
+  popup->Set(itemSet, oldTotalIncomeVal, oldTotalSpeedVal, PopupTransform());
+}
+
+void MenuManager::DisplayEquipmentOfferCoin(IAPImpressionSource, IAPImpressionPosition, std::function<void()> completion) {
+  // The offer's view is the shop's; until it is there the diamonds-short press only logs.
+  if (!ShowSimplePopup(equipmentOfferCoinPopup, "EquipmentOfferBuyCoin", true) && completion) completion();
 }
 
 bool MenuManager::IsEquipmentOpen() const { return IsLive(equipmentPopup.Get()); }
@@ -186,9 +285,17 @@ void MenuManager::HideLeaderBoard() {
   if (PopupMenu* popup = leaderBoardMainPopup.Get()) popup->OnBack();
 }
 
-void MenuManager::DisplayNewLeague(LeaderBoardTitleIndex, LeagueIndex, const engine::Sprite*, const engine::Sprite*, int,
-                                   std::function<void()> back) {
-  if (!ShowSimplePopup(newLeaguePopup, "newLeaguePopup", false) && back) back();
+void MenuManager::DisplayNewLeague(LeaderBoardTitleIndex titleIndex, LeagueIndex leagueIndex,
+                                   const engine::Sprite* spriteCurLeague, const engine::Sprite* spriteNextLeague,
+                                   int stepIncrease, std::function<void()> back) {
+  if (!ShowSimplePopup(newLeaguePopup, "newLeaguePopup", false)) {
+    if (back) back();
+    return;
+  }
+  // Shown, then set up: the set-up records the promotion.
+  if (auto* popup = dynamic_cast<NewLeaguePopupMenu*>(newLeaguePopup.Get()))
+    popup->OnSetup(static_cast<int>(titleIndex), static_cast<int>(leagueIndex), spriteCurLeague, spriteNextLeague,
+                   stepIncrease, std::move(back));
 }
 
 void MenuManager::DisplayEditName(const std::string& curName, int lengthName, const engine::Sprite* spriteFlag,
@@ -202,8 +309,9 @@ void MenuManager::DisplayEditName(const std::string& curName, int lengthName, co
   });
 }
 
-void MenuManager::DisplaySelectFlag(const engine::Sprite*, std::function<void(const engine::Sprite*)>) {
-  ShowSimplePopup(selectFlagPopup, "selectFlagPopup", true);
+void MenuManager::DisplaySelectFlag(const engine::Sprite* spriteFlag, std::function<void(const engine::Sprite*)> ok) {
+  if (!ShowSimplePopup(selectFlagPopup, "selectFlagPopup", true)) return;
+  if (auto* popup = dynamic_cast<SelectFlagPopupMenu*>(selectFlagPopup.Get())) popup->OnSetup(spriteFlag, std::move(ok));
 }
 
 void MenuManager::DisplayCharProfilePopup() {
@@ -267,9 +375,33 @@ void MenuManager::HideStatusDLCPopup() {
   if (PopupMenu* popup = statusDLCPopup.Get()) popup->OnBack();
 }
 
+void MenuManager::CheckShowSurvey() {
+  const std::string text = RemoteConfigReader::ValueOf("config_survey");
+  if (text.empty()) return;
+  const nlohmann::json doc = engine::ParseJson(text);
+  const std::string id = doc.is_object() && doc.contains("id") && doc["id"].is_string() ? doc["id"].get<std::string>() : "";
+  if (id.empty() || DataHelper::GetString(kSurveyShownKey, "") == id || HasOpenPopup()) return;
+  std::vector<SurveyQuestion> questions = SurveyPopupMenu::ParseQuestions(text);
+  if (questions.empty()) return;
+  DataHelper::SetString(kSurveyShownKey, id);
+  DisplaySurveyPopup(std::move(questions));
+}
+
+void MenuManager::DisplaySurveyPopup(std::vector<SurveyQuestion> questions) {
+  if (!ShowSimplePopup(surveyPopup, "SurveyPopup", true)) return;
+  if (auto* popup = dynamic_cast<SurveyPopupMenu*>(surveyPopup.Get())) popup->Set(std::move(questions));
+}
+
 void MenuManager::DisplayCheatPopup() {
   // Activated directly, without the opening animation.
   if (PopupMenu* popup = LoadPopupOnce(cheatPopup, "CheatPopup", PopupTransform())) popup->gameObject().SetActive(true);
+}
+
+void MenuManager::DisplaySubmainLevelUpPopup(std::function<void(SubmainLevelupPopup*)> init) {
+  auto* popup = dynamic_cast<SubmainLevelupPopup*>(LoadPopupOnce(submainLevelUpPopup, "SubMainLevelUp", PopupTransform()));
+  if (!popup) return;
+  if (init) init(popup);
+  popup->MoveOnscreen(false);
 }
 
 void MenuManager::UpdateMapUI(int progress, bool reinit) {

@@ -9,6 +9,7 @@
 #include "core/game_state.h"
 #include "core/once.h"
 #include "core/outfit_database.h"
+#include "progression/vip_ticket_manager.h"
 #include "engine/log.h"
 #include "room/game_room_manager.h"
 #include "room/pet_patrol_handler.h"
@@ -16,6 +17,7 @@
 #include "shop/iap_manager.h"
 #include "shop/purchase_grants.h"
 #include "ui/confirm_popup_menu.h"
+#include "ui/main_menu.h"
 #include "ui/menu_manager.h"
 #include "ui/popup_menu.h"
 
@@ -38,12 +40,14 @@ bool Contains(const std::vector<IAPItem>& items, IAPItem item) {
 
 GameAnalyticsManager* Analytics() { return GameAnalyticsManager::Instance(); }
 
-// The purchase event: from the shop with its source; from an offer popup only once the popup
-// hands its impression over (not yet), so it is left out there.
+// The purchase event: from the shop with its source, from an offer popup with where and when
+// that popup was shown.
 void PurchaseEvent(IAPItem item, const std::string& orderId, bool isOnShop, bool isFreeTrial = false) {
-  if (!isOnShop) return;
-  if (auto* a = Analytics())
-    a->EventPurchaseCompletedNew(item, orderId, IAPImpressionSource::shop, IAPImpressionPosition::none, isFreeTrial);
+  IAPImpressionSource source = IAPImpressionSource::shop;
+  IAPImpressionPosition position = IAPImpressionPosition::none;
+  const MenuManager* hub = MenuManager::Instance();
+  if (!isOnShop && !(hub && hub->OfferImpressionOf(item, source, position))) return;
+  if (auto* a = Analytics()) a->EventPurchaseCompletedNew(item, orderId, source, position, isFreeTrial);
 }
 
 void HideBanner() {
@@ -269,13 +273,7 @@ bool MenuManager::GrantPurchase(IAPItem item, engine::Vec3 pos, bool isOnShop, i
       HideBanner();
       return true;
     case IAPItem::IAP_VIP_TICKET:
-      state->AddCoin(kVipTicketAddOnCoin);
-      // The VIP ticket's money counts as experience, unlike the other grants.
-      state->AddMoney(state->TotalMoneyPerSecond() * kVipTicketAddOnInstantMoneySecond, true, true);
-      if (auto* a = Analytics()) {
-        a->EventMoneyReceive(MoneyReceivePosition::vip_ticket, state->TotalMoneyPerSecond() * kVipTicketAddOnInstantMoneySecond);
-        a->EventCoinReceive(CoinReceivePosition::vip_ticket_purchase, kVipTicketAddOnCoin);
-      }
+      if (VipTicketManager* vip = VipTicketManager::Instance()) vip->VipTicketAddOn();
       DisplayMoneyRewardEffect(nullptr);
       PurchaseEvent(item, orderId, isOnShop);
       notice(PurchasedPopupType::VipTicket, "", callBack);
@@ -321,6 +319,10 @@ bool MenuManager::GrantPurchase(IAPItem item, engine::Vec3 pos, bool isOnShop, i
 void MenuManager::AddCatOfferIAPReward(engine::Vec3 buttonPosition) {
   GameState* state = State();
   if (!state) return;
+  if (MainMenu* screen = MainMenu::Instance()) {
+    screen->RemoveCatRW();
+    screen->ActiveCatOfferContainer(false);
+  }
   if (GameRoomManager* room = GameRoomManager::Instance()) {
     if (::PetPatrolHandler* pet = room->PetPatrolHandler())
       pet->ForceWakeUp();
@@ -397,6 +399,7 @@ void MenuManager::GoldMembershipAddOnGift() {
   if (!state) return;
   if (!state->CatOfferPurchased()) {
     state->Purchasing(IAPItem::IAP_CAT_OFFER, "");
+    if (MainMenu* screen = MainMenu::Instance()) screen->ActiveCatOfferContainer(false);
     state->IsCatPurchasedThroughGoldMembership = true;
     if (auto* a = Analytics()) a->IAPItemReceive("cat_buff", "gold_subscription", 1);
   }
@@ -425,11 +428,6 @@ void MenuManager::CheckShowSubscriptionRenewalRewardPopup(std::function<void()> 
     return;
   }
   if (finish) finish();
-}
-
-void MenuManager::DisplaySubscriptionRenewalReward(SubscriptionReceiveSkipTicketPosition, std::function<void()> finish) {
-  // The popup pays its own reward; without its template the continuation still runs.
-  if (!ShowSimplePopup(subscriptionRenewalRewardPopup, "SubscriptionRenewalRewardPopup", true) && finish) finish();
 }
 
 void MenuManager::ShowSubscriptionInfoPopup() {

@@ -17,6 +17,7 @@
 #include "core/submain_database.h"
 #include "core/timer.h"
 #include "fights/lucky_spin_manager.h"
+#include "progression/daily_reward_popup.h"
 #include "fights/lucky_spin_type.h"
 #include "room/character_manager.h"
 #include "ui/ads_popup_menu.h"
@@ -26,7 +27,37 @@
 #include "room/game_room_manager.h"
 #include "services/game_analytics_manager.h"
 #include "ui/level_up_popup_menu.h"
+#include "fights/game_mini_manager.h"
+#include "fights/vs_popup.h"
 #include "ui/new_item_popup_menu.h"
+
+namespace {
+
+// Requests a rewarded ad that answers exactly once: `finished` when it paid, `failed` when it
+// closed unpaid and also when no ad could be shown at all (the policy then calls back nothing).
+void RequestRewardedOnce(std::function<void()> finished, std::function<void()> failed) {
+  GameAdsManager* ads = GameAdsManager::Instance();
+  auto answered = std::make_shared<bool>(false);
+  auto paid = [answered, finished = std::move(finished)] {
+    if (*answered) return;
+    *answered = true;
+    if (finished) finished();
+  };
+  auto unpaid = [answered, failed] {
+    if (*answered) return;
+    *answered = true;
+    if (failed) failed();
+  };
+  if (!ads) {
+    unpaid();
+    return;
+  }
+  const int shownBefore = ads->numberOfAdsShowed;
+  ads->ShowRewardedVideo(paid, unpaid);
+  if (!*answered && ads->numberOfAdsShowed == shownBefore) unpaid();
+}
+
+}  // namespace
 
 void MenuManager::DisplayLevelUpPopup(double value, float progress, bool, std::function<void()> finish) {
   GameManager* gm = GameManager::Instance();
@@ -75,8 +106,23 @@ void MenuManager::DisplayLevelUpPopup(double value, float progress, bool, std::f
     if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) analytics->FTUE_Events(41);
 }
 
+void MenuManager::CheckShowPopupCallback() {
+  // Exactly one opening, each ending in the subscription renewal check.
+  engine::Ref<MenuManager> self(this);
+  auto renewal = [self] {
+    if (self) self->CheckShowSubscriptionRenewalRewardPopup(nullptr);
+  };
+  renewal();
+}
+
 void MenuManager::DisplayDailyRewardPopup(std::function<void()> onBack) {
-  if (!ShowSimplePopup(dailyRewardPopup, "DailyRewardPopup", false) && onBack) onBack();
+  auto* popup = dynamic_cast<DailyRewardPopup*>(LoadPopupOnce(dailyRewardPopup, "DailyRewardPopup", PopupTransform()));
+  if (!popup) {
+    if (onBack) onBack();
+    return;
+  }
+  popup->Set(std::move(onBack));
+  popup->MoveOnscreen(false);
 }
 
 bool MenuManager::NewItemPopupBusy() const {
@@ -149,6 +195,31 @@ void MenuManager::DisplayNewItemPopup(const std::vector<int>& submainItems, cons
   }, this, /*forceEvenIfObjectIsInactive=*/true);
 }
 
+void MenuManager::ShowVSPopup(int battlepassID) {
+  auto* popup = dynamic_cast<VSPopup*>(LoadPopupOnce(vsPopup, "VsPopup", PopupTransform()));
+  if (!popup) return;
+  engine::Ref<MenuManager> self(this);
+  auto mainCamera = [](bool active) {
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->MainCamera) gm->MainCamera->gameObject().SetActive(active);
+  };
+  popup->OnSetup(
+      battlepassID,
+      [self, mainCamera] {
+        if (self) self->ShowVSPopup(true);
+        mainCamera(false);
+      },
+      [self, mainCamera] {
+        if (self) self->ShowVSPopup(false);
+        mainCamera(true);
+      });
+  popup->MoveOnscreen(false);
+}
+
+void MenuManager::ShowVSPopup(bool isActive) {
+  if (engine::GameObject* canvas = vsPopupCanvas.Get()) canvas->SetActive(isActive);
+}
+
 void MenuManager::ShowResultWinVS(std::function<void()> ok, std::function<void()>) {
   if (!ShowSimplePopup(winVSPopup, "winVSpopup", false) && ok) ok();
 }
@@ -184,6 +255,90 @@ void MenuManager::ShowResultLose(int value, int failCount, std::function<void()>
 
 void MenuManager::ShowResultLoseEvent(int value, std::function<void()> ok, std::function<void()> back) {
   ShowResultPopup(loseEventPopup, "LoseEventPopup", value, true, std::move(ok), std::move(back));
+}
+
+void MenuManager::ShowMinigameWin(double value, float score, std::function<void(double)> callback) {
+  auto* popup = dynamic_cast<AdsPopupMenu*>(LoadPopupOnce(miniGameWinPopup, "miniGameWinPopup", PopupTransform()));
+  if (!popup) {
+    // Without its popup the machine is paid as by the claim button.
+    if (callback) callback(value);
+    return;
+  }
+  const GameRoomManager* room = GameRoomManager::Instance();
+  const MoneyReceivePosition position = room && room->CurrentExercise() == Exercise::Mini_Punch
+                                            ? MoneyReceivePosition::minigame_punch
+                                            : MoneyReceivePosition::minigame_hammer;
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  const int multiplier = ads ? ads->minigameUpDefaultMultiplier : 2;
+  const LuckySpinManager* spins = LuckySpinManager::Instance();
+  const bool spinOn = spins && spins->GetRewardData(LuckySpinType::MINIGAME).enable;
+  if (!spinOn)
+    if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) analytics->LuckySpin2DShow(false, position);
+  engine::Ref<MenuManager> self(this);
+  engine::Ref<AdsPopupMenu> ref(popup);
+  // The machine is paid once, whichever way the popup is left.
+  auto paid = std::make_shared<bool>(false);
+  auto pay = [paid, callback](double amount) {
+    if (*paid) return false;
+    *paid = true;
+    if (callback) callback(amount);
+    return true;
+  };
+  auto offerRating = [self] {
+    if (self) self->DisplayRating([] {}, nullptr);
+  };
+  auto claimUnpaid = [pay, value, score] {
+    if (pay(value))
+      if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) analytics->MachineClaim(score, false);
+  };
+  // Both answers first let the popup close, so the rating prompt can follow it.
+  auto afterClose = [ref](std::function<void()> then) {
+    if (!ref) {
+      then();
+      return;
+    }
+    ref->MoveOffscreen([ref, then] {
+      if (ref) ref->gameObject().SetActive(false);
+      then();
+    });
+  };
+  auto back = [afterClose, claimUnpaid, offerRating] {
+    afterClose([claimUnpaid, offerRating] {
+      claimUnpaid();
+      offerRating();
+    });
+  };
+  auto ok = [self, ref, afterClose, pay, claimUnpaid, offerRating, value, score, multiplier, spinOn, position] {
+    float factor = static_cast<float>(multiplier);
+    if (spinOn && ref) {
+      factor = ref->GetLuckySpinResult();
+    } else if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) {
+      analytics->LuckySpin2DReward(false, multiplier, position);
+    }
+    const double extra = value * factor;
+    const float pause = ref ? ref->GetTimeDelayOfLuckySpin() : 0;
+    auto request = [pay, claimUnpaid, offerRating, extra, score] {
+      RequestRewardedOnce(
+          [pay, extra, score] {
+            if (!pay(extra)) return;
+            if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) {
+              analytics->MachineClaim(score, true);
+              analytics->MachineClaimAds(score);
+            }
+          },
+          claimUnpaid);
+      offerRating();
+    };
+    afterClose([self, request, pause] {
+      if (pause > 0 && self)
+        Timer::DelayedCall(pause, request, self.Get(), /*forceEvenIfObjectIsInactive=*/true);
+      else
+        request();
+    });
+  };
+  popup->Set("", value, value * multiplier, ok, back);
+  popup->SetAdsButtonState(LuckySpinType::MINIGAME);
+  popup->MoveOnscreen(false);
 }
 
 void MenuManager::DisplayRewardedPopup(double amount, const std::string& type) {

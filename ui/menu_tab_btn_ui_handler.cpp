@@ -1,5 +1,7 @@
 #include "ui/menu_tab_btn_ui_handler.h"
 
+#include "ads/monetizr_sponsored_manager.h"
+
 #include <algorithm>
 
 #include "core/game_manager.h"
@@ -77,24 +79,38 @@ void MenuTabBtnUiHandler::UpdateBtnView() {
   Show(iconNormal, !isSelected);
   Show(notiDot, isNotiEnable && !isSelected);
   Show(notiDot_Selected, isNotiEnable && isSelected);
-  // The sponsored-campaign teaser follows the selection once campaigns exist.
+}
+
+// Only a change of selection moves the teaser: the dots are refreshed every second, and each
+// re-check restarts the teaser's wait.
+void MenuTabBtnUiHandler::TellSponsorSelection() {
+  if (isButtonLocked) return;
+  MonetizrSponsoredManager* sponsor = MonetizrSponsoredManager::Instance();
+  if (!sponsor) return;
+  if (isSelected)
+    sponsor->HideTeaser();
+  else if (sponsor->HasActiveCampaigns())
+    sponsor->CheckAndActiveMonetizrFloatIcon();
 }
 
 void MenuTabBtnUiHandler::Select() {
   if (isButtonLocked) return;
   isSelected = (targetRoute == MenuTabRoute::Home || targetRoute == MenuTabRoute::None) ? true : !isSelected;
   UpdateBtnView();
+  TellSponsorSelection();
 }
 
 void MenuTabBtnUiHandler::ForceSelect() {
   if (isButtonLocked) return;
   isSelected = true;
   UpdateBtnView();
+  TellSponsorSelection();
 }
 
 void MenuTabBtnUiHandler::Deselect() {
   isSelected = false;
   UpdateBtnView();
+  TellSponsorSelection();
 }
 
 void MenuTabBtnUiHandler::SetNotification(bool isEnable, int /*quantity*/, bool toggleNotiOnClick) {

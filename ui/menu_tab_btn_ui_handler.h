@@ -71,6 +71,7 @@ class MenuTabBtnUiHandler : public engine::Component {
 
  private:
   void UpdateBtnView();
+  void TellSponsorSelection();
   void PressThrough();
   engine::Routine C_ShowUnlockHint();
 

@@ -9,23 +9,6 @@
 
 namespace {
 
-// One decimal with group separators, in the player's culture ("1,234.5").
-std::string FormatN1(float value) {
-  const CultureInfo& culture = CultureInfo::CurrentCulture();
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.1f", std::fabs(static_cast<double>(value)));
-  std::string digits(buffer);
-  const std::size_t point = digits.find('.');
-  std::string whole = digits.substr(0, point);
-  std::string grouped;
-  for (std::size_t i = 0; i < whole.size(); ++i) {
-    if (i > 0 && (whole.size() - i) % 3 == 0) grouped += culture.numberGroupSeparator;
-    grouped += whole[i];
-  }
-  const bool negative = value < 0 && digits != "0.0";
-  return (negative ? "-" : "") + grouped + culture.numberDecimalSeparator + digits.substr(point + 1);
-}
-
 void SetTextOf(const engine::Ref<engine::Text>& label, std::string value) {
   if (engine::Text* t = label.Get()) t->SetText(std::move(value));
 }
@@ -48,8 +31,8 @@ void PopupStatsAnimationUpdate::PlayUpdateAnimFloat(float previousStat, float cu
   SetTextObjectActive(addText, true);
   currentF = previousStat;
   additionF = currentStat - previousStat;
-  SetTextOf(currentText, FormatN1(currentF));
-  SetTextOf(addText, "+" + FormatN1(additionF));
+  SetTextOf(currentText, CultureInfo::FormatN1(currentF));
+  SetTextOf(addText, "+" + CultureInfo::FormatN1(additionF));
   StartClipLater();
 }
 

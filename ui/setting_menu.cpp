@@ -1,3 +1,4 @@
+#include "ads/monetizr_sponsored_manager.h"
 #include "ui/setting_menu.h"
 
 #include "ads/ump_consent_manager.h"
@@ -26,7 +27,7 @@ void ShowSwitch(const engine::Ref<engine::Slider>& slider, const engine::Ref<eng
 }  // namespace
 
 void SettingMenu::Display() {
-  // The sponsored-campaign teaser gives way here once campaigns exist.
+  if (MonetizrSponsoredManager* sponsor = MonetizrSponsoredManager::Instance()) sponsor->HideTeaser();
   Init();
   if (btnRestore) btnRestore->SetActive(false);
   // Shown only when the consent platform offers a form.
@@ -136,6 +137,8 @@ engine::Routine SettingMenu::C_DataPrivacy() {
 
 void SettingMenu::OnBack() {
   // Not held back by the input delay.
+  if (MonetizrSponsoredManager* sponsor = MonetizrSponsoredManager::Instance(); sponsor && sponsor->HasActiveCampaigns())
+    sponsor->CheckAndActiveMonetizrFloatIcon();
   OnPopupClose.Invoke();
   MoveOffscreen(nullptr);
 }

@@ -77,3 +77,22 @@ TEST_F(LevelUpChecksTest, TheProgressionPacksAreIntroducedOnceWithTheLegendaryDi
 }
 
 }  // namespace
+
+namespace {
+
+// The day's missions refresh before the level-up is reported, so a level-up mission that the
+// refresh starts counts this very level-up; the calendar starts at its level.
+TEST_F(LevelUpChecksTest, TheMissionRefreshRunsBeforeTheLevelUpIsCountedAndTheCalendarStarts) {
+  SetLevel(2);
+  State().CompletedDailyMissionID = {"cavolta.daily_mission.upgrade_10_power", "cavolta.daily_mission.upgrade_10_weight",
+                                     "cavolta.daily_mission.buy_1_cash_rush"};
+  State().CurrentDailyMission = CurrentDailyMission{};
+  State().DailyMissionStartTime = DateTime::Now();
+  Room()->LevelUpCallback(false);
+  ASSERT_TRUE(State().CurrentDailyMission.MissionItemProperty);
+  EXPECT_EQ(State().CurrentDailyMission.MissionItemProperty->MissionType, DailyMissionType::LEVEL_UP);
+  EXPECT_EQ(State().CurrentDailyMission.ActionCount, 1);
+  EXPECT_TRUE(State().IsStartDailyReward);
+}
+
+}  // namespace

@@ -13,6 +13,9 @@
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/main_database.h"
+#include "fights/game_mini_manager.h"
+#include "fights/minigame.h"
+#include "ui/ads_popup_menu.h"
 #include "room/game_room_manager.h"
 #include "support/scenario_test.h"
 #include "ui/level_up_popup_menu.h"
@@ -79,10 +82,42 @@ class LevelUpFixture : public ScenarioTest {
     return all;
   }
 
-  // Answers the level-up and new-item popups (once their guards are over) until the flow has
-  // ended or `seconds` have passed; true when it ended.
+  static _Minigame* RunningFight() {
+    GameMiniManager* host = GameMiniManager::Instance();
+    _Minigame* fight = host ? host->GetMinigame() : nullptr;
+    return fight && fight->InProgress() ? fight : nullptr;
+  }
+  // The open result popup of that name ("winPopup", "LosePopup"), past its input guard.
+  static AdsPopupMenu* ResultPopup(const std::string& name) {
+    for (AdsPopupMenu* popup : FindAll<AdsPopupMenu>())
+      if (popup->gameObject().activeInHierarchy() && popup->gameObject().name() == name + "(Clone)" &&
+          popup->TimeRemaining() <= 0)
+        return popup;
+    return nullptr;
+  }
+  // One step of a fight as the player plays it: when the player may tap, aim at `angle` and tap;
+  // a win popup is claimed. False when there was nothing to do.
+  bool FightStep(double angle = 0) {
+    if (_Minigame* fight = RunningFight(); fight && fight->Me.Ready) {
+      Run("fight aim " + std::to_string(angle));
+      Run("tap");
+      return true;
+    }
+    if (answered_ && !answered_->gameObject().activeInHierarchy()) answered_ = nullptr;
+    if (AdsPopupMenu* win = ResultPopup("winPopup"); win && win != answered_.Get()) {
+      answered_ = win;
+      Run("click winPopup(Clone)/Claim");
+      return true;
+    }
+    return false;
+  }
+
+  // Answers the level-up and new-item popups (once their guards are over) and fights a fight at
+  // the centre of the timing window, until the flow has ended or `seconds` have passed; true
+  // when it ended.
   bool FinishFlow(double seconds = 60) {
     for (double t = 0; t < seconds; t += 0.25) {
+      FightStep();
       if (LevelUpPopupMenu* popup = ActivePopup<LevelUpPopupMenu>(); popup && popup->goContinue &&
                                                                      popup->goContinue->activeInHierarchy())
         popup->OnOK();
@@ -105,4 +140,5 @@ class LevelUpFixture : public ScenarioTest {
 
   std::unique_ptr<cavolta::Driver> driver_;
   int callbacks_ = 0;
+  engine::Ref<AdsPopupMenu> answered_;  // the win popup claimed last, while it is still open
 };

@@ -98,12 +98,24 @@ TEST_F(LevelUpFlowTest, AWonFightRaisesTheLevelAndReturnsToTraining) {
 
 TEST_F(LevelUpFlowTest, AnAbandonedLostFightClearsTheFlagAndKeepsTheLevel) {
   SetLevel(3);
-  GameMiniManager::Instance()->simulatedFightWin = false;
+  // The shipped rows cannot be lost even at the edges of the window: one punch can.
+  const auto row = MinigameDatabase::GetPunch(Row(3)->Minigame->ID);
+  ASSERT_NE(row, nullptr);
+  const int turns = row->Turns;
+  row->Turns = 1;
   FillBar();
   driver_->RunFrames(2);
   callbacks_ = Room()->levelUpCallbacks;
   Room()->LevelUp(nullptr);
-  EXPECT_FALSE(FinishFlow(20));
+  for (int i = 0; i < 200 && !ResultPopup("LosePopup"); ++i) {
+    if (LevelUpPopupMenu* popup = ActivePopup<LevelUpPopupMenu>(); popup && popup->goContinue &&
+                                                                   popup->goContinue->activeInHierarchy())
+      popup->OnOK();
+    FightStep(40);
+    driver_->RunFrames(15);
+  }
+  row->Turns = turns;
+  ASSERT_NE(ResultPopup("LosePopup"), nullptr) << Screen();
   EXPECT_TRUE(Room()->IsLevelUpInProgress());
   EXPECT_TRUE(Room()->IsFightingBoss());
   GameMiniManager::Instance()->ResetMinigameBoss(true);
@@ -111,7 +123,6 @@ TEST_F(LevelUpFlowTest, AnAbandonedLostFightClearsTheFlagAndKeepsTheLevel) {
   EXPECT_EQ(State().Progress, 3);
   EXPECT_EQ(Room()->CurrentExercise(), Exercise::Training);
   // The button starts it again.
-  GameMiniManager::Instance()->simulatedFightWin = true;
   EXPECT_TRUE(LevelUpOnce());
   EXPECT_EQ(State().Progress, 4);
 }

@@ -59,6 +59,7 @@ struct AdsScenario : LevelUpFixture {
   // Answers what follows a level-up until it has ended.
   void EndLevelUp() {
     for (int i = 0; i < 240 && (Room()->IsLevelUpInProgress() || ActivePopup<NewItemPopupMenu>()); ++i) {
+      if (FightStep()) continue;
       if (LevelUpPopupMenu* p = ActivePopup<LevelUpPopupMenu>(); p && p->goContinue && p->goContinue->activeInHierarchy())
         Run("click Claim");
       if (NewItemPopupMenu* p = ActivePopup<NewItemPopupMenu>(); p && p->TimeRemaining() <= 0) Run("click OK");
@@ -146,7 +147,8 @@ TEST_F(AdsScenario, InterstitialsComeAtTheRoomsPointsOnlyAsThePausesAndLevelsAll
     EXPECT_FALSE(Ads()->isAdShowing);
   }
   // Below the point's level nothing shows; right after an interstitial its pause holds the next.
-  EXPECT_EQ(shownAtLevel, (std::vector<int>{4, 6})) << AdsText();
+  // Level 3's punch fight asks for the point once the level has risen to 4, where it is active.
+  EXPECT_EQ(shownAtLevel, (std::vector<int>{3, 4, 6})) << AdsText();
 }
 
 TEST_F(AdsScenario, TheIdleInterstitialCountsOnlyIdleTimeInTheRoom) {

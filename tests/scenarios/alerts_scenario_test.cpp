@@ -40,6 +40,19 @@ TEST_F(AlertsScenario, OfflineTheShopShowsWhyAndTheNoticeClosesWithItsOK) {
   driver.Quit();
 }
 
+TEST_F(AlertsScenario, LosingTheConnectionDuringPlayTheShopSaysNoConnectionAndOpensNothing) {
+  cavolta::Driver driver(ScenarioTest::Options(), out, err);
+  Start(driver);
+  StandInPopup(driver, "ShopPopupModel", "SHOP");
+  Run(driver, {"wait 3", "network off", "wait 1", "click BtnMoneyShop"});
+  std::string screen = Screen(driver);
+  EXPECT_TRUE(Has(screen, "PurchasedPopup(Clone)/Info: No Connection!")) << screen;
+  EXPECT_FALSE(Has(screen, "SHOP")) << screen;
+  Run(driver, {"wait 4"});
+  EXPECT_FALSE(Has(Screen(driver), "No Connection!"));
+  driver.Quit();
+}
+
 TEST_F(AlertsScenario, WithTheStoreSwitchedOffTheShopButtonsSayIAPUnavailable) {
   const std::string remote = dir + "-remote.json";
   engine::files::WriteFileAtomic(remote, R"({"config_control_IAP":{"EnableGameIAP":false}})");

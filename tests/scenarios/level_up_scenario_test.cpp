@@ -59,6 +59,8 @@ struct LevelUpScenario : LevelUpFixture {
     EXPECT_TRUE(Room()->IsLevelUpInProgress());
     for (int step = 0; step < 400; ++step) {
       if (Room()->IsLevelUpInProgress() && engine::ScreenReadout::FindButton("BtnLevelUp")) seen.levelUpShownInFlow = true;
+      // A fight gate is fought at the centre of the timing window.
+      if (FightStep()) continue;
       if (clickStories && ContinueStory()) ++seen.continues;
       if (LevelUpPopupMenu* popup = ActivePopup<LevelUpPopupMenu>();
           popup && popup->goContinue && popup->goContinue->activeInHierarchy()) {
@@ -224,7 +226,8 @@ TEST_F(LevelUpScenario, QuittingDuringTheMapChangeStartsOnTheNewMap) {
   FillBar();
   Run("frames 2");
   Run("click BtnLevelUp");
-  for (int i = 0; i < 200 && State().Progress == 20; ++i) {
+  for (int i = 0; i < 400 && State().Progress == 20; ++i) {
+    if (FightStep()) continue;
     if (LevelUpPopupMenu* popup = ActivePopup<LevelUpPopupMenu>(); popup && popup->goContinue->activeInHierarchy())
       Run("click Claim");
     Run("wait 0.25");

@@ -7,6 +7,9 @@
 #include "core/currency.h"
 #include "core/game_state.h"
 #include "core/new_tutorial_system_database.h"
+#include "engine/files.h"
+#include "engine/ui/screen_readout.h"
+#include "room/head_menu.h"
 #include "support/scenario_test.h"
 #include "ui/main_menu.h"
 
@@ -14,14 +17,20 @@ namespace {
 
 struct OffersScenario : ScenarioTest {
   std::unique_ptr<cavolta::Driver> driver;
-  void Boot() {
-    driver = std::make_unique<cavolta::Driver>(Options(), out, err);
+  void Boot(const std::string& remoteConfig = "") {
+    cavolta::DriverOptions options = Options();
+    if (!remoteConfig.empty()) {
+      options.remoteConfigFile = dir + "-remote.json";
+      engine::files::WriteFileAtomic(options.remoteConfigFile, remoteConfig);
+    }
+    driver = std::make_unique<cavolta::Driver>(options, out, err);
     Start(*driver);
     Run(*driver, {"wait 8"});
     // Past the tutorials that open the offers (a dozen level-ups of play).
     State().SaveTutorialProgress(NewTutorialName::ManualSpeedUpTutorial);
     State().SaveTutorialProgress(NewTutorialName::AutoSpeedUpTutorial);
     State().SaveTutorialProgress(NewTutorialName::LevelUpTutorial);
+    State().SaveTutorialProgress(NewTutorialName::InstanceMoneyTutorial);
     // The x2 button joins the screen at its next start.
     Run(*driver, {"quit", "start", "wait 8"});
   }
@@ -102,6 +111,95 @@ TEST_F(OffersScenario, TheRandomOfferComesAfterItsIntervalAndPaysTheAmountItShow
   EXPECT_GE(State().GetMoney() - before, shown);
   EXPECT_LE(State().GetMoney() - before, shown + idle * 10);
   EXPECT_FALSE(Screen()._randomOfferContent->activeInHierarchy());
+}
+
+// The classic auto-tap offer comes and goes on its timers: up for 30 s, away for 30 s; a burst of
+// taps brings it back early; watched, it taps for its time and then is offered again.
+TEST_F(OffersScenario, TheClassicAutoTapOfferFollowsItsTimersAndTaps) {
+  Boot(R"({"config_ads": {"EnableAutoTapIncremental": false, "autoTapOfferTimer": 20}})");
+  ASSERT_FALSE(Ads().EnableAutoTapIncremental);
+  auto offered = [] { return Screen()._autoTapOfferContent->activeInHierarchy(); };
+  EXPECT_FALSE(Screen()._autoTapOfferContainerV2->activeInHierarchy());
+  ASSERT_TRUE(Screen()._autoTapOfferContainer->activeInHierarchy());
+  ASSERT_TRUE(offered());
+  for (int i = 0; i < 70 && offered(); ++i) Run(*driver, {"wait 0.5"});
+  ASSERT_FALSE(offered());
+  Run(*driver, {"wait 29"});
+  EXPECT_FALSE(offered());
+  Run(*driver, {"wait 1.5"});
+  EXPECT_TRUE(offered());
+  Run(*driver, {"wait 28"});
+  EXPECT_TRUE(offered());
+  Run(*driver, {"wait 1.5"});
+  EXPECT_FALSE(offered());
+
+  // Four taps inside one window bring it back at once.
+  Run(*driver, {"tap 3", "frames 2"});
+  EXPECT_FALSE(offered()) << "three taps are not more than the target";
+  Run(*driver, {"tap 1", "frames 2"});
+  EXPECT_TRUE(offered());
+  EXPECT_EQ(Screen()._autoTapCount, 0);
+
+  // Watched: hidden at the click, the countdown runs for the offered time, then the offer returns.
+  const double idle = State().TotalMoneyPerSecond();
+  Run(*driver, {"ads next complete", "click AutoTapClassicOffer", "frames 2"});
+  EXPECT_FALSE(offered());
+  Run(*driver, {"wait 6"});
+  ASSERT_TRUE(Ads().IsAutoTap());
+  EXPECT_TRUE(Screen()._autoTapCountdown->activeInHierarchy());
+  EXPECT_FALSE(Screen()._autoTapRemaining->text.empty());
+  const double before = State().GetMoney();
+  Run(*driver, {"wait 10"});
+  EXPECT_GT(State().GetMoney() - before, idle * 10 * 1.5);
+  Run(*driver, {"wait " + std::to_string(Ads().AutoTapOfferAmount())});
+  EXPECT_FALSE(Ads().IsAutoTap());
+  EXPECT_FALSE(Screen()._autoTapCountdown->activeInHierarchy());
+  // Meanwhile the bar has filled: the offer waits behind the level-up, which brings it back.
+  ASSERT_TRUE(HeadMenu::Instance()->IsReadyToLevelUp());
+  EXPECT_FALSE(Screen()._autoTapOfferContainer->activeInHierarchy());
+  Run(*driver, {"click BtnLevelUp"});
+  for (int i = 0; i < 40 && State().Progress == 1; ++i) {
+    if (engine::ScreenReadout::FindButton("Claim")) Run(*driver, {"click Claim"});
+    Run(*driver, {"wait 0.5"});
+  }
+  ASSERT_EQ(State().Progress, 2);
+  Run(*driver, {"wait 5"});
+  EXPECT_TRUE(offered());
+}
+
+// The instant-money tutorial's switch decides which tutorial opens the random offer; offline the
+// switch kept on the device holds.
+TEST_F(OffersScenario, TheInstantMoneySwitchDecidesWhichTutorialOpensTheRandomOffer) {
+  const std::string remote = dir + "-remote.json";
+  engine::files::WriteFileAtomic(remote, R"({"config_tutorial_v2": {"EnableTutorial": [
+      {"name": "\"InstanceMoneyTutorial\"", "enable": false}]}})");
+  cavolta::DriverOptions options = Options();
+  options.remoteConfigFile = remote;
+  driver = std::make_unique<cavolta::Driver>(options, out, err);
+  Start(*driver);
+  Run(*driver, {"wait 8"});
+  for (NewTutorialName t : {NewTutorialName::ManualSpeedUpTutorial, NewTutorialName::AutoSpeedUpTutorial,
+                            NewTutorialName::LevelUpTutorial})
+    State().SaveTutorialProgress(t);
+  ASSERT_FALSE(State().IsTutorialFinished(NewTutorialName::InstanceMoneyTutorial));
+  Run(*driver, {"frames 2"});
+  EXPECT_TRUE(Screen().IsRandomSponsorShouldActive());
+  EXPECT_TRUE(Screen()._randomOfferContainer->activeInHierarchy());
+  driver->Quit();
+  options.offline = true;
+  driver = std::make_unique<cavolta::Driver>(options, out, err);
+  Start(*driver);
+  Run(*driver, {"wait 8"});
+  EXPECT_TRUE(Screen().IsRandomSponsorShouldActive());
+
+  // Without the configuration's word the switch is on: the instant-money tutorial must be done.
+  engine::files::WriteFileAtomic(remote, "{}");
+  driver->Quit();
+  options.offline = false;
+  driver = std::make_unique<cavolta::Driver>(options, out, err);
+  Start(*driver);
+  Run(*driver, {"wait 8"});
+  EXPECT_FALSE(Screen().IsRandomSponsorShouldActive());
 }
 
 }  // namespace

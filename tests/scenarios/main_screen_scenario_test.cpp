@@ -9,7 +9,9 @@
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "engine/files.h"
+#include "engine/find.h"
 #include "engine/ui/text.h"
+#include "shop/shop_popup_model.h"
 #include "ui/main_menu.h"
 #include "ui/menu_manager.h"
 #include "ui/menu_tab_btn_ui_handler.h"
@@ -95,6 +97,9 @@ TEST_F(MainScreenScenario, TabButtonsRouteTheMainScreenAndLockedTabsShowTheirHin
 TEST_F(MainScreenScenario, WithoutTheShopsTemplateTheShopTabGoesBackHome) {
   cavolta::Driver driver(Options(), out, err);
   Boot(driver, /*withTabPopups=*/false);
+  // The shop prepared at start-up goes, and its template holds no shop popup: the tab opens nothing.
+  driver.engine().resources().RegisterTemplate("Prefabs/Popup/ShopPopupModel", [](engine::GameObject&) {});
+  if (auto* shop = engine::FindObjectOfType<ShopPopupModel>(true)) engine::Destroy(&shop->gameObject());
   Run(driver, {"click BtnShop", "frames 2"});
   EXPECT_EQ(Route(), MenuTabRoute::Home);
   EXPECT_TRUE(Selected(MenuTabRoute::Home));

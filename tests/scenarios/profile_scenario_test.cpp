@@ -5,6 +5,7 @@
 #include "core/game_state.h"
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/ui/image.h"
 #include "engine/ui/screen_readout.h"
 #include "support/scenario_test.h"
 
@@ -47,6 +48,35 @@ TEST_F(ProfileScenario, ANewNameIsSavedAndShownAfterARestartAndBadNamesAreRefuse
   // A blank name is stored as the fallback.
   Run(driver, {"click EditName", "wait 1", "type InputName    ", "click ConfirmName", "wait 2"});
   EXPECT_EQ(State().BattleMCName, "ROOKIE");
+}
+
+TEST_F(ProfileScenario, AChosenFlagShowsOnTheProfileAndStaysAfterARestart) {
+  auto shownFlag = [] {
+    engine::GameObject* flag = engine::ScreenReadout::FindObject("ProfileFlag");
+    auto* image = flag ? flag->GetComponent<engine::Image>() : nullptr;
+    return image ? image->spriteName() : std::string("(no flag)");
+  };
+  cavolta::Driver driver(Options(), out, err);
+  Start(driver);
+  Run(driver, {"wait 3", "click CharMain", "wait 1"});
+  const std::string before = shownFlag();
+  EXPECT_NE(before, "Sprites/Flags/flags_de");
+  Run(driver, {"click EditName", "wait 1", "click EditFlag", "wait 1"});
+  // The picker opens on the saved flag; picking another moves the one selection.
+  EXPECT_NE(Screen(driver).find("Flag_" + State().BattleMCFlag + "/Select"), std::string::npos);
+  Run(driver, {"click Flag_jp", "click Flag_de", "wait 1"});
+  EXPECT_EQ(Screen(driver).find("Flag_jp/Select"), std::string::npos);
+  Run(driver, {"click ConfirmFlag", "wait 1"});
+  // Picking alone confirms nothing: the editor shows it until its own confirm.
+  EXPECT_EQ(shownFlag(), before);
+  Run(driver, {"click ConfirmName", "wait 2"});
+  EXPECT_EQ(State().BattleMCFlag, "de");
+  EXPECT_EQ(shownFlag(), "Sprites/Flags/flags_de");
+  for (const LeaderBoardProfile& entry : State().lsLeaderBoardProfile) EXPECT_EQ(entry.flag, "de");
+
+  Run(driver, {"click CloseProfile", "wait 1", "quit", "start", "wait 3", "click CharMain", "wait 1"});
+  EXPECT_EQ(State().BattleMCFlag, "de");
+  EXPECT_EQ(shownFlag(), "Sprites/Flags/flags_de");
 }
 
 TEST_F(ProfileScenario, OnlyTheConfiguredCommunityLinksShowAndOpenTheirPage) {

@@ -15,13 +15,6 @@
 namespace {
 
 struct StoreScenario : ScenarioTest {
-  cavolta::DriverOptions OnlineOptions() {
-    const std::string remote = dir + "-remote.json";
-    engine::files::WriteFileAtomic(remote, "{}");
-    auto o = Options();
-    o.remoteConfigFile = remote;
-    return o;
-  }
   void Boot(cavolta::Driver& driver) {
     Start(driver);
     Run(driver, {"wait 8"});

@@ -8,7 +8,10 @@
 #include "core/game_state.h"
 #include "core/launch_options.h"
 #include "core/time_sync.h"
+#include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/ui/text.h"
+#include "ui/popup_menu.h"
 
 void ScenarioTest::SetUp() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -33,6 +36,14 @@ cavolta::DriverOptions ScenarioTest::Options() const {
   return o;
 }
 
+cavolta::DriverOptions ScenarioTest::OnlineOptions(const std::string& remoteConfig) const {
+  const std::string file = dir + "-remote.json";
+  engine::files::WriteFileAtomic(file, remoteConfig);
+  cavolta::DriverOptions o = Options();
+  o.remoteConfigFile = file;
+  return o;
+}
+
 void ScenarioTest::Start(cavolta::Driver& driver) {
   std::string error;
   ASSERT_TRUE(driver.Start(error)) << error;
@@ -50,3 +61,10 @@ std::string ScenarioTest::Screen(cavolta::Driver& driver) {
 }
 
 GameState& ScenarioTest::State() { return *GameManager::Instance()->GameState; }
+
+void ScenarioTest::StandInPopup(cavolta::Driver& driver, const std::string& name, const std::string& title) {
+  driver.engine().resources().RegisterTemplate("Prefabs/Popup/" + name, [title](engine::GameObject& root) {
+    root.AddComponent<PopupMenu>();
+    engine::GameObject::Create("Title", &root)->AddComponent<engine::Text>()->SetText(title);
+  });
+}

@@ -17,6 +17,8 @@ class ScenarioTest : public ::testing::Test {
 
   // `cavolta run` options on this test's data folder.
   cavolta::DriverOptions Options() const;
+  // The same with a remote configuration (a JSON object of keys) that comes online.
+  cavolta::DriverOptions OnlineOptions(const std::string& remoteConfig = "{}") const;
   // Starts (or starts again) the game.
   void Start(cavolta::Driver& driver);
   // Runs script lines; the first failing line fails the test with what the driver printed.
@@ -24,6 +26,9 @@ class ScenarioTest : public ::testing::Test {
   // The `ui` read-out.
   std::string Screen(cavolta::Driver& driver);
   static GameState& State();
+  // A bare popup template for a screen that comes with later work: a plain popup with one title
+  // text, so a scenario can open and leave it as a player would (after Start: the run's engine).
+  static void StandInPopup(cavolta::Driver& driver, const std::string& name, const std::string& title);
 
   std::string dir;
   std::ostringstream out, err;

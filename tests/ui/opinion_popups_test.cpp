@@ -17,6 +17,7 @@
 #include "ui/menu_manager.h"
 #include "ui/popup_menu.h"
 #include "ui/rating_popup_menu.h"
+#include "ui/survey_popup_menu.h"
 
 namespace {
 
@@ -99,6 +100,31 @@ TEST_F(OpinionPopupsTest, ALongFeedbackIsMailedOnceAndAShortOneOnlyReported) {
   }
   // Beyond the 16-bit plane a character counts twice.
   EXPECT_EQ(FeedbackPopupMenu::FeedbackLength("a\xF0\x9F\x98\x80\xC3\xA9"), 4u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SurveyTexts, LettersAndTheReportedResult) {
+  const std::pair<int, const char*> letters[] = {{0, "a"}, {25, "z"}, {26, "aa"}, {27, "ab"}, {701, "zz"}, {702, "aaa"}, {-1, ""}};
+  for (const auto& [value, text] : letters) EXPECT_EQ(SurveyPopupMenu::IntToLetters(value), text) << value;
+  // Letters sorted per question, an unanswered question kept as its number alone.
+  EXPECT_EQ(SurveyPopupMenu::ResultText({{0, "b"}, {1, "ca"}, {2, ""}}, 3), "[1b]_[2ac]_[3]");
+  EXPECT_EQ(SurveyPopupMenu::ResultText({}, 2), "[1]_[2]");
+}
+
+TEST(SurveyTexts, BrokenQuestionsAreSkipped) {
+  const auto questions = SurveyPopupMenu::ParseQuestions(R"({"questions": [
+      {"surveyType": "multiple", "questionContent": "Q1", "answers": ["x", "y"]},
+      {"questionContent": "no answers"}, {"answers": ["no text"]}, 7,
+      {"questionContent": "Q2", "answers": ["z", 3]}]})");
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_TRUE(questions[0].IsMultiple());
+  EXPECT_FALSE(questions[1].IsMultiple());
+  EXPECT_EQ(questions[1].answers, std::vector<std::string>{"z"});
+  for (const char* broken : {"", "[1]", "{\"questions\": 5}", "not json"})
+    EXPECT_TRUE(SurveyPopupMenu::ParseQuestions(broken).empty()) << broken;
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include "core/hb_asset_loader.h"
 #include "engine/find.h"
 #include "engine/ui/screen_readout.h"
+#include "engine/camera.h"
+#include "fights/vs_popup.h"
+#include "progression/submain_levelup_popup.h"
 #include "ui/ads_popup_menu.h"
 #include "ui/menu_manager.h"
 
@@ -135,6 +138,98 @@ TEST_F(RewardFlowsTest, TheLosePopupFollowsTheFailCountAndAMissingOneTakesTheRes
   EXPECT_EQ(backs, 0);
   hub->ShowResultWin(10, nullptr, [&backs] { ++backs; });  // no "winPopup" template
   EXPECT_EQ(backs, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RewardFlowsTest, AMachineWinPaysOnceWhateverTheAdDoes) {
+  engine_.resources().RegisterTemplate("Prefabs/Popup/miniGameWinPopup",
+                                       [](engine::GameObject& root) { root.AddComponent<AdsPopupMenu>(); });
+  StartAds();
+  enum class Press { Claim, AdWatched, AdSkipped, NoAdReady };
+  struct Case {
+    const char* name;
+    Press press;
+    double paid;
+  } cases[] = {
+      {"claim", Press::Claim, 40},
+      {"ad watched: the default multiplier", Press::AdWatched, 80},
+      {"ad closed unpaid: the plain value", Press::AdSkipped, 40},
+      {"no ad at all: the plain value, the machine goes on", Press::NoAdReady, 40},
+  };
+  for (const Case& c : cases) {
+    std::vector<double> payments;
+    const int shows = max_->shows[AdFormat::Rewarded];
+    hub->ShowMinigameWin(40, 12, [&payments](double amount) { payments.push_back(amount); });
+    Seconds(1);
+    auto* popup = engine::FindObjectOfType<AdsPopupMenu>(true);
+    ASSERT_NE(popup, nullptr) << c.name;
+    if (c.press == Press::Claim) {
+      popup->OnBack();
+    } else {
+      max_->fill = c.press != Press::NoAdReady;
+      if (max_->fill)
+        max_->MakeReady(AdFormat::Rewarded);
+      else
+        max_->FailLoad(AdFormat::Rewarded);
+      max_->outcome = c.press == Press::AdWatched ? AdShowOutcome::Complete : AdShowOutcome::Skip;
+      popup->OnOK();
+      popup->OnOK();  // a second press does nothing more
+    }
+    Seconds(2);
+    EXPECT_EQ(payments, std::vector<double>{c.paid}) << c.name;
+    EXPECT_FALSE(popup->gameObject().activeSelf()) << c.name;
+    const bool adShown = c.press == Press::AdWatched || c.press == Press::AdSkipped;
+    EXPECT_EQ(max_->shows[AdFormat::Rewarded], shows + (adShown ? 1 : 0)) << c.name;
+  }
+}
+
+TEST_F(RewardFlowsTest, WithoutItsPopupAMachineWinPaysThePlainValue) {
+  std::vector<double> payments;
+  hub->ShowMinigameWin(25, 3, [&payments](double amount) { payments.push_back(amount); });
+  EXPECT_EQ(payments, std::vector<double>{25});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RewardFlowsTest, TheVersusScreenHoldsTheStageUntilThePlayerTapsOn) {
+  engine_.resources().RegisterTemplate("Prefabs/Popup/VsPopup", [](engine::GameObject& root) { root.AddComponent<VSPopup>(); });
+  engine::GameObject* canvas = engine::GameObject::Create("VsCanvas");
+  canvas->SetActive(false);
+  hub->vsPopupCanvas = canvas;
+  gm_->MainCamera = engine::GameObject::Create("MainCamera")->AddComponent<engine::Camera>();
+  hub->ShowVSPopup(4);
+  Seconds(1);
+  auto* popup = engine::FindObjectOfType<VSPopup>(true);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->MinigameID(), 4);
+  EXPECT_TRUE(canvas->activeSelf());
+  EXPECT_FALSE(gm_->MainCamera->gameObject().activeSelf());
+  popup->OnClickConfirm();
+  Seconds(1);
+  EXPECT_FALSE(canvas->activeSelf());
+  EXPECT_TRUE(gm_->MainCamera->gameObject().activeSelf());
+  EXPECT_FALSE(popup->gameObject().activeSelf());
+}
+
+TEST_F(RewardFlowsTest, TheDressUpLevelUpPopupIsFilledBeforeItShows) {
+  int fills = 0;
+  hub->DisplaySubmainLevelUpPopup([&fills](SubmainLevelupPopup*) { ++fills; });
+  EXPECT_EQ(fills, 0);  // no template: nothing to fill
+  engine_.resources().RegisterTemplate("Prefabs/Popup/SubMainLevelUp",
+                                       [](engine::GameObject& root) { root.AddComponent<SubmainLevelupPopup>(); });
+  bool shownWhenFilled = true;
+  hub->DisplaySubmainLevelUpPopup([&](SubmainLevelupPopup* popup) {
+    ++fills;
+    shownWhenFilled = popup->gameObject().activeSelf();
+  });
+  EXPECT_EQ(fills, 1);
+  EXPECT_FALSE(shownWhenFilled);
+  EXPECT_TRUE(engine::FindObjectOfType<SubmainLevelupPopup>(true)->gameObject().activeSelf());
 }
 
 }  // namespace

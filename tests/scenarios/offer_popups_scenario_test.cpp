@@ -1,0 +1,316 @@
+// The store's offers as a player meets them, through the driver: the main screen's offer buttons
+// and icons open their popups, each buy goes through the store and is granted once, remove ads
+// takes the banner and the no-ads buttons away for good, the starter pack's icon counts down on
+// the device clock and goes at its end, and the gold membership pays its daily reward once a day.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "ads/game_ads_manager.h"
+#include "app/driver.h"
+#include "core/game_manager.h"
+#include "core/game_state.h"
+#include "core/main_database.h"
+#include "core/new_tutorial_system_database.h"
+#include "engine/files.h"
+#include "engine/ui/screen_readout.h"
+#include "room/game_room_manager.h"
+#include "sdk/mediation_ads_service.h"
+#include "shop/iap_manager.h"
+#include "support/scenario_test.h"
+#include "ui/level_up_popup_menu.h"
+#include "ui/main_menu.h"
+#include "ui/menu_manager.h"
+#include "ui/new_item_popup_menu.h"
+
+namespace {
+
+struct OfferPopupsScenario : ScenarioTest {
+  std::unique_ptr<cavolta::Driver> driver;
+  std::string config = "{}";
+
+  void TearDown() override {
+    if (driver) driver->Quit();
+    driver.reset();
+    ScenarioTest::TearDown();
+  }
+  cavolta::DriverOptions Online() {
+    const std::string remote = dir + "-remote.json";
+    engine::files::WriteFileAtomic(remote, config);
+    auto o = Options();
+    o.remoteConfigFile = remote;
+    return o;
+  }
+  void Boot() {
+    driver = std::make_unique<cavolta::Driver>(Online(), out, err);
+    Start(*driver);
+    Run(*driver, {"wait 8"});
+    ASSERT_TRUE(IAPManager::Instance() && IAPManager::Instance()->IsInitialized());
+  }
+  // A player past the beginning tutorial (minutes of play), seen from the next start on.
+  void BootPastTutorial() {
+    Boot();
+    State().SaveTutorialProgress(NewTutorialName::ManualSpeedUpTutorial);
+    Restart();
+  }
+  void Restart() { Run(*driver, {"quit", "start", "wait 8"}); }
+  void Do(const std::string& line) { Run(*driver, {line}); }
+  static bool Shown(const char* button) { return engine::ScreenReadout::FindButton(button) != nullptr; }
+  static int Gem() { return State().GetUserProperty()->Gem; }
+  static int Records(IAPItem item) {
+    const std::string name(ToString(item));
+    return static_cast<int>(std::count_if(State().Purchasings.begin(), State().Purchasings.end(),
+                                          [&](const Purchasing& p) { return p.PackID == name; }));
+  }
+  std::string Ui() { return Screen(*driver); }
+  // The text of a label of the visible screen, by its path's end ("Popup(Clone)/Label").
+  std::string Label(const std::string& path) {
+    const std::string screen = Ui();
+    const auto at = screen.find(path + ": ");
+    if (at == std::string::npos) return {};
+    const auto from = at + path.size() + 2;
+    return screen.substr(from, screen.find('\n', from) - from);
+  }
+  // Past the input guard of a popup that just opened.
+  void Settle() { Do("wait 1"); }
+  // From a level reached by minutes of play (written), one level-up played to its end.
+  void LevelUpFrom(int level) {
+    State().Progress = level;
+    if (const auto row = MainDatabase::GetLevelInfo(State().CurrentCustomer(), State().Map, State().Progress))
+      State().MoneyEarned = row->Target;
+    Do("frames 2");
+    Do("click BtnLevelUp");
+    GameRoomManager* room = GameRoomManager::Instance();
+    for (int i = 0; i < 240 && room->IsLevelUpInProgress(); ++i) {
+      if (Shown("Claim")) Do("click Claim");
+      if (Shown("OK")) Do("click OK");
+      Do("wait 0.25");
+    }
+    ASSERT_FALSE(room->IsLevelUpInProgress()) << Ui();
+    ASSERT_EQ(State().Progress, level + 1);
+  }
+};
+
+TEST_F(OfferPopupsScenario, RemoveAdsBoughtFromItsButtonTakesTheBannerAndTheNoAdsButtonsAwayAlsoAfterARestart) {
+  config = R"({"config_banner": {"BannerMainScreen": true}})";
+  BootPastTutorial();
+  // The banner's network belongs to the running game: asked again after each start.
+  const auto bannerOnScreen = [] {
+    auto* network = dynamic_cast<sdk::LocalMediationAdsService*>(GameAdsManager::Instance()->mediationService.get());
+    return network && network->bannerOnScreen();
+  };
+  Do("wait 2");
+  ASSERT_TRUE(Shown("BtnNoAds")) << Ui();
+  EXPECT_TRUE(bannerOnScreen());
+  const int before = Gem();
+
+  Do("click BtnNoAds");
+  Settle();
+  ASSERT_TRUE(Shown("BuyRemoveAds")) << Ui();
+  EXPECT_NE(Label("AdsRemove_new(Clone)/BuyRemoveAds/Price"), "") << Ui();
+  EXPECT_EQ(Label("AdsRemove_new(Clone)/Diamonds"), "500");
+  Do("click BuyRemoveAds");
+  Do("wait 4");
+  EXPECT_TRUE(State().NoAdsPurchased());
+  EXPECT_EQ(Records(IAPItem::IAP_REMOVE_ADS), 1);
+  EXPECT_EQ(Gem(), before + 500);
+  EXPECT_FALSE(bannerOnScreen());
+  EXPECT_FALSE(Shown("BtnNoAds"));
+  EXPECT_FALSE(Shown("BuyRemoveAds")) << "the offer closes once its purchase is done";
+  // The purchase reports where the offer was shown.
+  out.str("");
+  Do("events 5 purchase_completed_new");
+  EXPECT_NE(out.str().find("icon_click"), std::string::npos) << out.str();
+
+  Restart();
+  Do("wait 3");
+  EXPECT_FALSE(bannerOnScreen());
+  EXPECT_FALSE(Shown("BtnNoAds"));
+  EXPECT_FALSE(Shown("BtnNoAdsSubscription"));
+  EXPECT_EQ(Gem(), before + 500);
+  EXPECT_EQ(Records(IAPItem::IAP_REMOVE_ADS), 1);
+}
+
+TEST_F(OfferPopupsScenario, ADeclinedPurchaseLeavesTheOfferOpenAndGrantsNothing) {
+  BootPastTutorial();
+  const int before = Gem();
+  Do("click BtnNoAds");
+  Settle();
+  Do("store next decline");
+  Do("click BuyRemoveAds");
+  Do("wait 1");
+  EXPECT_NE(Ui().find("Your Transaction Cannot Be Completed"), std::string::npos) << Ui();
+  EXPECT_TRUE(Shown("BuyRemoveAds"));
+  Do("wait 4");
+  EXPECT_FALSE(State().NoAdsPurchased());
+  EXPECT_EQ(Gem(), before);
+  Do("click CloseRemoveAds");
+  EXPECT_FALSE(Shown("BuyRemoveAds"));
+  EXPECT_TRUE(Shown("BtnNoAds"));
+}
+TEST_F(OfferPopupsScenario, TheStarterPackOpensAtItsLevelAndItsIconCountsDownOnTheDeviceClockUntilItsEnd) {
+  BootPastTutorial();
+  EXPECT_FALSE(Shown("BtnStarterPack"));
+  LevelUpFrom(3);
+  Do("wait 1");
+  // The level's trigger opens the offer; its countdown runs from the device clock.
+  ASSERT_TRUE(Shown("BuyStarterPack")) << Ui();
+  EXPECT_EQ(Label("StarterPackPopup(Clone)/Countdown").substr(0, 5), "47:59") << Ui();
+  EXPECT_EQ(Label("StarterPackPopup(Clone)/Diamonds"), "500");
+  Settle();
+  Do("click CloseStarterPack");
+  Do("wait 1.5");
+  ASSERT_TRUE(Shown("BtnStarterPack")) << Ui();
+  EXPECT_EQ(Label("BtnStarterPack/StarterPackRemaining").substr(0, 5), "47:59");
+  Do("clock +5h");
+  Do("wait 1.5");
+  EXPECT_EQ(Label("BtnStarterPack/StarterPackRemaining").substr(0, 5), "42:59");
+  Do("clock +42h");
+  Do("wait 1.5");
+  EXPECT_EQ(Label("BtnStarterPack/StarterPackRemaining").substr(0, 3), "00:");
+  Do("clock +1h");
+  Do("wait 1.5");
+  EXPECT_FALSE(Shown("BtnStarterPack")) << Ui();
+  Restart();
+  Do("wait 2");
+  EXPECT_FALSE(Shown("BtnStarterPack"));
+}
+
+TEST_F(OfferPopupsScenario, TheStarterPackBoughtFromItsIconIsGrantedOnceAndItsIconGoes) {
+  BootPastTutorial();
+  LevelUpFrom(3);
+  Do("wait 1");
+  Settle();
+  Do("click CloseStarterPack");
+  Do("wait 1.5");
+  const int before = Gem();
+  Do("click BtnStarterPack");
+  Settle();
+  ASSERT_TRUE(Shown("BuyStarterPack")) << Ui();
+  Do("click BuyStarterPack");
+  Do("wait 4");
+  EXPECT_EQ(Gem(), before + 500);
+  EXPECT_EQ(Records(IAPItem::IAP_STARTER_PACK), 1);
+  EXPECT_TRUE(State().HasEquipmentItem(GameAdsManager::Instance()->starterPackItemRewardID - 1));
+  EXPECT_FALSE(Shown("BuyStarterPack"));
+  Do("wait 1.5");
+  EXPECT_FALSE(Shown("BtnStarterPack"));
+  Restart();
+  EXPECT_EQ(Gem(), before + 500);
+  EXPECT_FALSE(Shown("BtnStarterPack"));
+}
+TEST_F(OfferPopupsScenario, TheGoldMembershipPaysItsDailyRewardOnceADay) {
+  BootPastTutorial();
+  ASSERT_TRUE(Shown("BtnGoldMembership")) << Ui();
+  const int before = Gem();
+  Do("click BtnGoldMembership");
+  Settle();
+  ASSERT_TRUE(Shown("BuyGoldMembership")) << Ui();
+  EXPECT_EQ(Label("GoldMembershipPopup(Clone)/Diamonds"), "1000");
+  EXPECT_NE(Label("GoldMembershipPopup(Clone)/BuyGoldMembership/Price").find("/month"), std::string::npos) << Ui();
+  Do("click BuyGoldMembership");
+  Do("wait 2");
+  ASSERT_TRUE(State().IsGoldMembershipSubscriptionPurchased);
+  EXPECT_EQ(Gem(), before + 1000);
+  // The purchase day counts as the first day of the reward.
+  ASSERT_TRUE(Shown("ClaimGoldDailyReward")) << Ui();
+  EXPECT_EQ(Label("GoldSubDailyRewardPopup(Clone)/DiamondRow/Diamonds"), "500");
+  Do("click ClaimGoldDailyReward");
+  Do("wait 4");
+  EXPECT_EQ(Gem(), before + 1500);
+  EXPECT_FALSE(Shown("ClaimGoldDailyReward"));
+  EXPECT_FALSE(Shown("BtnGoldMembership"));
+  EXPECT_FALSE(Shown("BtnNoAds"));
+
+  // The same day again: nothing more.
+  Restart();
+  Do("wait 2");
+  EXPECT_FALSE(Shown("ClaimGoldDailyReward")) << Ui();
+  EXPECT_EQ(Gem(), before + 1500);
+
+  // The next day: one day's reward, once.
+  Do("clock +1d");
+  Restart();
+  Do("wait 2");
+  ASSERT_TRUE(Shown("ClaimGoldDailyReward")) << Ui();
+  EXPECT_EQ(Label("GoldSubDailyRewardPopup(Clone)/DiamondRow/Diamonds"), "500");
+  Do("click ClaimGoldDailyReward");
+  Do("wait 4");
+  EXPECT_EQ(Gem(), before + 2000);
+  Restart();
+  Do("wait 2");
+  EXPECT_FALSE(Shown("ClaimGoldDailyReward"));
+  EXPECT_EQ(Gem(), before + 2000);
+}
+TEST_F(OfferPopupsScenario, TheSubscriptionOfferOpensFromItsButtonCountsEachImpressionAndSellsOnce) {
+  config = R"({"config_ads_subscription": {"EnableSubscription": true}})";
+  BootPastTutorial();
+  ASSERT_TRUE(Shown("BtnNoAdsSubscription")) << Ui();
+  EXPECT_FALSE(Shown("BtnNoAds"));
+  const auto impressions = [this] {
+    out.str("");
+    Do("events 100 iap_impression_show");
+    const std::string text = out.str();
+    return std::count(text.begin(), text.end(), '\n');
+  };
+  const auto seen = impressions();
+  Do("click BtnNoAdsSubscription");
+  Settle();
+  ASSERT_TRUE(Shown("BuyNoAdsSubscription")) << Ui();
+  EXPECT_NE(Label("AdsRemoveSubscription(Clone)/BuyNoAdsSubscription/Price").find("3-day free trial, then"), std::string::npos)
+      << Ui();
+  Do("click CloseNoAdsSubscription");
+  Do("click BtnNoAdsSubscription");
+  Settle();
+  EXPECT_EQ(impressions(), seen + 2);
+  const int before = Gem();
+  Do("click BuyNoAdsSubscription");
+  Do("wait 4");
+  EXPECT_TRUE(State().IsNoAdsSubscriptionPurchased);
+  EXPECT_EQ(Gem(), before + 500);
+  EXPECT_FALSE(Shown("BtnNoAdsSubscription"));
+  EXPECT_FALSE(Shown("BuyNoAdsSubscription"));
+  Restart();
+  EXPECT_EQ(Gem(), before + 500);
+  EXPECT_FALSE(Shown("BtnNoAdsSubscription"));
+  EXPECT_TRUE(Shown("BtnGoldMembership")) << "a weekly subscriber is still offered the gold membership";
+}
+
+TEST_F(OfferPopupsScenario, ThePackIntroAtItsLevelAndTheSaleComboFromItsIconEachSellTheirPackOnce) {
+  BootPastTutorial();
+  // The legendary pack's level: its intro opens, and its sale starts a day later.
+  LevelUpFrom(24);
+  Do("wait 1");
+  ASSERT_TRUE(Shown("BuyLegendaryPack")) << Ui();
+  EXPECT_EQ(Label("SkyFallPopup(Clone)/Diamonds"), "500");
+  Settle();
+  Do("click CloseLegendaryPack");
+  Do("wait 1.5");
+  EXPECT_FALSE(Shown("BtnProgressionComboPack"));
+  Do("clock +25h");
+  Do("wait 1.5");
+  ASSERT_TRUE(Shown("BtnProgressionComboPack")) << Ui();
+  EXPECT_EQ(Label("BtnProgressionComboPack/ProgressionComboPackRemaining").substr(0, 3), "34:");
+  Do("click BtnProgressionComboPack");
+  Settle();
+  ASSERT_TRUE(Shown("BuyLegendaryPackSale")) << Ui();
+  EXPECT_TRUE(Shown("BuyEpicPackSale"));
+  const int before = Gem();
+  Do("click BuyLegendaryPackSale");
+  Do("wait 4");
+  EXPECT_EQ(Gem(), before + 500);
+  EXPECT_EQ(Records(IAPItem::IAP_LEGENDARY_PACK_SALE), 1);
+  EXPECT_TRUE(State().HasEquipmentItem(GameAdsManager::Instance()->legendaryPackItemID - 1));
+  // The sale goes on for the epic pack alone.
+  Do("click CloseComboOffer");
+  Do("wait 1.5");
+  Do("click BtnProgressionComboPack");
+  Settle();
+  EXPECT_TRUE(Shown("BuyEpicPackSale"));
+  EXPECT_FALSE(Shown("BuyLegendaryPackSale"));
+  Do("clock +2d");
+  Do("wait 1.5");
+  EXPECT_FALSE(Shown("BtnProgressionComboPack"));
+}
+}  // namespace
