@@ -1,5 +1,6 @@
 // The driver's commands: one row each. A feature that needs a command adds its row here and a
 // line in README.md.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -389,21 +390,53 @@ void Tracking(Driver& d, const Args& a) {
 }
 
 // The sponsored-campaign service: plays one completed campaign that pays AMOUNT as the service
-// reports it (anything, even a negative or broken number), or shows its state.
+// reports it (anything, even a negative or broken number), scripts whether the server has
+// campaigns and how the player answers the next intro, reports one of its screens, stands in for
+// closing a screen that offers the intro, or shows its state.
 void Sponsor(Driver& d, const Args& a) {
   MonetizrSponsoredManager* manager = MonetizrSponsoredManager::Instance();
   auto* service = manager ? dynamic_cast<sdk::LocalSponsorService*>(manager->service.get()) : nullptr;
   if (!service) throw CommandError("the sponsor service is not running");
+  const char* usage =
+      "say `sponsor reward AMOUNT`, `sponsor campaigns on|off`, `sponsor next skip|complete`, "
+      "`sponsor event PLACEMENT TYPE` or `sponsor route trivia|submain|minigame|battlepass`";
   if (!a.empty()) {
-    if (a[0] != "reward" || a.size() != 2) throw CommandError("say `sponsor reward AMOUNT`");
-    char* end = nullptr;
-    double amount = std::strtod(a[1].c_str(), &end);
-    if (a[1].empty() || *end != '\0') amount = std::numeric_limits<double>::quiet_NaN();
-    if (!service->Reward(amount)) throw CommandError("the sponsor service has not started");
+    if (a.size() != 2 && !(a[0] == "event" && a.size() == 3)) throw CommandError(usage);
+    if (a[0] == "reward") {
+      char* end = nullptr;
+      double amount = std::strtod(a[1].c_str(), &end);
+      if (a[1].empty() || *end != '\0') amount = std::numeric_limits<double>::quiet_NaN();
+      if (!service->Reward(amount)) throw CommandError("the sponsor service has not started");
+    } else if (a[0] == "campaigns" && (a[1] == "on" || a[1] == "off")) {
+      service->serverHasCampaigns = a[1] == "on";
+    } else if (a[0] == "next" && (a[1] == "skip" || a[1] == "complete")) {
+      service->nextEngageStatus = a[1] == "complete" ? 1 : 0;
+    } else if (a[0] == "event" && a.size() == 3) {
+      int type = -1;
+      const auto [p, ec] = std::from_chars(a[2].data(), a[2].data() + a[2].size(), type);
+      if (ec != std::errc() || p != a[2].data() + a[2].size() || type < 0 || type > 6)
+        throw CommandError("the event TYPE is a number from 0 (impression) to 6 (notification)");
+      if (!service->Event(a[1], type)) throw CommandError("the sponsor service has not started");
+    } else if (a[0] == "route") {
+      static const std::pair<const char*, MonetizrOpenRoute> routes[] = {
+          {"trivia", MonetizrOpenRoute::FromTrivia},
+          {"submain", MonetizrOpenRoute::FromSubmain},
+          {"minigame", MonetizrOpenRoute::FromMiniGame},
+          {"battlepass", MonetizrOpenRoute::FromBattlePass}};
+      const auto* found = std::find_if(std::begin(routes), std::end(routes), [&](const auto& r) { return a[1] == r.first; });
+      if (found == std::end(routes)) throw CommandError(usage);
+      manager->TriggerShowIntroPopup(found->second);
+    } else {
+      throw CommandError(usage);
+    }
+    d.RunFrames(1);
     return;
   }
   d.out() << "sponsor: campaigns " << (manager->IsEnableMonetizr() ? "on" : "off") << ", reward cap "
-          << manager->RewardCap() << ", " << service->rewards << " rewards\n";
+          << manager->RewardCap() << ", " << service->rewards << " rewards\n"
+          << "  service: " << (service->HasCampaignsAndActive() ? "campaigns active" : "no active campaigns")
+          << ", teaser " << (service->teaserShown ? "shown" : "hidden") << ", " << service->intros << " intros"
+          << (manager->IsCoolingDown() ? " (cooling down)" : "") << "\n";
 }
 
 // The phone's schedule of local notifications, as the stand-in keeps it in the data folder.
@@ -516,8 +549,10 @@ const std::vector<DriverCommand>& BuiltInCommands() {
       {"ads", "ads [fill on|off | next complete|skip|fail|never]",
        "scripts the local ad networks (loads fill or fail; the next shown ad's outcome), or shows each format's state",
        0, 2, false, false, Ads},
-      {"sponsor", "sponsor [reward AMOUNT]",
-       "plays one completed sponsored campaign paying AMOUNT as the sponsor reports it; shows the reward cap", 0, 2,
+      {"sponsor", "sponsor [reward AMOUNT | campaigns on|off | next skip|complete | event PLACEMENT TYPE | route ROUTE]",
+       "the sponsored campaigns: plays a completed campaign paying AMOUNT, scripts the server's campaigns and the next "
+       "intro's answer, reports a screen's event, closes a screen that offers the intro; shows the teaser, intros and cap",
+       0, 3,
        false, true, Sponsor},
       {"consent", "consent [accept|decline|error|never]",
        "scripts how the consent form answers next (error: the request fails; never: no answer); shows the stored "

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -39,11 +41,15 @@ std::string Currency::FormatFixed(double value, int decimals, bool groups, const
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   const bool negative = std::signbit(value);
 
-  // 15 significant digits, as the display formats take from a double.
-  const std::string sci = fmt::format("{:.14e}", std::fabs(value));
-  const auto e = sci.find('e');
-  std::string digits = sci.substr(0, 1) + sci.substr(2, e - 2);
-  int intDigits = std::atoi(sci.c_str() + e + 1) + 1;  // digits before the decimal point
+  // 15 significant digits, as the display formats take from a double ("d.dddddddddddddde+XX",
+  // correctly rounded); written on the stack, since labels are formatted often.
+  char sci[40];
+  const auto written = std::to_chars(sci, sci + sizeof sci - 1, std::fabs(value), std::chars_format::scientific, 14);
+  *written.ptr = '\0';
+  const char* e = std::find(sci, written.ptr, 'e');
+  std::string digits(1, sci[0]);
+  digits.append(sci + 2, static_cast<std::size_t>(e - (sci + 2)));
+  int intDigits = std::atoi(e + 1) + 1;  // digits before the decimal point
   if (value == 0) intDigits = 1;
 
   // Round half away from zero at the wanted place.

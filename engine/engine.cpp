@@ -122,6 +122,7 @@ std::vector<std::unique_ptr<GameObject>>& Engine::ContainerOf(GameObject*, GameO
 void Destroy(GameObject* go) {
   if (!go || go->destroyed_) return;
   Engine& engine = Engine::Current();
+  LayoutChanged();
   Engine::TearDown(go);
   auto& list = Engine::ContainerOf(go, go->parent_, go->scene_);
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == go; });
@@ -137,6 +138,7 @@ void Destroy(Component* c) {
   Engine& engine = Engine::Current();
   Engine::TearDown(c);
   if (c->go_->rectTransform_ == c) c->go_->rectTransform_ = nullptr;
+  LayoutChanged();
   auto& list = c->go_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
   if (it != list.end()) {

@@ -104,6 +104,7 @@ void Transform::SetParent(Transform* parentTransform, bool worldPositionStays) {
   GameObject* self = &owner_;
   GameObject* newParent = parentTransform ? &parentTransform->owner_ : nullptr;
   if (newParent == self->parent_ && (newParent || self->scene_)) return;
+  LayoutChanged();
   for (GameObject* p = newParent; p; p = p->parent_)
     if (p == self) {
       Log::Error("[Engine] Cannot parent {} under its own descendant", self->name_);
@@ -260,6 +261,7 @@ std::string GameObject::Path() const {
 Component* GameObject::Attach(std::unique_ptr<Component> c, bool hasUpdate, bool hasLateUpdate) {
   Component* raw = c.get();
   raw->go_ = this;
+  LayoutChanged();
   raw->hasUpdate_ = hasUpdate;
   raw->hasLateUpdate_ = hasLateUpdate;
   components_.push_back(std::move(c));

@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects, their transforms and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,15 @@ class GameObject;
 class Scene;
 class Engine;
 class RectTransform;
+
+// Moves on whenever something a RectTransform's rectangle depends on may have changed (sizes,
+// anchors, pivots, parents, canvas sizes, components added or removed), so that rectangles can be
+// kept between changes instead of worked out up the whole parent chain on every move.
+namespace detail {
+inline std::uint64_t layoutGeneration = 1;
+}
+inline void LayoutChanged() { ++detail::layoutGeneration; }
+inline std::uint64_t LayoutGeneration() { return detail::layoutGeneration; }
 
 // Position, rotation and scale relative to the parent object.
 class Transform {

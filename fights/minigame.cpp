@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "fights/game_mini_manager.h"
+#include "progression/daily_mission_manager.h"
 #include "room/character_face_handler.h"
 #include "room/game_room_manager.h"
 #include "services/game_analytics_manager.h"
@@ -129,6 +130,8 @@ void _Minigame::Hide() {
   ++fightSerial_;
   inProgress_ = false;
   attackRunning_ = false;
+  if (DailyMissionManager* missions = DailyMissionManager::Instance(); missions && Id == "BossBattlePass")
+    missions->CheckingUpdateMissionProgress(DailyMissionType::TOURNAMENT);
 }
 
 void _Minigame::RaiseFinish(bool isWin, bool showFullScreenAd, int coinReward) {

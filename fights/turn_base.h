@@ -24,7 +24,6 @@ class TurnBase {
   bool IsTheLastChance = false;
   engine::Ref<CharacterFaceHandler> CharFaceHandler;
 
-  void ResetFighter() { *this = TurnBase{}; }
 };
 
 class Hit {

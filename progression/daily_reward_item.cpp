@@ -1,6 +1,8 @@
 #include "progression/daily_reward_item.h"
 
 #include "ads/game_ads_manager.h"
+#include "core/equipment_database.h"
+#include "core/timer.h"
 #include "fights/check_free_ads_ui.h"
 #include "progression/daily_event_manager.h"
 #include "services/game_analytics_manager.h"
@@ -91,10 +93,17 @@ void DailyRewardItem::ClaimReward() {
   DailyEventManager* calendar = DailyEventManager::Instance();
   if (!calendar) return;
   const DailyEventManager::Claim claim = calendar->ClaimDay(ID);
-  if (claim.granted) {
-    MenuManager* hub = MenuManager::Instance();
-    if (hub && claim.diamonds > 0)
+  MenuManager* hub = MenuManager::Instance();
+  if (claim.granted && hub) {
+    if (claim.diamonds > 0)
       hub->DisplayCoinRewardEffect(activeBg ? activeBg->transform().position() : transform().position(), nullptr);
+    // The item's card follows the diamonds' flight.
+    if (EquipmentDatabase::Row item = claim.itemId >= 0 ? EquipmentDatabase::GetEquipmentItem(claim.itemId) : nullptr) {
+      const auto [income, speed] = claim.addOnBefore;
+      Timer::DelayedCall(claim.diamonds > 0 ? MenuManager::P_CURRENCY_FLY_ANIMATION_DURATION : 0, [item, income, speed] {
+        if (MenuManager* h = MenuManager::Instance()) h->DisplayEquipmentUnlockPopup(*item, income, speed);
+      }, hub);
+    }
   }
   if (calendar->IsDayClaimed(ID)) SetCurrentDayStatus(isCurrentDay_, ButtonClaimDailyRewardStatus::Claimed);
   if (MainMenu* screen = MainMenu::Instance()) screen->CheckShowNotiDailyReward();

@@ -223,6 +223,9 @@ class MainMenu : public Menu {
     return currentOpenRoute != MenuTabRoute::Home && currentOpenRoute != MenuTabRoute::None;
   }
 
+  // The sponsored teaser's place, on screen from the start hook (campaigns are configured then).
+  engine::Ref<engine::GameObject> sponsorTeaserPlace;
+
   // ---- The pet offer (main_menu_pet_offer.cpp) ----
   // Set with the scene; any may be missing.
   engine::Ref<engine::GameObject> catOfferRWContainer, catOfferRWIcon, offerCountdownTimeGO;

@@ -110,6 +110,7 @@ void MainMenu::LoadingStartGame() {
   homeTabMenuBtn = GetTabMenuBtn(MenuTabRoute::Home);
   StartOffers();
   StartPetOffer();
+  if (sponsorTeaserPlace) sponsorTeaserPlace->SetActive(true);
   CheckEquipmentNotification();
   StartPurchaseOffers();
   if (homeSelectRoutine_.Valid()) StopRoutine(homeSelectRoutine_);

@@ -144,7 +144,9 @@ void BuildOfferButtons(GameObject* screenObject, MainMenu* screen) {
   screen->randomOfferFreeTxt = text(screen->randomOfferFreeBtn.Get(), "RandomOfferFreeAmount");
 
   // Where the sponsored teaser sits on the training screen.
-  Child(offers, "SponsorTeaser")->AddComponent<TeaserHelper>();
+  GameObject* teaser = Child(offers, "SponsorTeaser", false);
+  teaser->AddComponent<TeaserHelper>();
+  screen->sponsorTeaserPlace = teaser;
 
   // The pet offer: shown once the pet is in the room; its dot tells of the pet pack.
   GameObject* pet = Child(offers, "CatOfferButton", false);

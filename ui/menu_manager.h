@@ -329,7 +329,8 @@ class MenuManager : public Singleton<MenuManager> {
   static constexpr float kSurveyDelaySeconds = 2;
   static constexpr const char* kSurveyShownKey = "SurveyPopupMenu_shownId";
   void CheckShowSurvey();
-  void DisplaySurveyPopup(std::vector<SurveyQuestion> questions);
+  // False when the survey's popup is missing.
+  bool DisplaySurveyPopup(std::vector<SurveyQuestion> questions);
   void DisplayCheatPopup();
   // The dress-up room's level-up popup: `init` fills it, then it shows.
   void DisplaySubmainLevelUpPopup(std::function<void(SubmainLevelupPopup*)> init);

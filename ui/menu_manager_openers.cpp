@@ -378,13 +378,16 @@ void MenuManager::CheckShowSurvey() {
   if (id.empty() || DataHelper::GetString(kSurveyShownKey, "") == id || HasOpenPopup()) return;
   std::vector<SurveyQuestion> questions = SurveyPopupMenu::ParseQuestions(text);
   if (questions.empty()) return;
-  DataHelper::SetString(kSurveyShownKey, id);
-  DisplaySurveyPopup(std::move(questions));
+  if (DisplaySurveyPopup(std::move(questions))) DataHelper::SetString(kSurveyShownKey, id);
 }
 
-void MenuManager::DisplaySurveyPopup(std::vector<SurveyQuestion> questions) {
-  if (!ShowSimplePopup(surveyPopup, "SurveyPopup", true)) return;
-  if (auto* popup = dynamic_cast<SurveyPopupMenu*>(surveyPopup.Get())) popup->Set(std::move(questions));
+bool MenuManager::DisplaySurveyPopup(std::vector<SurveyQuestion> questions) {
+  auto* popup = dynamic_cast<SurveyPopupMenu*>(LoadPopupOnce(surveyPopup, "SurveyPopup", PopupTransform()));
+  if (!popup) return false;
+  popup->transform().SetAsLastSibling();
+  popup->Set(std::move(questions));
+  popup->MoveOnscreen(false);
+  return true;
 }
 
 void MenuManager::DisplayCheatPopup() {

@@ -28,7 +28,9 @@
 #include "services/game_analytics_manager.h"
 #include "ui/level_up_popup_menu.h"
 #include "fights/game_mini_manager.h"
+#include "fights/minigame.h"
 #include "fights/vs_popup.h"
+#include "progression/daily_event_manager.h"
 #include "ui/new_item_popup_menu.h"
 
 namespace {
@@ -59,7 +61,7 @@ void RequestRewardedOnce(std::function<void()> finished, std::function<void()> f
 
 }  // namespace
 
-void MenuManager::DisplayLevelUpPopup(double value, float progress, bool, std::function<void()> finish) {
+void MenuManager::DisplayLevelUpPopup(double value, float progress, bool showEffect, std::function<void()> finish) {
   GameManager* gm = GameManager::Instance();
   LevelUpPopupMenu* popup = nullptr;
   if (PopupMenu* loaded = LoadPopupOnce(levelUpPopup, "LevelUpPopup", PopupTransform()))
@@ -75,6 +77,16 @@ void MenuManager::DisplayLevelUpPopup(double value, float progress, bool, std::f
   engine::Ref<LevelUpPopupMenu> ref(popup);
   const bool firstLevelUp = gm && gm->GameState && gm->GameState->Progress == 1;
   popup->RewardedWithAd = false;
+  // With the effect the level-up goes on when the money burst has played.
+  if (showEffect) {
+    engine::Ref<MenuManager> self(this);
+    finish = [self, finish] {
+      if (self)
+        self->DisplayMoneyRewardEffect(finish);
+      else if (finish)
+        finish();
+    };
+  }
   auto claim = Once([ref, value, finish, firstLevelUp] {
     const double amount = ref ? ref->RewardValue : value;
     GameManager* g = GameManager::Instance();
@@ -112,7 +124,17 @@ void MenuManager::CheckShowPopupCallback() {
   auto renewal = [self] {
     if (self) self->CheckShowSubscriptionRenewalRewardPopup(nullptr);
   };
-  renewal();
+  const DailyEventManager* calendar = DailyEventManager::Instance();
+  const GameState* state = GameManager::CurrentState();
+  if (calendar && calendar->IsEnableDailyEvent() && state && state->IsShowDailyRewardRemind) {
+    DisplayDailyRewardPopup([self, renewal] {
+      if (self) self->CheckShowSecondOfferPopup(renewal);
+    });
+  } else if (MainMenu::IsProgressionPackSale()) {
+    DisplayProgressionCombo(IAPImpressionSource::pop_up_direct, IAPImpressionPosition::start_session, renewal);
+  } else {
+    CheckShowSecondOfferPopup(renewal);
+  }
 }
 
 void MenuManager::DisplayDailyRewardPopup(std::function<void()> onBack) {
@@ -212,6 +234,12 @@ void MenuManager::ShowVSPopup(int battlepassID) {
       [self, mainCamera] {
         if (self) self->ShowVSPopup(false);
         mainCamera(true);
+        // The fight waits behind the versus screen: its HUD, the boosters and the fighters go on.
+        GameMiniManager* host = GameMiniManager::Instance();
+        if (_Minigame* fight = host ? host->GetMinigame() : nullptr) {
+          fight->ShowFightingAndBoosterPopup(true);
+          fight->StartMoving();
+        }
       });
   popup->MoveOnscreen(false);
 }
@@ -220,8 +248,8 @@ void MenuManager::ShowVSPopup(bool isActive) {
   if (engine::GameObject* canvas = vsPopupCanvas.Get()) canvas->SetActive(isActive);
 }
 
-void MenuManager::ShowResultWinVS(std::function<void()> ok, std::function<void()>) {
-  if (!ShowSimplePopup(winVSPopup, "winVSpopup", false) && ok) ok();
+void MenuManager::ShowResultWinVS(std::function<void()> ok, std::function<void()> back) {
+  ShowResultPopup(winVSPopup, "winVSpopup", 0, false, std::move(ok), std::move(back));
 }
 
 bool MenuManager::ShowResultPopup(engine::Ref<PopupMenu>& slot, const char* name, int value, bool amounts,

@@ -17,7 +17,10 @@ class Canvas : public Component {
 
   // The canvas rectangle in canvas units; a root canvas covers it.
   Vec2 size() const { return size_; }
-  void SetSize(Vec2 size) { size_ = size; }
+  void SetSize(Vec2 size) {
+    if (size != size_) LayoutChanged();
+    size_ = size;
+  }
 
   bool isRootCanvas() const;
   // The outermost canvas above (or this one).

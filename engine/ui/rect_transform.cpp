@@ -20,6 +20,13 @@ Rect RectTransform::ParentRect() const {
 
 // The parent is looked up once per level of the chain up to the root canvas.
 Rect RectTransform::rect() const {
+  if (rectAt_ == LayoutGeneration()) return rect_;
+  rect_ = ComputeRect();
+  rectAt_ = LayoutGeneration();
+  return rect_;
+}
+
+Rect RectTransform::ComputeRect() const {
   const RectTransform* parent = parentRect();
   if (!parent)
     if (Canvas* canvas = GetComponent<Canvas>()) {
@@ -87,6 +94,7 @@ void RectTransform::SetAnchoredPosition(Vec2 p) {
 
 void RectTransform::SetSizeDelta(Vec2 s) {
   SyncTree();
+  if (s != sizeDelta_) LayoutChanged();
   sizeDelta_ = s;
   PlaceChildren();
 }
@@ -96,6 +104,7 @@ void RectTransform::SetAnchorMax(Vec2 a) { SetAnchors(anchorMin_, a); }
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
   SyncTree();
+  LayoutChanged();
   anchorMin_ = min;
   anchorMax_ = max;
   Place();
@@ -104,6 +113,7 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
 
 void RectTransform::SetPivot(Vec2 p) {
   SyncTree();
+  LayoutChanged();
   pivot_ = p;
   Place();
   PlaceChildren();
@@ -122,6 +132,7 @@ Vec2 RectTransform::offsetMax() const {
 void RectTransform::SetOffsetMin(Vec2 v) {
   SyncTree();
   const Vec2 offset = v - offsetMin();
+  LayoutChanged();
   sizeDelta_ = sizeDelta_ - offset;
   anchoredPosition_ = anchoredPosition_ + Vec2{offset.x * (1 - pivot_.x), offset.y * (1 - pivot_.y)};
   Place();
@@ -131,6 +142,7 @@ void RectTransform::SetOffsetMin(Vec2 v) {
 void RectTransform::SetOffsetMax(Vec2 v) {
   SyncTree();
   const Vec2 offset = v - offsetMax();
+  LayoutChanged();
   sizeDelta_ = sizeDelta_ + offset;
   anchoredPosition_ = anchoredPosition_ + Vec2{offset.x * pivot_.x, offset.y * pivot_.y};
   Place();
@@ -139,6 +151,7 @@ void RectTransform::SetOffsetMax(Vec2 v) {
 
 void RectTransform::Stretch() {
   SyncTree();
+  LayoutChanged();
   anchorMin_ = {0, 0};
   anchorMax_ = {1, 1};
   sizeDelta_ = {0, 0};

@@ -67,6 +67,7 @@ class RectTransform : public Component {
 
  private:
   friend class LayoutRebuilder;
+  Rect ComputeRect() const;
   Vec2 AnchorReference() const;  // where anchoredPosition (0,0) sits in the parent's space
   void Place();                  // writes the pivot position into the Transform
   void PlaceChildren();
@@ -76,6 +77,8 @@ class RectTransform : public Component {
   mutable Vec2 anchoredPosition_{};
   mutable Vec2 placed_{};  // the local x, y last written, to notice direct transform moves
   mutable bool synced_ = false;
+  mutable Rect rect_{};                  // rect() as of layout generation rectAt_
+  mutable std::uint64_t rectAt_ = 0;
   Vec2 sizeDelta_{100, 100};
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};

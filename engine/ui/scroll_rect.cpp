@@ -1,6 +1,7 @@
 #include "engine/ui/scroll_rect.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/time.h"
@@ -52,6 +53,26 @@ ScrollRect::Bounds ScrollRect::ContentBounds() const {
   RectTransform* c = content.Get();
   RectTransform* v = View();
   if (!c || !v) return {};
+  poses_.clear();
+  for (const RectTransform* end : {c, v}) {
+    for (const Transform* t = &end->transform(); t; t = t->parent())
+      poses_.push_back({t, t->localPosition(), t->localRotation(), t->localScale()});
+    poses_.push_back({});
+  }
+  static_assert(sizeof(Pose) == sizeof(const Transform*) + 10 * sizeof(float), "no padding to compare");
+  // Compared bit for bit: the same inputs give the very same bounds.
+  if (boundsAt_ == LayoutGeneration() && poses_.size() == boundsKey_.size() &&
+      std::memcmp(poses_.data(), boundsKey_.data(), poses_.size() * sizeof(Pose)) == 0)
+    return bounds_;
+  bounds_ = ComputeContentBounds();
+  boundsAt_ = LayoutGeneration();
+  boundsKey_.swap(poses_);
+  return bounds_;
+}
+
+ScrollRect::Bounds ScrollRect::ComputeContentBounds() const {
+  RectTransform* c = content.Get();
+  RectTransform* v = View();
   const auto corners = c->GetWorldCorners();
   Vec2 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
   Vec2 hi{-lo.x, -lo.y};

@@ -3,6 +3,9 @@
 // down over time, and an elastic or clamped edge.
 //
 // Normalised positions: 0 is the left or bottom edge of the content, 1 the right or top.
+#include <cstdint>
+#include <vector>
+
 #include "engine/event.h"
 #include "engine/ref.h"
 #include "engine/ui/event_system.h"
@@ -52,6 +55,7 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
   RectTransform* View() const;
   Bounds ViewBounds() const;
   Bounds ContentBounds() const;  // in the viewport's space, grown to the view where smaller
+  Bounds ComputeContentBounds() const;
   Vec2 CalculateOffset(Vec2 delta) const;
   float NormalizedPosition(int axis) const;
   void SetNormalizedPosition(int axis, float value);
@@ -62,6 +66,17 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
   Vec2 pointerStart_{};
   Vec2 contentStart_{};
   Vec2 prevPosition_{};
+  // The content's bounds are asked for every frame; they are worked out again only when a
+  // transform on the content's or the view's way to the root, or the layout, has changed.
+  struct Pose {
+    const Transform* transform;
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  mutable std::vector<Pose> boundsKey_, poses_;
+  mutable Bounds bounds_{};
+  mutable std::uint64_t boundsAt_ = 0;  // layout generation of bounds_
 };
 
 }  // namespace engine

@@ -43,11 +43,10 @@ TEST_F(AlertsScenario, OfflineTheShopShowsWhyAndTheNoticeClosesWithItsOK) {
 TEST_F(AlertsScenario, LosingTheConnectionDuringPlayTheShopSaysNoConnectionAndOpensNothing) {
   cavolta::Driver driver(ScenarioTest::Options(), out, err);
   Start(driver);
-  StandInPopup(driver, "ShopPopupModel", "SHOP");
   Run(driver, {"wait 3", "network off", "wait 1", "click BtnMoneyShop"});
   std::string screen = Screen(driver);
   EXPECT_TRUE(Has(screen, "PurchasedPopup(Clone)/Info: No Connection!")) << screen;
-  EXPECT_FALSE(Has(screen, "SHOP")) << screen;
+  EXPECT_FALSE(Has(screen, "ShopPopupModel(Clone)/View")) << screen;
   Run(driver, {"wait 4"});
   EXPECT_FALSE(Has(Screen(driver), "No Connection!"));
   driver.Quit();

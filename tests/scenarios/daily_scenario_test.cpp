@@ -124,6 +124,7 @@ TEST_F(DailyScenario, EachCalendarDayIsClaimedOnceOnItsDateAndAMissedDayForAnAd)
   EXPECT_FALSE(State().HasEquipmentItem(8)) << "nothing before the ad has paid";
   Run("wait 7");
   EXPECT_TRUE(State().HasEquipmentItem(8)) << Screen();
+  EXPECT_TRUE(Shows("EquipmentPackagePopup(Clone)")) << "the item's card: " << Screen();
   EXPECT_EQ(ClaimableDays(), "");
   Run("click Close");
 
@@ -135,6 +136,20 @@ TEST_F(DailyScenario, EachCalendarDayIsClaimedOnceOnItsDateAndAMissedDayForAnAd)
   EXPECT_EQ(ClaimableDays(), "") << Screen();
   EXPECT_EQ(State().GetCoin(), gems + 100);
   EXPECT_EQ(State().DaysReceiveReward, (std::vector<int>{0, 1, 3, 2}));
+}
+
+TEST_F(DailyScenario, OfflineMissedDaysWaitForTheNetworkWhileTodayCanBeClaimed) {
+  PlayToLevelTwo();
+  Run("network off");
+  OpenCalendarAfter("+2d");
+  EXPECT_EQ(ClaimableDays(), "3") << Screen();
+  EXPECT_TRUE(Shows("Day1/ClaimDay1/Label: Claim")) << Screen();
+  Run("click ClaimDay3");
+  EXPECT_TRUE(State().HasEquipmentItem(8));
+  Run("click Close");
+  Run("network on");
+  OpenCalendarAfter("+1h");
+  EXPECT_EQ(ClaimableDays(), "1 2") << Screen();
 }
 
 TEST_F(DailyScenario, MissionsCountWhatThePlayerDoesAreClaimedOnceAndANewDayStartsThemAgain) {

@@ -9,6 +9,8 @@
 
 #include "ads/game_ads_manager.h"
 #include "fights/minigame.h"
+#include "core/submain_database.h"
+#include "engine/ui/screen_readout.h"
 #include "fights/punch.h"
 #include "room/level_up_fixture.h"
 #include "ui/level_up_popup_menu.h"
@@ -38,7 +40,7 @@ struct FightsScenario : LevelUpFixture {
   // A number of the `fight` read-out: the first one after `label`.
   double Read(const std::string& text, const std::string& label) {
     std::smatch m;
-    const std::regex re(label + " ([-0-9.]+)");
+    const std::regex re(label + "\\s*([-0-9.]+)");
     EXPECT_TRUE(std::regex_search(text, m, re)) << label << " in\n" << text;
     return m.size() > 1 ? std::stod(m[1]) : -1;
   }
@@ -208,6 +210,30 @@ TEST_F(FightsScenario, ALostFightContinuesWithAnAdForOnePunchAndDecliningRestart
   EXPECT_EQ(Read(f, "coins"), 0);
   EXPECT_EQ(State().GetCoin(), diamonds);
   EXPECT_EQ(State().Progress, 3);
+}
+
+TEST_F(FightsScenario, TheDamageBoosterPaidWithAnAdRaisesTheMaximumForOneTurn) {
+  online = true;
+  BootGame();
+  PlayTo(3);
+  const auto row = MinigameDatabase::GetPunch(Row(3)->Minigame->ID);
+  const auto level = SubmainDatabase::GetLevel(State().Submain.Level);
+  ASSERT_NE(level, nullptr);
+  EnterGate();
+  for (int i = 0; i < 20 && !(RunningFight()->Me.Ready && GameAdsManager::Instance()->IsRewardedReady()); ++i)
+    Run("wait 0.5");
+  Run("ads next complete");
+  Run("click DamageBooster");
+  Run("wait 6");
+  const double boosted = row->Damage.y * (1 + level->DamageBooster / 100.0);
+  std::string f = Fight();
+  EXPECT_NEAR(Read(f, "me hp.*damage [0-9.]+\\.\\."), boosted, 1e-3) << f;
+  EXPECT_EQ(engine::ScreenReadout::FindButton("DamageBooster"), nullptr) << "a used booster hides";
+  Attack(0);
+  f = Fight();
+  EXPECT_NEAR(Read(f, "accuracy [-0-9.]+ damage"), boosted, 1e-3) << f;
+  // The next turn is back at the row's maximum.
+  EXPECT_NEAR(Read(f, "me hp.*damage [0-9.]+\\.\\."), row->Damage.y, 1e-3) << f;
 }
 
 TEST_F(FightsScenario, QuittingInTheMiddleOfAFightLeavesTheGateToBeFoughtAgainAndPaysOnce) {

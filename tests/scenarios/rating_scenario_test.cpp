@@ -52,7 +52,7 @@ struct RatingScenario : ScenarioTest {
   }
   void VisitShop(cavolta::Driver& d) {
     Run(d, {"click BtnShop", "wait 1"});
-    ASSERT_NE(Screen(d).find("ShopPopupModel(Clone)"), std::string::npos) << Screen(d);
+    ASSERT_NE(Screen(d).find("ShopPopupModel(Clone)/View"), std::string::npos) << Screen(d);
     Run(d, {"click BtnHome", "wait 2"});
   }
   std::string Say(cavolta::Driver& d, const std::string& line) {

@@ -8,10 +8,7 @@
 #include "core/game_state.h"
 #include "core/launch_options.h"
 #include "core/time_sync.h"
-#include "engine/engine.h"
 #include "engine/files.h"
-#include "engine/ui/text.h"
-#include "ui/popup_menu.h"
 
 void ScenarioTest::SetUp() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -62,9 +59,3 @@ std::string ScenarioTest::Screen(cavolta::Driver& driver) {
 
 GameState& ScenarioTest::State() { return *GameManager::Instance()->GameState; }
 
-void ScenarioTest::StandInPopup(cavolta::Driver& driver, const std::string& name, const std::string& title) {
-  driver.engine().resources().RegisterTemplate("Prefabs/Popup/" + name, [title](engine::GameObject& root) {
-    root.AddComponent<PopupMenu>();
-    engine::GameObject::Create("Title", &root)->AddComponent<engine::Text>()->SetText(title);
-  });
-}

@@ -26,9 +26,6 @@ class ScenarioTest : public ::testing::Test {
   // The `ui` read-out.
   std::string Screen(cavolta::Driver& driver);
   static GameState& State();
-  // A bare popup template for a screen that comes with later work: a plain popup with one title
-  // text, so a scenario can open and leave it as a player would (after Start: the run's engine).
-  static void StandInPopup(cavolta::Driver& driver, const std::string& name, const std::string& title);
 
   std::string dir;
   std::ostringstream out, err;

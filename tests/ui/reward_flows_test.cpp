@@ -8,6 +8,8 @@
 #include "engine/ui/screen_readout.h"
 #include "engine/camera.h"
 #include "fights/vs_popup.h"
+#include "progression/daily_event_manager.h"
+#include "progression/daily_reward_popup.h"
 #include "progression/submain_levelup_popup.h"
 #include "ui/ads_popup_menu.h"
 #include "ui/menu_manager.h"
@@ -230,6 +232,33 @@ TEST_F(RewardFlowsTest, TheDressUpLevelUpPopupIsFilledBeforeItShows) {
   EXPECT_EQ(fills, 1);
   EXPECT_FALSE(shownWhenFilled);
   EXPECT_TRUE(engine::FindObjectOfType<SubmainLevelupPopup>(true)->gameObject().activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RewardFlowsTest, TheStartOfPlayChainOpensTheCalendarOnlyWhenItsReminderIsDue) {
+  DailyRewardPopup::RegisterTemplate(engine_);
+  auto* calendar = engine::GameObject::Create("DailyEventManager")->AddComponent<DailyEventManager>();
+  calendar->LevelEnableDailyReward = 1;
+  auto calendarOpen = [] {
+    auto* popup = engine::FindObjectOfType<DailyRewardPopup>(true);
+    return popup && popup->gameObject().activeSelf();
+  };
+  state_.IsShowDailyRewardRemind = false;
+  hub->CheckShowPopupCallback();
+  Seconds(1);
+  EXPECT_FALSE(calendarOpen());
+  // Offline earnings claimed before the beginning tutorial ends start no chain.
+  state_.IsShowDailyRewardRemind = true;
+  hub->ReceiveOfflineEarningRewardProcess(10, 0, nullptr);
+  Seconds(1);
+  EXPECT_FALSE(calendarOpen());
+  FinishBeginningTutorial();
+  hub->ReceiveOfflineEarningRewardProcess(10, 0, nullptr);
+  Seconds(1);
+  EXPECT_TRUE(calendarOpen());
 }
 
 }  // namespace

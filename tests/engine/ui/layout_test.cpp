@@ -39,6 +39,32 @@ TEST_F(UiTest, RectFollowsAnchorsPivotAndOffsets) {
   EXPECT_EQ(RectOf(*canvasObject).rect().size(), (Vec2{1000, 2000}));
 }
 
+// Rectangles are kept between layout changes: each thing a rectangle depends on, changed after it
+// was read, shows in the next read.
+TEST_F(UiTest, AKeptRectFollowsEveryChangeItDependsOn) {
+  GameObject* a = Ui("A", nullptr, {400, 200});
+  GameObject* b = Ui("B", nullptr, {800, 600});
+  RectTransform& child = RectOf(*Ui("Child", a));
+  child.SetAnchors({0, 0}, {1, 1});
+  child.SetSizeDelta({-20, -20});
+  EXPECT_EQ(child.rect().size(), (Vec2{380, 180}));
+
+  RectOf(*a).SetSizeDelta({500, 300});  // the parent's size
+  EXPECT_EQ(child.rect().size(), (Vec2{480, 280}));
+  child.gameObject().transform().SetParent(&b->transform(), false);  // a new parent
+  EXPECT_EQ(child.rect().size(), (Vec2{780, 580}));
+  RectOf(*b).SetAnchors({0, 0}, {1, 1});  // the parent's anchors, against the canvas
+  EXPECT_EQ(child.rect().size(), (Vec2{1780, 2580}));
+  canvas->SetSize({500, 1000});  // the canvas
+  EXPECT_EQ(child.rect().size(), (Vec2{1280, 1580}));
+  Destroy(b->GetComponent<RectTransform>());  // a parent without a rectangle
+  EXPECT_EQ(child.rect().size(), (Vec2{-20, -20}));
+  EXPECT_EQ(b->GetComponent<RectTransform>(), nullptr);
+  RectTransform* again = b->AddComponent<RectTransform>();  // and one added back
+  EXPECT_EQ(b->GetComponent<RectTransform>(), again);
+  EXPECT_EQ(child.rect().size(), (Vec2{80, 80}));
+}
+
 TEST_F(UiTest, VerticalGroupStacksActiveChildrenWithPaddingAndSpacing) {
   GameObject* list = Ui("List", nullptr, {300, 1000});
   auto* group = list->AddComponent<VerticalLayoutGroup>();
@@ -148,6 +174,21 @@ TEST_F(ScrollTest, InertiaSlowsToAStopAndClampedStopsAtTheEdge) {
   engine.RunFor(5);
   EXPECT_FLOAT_EQ(content->anchoredPosition().y, 1000);
   EXPECT_EQ(scroll->velocity().y, 0);
+}
+
+// A scroll view at rest keeps its content's bounds; a move of the view itself, of its content or a
+// change of the content's size still reaches the clamping.
+TEST_F(ScrollTest, TheContentBoundsFollowMovesAndResizesAtRest) {
+  scroll->movementType = ScrollRect::MovementType::Clamped;
+  scroll->SetVerticalNormalizedPosition(0.5f);
+  engine.RunFor(1);
+  EXPECT_FLOAT_EQ(content->anchoredPosition().y, 500);
+  content->SetSizeDelta({0, 800});  // 400 hidden now: 500 is past the end
+  engine.RunFor(1);
+  EXPECT_FLOAT_EQ(content->anchoredPosition().y, 400);
+  content->gameObject().transform().SetLocalPosition({0, -1000, 0});  // moved by hand above the top
+  engine.RunFor(1);
+  EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0);
 }
 
 TEST_F(ScrollTest, DragOnAButtonInsideScrollsTheView) {
