@@ -99,7 +99,8 @@ void DailyRewardItem::ClaimReward() {
       hub->DisplayCoinRewardEffect(activeBg ? activeBg->transform().position() : transform().position(), nullptr);
     // The item's card follows the diamonds' flight.
     if (EquipmentDatabase::Row item = claim.itemId >= 0 ? EquipmentDatabase::GetEquipmentItem(claim.itemId) : nullptr) {
-      const auto [income, speed] = claim.addOnBefore;
+      const auto income = claim.addOnBefore.first;
+      const auto speed = claim.addOnBefore.second;
       Timer::DelayedCall(claim.diamonds > 0 ? MenuManager::P_CURRENCY_FLY_ANIMATION_DURATION : 0, [item, income, speed] {
         if (MenuManager* h = MenuManager::Instance()) h->DisplayEquipmentUnlockPopup(*item, income, speed);
       }, hub);
