@@ -38,16 +38,19 @@ bool StoreOff() {
 }
 
 // The store and connection gates: false (after its alert) when the offer cannot open.
+// Offline: says so and refuses.
+bool ConnectedOrAlert(MenuManager& hub) {
+  if (NetworkUtils::HasConnection()) return true;
+  hub.DisplayAlertNoInternetConnection();
+  return false;
+}
+
 bool OfferGate(MenuManager& hub) {
   if (StoreOff()) {
     hub.DisplayAlertIAPUnavailable();
     return false;
   }
-  if (!NetworkUtils::HasConnection()) {
-    hub.DisplayAlertNoInternetConnection();
-    return false;
-  }
-  return true;
+  return ConnectedOrAlert(hub);
 }
 
 bool NoRemoveAdsOwned() {
@@ -297,11 +300,7 @@ void MenuManager::DisplayVipTicket(IAPImpressionSource source, IAPImpressionPosi
   popup->Set(
       PriceOf(IAPItem::IAP_VIP_TICKET), ProductIdOf(IAPItem::IAP_VIP_TICKET),
       [self, popupRef, callback](const std::string&) {
-        if (!self) return;
-        if (!NetworkUtils::HasConnection()) {
-          self->DisplayAlertNoInternetConnection();
-          return;
-        }
+        if (!self || !ConnectedOrAlert(*self)) return;
         self->ShowLoadingPopup(true);
         self->HandleVipTicketPurchase(false, [self, popupRef, callback] {
           if (self) self->DisplayBattlePass();
@@ -336,10 +335,7 @@ void MenuManager::DisplayStarterPack(IAPImpressionSource source, IAPImpressionPo
 void MenuManager::HideStarterPack() { Hide(starterPackPopup.Get()); }
 
 void MenuManager::DisplayProgressionPack(IAPItem item, IAPImpressionSource source, IAPImpressionPosition position) {
-  if (!NetworkUtils::HasConnection()) {
-    DisplayAlertNoInternetConnection();
-    return;
-  }
+  if (!ConnectedOrAlert(*this)) return;
   if (item != IAPItem::IAP_EPIC_PACK && item != IAPItem::IAP_LEGENDARY_PACK) return;
   const bool epic = item == IAPItem::IAP_EPIC_PACK;
   auto* popup = LoadOfferPopup<ProgressionPackPopup>(epic ? destroyerPopup : skyFallPopup, epic ? "DestroyerPopup" : "SkyFallPopup");
@@ -362,10 +358,7 @@ void MenuManager::DisplayProgressionCombo(IAPImpressionSource source, IAPImpress
     if (onBack) onBack();
   };
   if (StoreOff()) return back();
-  if (!NetworkUtils::HasConnection()) {
-    DisplayAlertNoInternetConnection();
-    return back();
-  }
+  if (!ConnectedOrAlert(*this)) return back();
   if (!MainMenu::IsProgressionPackSale()) return back();
   // Loaded once and reused like every other offer: its Set fills it again at each opening.
   auto* popup = LoadOfferPopup<ProgressionPackCombo>(comboOfferPopup, "ComboOfferPopup");
@@ -406,10 +399,7 @@ void MenuManager::DisplayEquipmentOfferCoin(IAPImpressionSource source, IAPImpre
 
 void MenuManager::DisplayCatOfferPopup(IAPImpressionSource source, IAPImpressionPosition position,
                                        std::function<void()> callback, std::function<void()> displaySuccess) {
-  if (!NetworkUtils::HasConnection()) {
-    DisplayAlertNoInternetConnection();
-    return;
-  }
+  if (!ConnectedOrAlert(*this)) return;
   if (HasOpenPopup(exceptionOfflinePopup)) return;
   const GameRoomManager* room = GameRoomManager::Instance();
   if (room && room->CurrentExercise() != Exercise::Training) return;
@@ -428,11 +418,7 @@ void MenuManager::DisplayCatOfferPopup(IAPImpressionSource source, IAPImpression
   popup->Set(
       PriceOf(IAPItem::IAP_CAT_OFFER), ProductIdOf(IAPItem::IAP_CAT_OFFER),
       [self, popupRef, callback](const std::string&) {
-        if (!self) return;
-        if (!NetworkUtils::HasConnection()) {
-          self->DisplayAlertNoInternetConnection();
-          return;
-        }
+        if (!self || !ConnectedOrAlert(*self)) return;
         self->ShowLoadingPopup(true);
         self->HandleCatOfferPurchase(WorldPosition(popupRef.Get()), false, [self, popupRef, callback] {
           if (self)
