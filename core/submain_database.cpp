@@ -60,6 +60,24 @@ std::shared_ptr<SubmainLevelDataSet> SubmainDatabase::GetLevel(int id) {
   return nullptr;
 }
 
+std::shared_ptr<SubmainLevelDataSet> SubmainDatabase::GetLevelCapped(int id) {
+  if (auto row = GetLevel(id)) return row;
+  std::shared_ptr<SubmainLevelDataSet> last;
+  for (const auto& level : _submainLevel)
+    if (level->_id < id && (!last || level->_id > last->_id)) last = level;
+  return last;
+}
+
+int SubmainDatabase::DamageBoosterPercent(int level) {
+  const auto row = GetLevelCapped(level);
+  return row ? row->DamageBooster : 0;
+}
+
+int SubmainDatabase::HealthBoosterPercent(int level) {
+  const auto row = GetLevelCapped(level);
+  return row ? row->HealthBooster : 0;
+}
+
 SubmainDatabase::ItemList SubmainDatabase::GetItems(const std::string& group) {
   ItemList items;
   for (const auto& item : _submainItem) {

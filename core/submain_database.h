@@ -37,6 +37,12 @@ class SubmainDatabase {
   static void LoadDatabase(const std::string& name, const AssetBundle* bundle, std::function<void()> finish = nullptr);
 
   static std::shared_ptr<SubmainLevelDataSet> GetLevel(int id);
+  // The row of a room level, or the last row for a level past the table's end (a table replaced
+  // under a save): the room's bar and the fight boosters keep working there.
+  static std::shared_ptr<SubmainLevelDataSet> GetLevelCapped(int id);
+  // The percentages the fights use at a room level; 0 without any row.
+  static int DamageBoosterPercent(int level);
+  static int HealthBoosterPercent(int level);
   static ItemList GetItems(const std::string& group);
   static std::vector<std::shared_ptr<SubmainItemDataSet>> GetNodeItems(const std::string& node);
   static std::shared_ptr<SubmainItemDataSet> GetItem(const std::string& node, int index);

@@ -318,8 +318,9 @@ void _Minigame::ShowFightingAndBoosterPopup(bool) {
 namespace {
 int SubmainBoost(bool health) {
   const GameState* state = GameManager::CurrentState();
-  const auto level = state ? SubmainDatabase::GetLevel(state->Submain.Level) : nullptr;
-  return level ? (health ? level->HealthBooster : level->DamageBooster) : 0;
+  if (!state) return 0;
+  return health ? SubmainDatabase::HealthBoosterPercent(state->Submain.Level)
+                : SubmainDatabase::DamageBoosterPercent(state->Submain.Level);
 }
 }  // namespace
 

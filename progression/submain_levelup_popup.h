@@ -1,6 +1,13 @@
 #pragma once
-// The dress-up room's level-up popup. The room fills it through the hub's opener; its content
-// comes with the dress-up popups.
-#include "ui/popup_menu.h"
+// The dress-up room's level-up popup: the health booster before and after the level-up. OK
+// applies the level-up; back closes without it.
+#include <functional>
+#include <string>
 
-class SubmainLevelupPopup : public PopupMenu {};
+#include "ui/confirm_popup_menu.h"
+
+class SubmainLevelupPopup : public ConfirmPopupMenu {
+ public:
+  // info and value are the booster texts without their "%".
+  void Set(std::function<void()> ok, const std::string& info, const std::string& value);
+};

@@ -171,13 +171,31 @@ def submain_items():
                 "Exp": 10 + 5 * (i // 3),
             }
             next_id += 1
+    # One default look per node, always owned and free: shown while nothing else is chosen.
+    for group, nodes in SUBMAIN_GROUPS:
+        for node in nodes:
+            asset = "%s_%s_00" % (group.replace("-", ""), node)
+            items[next_id] = {
+                "Name": "%s Default" % node,
+                "Item": asset,
+                "Map": node if group == "Room" else "",
+                "Node": node,
+                "Group": group,
+                "Price": 0,
+                "Exp": 0,
+            }
+            next_id += 1
     return items
+
+
+def submain_defaults():
+    return [i for i, item in submain_items().items() if item["Exp"] == 0]
 
 
 def submain_unlocks(item_ids):
     """Level -> dress-up items unlocked there. The room opens at level 11 with one item of each
     catalogue and item 12 (the dress-up tutorial's item); the rest follow two every third level."""
-    first = [1, 12, 13, 25]
+    first = [1, 12, 13, 25] + submain_defaults()
     rest = [i for i in item_ids if i not in first]
     unlocks = {11: first}
     level = 13
@@ -190,10 +208,10 @@ def submain_unlocks(item_ids):
 
 def submain_table():
     items = submain_items()
-    # Every purchase raises the room level at most once, so one level per item (plus the first)
-    # covers every room level a player can reach.
+    # Every purchase raises the room level at most once, so one level per item bought (plus the
+    # first) covers every room level a player can reach.
     levels = {}
-    for lvl in range(1, len(items) + 2):
+    for lvl in range(1, len([i for i in items.values() if i["Exp"] > 0]) + 2):
         levels[str(lvl)] = {"Exp": 20 + 10 * (lvl - 1), "DamageBooster": 2 * lvl, "HealthBooster": 3 * lvl}
     return {"level": levels, "item": {str(k): v for k, v in items.items()}}
 

@@ -43,7 +43,7 @@ void CharProfilePopup::Set() {
   if (mainCharIncomePerSecondTxt) mainCharIncomePerSecondTxt->SetText(Currency::KiloFormat(state->TotalMoneyPerSecond()) + "/s");
   if (mainCharDMGTxt) mainCharDMGTxt->SetText(std::to_string(LevelUpPopupMenu::LevelDamage(state->Progress)));
   if (mainCharHPTxt) mainCharHPTxt->SetText(std::to_string(LevelUpPopupMenu::LevelHealth(state->Progress)));
-  if (auto level = SubmainDatabase::GetLevel(state->Submain.Level)) {
+  if (auto level = SubmainDatabase::GetLevelCapped(state->Submain.Level)) {
     if (submainDMGPlusTxt) submainDMGPlusTxt->SetText(std::to_string(level->DamageBooster) + "%");
     if (submainHPPlusTxt) submainHPPlusTxt->SetText(std::to_string(level->HealthBooster) + "%");
   }

@@ -2,6 +2,7 @@
 // name, so the whole game can be played from the shipped data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "core/equipment_database.h"
@@ -171,8 +172,10 @@ TEST_F(ShippedTables, BattlePassLadderPairsEveryRungWithItsBoss) {
 
 TEST_F(ShippedTables, DressUpRoomHasEveryCatalogueAndEveryReachableLevel) {
   for (const char* group : {"Dress-up", "Make-up", "Room"}) EXPECT_GE(SubmainDatabase::GetItems(group).size(), 3u);
-  // A purchase raises the room level at most once.
-  for (int level = 1; level <= static_cast<int>(SubmainDatabase::Items().size()) + 1; ++level) {
+  // A purchase raises the room level at most once; default looks are never bought.
+  const auto bought = std::count_if(SubmainDatabase::Items().begin(), SubmainDatabase::Items().end(),
+                                    [](const auto& item) { return item->Exp > 0; });
+  for (int level = 1; level <= static_cast<int>(bought) + 1; ++level) {
     EXPECT_TRUE(SubmainDatabase::GetLevel(level)) << "room level " << level;
   }
 }
