@@ -19,6 +19,7 @@
 #include "fights/trivia_manager.h"
 #include "progression/daily_event_manager.h"
 #include "progression/daily_mission_manager.h"
+#include "progression/submain_scene_builder.h"
 #include "progression/equipment_manager.h"
 #include "progression/equipment_scene_builder.h"
 #include "progression/game_tutorial_manager.h"
@@ -100,9 +101,11 @@ void BuildGameScene(engine::Scene& scene) {
   BuildTrainingRoom(scene, managers, canvas);
   // The room scenes of the maps and the level-up's popups.
   room_scene::RegisterRoomScenes(engine::Engine::Current());
+  submain_scene::RegisterScene(engine::Engine::Current());
   // The minigame scenes' owners register their contents above this line; the rest get stand-ins.
   minigame_scene::RegisterPlaceholders(engine::Engine::Current());
   BuildMainScreenFrame(canvas);
+  submain_scene::BuildOverlay(*canvas);
   RegisterEquipmentTemplates(engine::Engine::Current());
 
   // The entry component last among its references; its own claim keeps it across scene loads.

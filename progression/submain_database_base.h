@@ -119,7 +119,9 @@ class _SubmainDatabase : public engine::Component {
   void GroupSelected(const std::string& name);
   void DisplayDecoOptionalPopup(bool value, const std::string& name, int index, int use);
   void YesSelected();
-  void NoSelected() {}
+  // The no button closes the picker as yes does: the slot, its camera and the room's interface
+  // come back, so the way out stays on screen.
+  void NoSelected() { YesSelected(); }
   void TransferCamera(const ItemSetPtr& itemSet, bool active);
   // After a cancel or confirm: the slot shows its current item again.
   virtual void RestoreSlot(const ItemSetPtr& itemSet);

@@ -232,6 +232,11 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   void DisplayCoinRewardEffect(int number, float duration, std::function<void()> finish);
   // Fight entries: by area name ("Punch", "Boss"; an unknown name starts nothing).
   void GotoMinigame(const std::string& name, int id);
+  // The dress-up room: nothing while a minigame scene is open. From the minigames popup, and from
+  // the home screen's icon (which also reports the icon's tap).
+  void ShowSubmain();
+  void ShowSubmainMinigame() { ShowSubmain(); }
+  void SubmainMiniagmeClicked();
   std::string lastPowerFx, lastToolFx;
   int interstitialPointsFired = 0;
 

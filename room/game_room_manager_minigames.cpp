@@ -129,6 +129,21 @@ void GameRoomManager::GotoMinigame(const std::string& name, int id) {
   UpdateExercise(*exercise);
 }
 
+void GameRoomManager::ShowSubmain() {
+  GameMiniManager* host = GameMiniManager::Instance();
+  if (!host || host->IsMiniGameSceneOpen()) return;
+  MenuManager* hub = MenuManager::Instance();
+  if (hub) hub->DisplayGroup(VISIBLE_GROUP_TYPE::minigames, true, true);
+  engine::GameObject* view = hub ? hub->MinigamesGroup(Exercise::Submain, true) : nullptr;
+  host->ShowSubmain(view);
+  if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) analytics->SubmainTap();
+}
+
+void GameRoomManager::SubmainMiniagmeClicked() {
+  if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) analytics->EventIconClick("submain", MenuTabRoute::Home);
+  ShowSubmain();
+}
+
 void GameRoomManager::DisplayCoinRewardEffect(int number, float duration, std::function<void()> finish) {
   MenuManager* hub = MenuManager::Instance();
   GamePoolingManager* pool = GamePoolingManager::Instance();
