@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/engine.h"
+#include "progression/builder_binding.h"
 #include "engine/json_parse.h"
 #include "engine/ui/ui.h"
 #include "progression/equipment_item.h"
@@ -36,14 +37,7 @@ engine::Button* Press(GameObject* parent, const char* name, std::function<void()
   return b;
 }
 
-// Binds a button to one operation of the component, through a handle.
-template <typename T>
-std::function<void()> Call(T* component, void (T::*op)()) {
-  engine::Ref<T> ref(component);
-  return [ref, op] {
-    if (ref) (ref.Get()->*op)();
-  };
-}
+using builder_binding::Call;
 
 void BuildZone(GameObject* parent, const std::string& name, EquipmentRarityZone& zone) {
   GameObject* header = Child(parent, (name + "Header").c_str());

@@ -12,6 +12,7 @@
 #include "engine/scene.h"
 #include "engine/ui/ui.h"
 #include "fights/game_mini_manager.h"
+#include "progression/builder_binding.h"
 #include "progression/dressup_database.h"
 #include "progression/economy_on_screen_item.h"
 #include "progression/group_economy_on_screen_item.h"
@@ -45,13 +46,7 @@ engine::Button* Press(GameObject* go, std::function<void()> action) {
   if (action) b->onClick.Add(std::move(action));
   return b;
 }
-template <typename T>
-std::function<void()> Call(T* component, void (T::*op)()) {
-  engine::Ref<T> ref(component);
-  return [ref, op] {
-    if (ref) (ref.Get()->*op)();
-  };
-}
+using builder_binding::Call;
 
 // The bone of the room character a node's template snaps onto.
 std::string BoneOf(const std::string& node) {

@@ -4,6 +4,8 @@
 
 #include "core/leader_board_database.h"
 #include "engine/log.h"
+#include "engine/ui/rect_transform.h"
+#include "progression/group_economy_on_screen_item.h"
 #include "progression/submain_fixture.h"
 #include "support/error_line_guard.h"
 
@@ -209,6 +211,36 @@ TEST_F(SubmainRoom, TheBagRaisesTheLeftHandLayerAndOpeningAgainRebuildsTheIcons)
   EXPECT_EQ(alive, before) << "the icons of the last visit are gone";
   room->OnBack();
   EXPECT_EQ(finished, 2) << "each visit's close handler runs once";
+}
+
+TEST_F(SubmainRoom, GroupedSlotsShowTheirIconsOnlyWhileTheirGroupIsOpen) {
+  engine.resources().RegisterTemplate("Prefabs/Test/Group", [](engine::GameObject& root) {
+    auto* item = root.AddComponent<GroupEconomyOnScreenItem>();
+    item->m_Selected = engine::GameObject::Create("On", &root);
+    item->m_Deselected = engine::GameObject::Create("Off", &root);
+    engine::RectOf(*item->m_Deselected);
+  });
+  // The home icon point: the sofa behind the group "Living" with its own camera.
+  engine::GameObject* points = &roomCamera->transform().Find("Room/IconPoint")->gameObject();
+  engine::Destroy(&points->transform().Find("Sofa")->gameObject());
+  engine::GameObject* living = engine::GameObject::Create("Living", points);
+  engine::GameObject::Create("Sofa", living);
+  engine::GameObject::Create("GroupIcon", living);
+  engine::GameObject* view = engine::GameObject::Create("GroupView", living, false);
+  home->m_groupItemUnlock = true;
+  home->m_iconGroupOnscreenTemplate = "Prefabs/Test/Group";
+  Open();
+  room->OnGroupSelected("Room");
+  const auto& icon = home->Icons().at("Sofa");
+  ASSERT_TRUE(icon.group);
+  EXPECT_FALSE(icon.icon->activeSelf()) << "behind its group";
+  auto* group = icon.group->GetComponent<GroupEconomyOnScreenItem>();
+  group->Clicked();
+  EXPECT_TRUE(view->activeSelf());
+  EXPECT_TRUE(icon.icon->activeSelf());
+  group->Back();
+  EXPECT_FALSE(view->activeSelf());
+  EXPECT_FALSE(icon.icon->activeSelf());
 }
 
 TEST_F(SubmainRoom, NextRankScoreIsTheFirstRivalAboveTheBestScore) {
