@@ -12,6 +12,7 @@
 #include "core/save_manager.h"
 #include "core/submain_database.h"
 #include "engine/log.h"
+#include "fights/leader_board_manager.h"
 #include "engine/ui/ui.h"
 #include "ui/level_up_popup_menu.h"
 #include "ui/menu_manager.h"
@@ -131,13 +132,7 @@ void CharProfilePopup::ChangeName() {
                        [self](const std::string& name, const std::string& flagCode) {
                          GameState* s = State();
                          if (!s) return;
-                         s->BattleMCName = name;
-                         if (flagCode.size() == 2) s->BattleMCFlag = flagCode;
-                         for (LeaderBoardProfile& profile : s->lsLeaderBoardProfile) {
-                           profile.name = s->BattleMCName;
-                           profile.flag = s->BattleMCFlag;
-                         }
-                         if (SaveManager* save = SaveManager::InstanceOrNull()) save->SaveGame();
+                         LeaderBoardManager::RenameFighter(*s, name, flagCode);
                          if (self && self->userNameTxt) self->userNameTxt->SetText(name);
                          if (self) self->ShowFlag(s->BattleMCFlag);
                        });
