@@ -26,13 +26,6 @@ GameState* State() {
   return gm ? gm->GameState : nullptr;
 }
 
-bool EndsWithNoCase(const std::string& text, const std::string& end) {
-  if (end.empty() || end.size() > text.size()) return false;
-  return std::equal(end.rbegin(), end.rend(), text.rbegin(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-  });
-}
-
 }  // namespace
 
 void CharProfilePopup::Set() {
@@ -102,15 +95,12 @@ void CharProfilePopup::SelectTab(int tabIndex) {
 }
 
 const engine::Sprite* CharProfilePopup::FlagOf(const std::string& code) const {
-  for (const engine::Sprite& flag : spriteFlags)
-    if (EndsWithNoCase(flag.name, code)) return &flag;
-  return nullptr;
+  return SelectFlagPopupMenu::FlagOf(spriteFlags, code);
 }
 
 const engine::Sprite* CharProfilePopup::ShownFlagOf(const std::string& code) const {
   // An unknown saved code shows the first flag; the saved code stays until another is confirmed.
-  const engine::Sprite* flag = FlagOf(code);
-  return flag || spriteFlags.empty() ? flag : &spriteFlags.front();
+  return SelectFlagPopupMenu::ShownFlagOf(spriteFlags, code);
 }
 
 void CharProfilePopup::ShowFlag(const std::string& code) {
