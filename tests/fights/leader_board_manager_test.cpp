@@ -32,12 +32,12 @@ struct LeaderBoardManagerTest : ::testing::Test {
 
   LeaderBoardManagerTest() {
     state_.Init("1.0.0");
-    engine::GameObject* go = engine::GameObject::Create("Managers");
+    engine::GameObject* go = engine::GameObject::Create("GameManager");
     go->SetActive(false);
     gm_ = go->AddComponent<GameManager>();
     GameManager::SetInstance(gm_);
     gm_->GameState = &state_;
-    manager_ = go->AddComponent<LeaderBoardManager>();
+    manager_ = engine::GameObject::Create("LeaderBoardManager")->AddComponent<LeaderBoardManager>();
     EXPECT_TRUE(LeaderBoardDatabase::LoadFromText(kTable));
   }
   ~LeaderBoardManagerTest() override {
