@@ -11,6 +11,7 @@
 #include "engine/ui/ui.h"
 #include "fights/check_free_ads_ui.h"
 #include "fights/leader_board_popup_menu.h"
+#include "fights/vs_popup.h"
 #include "ui/notification_button.h"
 #include "shop/shop_popup_templates.h"
 #include "ui/game_pooling_manager.h"
@@ -220,6 +221,7 @@ void BuildMainScreenFrame(GameObject* canvas) {
   shop_popups::RegisterTemplates(engine);
   LeaderBoardPopupMenu::RegisterTemplates(engine);
   NewLeaguePopupMenu::RegisterTemplate(engine);
+  VSPopup::RegisterTemplate(engine);
 
   MainMenu* screen = canvas->GetComponentInChildren<MainMenu>(true);
   if (!screen) {

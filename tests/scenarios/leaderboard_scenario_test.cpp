@@ -110,4 +110,23 @@ TEST_F(LeaderBoardScenario, ARenameFromTheBoardShowsOnEveryBoardAndOnTheFighter)
   for (const LeaderBoardProfile& profile : State().lsLeaderBoardProfile) EXPECT_EQ(profile.name, "Slugger");
 }
 
+TEST_F(LeaderBoardScenario, ARenameOnTheVersusScreenShowsThereAndOnTheBoards) {
+  cavolta::Driver driver(Options(), out, err);
+  Start(driver);
+  Run(driver, {"wait 3"});
+  // What the battle-pass screen's fight button opens for its first rung.
+  MenuManager::Instance()->ShowVSPopup(1);
+  Run(driver, {"wait 1.5"});
+  EXPECT_NE(Screen(driver).find("NextMatch/Label: NEXT MATCH"), std::string::npos);
+  EXPECT_EQ(Screen(driver).find("EnemyProfile/Name: Rocco"), std::string::npos);
+  Run(driver, {"wait 2"});
+  EXPECT_NE(Screen(driver).find("EnemyProfile/Name: Rocco"), std::string::npos);
+  Run(driver, {"click ChangeFighterName", "wait 1", "type InputName Slugger", "click ConfirmName", "wait 2"});
+  EXPECT_NE(Screen(driver).find("UserProfile/Name: Slugger"), std::string::npos);
+  Run(driver, {"click TapToContinue", "wait 1", "click BtnLeaderBoards", "wait 2"});
+  EXPECT_EQ(PlayerRank(driver, "SLUGGER"), 5);
+  Run(driver, {"click TabTrivia", "wait 2"});
+  EXPECT_EQ(PlayerRank(driver, "SLUGGER"), 5);
+}
+
 }  // namespace
