@@ -2,10 +2,8 @@
 // on a small table whose scores make each rule visible.
 #include <gtest/gtest.h>
 
-#include "core/game_manager.h"
-#include "core/game_state.h"
-#include "engine/engine.h"
 #include "fights/leader_board_manager.h"
+#include "player_state_fixture.h"
 
 namespace {
 
@@ -24,26 +22,14 @@ constexpr const char* kTable = R"({"Punch":[
   {"League":"Diamond IV","Name":"j","Score":6000,"Flag":"us"},
   {"League":"Diamond V","Name":"k","Score":7000,"Flag":"us"}]})";
 
-struct LeaderBoardManagerTest : ::testing::Test {
-  engine::Engine engine_;
-  GameState state_;
-  GameManager* gm_ = nullptr;
+struct LeaderBoardManagerTest : PlayerStateFixture {
   LeaderBoardManager* manager_ = nullptr;
 
   LeaderBoardManagerTest() {
-    state_.Init("1.0.0");
-    engine::GameObject* go = engine::GameObject::Create("GameManager");
-    go->SetActive(false);
-    gm_ = go->AddComponent<GameManager>();
-    GameManager::SetInstance(gm_);
-    gm_->GameState = &state_;
     manager_ = engine::GameObject::Create("LeaderBoardManager")->AddComponent<LeaderBoardManager>();
     EXPECT_TRUE(LeaderBoardDatabase::LoadFromText(kTable));
   }
-  ~LeaderBoardManagerTest() override {
-    GameManager::SetInstance(nullptr);
-    LeaderBoardDatabase::LoadFromText("");
-  }
+  ~LeaderBoardManagerTest() override { LeaderBoardDatabase::LoadFromText(""); }
   LeaderBoardProfile& Mine() { return state_.lsLeaderBoardProfile[0]; }
   std::vector<std::string> Names(LeagueIndex league) {
     std::vector<std::string> names;

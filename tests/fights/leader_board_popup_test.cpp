@@ -2,11 +2,9 @@
 // last league, on the popup from its template.
 #include <gtest/gtest.h>
 
-#include "core/game_manager.h"
-#include "core/game_state.h"
-#include "engine/engine.h"
 #include "fights/leader_board_manager.h"
 #include "fights/leader_board_popup_menu.h"
+#include "player_state_fixture.h"
 
 namespace {
 
@@ -34,19 +32,11 @@ TEST(LeaderBoardClimb, StepTimesSlowDownForTheLastRowsOfALongClimb) {
   for (int i = 15; i < 20; ++i) EXPECT_NEAR(times[i], 1.0f / 5, 1e-6);
 }
 
-struct LeaderBoardPopupTest : ::testing::Test {
-  engine::Engine engine_;
-  GameState state_;
+struct LeaderBoardPopupTest : PlayerStateFixture {
   LeaderBoardManager* manager_ = nullptr;
   LeaderBoardPopupMenu* popup_ = nullptr;
 
   LeaderBoardPopupTest() {
-    state_.Init("1.0.0");
-    engine::GameObject* go = engine::GameObject::Create("GameManager");
-    go->SetActive(false);
-    auto* gm = go->AddComponent<GameManager>();
-    GameManager::SetInstance(gm);
-    gm->GameState = &state_;
     manager_ = engine::GameObject::Create("LeaderBoardManager")->AddComponent<LeaderBoardManager>();
     EXPECT_TRUE(LeaderBoardDatabase::LoadFromText(R"({"Punch":[
       {"League":"Bronze","Name":"a","Score":300,"Flag":"us"},{"League":"Bronze","Name":"b","Score":200,"Flag":"us"},
@@ -55,10 +45,7 @@ struct LeaderBoardPopupTest : ::testing::Test {
     engine::GameObject* popup = engine_.resources().Instantiate(LeaderBoardPopupMenu::kTemplatePath, nullptr);
     popup_ = popup ? popup->GetComponent<LeaderBoardPopupMenu>() : nullptr;
   }
-  ~LeaderBoardPopupTest() override {
-    GameManager::SetInstance(nullptr);
-    LeaderBoardDatabase::LoadFromText("");
-  }
+  ~LeaderBoardPopupTest() override { LeaderBoardDatabase::LoadFromText(""); }
   int PlayerRow() const {
     const auto& items = popup_->Items();
     for (std::size_t i = 0; i < items.size(); ++i)

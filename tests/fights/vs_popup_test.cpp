@@ -3,34 +3,23 @@
 #include <gtest/gtest.h>
 
 #include "core/database_manager.h"
-#include "core/game_manager.h"
-#include "core/game_state.h"
 #include "core/main_database.h"
-#include "engine/engine.h"
 #include "engine/log.h"
 #include "fights/vs_popup.h"
+#include "player_state_fixture.h"
 
 namespace {
 
-struct VSPopupTest : ::testing::Test {
-  engine::Engine engine_;
-  GameState state_;
+struct VSPopupTest : PlayerStateFixture {
   VSPopup* popup_ = nullptr;
 
   VSPopupTest() {
-    state_.Init("1.0.0");
-    engine::GameObject* go = engine::GameObject::Create("GameManager");
-    go->SetActive(false);
-    auto* gm = go->AddComponent<GameManager>();
-    GameManager::SetInstance(gm);
-    gm->GameState = &state_;
     engine::GameObject::Create("DatabaseManager")->AddComponent<DatabaseManager>()->LoadConfigs(nullptr);
     VSPopup::RegisterTemplate(engine_);
     engine::GameObject* popup = engine_.resources().Instantiate(VSPopup::kTemplatePath, nullptr);
     popup->SetActive(false);
     popup_ = popup->GetComponent<VSPopup>();
   }
-  ~VSPopupTest() override { GameManager::SetInstance(nullptr); }
   static std::string Text(const engine::Text* text) { return text ? text->text : "(none)"; }
 };
 
