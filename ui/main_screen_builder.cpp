@@ -12,6 +12,7 @@
 #include "fights/check_free_ads_ui.h"
 #include "fights/leader_board_popup_menu.h"
 #include "fights/vs_popup.h"
+#include "fights/win_vs_popup_menu.h"
 #include "ui/notification_button.h"
 #include "shop/shop_popup_templates.h"
 #include "ui/game_pooling_manager.h"
@@ -222,6 +223,7 @@ void BuildMainScreenFrame(GameObject* canvas) {
   LeaderBoardPopupMenu::RegisterTemplates(engine);
   NewLeaguePopupMenu::RegisterTemplate(engine);
   VSPopup::RegisterTemplate(engine);
+  WinVSPopupMenu::RegisterTemplate(engine);
 
   MainMenu* screen = canvas->GetComponentInChildren<MainMenu>(true);
   if (!screen) {

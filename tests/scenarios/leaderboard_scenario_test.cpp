@@ -127,6 +127,14 @@ TEST_F(LeaderBoardScenario, ARenameOnTheVersusScreenShowsThereAndOnTheBoards) {
   EXPECT_EQ(PlayerRank(driver, "SLUGGER"), 5);
   Run(driver, {"click TabTrivia", "wait 2"});
   EXPECT_EQ(PlayerRank(driver, "SLUGGER"), 5);
+
+  // The won fight's victory screen answers its continue once.
+  Run(driver, {"click CloseLeaderBoard", "wait 1"});
+  int continued = 0;
+  MenuManager::Instance()->ShowResultWinVS([&continued] { ++continued; }, [] {});
+  Run(driver, {"wait 1", "click WinVSContinue", "wait 1"});
+  EXPECT_EQ(continued, 1);
+  EXPECT_EQ(Screen(driver).find("VICTORY!"), std::string::npos);
 }
 
 }  // namespace
