@@ -157,6 +157,11 @@ TEST_F(SubmainScenario, ARoomLevelUpRaisesTheDamageBoosterOfTheNextFight) {
   Run("wait 1");
   EXPECT_EQ(State().Submain.Level, 2);
   EXPECT_EQ(State().Submain.Exp, 0);
+  // The confirmed level-up hands over to the room's leaderboard.
+  ASSERT_NE(engine::ScreenReadout::FindButton("CloseLeaderBoard"), nullptr) << Screen();
+  Run("wait 3");
+  if (engine::ScreenReadout::FindButton("CloseLeaderBoard")) Run("click CloseLeaderBoard");
+  Run("wait 1");
   Run("click SubmainYes");
   LeaveRoom();
 
