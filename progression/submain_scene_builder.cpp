@@ -25,6 +25,7 @@
 #include "progression/submain_popup_menu.h"
 #include "room/exercise.h"
 #include "room/game_room_manager.h"
+#include "ui/game_pooling_manager.h"
 #include "ui/menu_manager.h"
 
 namespace submain_scene {
@@ -262,6 +263,13 @@ void BuildOverlay(GameObject& canvas) {
   tab(Child(tabs, "tab")->AddComponent<HomeDatabase>(), HomeDatabase::kCatalogue);
   BuildPicker(overlay, room);
   if (hub) hub->m_minigames[Exercise::Submain] = overlay;
+  // A purchase's experience icon flies to the bar in 1 s while the picker's lock screen is on.
+  engine.resources().RegisterTemplate(kExpIconTemplate, [](GameObject& root) {
+    engine::RectOf(root);
+    root.AddComponent<engine::Image>();
+  });
+  if (GamePoolingManager* pooling = canvas.GetComponentInChildren<GamePoolingManager>(true))
+    pooling->m_createSubmainExp = {kExpIconTemplate, 2};
 
   // The home screen's entry, shown from the level the room opens at.
   if (engine::Transform* screen = canvas.transform().Find("MainScreen")) {

@@ -10,6 +10,7 @@ namespace submain_scene {
 
 inline constexpr const char* kIconTemplate = "Prefabs/Submain/IconOnscreen";
 inline constexpr const char* kGroupIconTemplate = "Prefabs/Submain/GroupIconOnscreen";
+inline constexpr const char* kExpIconTemplate = "Prefabs/Effects/SubmainExpIcon";
 inline constexpr int kTiles = 10;
 
 // Before the host's stand-ins: the scene "Room_00" and its post-load set-up.

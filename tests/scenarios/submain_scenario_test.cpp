@@ -93,7 +93,14 @@ TEST_F(SubmainScenario, AnItemBoughtInTheRoomIsPaidOnceAndWornAfterARestart) {
   EXPECT_NE(Screen().find("SubmainDiamonds"), std::string::npos) << Screen();
   EXPECT_EQ(Worn("Dress-up", "Hair"), "Dressup_Hair_00") << "the default look";
   const int before = Gem();
-  Buy("Dress-up", "Hair", 0);  // item 1, the node's first
+  Run("click Tabs/Dress-up");
+  Run("click Dress-upIcons/Hair");
+  Run("click Tiles/0");  // a preview
+  EXPECT_EQ(Worn("Dress-up", "Hair"), "Dressup_Hair_01");
+  Run("click Tiles/0");  // the purchase: paid when the experience icon lands, the picker locked meanwhile
+  EXPECT_EQ(Gem(), before);
+  EXPECT_NE(engine::ScreenReadout::FindObject("SubmainLock"), nullptr);
+  Run("wait 1.5");
   EXPECT_EQ(Gem(), before - Price(1));
   EXPECT_EQ(Worn("Dress-up", "Hair"), "Dressup_Hair_01");
   // The payment's save holds the goods it bought: a kill now loses neither.
