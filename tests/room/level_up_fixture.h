@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/driver.h"
+#include "engine/files.h"
+#include "shop/iap_manager.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/main_database.h"
@@ -141,4 +143,30 @@ class LevelUpFixture : public ScenarioTest {
   std::unique_ptr<cavolta::Driver> driver_;
   int callbacks_ = 0;
   engine::Ref<AdsPopupMenu> answered_;  // the win popup claimed last, while it is still open
+};
+
+// The same booted online with an empty remote configuration and the store ready, so diamonds can
+// be bought in the store stand-in.
+class StoreBootFixture : public LevelUpFixture {
+ protected:
+  cavolta::DriverOptions Options() const {
+    cavolta::DriverOptions o = ScenarioTest::Options();
+    const std::string remote = dir + "-remote.json";
+    engine::files::WriteFileAtomic(remote, "{}");
+    o.remoteConfigFile = remote;
+    return o;
+  }
+  void BootOnline() {
+    if (driver_) driver_->Quit();
+    driver_ = std::make_unique<cavolta::Driver>(Options(), out, err);
+    Start(*driver_);
+    if (HasFatalFailure()) return;
+    Run("wait 8");
+    ASSERT_TRUE(Room() && Room()->IsRoomSceneLoaded());
+    ASSERT_TRUE(IAPManager::Instance() && IAPManager::Instance()->IsInitialized());
+  }
+  void Restart() {
+    Run("quit");
+    BootOnline();
+  }
 };

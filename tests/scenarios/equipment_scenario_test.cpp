@@ -19,29 +19,9 @@
 
 namespace {
 
-struct EquipmentScenario : LevelUpFixture {
-  cavolta::DriverOptions Options() const {
-    cavolta::DriverOptions o = ScenarioTest::Options();
-    const std::string remote = dir + "-remote.json";
-    engine::files::WriteFileAtomic(remote, "{}");
-    o.remoteConfigFile = remote;
-    return o;
-  }
+struct EquipmentScenario : StoreBootFixture {
   void SetUp() override {
     ScenarioTest::SetUp();
-    BootOnline();
-  }
-  void BootOnline() {
-    if (driver_) driver_->Quit();
-    driver_ = std::make_unique<cavolta::Driver>(Options(), out, err);
-    Start(*driver_);
-    if (HasFatalFailure()) return;
-    Run("wait 8");
-    ASSERT_TRUE(Room() && Room()->IsRoomSceneLoaded());
-    ASSERT_TRUE(IAPManager::Instance() && IAPManager::Instance()->IsInitialized());
-  }
-  void Restart() {
-    Run("quit");
     BootOnline();
   }
   // The tab opens at level 3; the new level counts from the next start, as after play.

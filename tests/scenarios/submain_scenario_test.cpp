@@ -24,14 +24,7 @@
 
 namespace {
 
-struct SubmainScenario : LevelUpFixture {
-  cavolta::DriverOptions Options() const {
-    cavolta::DriverOptions o = ScenarioTest::Options();
-    const std::string remote = dir + "-remote.json";
-    engine::files::WriteFileAtomic(remote, "{}");
-    o.remoteConfigFile = remote;
-    return o;
-  }
+struct SubmainScenario : StoreBootFixture {
   void SetUp() override {
     ScenarioTest::SetUp();
     BootOnline();
@@ -39,23 +32,11 @@ struct SubmainScenario : LevelUpFixture {
     SetLevel(11);
     Restart();
   }
-  void BootOnline() {
-    if (driver_) driver_->Quit();
-    driver_ = std::make_unique<cavolta::Driver>(Options(), out, err);
-    Start(*driver_);
-    if (HasFatalFailure()) return;
-    Run("wait 8");
-    ASSERT_TRUE(Room() && Room()->IsRoomSceneLoaded());
-    ASSERT_TRUE(IAPManager::Instance() && IAPManager::Instance()->IsInitialized());
-  }
-  void Restart() {
-    Run("quit");
-    BootOnline();
-  }
   static Submain* DressUp() {
     MenuManager* hub = MenuManager::Instance();
-    auto it = hub ? hub->m_minigames.find(Exercise::Submain) : hub->m_minigames.end();
-    return hub && it != hub->m_minigames.end() && it->second ? it->second->GetComponent<Submain>() : nullptr;
+    if (!hub) return nullptr;
+    const auto it = hub->m_minigames.find(Exercise::Submain);
+    return it != hub->m_minigames.end() && it->second ? it->second->GetComponent<Submain>() : nullptr;
   }
   static bool SceneOpen() { return engine::Engine::Current().scenes().GetSceneByName("Room_00") != nullptr; }
   void OpenRoom() {
