@@ -172,6 +172,7 @@ void RegisterTemplates(engine::Engine& engine) {
   };
   result("winPopup", "YOU WIN!", "WatchAd", "GET X2", "Claim", "CLAIM");
   result("LosePopup", "YOU LOSE", "Continue", "ONE MORE TURN", "NoThanks", "NO THANKS");
+  result("miniGameWinPopup", "NEW SCORE!", "WatchAd", "GET X2", "Claim", "CLAIM");
 }
 
 void BuildFightPanels(MenuManager& hub, GameObject& layer) {

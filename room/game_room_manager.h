@@ -232,6 +232,8 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   void DisplayCoinRewardEffect(int number, float duration, std::function<void()> finish);
   // Fight entries: by area name ("Punch", "Boss"; an unknown name starts nothing).
   void GotoMinigame(const std::string& name, int id);
+  // The character's win pose after a machine's score.
+  void UpdateCharacterWin();
   std::string lastPowerFx, lastToolFx;
   int interstitialPointsFired = 0;
 

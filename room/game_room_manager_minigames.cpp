@@ -129,6 +129,12 @@ void GameRoomManager::GotoMinigame(const std::string& name, int id) {
   UpdateExercise(*exercise);
 }
 
+void GameRoomManager::UpdateCharacterWin() {
+  CharacterManager* character = CharacterManager::Instance();
+  if (engine::Animator* animator = character ? character->focusingData.characterAvatarAnimator.Get() : nullptr)
+    animator->SetBool("isWin", true);
+}
+
 void GameRoomManager::DisplayCoinRewardEffect(int number, float duration, std::function<void()> finish) {
   MenuManager* hub = MenuManager::Instance();
   GamePoolingManager* pool = GamePoolingManager::Instance();
