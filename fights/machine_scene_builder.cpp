@@ -4,8 +4,11 @@
 #include <string>
 
 #include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/scene.h"
 #include "engine/renderer.h"
 #include "engine/ui/ui.h"
+#include "fights/game_mini_manager.h"
 #include "fights/machines.h"
 #include "fights/machines_punch_score.h"
 #include "fights/minigame_scene.h"
@@ -117,8 +120,8 @@ GameObject* Machine(GameObject& root, const char* name, bool gauge) {
 
 }  // namespace
 
-void BuildMachineScene(GameObject& root) {
-  GameObject* sceneObject = Child(root, kRoot);
+void BuildMachineScene(GameObject* parent) {
+  GameObject* sceneObject = GameObject::Create(kRoot, parent);
   // The scene object wakes once its content is there, whether or not a build scope holds it.
   sceneObject->SetActive(false);
   auto* scene = sceneObject->AddComponent<_MinigameScene>();
@@ -167,6 +170,13 @@ void BuildMachineScene(GameObject& root) {
   scene->damageBoosterButton = bind(kDamageBoosterButton, "BOOST", &_MinigameScene::DamageClicked);
   scene->damageBoosterButton->SetActive(false);
   sceneObject->SetActive(true);
+}
+
+void RegisterScene(engine::Engine& engine) {
+  engine.scenes().RegisterBuilder(GameMiniManager::kMachineScene, [](engine::Scene&) {
+    engine::BuildScope build;
+    BuildMachineScene(nullptr);
+  });
 }
 
 void AddMachineAttackStates(engine::AnimatorController& c) {

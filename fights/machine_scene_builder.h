@@ -3,6 +3,7 @@
 // machines with their reels, the hammer's gauge, the timing bar, and the scene's canvas with the
 // tap, back, leaderboard and damage-booster buttons. Also the character's machine blows.
 #include "engine/animator.h"
+#include "engine/engine.h"
 #include "engine/game_object.h"
 
 namespace machine_scene {
@@ -17,8 +18,10 @@ inline constexpr const char* kBestScoreText = "MachineBestScore";
 inline constexpr float kBlowSeconds = 1.2f;
 inline constexpr float kHitSeconds = 0.8f;
 
-// Builds the scene's content under `root` (the scene object is made active by the caller).
-void BuildMachineScene(engine::GameObject& root);
+// Builds the scene's content: its root under `parent`, or a root of the scene being built.
+void BuildMachineScene(engine::GameObject* parent);
+// Registers the content as the host's machine scene.
+void RegisterScene(engine::Engine& engine);
 // The character's blows at the machines, entered by "PunchAtk" and "HammerAtk": their clips raise
 // "Punch.SwitchCamera", "Punch.SlowMotion", "Punch.Target", "Punch.TimeScaleBack",
 // "Punch.MachineFX" and "Punch.MachineComplete".

@@ -99,7 +99,8 @@ void _MinigameScene::OnDestroy() {
 void _MinigameScene::OnEnable() {
   Show(characterPlaceholder, false);
   if (Exercise != ::Exercise::Mini_Punch && Exercise != ::Exercise::Mini_Hammer) return;
-  showsPunch_ = Exercise == ::Exercise::Mini_Punch;
+  exercise_ = Exercise;
+  showsPunch_ = exercise_ == ::Exercise::Mini_Punch;
   Show(hammerMachine, !showsPunch_);
   Show(punchMachine, showsPunch_);
   engine::GameObject* shown = (showsPunch_ ? punchMachine : hammerMachine).Get();
@@ -154,13 +155,13 @@ void _MinigameScene::SetCameraStep(_MinigameCameraStep step) {
 int _MinigameScene::BestScore() const {
   const GameState* state = GameManager::CurrentState();
   if (!state) return 0;
-  return Exercise == ::Exercise::Mini_Punch ? state->machinePunchBestScore : state->machineHammerBestScore;
+  return showsPunch_ ? state->machinePunchBestScore : state->machineHammerBestScore;
 }
 
 void _MinigameScene::SetBestScore(int value) {
   GameState* state = GameManager::CurrentState();
   if (!state) return;
-  (Exercise == ::Exercise::Mini_Punch ? state->machinePunchBestScore : state->machineHammerBestScore) = value;
+  (showsPunch_ ? state->machinePunchBestScore : state->machineHammerBestScore) = value;
 }
 
 // ---- Init ----
@@ -169,7 +170,7 @@ void _MinigameScene::Init(engine::GameObject* character) {
   SetCameraStep(_MinigameCameraStep::OPEN);
   InitMachine();
   InitCharacter(character);
-  if (GameRoomManager* room = GameRoomManager::Instance()) room->UpdateExercise(Exercise);
+  if (GameRoomManager* room = GameRoomManager::Instance()) room->UpdateExercise(exercise_);
   if (IsHammer())
     if (CharacterManager* manager = CharacterManager::Instance()) manager->UpdateAccessoryHammer();
   InitTimingBar();
@@ -196,7 +197,7 @@ void _MinigameScene::InitCharacter(engine::GameObject* character) {
   if (!avatar || !state) return;
   const auto row = MainDatabase::GetLevelTransform(state->CurrentCustomer(), state->Map, state->Progress);
   if (!row) return;
-  if (const MachineConfigData* place = MachineConfig::Get(Exercise, row->TransformationPart(2)))
+  if (const MachineConfigData* place = MachineConfig::Get(exercise_, row->TransformationPart(2)))
     avatar->SetLocalPosition(place->characterPosition);
 }
 
@@ -364,7 +365,7 @@ void _MinigameScene::BackToHome(double rewardExtraValue) {
   left_ = true;
   if (instance_.Get() == this) instance_ = nullptr;
   GameRoomManager* room = GameRoomManager::Instance();
-  const ::Exercise exercise = room ? room->CurrentExercise() : Exercise;
+  const ::Exercise exercise = room ? room->CurrentExercise() : exercise_;
   const double reward = rewardExtraValue;
   _rewardValue = reward;
   auto pay = [exercise, reward] {
@@ -379,7 +380,7 @@ void _MinigameScene::BackToHome(double rewardExtraValue) {
                                    reward);
   };
   if (GameMiniManager* host = GameMiniManager::Instance())
-    host->GameMiniManagerHide(pay);
+    host->HideMinigame(pay);
   else
     pay();
 }

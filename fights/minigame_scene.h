@@ -110,7 +110,7 @@ class _MinigameScene : public engine::Component {
   void OnDestroy() override;
 
  private:
-  bool IsHammer() const { return Exercise == ::Exercise::Mini_Hammer; }
+  bool IsHammer() const { return !showsPunch_; }
   const std::vector<engine::Ref<engine::GameObject>>* Cameras() const;
   void GetMachineData();
   void InitCharacter(engine::GameObject* character);
@@ -125,6 +125,8 @@ class _MinigameScene : public engine::Component {
 
   static inline engine::Ref<_MinigameScene> instance_;
 
+  // The machine shown, taken from `Exercise` when the scene wakes.
+  ::Exercise exercise_ = ::Exercise::Mini_Punch;
   bool showsPunch_ = true;
   engine::Ref<Machines> machine_;
   engine::Ref<engine::Animator> characterAnimator_;

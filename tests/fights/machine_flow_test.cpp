@@ -15,15 +15,11 @@
 namespace {
 
 struct MachineFlowTest : LevelUpFixture {
-  // Opens the machine scene the way the host leaves it loaded, and starts the machine.
+  // Opens the machine through the training room's entry and waits until its scene is up.
   _MinigameScene* Open(Exercise exercise) {
-    _MinigameScene::Exercise = exercise;
-    engine::GameObject* root = engine::GameObject::Create("Mini_Hammer");
-    machine_scene::BuildMachineScene(*root);
-    _MinigameScene* scene = _MinigameScene::Instance();
-    if (scene) scene->Init(CharacterManager::Instance()->focusingData.character.Get());
-    driver_->RunFrames(1);
-    return scene;
+    Room()->ShowMinigamePunchHammer(exercise);
+    for (int i = 0; i < 600 && GameMiniManager::Instance()->IsSceneLoading(); ++i) driver_->RunFrames(1);
+    return _MinigameScene::Instance();
   }
   // Aims, taps and waits until the win popup can be answered.
   AdsPopupMenu* BlowToPopup(double angle) {
@@ -113,9 +109,8 @@ TEST_F(MachineFlowTest, OnlyAHigherScoreIsANewBest) {
     EXPECT_EQ(State().machinePunchBestScore, 2500);
     EXPECT_EQ(scene->machine()->bestScore->activeSelf(), c.newBest);
     Run("click miniGameWinPopup(Clone)/Claim");
-    driver_->RunFrames(60 * 4);
-    engine::Destroy(&scene->gameObject().transform().parent()->gameObject());
-    driver_->RunFrames(1);
+    driver_->RunFrames(60 * 6);
+    ASSERT_FALSE(GameMiniManager::Instance()->IsMiniGameSceneOpen());
   }
 }
 
