@@ -146,10 +146,13 @@ void BuildMachineScene(GameObject* parent) {
   scene->timingAnimator = barAnimator;
   scene->timingText = Child(*bar, "Text")->AddComponent<engine::Text>();
 
-  GameObject* canvas = Child(*sceneObject, "MachineCanvas");
-  canvas->AddComponent<engine::Canvas>();
+  GameObject* canvasObject = Child(*sceneObject, "MachineCanvas");
+  canvasObject->AddComponent<engine::Canvas>();
+  engine::RectOf(*canvasObject).Stretch();
+  scene->canvas = canvasObject;
+  // One screen under the canvas, so it reads as one.
+  GameObject* canvas = Child(*canvasObject, "MachineScreen");
   engine::RectOf(*canvas).Stretch();
-  scene->canvas = canvas;
   Label(*canvas, "BestScoreTitle", "BEST");
   scene->bestScoreText = Label(*canvas, kBestScoreText, "0000");
   engine::Ref<_MinigameScene> ref(scene);

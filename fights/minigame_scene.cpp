@@ -43,15 +43,10 @@ void Show(const engine::Ref<engine::GameObject>& go, bool show) {
   if (go) go->SetActive(show);
 }
 
-// The player's board profile of the machine on show, when the league text names a league.
-std::optional<LeagueIndex> MachineLeague(LeaderBoardTitleIndex title) {
-  const GameState* state = GameManager::CurrentState();
-  const auto index = static_cast<std::size_t>(title);
-  if (!state || index >= state->lsLeaderBoardProfile.size()) return std::nullopt;
-  return ParseLeagueIndex(state->lsLeaderBoardProfile[index].league);
+bool LeaderBoardsEnabled() {
+  const LeaderBoardManager* boards = LeaderBoardManager::Instance();
+  return boards && boards->EnableLeaderBoard();
 }
-
-bool LeaderBoardsEnabled() { return LeaderBoardManager::Instance() != nullptr; }
 
 }  // namespace
 
@@ -330,7 +325,7 @@ void _MinigameScene::HideCanvas() { Show(canvas, false); }
 
 void _MinigameScene::LeaderBoardStep() {
   const LeaderBoardTitleIndex title = showsPunch_ ? LeaderBoardTitleIndex::Punch : LeaderBoardTitleIndex::Hammer;
-  const std::optional<LeagueIndex> league = LeaderBoardsEnabled() ? MachineLeague(title) : std::nullopt;
+  const std::optional<LeagueIndex> league = LeaderBoardsEnabled() ? LeaderBoardManager::PlayerLeague(title) : std::nullopt;
   MenuManager* hub = MenuManager::Instance();
   if (!league || !hub) {
     HideCanvas();
@@ -411,11 +406,10 @@ void _MinigameScene::DamageClicked() {
 
 void _MinigameScene::OnClickLeaderBoard() {
   const LeaderBoardTitleIndex title = showsPunch_ ? LeaderBoardTitleIndex::Punch : LeaderBoardTitleIndex::Hammer;
-  GameState* state = GameManager::CurrentState();
-  const auto index = static_cast<std::size_t>(title);
-  if (!state || index >= state->lsLeaderBoardProfile.size()) return;
-  state->lsLeaderBoardProfile[index].score = BestScore();
-  const std::optional<LeagueIndex> league = ParseLeagueIndex(state->lsLeaderBoardProfile[index].league);
+  LeaderBoardProfile* profile = LeaderBoardManager::PlayerProfile(title);
+  if (!profile) return;
+  profile->score = BestScore();
+  const std::optional<LeagueIndex> league = LeaderBoardManager::PlayerLeague(title);
   MenuManager* hub = MenuManager::Instance();
   if (!league || !hub) return;
   hub->DisplayLeaderBoard(title, *league, 0, BestScore(), false, [] {}, false);

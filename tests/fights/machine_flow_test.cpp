@@ -6,6 +6,7 @@
 
 #include "core/submain_database.h"
 #include "engine/engine.h"
+#include "engine/ui/screen_readout.h"
 #include "fights/machine_scene_builder.h"
 #include "fights/machines.h"
 #include "fights/minigame_scene.h"
@@ -21,13 +22,17 @@ struct MachineFlowTest : LevelUpFixture {
     for (int i = 0; i < 600 && GameMiniManager::Instance()->IsSceneLoading(); ++i) driver_->RunFrames(1);
     return _MinigameScene::Instance();
   }
-  // Aims, taps and waits until the win popup can be answered.
+  // Aims, taps, closes the machine's board and waits until the win popup can be answered.
   AdsPopupMenu* BlowToPopup(double angle) {
     Run("fight aim " + std::to_string(angle));
     Run("tap");
-    for (int i = 0; i < 60 && !ResultPopup("miniGameWinPopup"); ++i) driver_->RunFrames(15);
+    for (int i = 0; i < 80 && !ResultPopup("miniGameWinPopup"); ++i) {
+      if (engine::ScreenReadout::FindButton(kCloseBoard)) Run(std::string("click ") + kCloseBoard);
+      driver_->RunFrames(15);
+    }
     return ResultPopup("miniGameWinPopup");
   }
+  static constexpr const char* kCloseBoard = "leaderBoardPopup(Clone)/CloseLeaderBoard";
   std::string MoneyEvents() {
     out.str("");
     Run("events 50 money_receive");

@@ -8,6 +8,7 @@
 #include <regex>
 #include <string>
 
+#include "engine/ui/screen_readout.h"
 #include "fights/game_mini_manager.h"
 #include "fights/minigame_scene.h"
 #include "room/level_up_fixture.h"
@@ -30,6 +31,15 @@ struct MachinesScenario : LevelUpFixture {
     Room()->ShowMinigamePunchHammer(Exercise::Mini_Punch);
     Run("wait 2");
     ASSERT_NE(_MinigameScene::Instance(), nullptr) << Screen();
+  }
+  // Closes the board and its league popups as they come, until the win popup is up.
+  void CloseBoards() {
+    for (int i = 0; i < 20 && Screen().find("miniGameWinPopup") == std::string::npos; ++i) {
+      for (const char* button : {"newLeaguePopup(Clone)/Close", "leaderBoardPopup(Clone)/CloseLeaderBoard"})
+        if (engine::ScreenReadout::FindButton(button)) Run(std::string("click ") + button);
+      Run("wait 1");
+    }
+    Run("wait 1");  // the win popup's input guard
   }
   int MachinePayments() {
     const std::string events = Print("events 100 money_receive");
@@ -61,9 +71,13 @@ TEST_F(MachinesScenario, TheTapsTimingSetsTheScoreTheBestStaysAcrossARestartAndT
   machine = Print("fight");
   EXPECT_NE(machine.find("reels 12.50"), std::string::npos) << machine;
   EXPECT_NE(machine.find("best 1250 (new best)"), std::string::npos) << machine;
-  EXPECT_NE(Screen().find("miniGameWinPopup"), std::string::npos) << Screen();
-
-  Run("wait 1");  // the popup's input guard
+  // The machine's board comes first, with the new best.
+  std::string screen = Screen();
+  EXPECT_NE(screen.find("leaderBoardPopup(Clone)/List/Content/5/Score: 1250"), std::string::npos) << screen;
+  // The best beats the whole league: a promotion; the player closes what the board shows.
+  CloseBoards();
+  screen = Screen();
+  EXPECT_NE(screen.find("miniGameWinPopup"), std::string::npos) << screen;
   Run("click miniGameWinPopup(Clone)/Claim");
   Run("wait 0.5");
   EXPECT_EQ(MachinePayments(), 0) << "paid before the loading fade was over";
@@ -83,7 +97,7 @@ TEST_F(MachinesScenario, TheTapsTimingSetsTheScoreTheBestStaysAcrossARestartAndT
   EXPECT_EQ(Read(Print("fight"), "best"), 1250);
   Run("fight aim 40");
   Run("tap");
-  Run("wait 8");
+  Run("wait 6");
   machine = Print("fight");
   EXPECT_NE(machine.find("reels 05.00"), std::string::npos) << machine;
   EXPECT_EQ(machine.find("new best"), std::string::npos) << machine;
