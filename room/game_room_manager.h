@@ -237,6 +237,14 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   void ShowMinigamePunchHammer(Exercise minigame);
   // The character's win pose after a machine's score.
   void UpdateCharacterWin();
+  // The debug console's fight and minigame commands (game_room_manager_console.cpp).
+  static void SetTimingSpeed(float value);
+  static void Punch(int id);
+  static void Boss(int id);
+  static void Battle(int id);
+  static void Trivia();
+  static void Mini_Punch();
+  static void Mini_Hammer();
   std::string lastPowerFx, lastToolFx;
   int interstitialPointsFired = 0;
 
