@@ -8,6 +8,7 @@
 #include "engine/scene.h"
 #include "engine/renderer.h"
 #include "engine/ui/ui.h"
+#include "fights/fight_scene_builder.h"
 #include "fights/game_mini_manager.h"
 #include "fights/machines.h"
 #include "fights/machines_punch_score.h"
@@ -24,32 +25,9 @@ using engine::GameObject;
 
 GameObject* Child(GameObject& parent, const std::string& name) { return GameObject::Create(name, &parent); }
 
-engine::Text* Label(GameObject& parent, const std::string& name, const std::string& text = {}) {
-  GameObject* go = Child(parent, name);
-  engine::RectOf(*go);
-  auto* label = go->AddComponent<engine::Text>();
-  if (!text.empty()) label->SetText(text);
-  return label;
-}
-
-engine::Button* ButtonOn(GameObject& parent, const std::string& name, const std::string& caption) {
-  GameObject* go = Child(parent, name);
-  engine::RectOf(*go);
-  go->AddComponent<engine::Image>();
-  auto* button = go->AddComponent<engine::Button>();
-  Label(*go, "Text", caption);
-  return button;
-}
-
-std::shared_ptr<const engine::AnimatorController> BarController() {
-  static std::shared_ptr<engine::AnimatorController> controller = [] {
-    auto c = std::make_shared<engine::AnimatorController>();
-    c->AddFloat("Speed", 1);
-    c->AddState("Swing", engine::AnimationClip::Create("MachineTimingSwing", 2.0f, true));
-    return c;
-  }();
-  return controller;
-}
+using fight_scene::BarController;
+using fight_scene::ButtonOn;
+using fight_scene::Label;
 
 std::shared_ptr<const engine::AnimatorController> MachineController() {
   static std::shared_ptr<engine::AnimatorController> controller = [] {

@@ -87,6 +87,10 @@ TEST_F(MachineFlowTest, TapsCountOnlyAfterTheDelayAndOnlyOnce) {
   scene->OnBack();  // after the blow the back button does nothing
   EXPECT_FLOAT_EQ(scene->Score(), score);
   EXPECT_EQ(_MinigameScene::Instance(), scene);
+  // The hammer's gauge fills to the score's share of the cap (1 is empty).
+  driver_->RunFrames(60 * 4);
+  ASSERT_NE(scene->machine()->GaugeMaterial(), nullptr);
+  EXPECT_NEAR(scene->machine()->GaugeMaterial()->GetFloat(Machines::kGaugeFill), 1 - score / 36, 1e-4);
 }
 
 TEST_F(MachineFlowTest, LeavingBeforeTheBlowPaysNothing) {
