@@ -114,6 +114,8 @@ void BuildMachineScene(GameObject* parent) {
   GameObject* bar = Child(*sceneObject, "TimingBar");
   auto* barAnimator = bar->AddComponent<engine::Animator>();
   barAnimator->SetController(BarController());
+  // The bar keeps its speed while it stands still after the tap.
+  barAnimator->keepAnimatorStateOnDisable = true;
   barAnimator->SetEnabled(false);
   GameObject* arrow = Child(*Child(*bar, "Offset"), "TimingArrow");
   auto* swing = bar->AddComponent<TimingBarSwing>();

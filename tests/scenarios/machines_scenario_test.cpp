@@ -66,6 +66,7 @@ TEST_F(MachinesScenario, TheTapsTimingSetsTheScoreTheBestStaysAcrossARestartAndT
   Run("wait 2");
   machine = Print("fight");
   EXPECT_NEAR(Read(machine, "score"), 12.5, 1e-4) << machine;
+  EXPECT_EQ(Read(machine, "bar speed"), 0.5) << machine;  // the level's row
   EXPECT_NE(machine.find("blow taken"), std::string::npos);
   Run("wait 6");
   machine = Print("fight");
