@@ -110,7 +110,6 @@ void _MinigameScene::OnEnable() {
   _MinigameMachineData::LoadDatabase(_MinigameMachineData::kResourceName);
   GetMachineData();
 
-  if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) analytics->MachineShow();
   Show(leaderBoardButton, LeaderBoardsEnabled());
   Show(damageBoosterButton, false);
   StopRoutine(boosterCheck_);
@@ -166,6 +165,8 @@ void _MinigameScene::Init(engine::GameObject* character) {
   InitMachine();
   InitCharacter(character);
   if (GameRoomManager* room = GameRoomManager::Instance()) room->UpdateExercise(exercise_);
+  // The show is reported once the room names the machine, which the report is named after.
+  if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) analytics->MachineShow();
   if (IsHammer())
     if (CharacterManager* manager = CharacterManager::Instance()) manager->UpdateAccessoryHammer();
   InitTimingBar();

@@ -58,6 +58,7 @@ TEST_F(MachinesScenario, TheTapsTimingSetsTheScoreTheBestStaysAcrossARestartAndT
   EXPECT_NE(machine.find("punch machine: step OPEN"), std::string::npos) << machine;
   EXPECT_EQ(Read(machine, "perfect"), 25);
   EXPECT_EQ(Read(machine, "best"), 0);
+  EXPECT_NE(Print("events 50 punch_show").find("punch_show"), std::string::npos);
 
   // Half way out of the timing window: half the perfect score.
   Run("fight aim 15");
