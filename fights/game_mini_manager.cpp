@@ -8,6 +8,7 @@
 #include "core/daily_mission_item_property.h"
 #include "core/hb_vital_manager.h"
 #include "core/once.h"
+#include "core/remote_config_reader.h"
 #include "core/currency_positions.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
@@ -35,6 +36,45 @@
 #include "ui/menu_manager.h"
 #include "ui/menu_tab_btn_ui_handler.h"
 #include "ui/visible_group_type.h"
+
+void GameMiniManager::RemoteConfigUpdate(bool isOnline, std::function<void()> finish) {
+  ++remoteConfigUpdateCalls;
+  const std::string eventText = isOnline ? RemoteConfigReader::ValueOf("config_battlepass_event") : "";
+  const nlohmann::json eventDoc = nlohmann::json::parse(eventText, nullptr, false);
+  RemoteConfigReader event("GameMiniManager", isOnline, eventText);
+  // A JSON null leaves the event as it is (and caches it so); any other fetched document
+  // without "showIntroPopup" switches the intro off.
+  const bool isNull = isOnline && !eventDoc.is_discarded() && eventDoc.is_null() && !eventText.empty();
+  if (isOnline && !isNull && !event.document().contains("showIntroPopup")) showBattlePassIntroPopup = false;
+  const int previousCountdown = countdownDays;
+  event.Bool("enable", isBattlePassEvent).Int("countdown", countdownDays).Bool("showIntroPopup", showBattlePassIntroPopup);
+  if (countdownDays < 1 || countdownDays > kMaxCountdownDays) {
+    engine::Log::Warning("[GameMiniManager] Battle-pass countdown {} days is out of range; {} days apply",
+                         countdownDays, previousCountdown);
+    countdownDays = previousCountdown;
+  }
+  RemoteConfigReader::ForKey("GameMiniManager", "config_fighting", isOnline)
+      .Bool("finish_move", isUseNewFinishMove)
+      .Bool("idle_moving", isUseIdleMoving)
+      .Bool("idle_hp_pose", isUseIdlePoseHP)
+      .Bool("facial_expression_training", isUseFacialTraining)
+      .Bool("facial_expression_fighting", isUseFacialFighting)
+      .Bool("camera_shake", isUseCameraShake)
+      .Save();
+  UpdateBattlePassEventClock();
+  if (finish) finish();
+}
+
+void GameMiniManager::UpdateBattlePassEventClock() {
+  GameState* state = GameManager::CurrentState();
+  if (!state) return;
+  timeEndBattlePass = state->timeEndBattlePass;
+  const DateTime now = DateTime::Now();
+  if (now <= timeEndBattlePass) return;
+  state->timeEndBattlePass = now.AddDays(countdownDays);
+  timeEndBattlePass = state->timeEndBattlePass;
+  engine::Log::Info("[GameMiniManager] A battle-pass event run starts; it ends in {} days", countdownDays);
+}
 
 void GameMiniManager::Init(engine::GameObject* character, engine::GameObject* minigame3D, int indexPunch) {
   if (!character) return;
