@@ -248,7 +248,10 @@ void GameMiniManager::PlayFinishMoveTimeline(std::function<void()> completeCallb
   if (!moves || !fight) return;
   isPlayFinishMove = true;
   engine::GameObject* arena = nullptr;
-  if (GameRoomManager* room = GameRoomManager::Instance()) {
+  GameRoomManager* room = GameRoomManager::Instance();
+  if (room && room->CurrentExercise() == Exercise::Battle) {
+    arena = fight->Battle3DObj();
+  } else if (room) {
     const auto marked = room->FindSceneMiniToHideObjs();
     if (!marked.empty() && room->IsActiveTrainingRoom) {
       for (SceneMiniToHide* m : marked)
