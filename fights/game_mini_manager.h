@@ -156,6 +156,11 @@ class GameMiniManager : public Singleton<GameMiniManager> {
   void ShowMonetizrPopup(MonetizrOpenRoute route);
 
   bool IsSceneLoading() const { return _isSceneLoading; }
+  // A minigame scene is loading (false without a host): the icon and offer checks wait it out.
+  static bool SceneLoadingNow() {
+    const GameMiniManager* host = Instance();
+    return host && host->_isSceneLoading;
+  }
   bool IsMiniGameSceneOpen() const { return isMiniGameSceneOpen; }
   MiniGamesItemType CurrentMiniGamesItemType() const { return _miniGamesItemType; }
   // Counters the driver and tests read.
