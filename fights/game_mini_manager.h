@@ -180,9 +180,14 @@ class GameMiniManager : public Singleton<GameMiniManager> {
   // they cannot take its completion away.
   void SetSceneLoadingBar(float progress);
   void CloseScene(const std::string& sceneName, MonetizrOpenRoute route);
+  // The scene is loaded and no close of it runs (else logged).
+  bool CanClose(const std::string& sceneName) const;
+  void SceneClosed();
 
   bool _isSceneLoading = false;
   bool isMiniGameSceneOpen = false;
+  // A close has started and not ended: a second close (two results of one blow) is ignored.
+  bool _isSceneClosing = false;
   MiniGamesItemType _miniGamesItemType = MiniGamesItemType::Hammer;
   std::vector<engine::Ref<engine::GameObject>> _sceneRoots;
   int _pendingHides = 0;

@@ -177,6 +177,20 @@ TEST_F(MinigameScenesTest, TheMachineRewardIsPaidOnceAfterTheFadeWhateverTheLoad
   }
 }
 
+TEST_F(MinigameScenesTest, AMachineClosedTwiceClosesAndPaysOnce) {
+  Host()->ShowMinigame(MiniGamesItemType::Hammer, nullptr);
+  ASSERT_TRUE(Settle());
+  int paid = 0;
+  const int unloads = Host()->sceneUnloads;
+  Host()->HideMinigame([&paid] { ++paid; });
+  driver_->RunFrames(1);
+  Host()->HideMinigame([&paid] { ++paid; });
+  driver_->RunFrames(400);
+  EXPECT_EQ(paid, 1);
+  EXPECT_EQ(Host()->sceneUnloads, unloads + 1);
+  EXPECT_FALSE(Host()->IsMiniGameSceneOpen());
+}
+
 TEST_F(MinigameScenesTest, ClosingASceneThatIsNotOpenDoesNothing) {
   int paid = 0;
   Host()->HideMinigame([&paid] { ++paid; });
