@@ -115,6 +115,21 @@ TEST_F(MinigameScenesTest, TriviaAndDressUpCoverTheRoomWhileOpenAndGiveItBackOnT
   }
 }
 
+TEST_F(MinigameScenesTest, WithoutALoadingScreenTheQuizStillOpensAndClosesToTheMinigamesTab) {
+  engine::Destroy(&Loading()->gameObject());
+  driver_->RunFrames(1);
+  ASSERT_EQ(Loading(), nullptr);
+  Host()->ShowTrivia();
+  driver_->RunFrames(60);
+  ASSERT_TRUE(Loaded(GameMiniManager::kTriviaScene));
+  EXPECT_FALSE(Host()->IsSceneLoading());
+  Host()->HideTrivia();
+  driver_->RunFrames(10);
+  EXPECT_FALSE(Loaded(GameMiniManager::kTriviaScene));
+  EXPECT_FALSE(Host()->IsMiniGameSceneOpen());
+  EXPECT_EQ(MainMenu::Instance()->CurrentOpenRoute(), MenuTabRoute::MiniGames);
+}
+
 TEST_F(MinigameScenesTest, ADressUpSceneWithoutItsRoomRootSkipsTheSetUpAndLeavesTheRoomShown) {
   Scenes().RegisterBuilder(GameMiniManager::kSubmainScene, [](engine::Scene&) {
     engine::BuildScope build;
