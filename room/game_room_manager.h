@@ -232,6 +232,8 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   void DisplayCoinRewardEffect(int number, float duration, std::function<void()> finish);
   // Fight entries: by area name ("Punch", "Boss"; an unknown name starts nothing).
   void GotoMinigame(const std::string& name, int id);
+  // The trivia quiz's scene, unless a minigame scene is open.
+  void ShowMinigameTrivia();
   std::string lastPowerFx, lastToolFx;
   int interstitialPointsFired = 0;
 

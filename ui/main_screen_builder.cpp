@@ -10,6 +10,7 @@
 #include "ads/teaser_helper.h"
 #include "engine/ui/ui.h"
 #include "fights/check_free_ads_ui.h"
+#include "fights/minigames_builder.h"
 #include "ui/notification_button.h"
 #include "shop/shop_popup_templates.h"
 #include "ui/game_pooling_manager.h"
@@ -216,6 +217,7 @@ void BuildMainScreenFrame(GameObject* canvas) {
   RatingPopupMenu::RegisterTemplate(engine);
   FeedbackPopupMenu::RegisterTemplate(engine);
   shop_popups::RegisterTemplates(engine);
+  minigames_scene::RegisterTemplates(engine);
 
   MainMenu* screen = canvas->GetComponentInChildren<MainMenu>(true);
   if (!screen) {
@@ -252,6 +254,7 @@ void BuildMainScreenFrame(GameObject* canvas) {
   }};
   for (const auto& [name, label, route] : tabs) screen->tabMenuButtons.push_back(BuildTabButton(footer, name, label, route));
   BuildMainScreenDailyCells(screenObject, screen);
+  minigames_scene::BuildShortcutStrip(*screenObject);
 
   GameObject* banner = GameObject::Create("BannerStrip", bottom);
   frame->adsBanner = &engine::RectOf(*banner);
