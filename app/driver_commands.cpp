@@ -12,6 +12,8 @@
 #include "app/driver.h"
 #include "fights/fight_scene_builder.h"
 #include "fights/game_mini_manager.h"
+#include "fights/trivia_manager.h"
+#include "fights/trivia_pop_menu.h"
 #include "fights/minigame.h"
 #include "fights/timing_bar_swing.h"
 #include "ads/monetizr_sponsored_manager.h"
@@ -472,6 +474,13 @@ void FightCommand(Driver& d, const Args& a) {
   if (a.empty()) {
     const GameMiniManager* host = GameMiniManager::Instance();
     const _Minigame* fight = host ? host->GetMinigame() : nullptr;
+    // Between fights, the trivia quiz while it is open.
+    const TriviaManager* trivia = TriviaManager::Instance();
+    TriviaPopMenu* quiz = trivia ? trivia->triviaPopMenu.Get() : nullptr;
+    if (!fight && quiz && quiz->gameObject().activeInHierarchy()) {
+      d.out() << quiz->Describe();
+      return;
+    }
     d.out() << (fight ? fight->Describe() : std::string("no fight\n"));
     return;
   }
@@ -511,7 +520,8 @@ const std::vector<DriverCommand>& BuiltInCommands() {
       {"frames", "frames N", "runs N frames of 1/60 s", 1, 1, false, true, Frames},
       {"tap", "tap [N]", "taps the training area (TapZone) N times, one tap a frame", 0, 1, false, true, Tap},
       {"fight", "fight [aim DEGREES]",
-       "shows the running fight (turn, arrow, HP, combo, coins); `aim` waits until the player may tap with the arrow "
+       "shows the running fight (turn, arrow, HP, combo, coins) or the open trivia quiz (question, answers, "
+       "streak, best, reward); `aim` waits until the player may tap with the arrow "
        "at DEGREES (0: the centre)",
        0, 2, false, true, FightCommand},
       {"click", "click NAME",

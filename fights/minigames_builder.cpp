@@ -1,6 +1,9 @@
 #include "fights/minigames_builder.h"
 
+#include "engine/scene.h"
+#include "fights/game_mini_manager.h"
 #include "fights/mini_games_popup_model.h"
+#include "fights/minigame_trivia.h"
 #include "fights/minigame_widgets.h"
 #include "fights/minigames_menu.h"
 #include "fights/trivia_manager.h"
@@ -9,9 +12,28 @@
 
 namespace minigames_scene {
 
+namespace {
+
+// "Mini_Trivia": the quiz's controller with its streak label and leaderboard button; the popup
+// opens as the controller becomes active.
+void BuildTriviaScene(engine::Scene&) {
+  using namespace minigame_widgets;
+  engine::BuildScope build;
+  engine::GameObject* root = engine::GameObject::Create("TriviaScene");
+  root->AddComponent<engine::Canvas>();
+  engine::RectOf(*root).Stretch();
+  auto* controller = root->AddComponent<_MinigameTrivia>();
+  controller->triviaStreakCountTxt = Label(*root, "TriviaStreakCount");
+  using T = _MinigameTrivia;
+  ButtonOn<T>(*root, "BtnTriviaLeaderBoard", "LEADERBOARD", controller, [](T& t) { t.TriviaLeaderBoardClicked(); });
+}
+
+}  // namespace
+
 void RegisterTemplates(engine::Engine& engine) {
   TriviaPopMenu::RegisterTemplate(engine);
   MiniGamesPopupModel::RegisterTemplate(engine);
+  engine.scenes().RegisterBuilder(GameMiniManager::kTriviaScene, BuildTriviaScene);
 }
 
 void BuildShortcutStrip(engine::GameObject& screen) {

@@ -331,7 +331,7 @@ void TriviaPopMenu::HideScene() {
   resultOpen_ = false;
   CheckDailyMission();
   MoveOffscreen(nullptr);
-  if (GameMiniManager* host = GameMiniManager::Instance()) (void)host;  // the host closes the scene
+  if (GameMiniManager* host = GameMiniManager::Instance()) host->HideTrivia();
   if (GameRoomManager* room = GameRoomManager::Instance()) room->PlayISTriviaIfAvailable(kInterstitialDelay, nullptr);
   if (GameAnalyticsManager* analytics = Analytics()) analytics->TriviaClose();
   isHasAnswerAtLeastOneQuestion = false;

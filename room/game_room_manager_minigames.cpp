@@ -289,6 +289,7 @@ void GameRoomManager::PlayISIdlePopupIfAvailable(float d, std::function<void()> 
 
 void GameRoomManager::ShowMinigameTrivia() {
   GameMiniManager* host = GameMiniManager::Instance();
-  if (!host) return;
+  if (!host || host->IsMiniGameSceneOpen()) return;
   if (MenuManager* hub = MenuManager::Instance()) hub->DisplayGroup(VISIBLE_GROUP_TYPE::minigames, true, true);
+  host->ShowTrivia();
 }

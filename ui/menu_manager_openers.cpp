@@ -9,6 +9,7 @@
 #include "core/network_utils.h"
 #include "core/timer.h"
 #include "fights/game_mini_manager.h"
+#include "fights/leader_board_popup_menu.h"
 #include "fights/mini_games_popup_model.h"
 #include "fights/minigames_menu.h"
 #include "progression/equipment_manager.h"
@@ -286,9 +287,15 @@ void MenuManager::CheckMinigamesNotification() {
 
 // ---- Leaderboards, profile, settings and the other screens ---------------------------------------
 
-void MenuManager::DisplayLeaderBoard(LeaderBoardTitleIndex, LeagueIndex, int, int, bool, std::function<void()> back,
-                                     bool) {
-  if (!ShowSimplePopup(leaderBoardPopup, "leaderBoardPopup", true) && back) back();
+void MenuManager::DisplayLeaderBoard(LeaderBoardTitleIndex titleIndex, LeagueIndex leagueIndex, int score,
+                                     int highScore, bool isAutoShow, std::function<void()> back,
+                                     bool isCheckLeagueChange) {
+  if (!ShowSimplePopup(leaderBoardPopup, "leaderBoardPopup", true)) {
+    if (back) back();
+    return;
+  }
+  if (auto* popup = dynamic_cast<LeaderBoardPopupMenu*>(leaderBoardPopup.Get()))
+    popup->OnSetup(titleIndex, leagueIndex, score, highScore, isAutoShow, std::move(back), isCheckLeagueChange);
 }
 
 void MenuManager::DisplayLeaderBoardMain() {
@@ -301,6 +308,7 @@ void MenuManager::DisplayLeaderBoardMain() {
   if (!popup) return;
   if (created) SubscribeTabPopupClose(popup);
   popup->MoveOnscreen(false);
+  if (auto* board = dynamic_cast<LeaderBoardPopupMenu*>(popup)) board->OnClickTabLeaderBoard(0);
 }
 
 void MenuManager::HideLeaderBoard() {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/trivia_database.h"
+#include "engine/ui/screen_readout.h"
 #include "fights/minigame_trivia.h"
 #include "fights/trivia_manager.h"
 #include "fights/trivia_pop_menu.h"
@@ -13,14 +14,25 @@
 namespace {
 
 struct TriviaTest : LevelUpFixture {
-  // The quiz's scene controller becomes active, as the host's scene load makes it.
+  // The room opens the quiz's scene through the host (after the last visit's close has ended).
   TriviaPopMenu* Open() {
-    engine::GameObject::Create("MiniTriviaTest")->AddComponent<_MinigameTrivia>();
-    driver_->RunFrames(1);
+    Run("wait 3");
+    Room()->ShowMinigameTrivia();
+    Run("wait 3");
     return Popup();
   }
   static TriviaPopMenu* Popup() { return TriviaManager::Instance()->triviaPopMenu.Get(); }
   static int Streak() { return _MinigameTrivia::Instance()->CurrentStreakScore(); }
+  // Closes the trivia leaderboard (and a promotion notice) that comes before the result.
+  void LeaveBoard() {
+    for (int i = 0; i < 40; ++i) {
+      TriviaPopMenu* quiz = TriviaManager::Instance()->triviaPopMenu.Get();
+      if (quiz && quiz->IsResultShowing()) return;
+      Run("wait 0.5");
+      if (engine::ScreenReadout::FindButton("CloseLeaderBoard")) Run("click CloseLeaderBoard");
+      else if (engine::ScreenReadout::FindButton("newLeaguePopup(Clone)/Close")) Run("click newLeaguePopup(Clone)/Close");
+    }
+  }
   // The result's claim, once its input guard is over.
   void Claim() {
     Run("wait 1");
@@ -45,6 +57,7 @@ TEST_F(TriviaTest, RightAnswersGrowTheStreakAndTheBestAndNoQuestionRepeatsUntilT
   EXPECT_EQ(Streak(), 0);
   EXPECT_TRUE(TriviaManager::Instance()->IDAskedTrivias.empty());
   Run("click BtnRetry");  // the leaderboard, then the result of a streak of 0
+  LeaveBoard();
   ASSERT_TRUE(popup->IsResultShowing());
   Claim();  // after a retry the quiz starts again
   ASSERT_TRUE(popup->IsQuestionShowing());
@@ -63,6 +76,7 @@ TEST_F(TriviaTest, RightAnswersGrowTheStreakAndTheBestAndNoQuestionRepeatsUntilT
   EXPECT_TRUE(_MinigameTrivia::Instance()->IsNewStreakScore());
   // The bank is used up: the next question is the leaderboard and the result, without a close.
   Run("click BtnNext");
+  LeaveBoard();
   EXPECT_TRUE(popup->IsResultShowing());
   // A new best hides the current-streak line.
   EXPECT_FALSE(popup->currentStreakScore->gameObject().activeSelf());
@@ -85,6 +99,7 @@ TEST_F(TriviaTest, TheRewardFollowsTheStreakAndTheClaimPaysWhatIsShown) {
     }
     Answer(false);
     Run("click BtnClose");
+    if (c.streak > 0) LeaveBoard();
     if (c.streak == 0) {
       // A first wrong answer closed at once pays nothing.
       EXPECT_FALSE(popup->gameObject().activeSelf());
@@ -108,6 +123,7 @@ TEST_F(TriviaTest, TheRewardFollowsTheStreakAndTheClaimPaysWhatIsShown) {
   TriviaPopMenu* popup = Open();
   Answer(false);
   Run("click BtnRetry");
+  LeaveBoard();
   EXPECT_DOUBLE_EQ(popup->TotalReward(), 2 * income);
 }
 
@@ -119,6 +135,7 @@ TEST_F(TriviaTest, ARetryKeepsTheBestAndRestartsTheStreakAndTheAnsweredList) {
   Run("click BtnNext");
   Answer(false);
   Run("click BtnRetry");
+  LeaveBoard();
   const double before = State().GetMoney();
   Claim();
   EXPECT_GT(State().GetMoney(), before);
