@@ -297,8 +297,8 @@ void LeaderBoardPopupMenu::OnClickFight() {
 
 void LeaderBoardPopupMenu::RegisterTemplates(engine::Engine& engine) {
   LeaderBoardItem::RegisterTemplate(engine);
-  for (const bool main : {false, true}) {
-    engine.resources().RegisterTemplate(main ? kMainTemplatePath : kTemplatePath, [main](engine::GameObject& root) {
+  for (const bool tabbed : {false, true}) {
+    engine.resources().RegisterTemplate(tabbed ? kMainTemplatePath : kTemplatePath, [tabbed](engine::GameObject& root) {
       using engine::GameObject;
       engine::RectOf(root).Stretch();
       auto* popup = root.AddComponent<LeaderBoardPopupMenu>();
@@ -323,7 +323,7 @@ void LeaderBoardPopupMenu::RegisterTemplates(engine::Engine& engine) {
         go->AddComponent<engine::Button>()->onClick.Add(std::move(press));
         return go;
       };
-      if (main) {
+      if (tabbed) {
         popup->goLoading = GameObject::Create("Loading", &root);
         popup->goLoading->SetActive(false);
         const char* tabs[] = {"TabPunch", "TabHammer", "TabTrivia", "TabSubmain"};

@@ -92,4 +92,18 @@ TEST_F(LeaderBoardPopupTest, TheTopOfTheLastLeagueIsANewRankButNoPromotion) {
   EXPECT_EQ(state_.lsLeaderBoardProfile[0].league, "Diamond_V");
 }
 
+TEST_F(LeaderBoardPopupTest, AProfileWhoseLeagueIsNoLeagueShowsThePlayerAloneAndNeverPromotes) {
+  ASSERT_NE(popup_, nullptr);
+  // What the minigames popup passes for a league text it cannot read.
+  popup_->OnSetup(LeaderBoardTitleIndex::Punch, LeagueIndex::COUNT, 50, 50, false, [] {}, false);
+  engine_.RunFor(5);
+  ASSERT_EQ(popup_->Items().size(), 1u);
+  EXPECT_EQ(PlayerRow(), 0);
+  EXPECT_FALSE(popup_->isIncreaseNewLeague);
+  EXPECT_FALSE(popup_->imgLeague->sprite.has_value());
+  // A board the table lacks shows no rows at all.
+  popup_->OnSetup(LeaderBoardTitleIndex::Hammer, LeagueIndex::Bronze, 50, 50, false, [] {}, false);
+  EXPECT_TRUE(popup_->Items().empty());
+}
+
 }  // namespace
