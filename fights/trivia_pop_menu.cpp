@@ -13,6 +13,7 @@
 #include "core/network_utils.h"
 #include "core/timer.h"
 #include "engine/engine.h"
+#include "engine/strings.h"
 #include "engine/time.h"
 #include "engine/ui/ui.h"
 #include "fights/game_mini_manager.h"
@@ -42,12 +43,6 @@ int BestStreak() {
 
 void Show(engine::Ref<engine::GameObject>& go, bool visible) {
   if (go) go->SetActive(visible);
-}
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
 }
 
 }  // namespace
@@ -158,7 +153,7 @@ void TriviaPopMenu::ShowAnswer() {
   if (winningStreakTxt) {
     winningStreakTxt->gameObject().SetActive(isCorrect);
     if (isCorrect)
-      winningStreakTxt->SetText(ReplaceAll(WINNING_STREAK_TEMPLATE, "[STREAK_SCORE]", std::to_string(CurrentStreak())));
+      winningStreakTxt->SetText(engine::ReplaceAll(WINNING_STREAK_TEMPLATE, "[STREAK_SCORE]", std::to_string(CurrentStreak())));
   }
   if (GameAnalyticsManager* analytics = Analytics())
     analytics->EventPopupShow(isCorrect ? "trivia_right_answer" : "trivia_wrong_answer");
@@ -359,6 +354,20 @@ std::string TriviaPopMenu::Describe() {
 
 // ---- Template ----------------------------------------------------------------------------------------
 
+namespace {
+
+// The free-ad badge of a rewarded-ad button: its ad icon, free tag and ticket count.
+::CheckFreeAdsUI* AddFreeAdsBadge(engine::GameObject& button) {
+  using namespace minigame_widgets;
+  auto* badge = button.AddComponent<::CheckFreeAdsUI>();
+  badge->adsImg = Child(button, "AdIcon");
+  badge->adsTagFreeImg = Child(button, "FreeTag", false);
+  badge->adsSkipTicketAmountTxt = Label(button, "Tickets");
+  return badge;
+}
+
+}  // namespace
+
 void TriviaPopMenu::RegisterTemplate(engine::Engine& engine) {
   engine.resources().RegisterTemplate(kTemplatePath, [](engine::GameObject& root) {
     using namespace minigame_widgets;
@@ -381,11 +390,7 @@ void TriviaPopMenu::RegisterTemplate(engine::Engine& engine) {
     p->correctAnswerDebugArrow = Child(p->btnCorrect->gameObject(), "DebugArrow", false);
     engine::Button* skip = ButtonOn<P>(*question, "BtnSkip", "SKIP", p, [](P& m) { m.SkipButtonClicked(); });
     p->skipQuestionButton = &skip->gameObject();
-    auto* skipBadge = skip->gameObject().AddComponent<::CheckFreeAdsUI>();
-    skipBadge->adsImg = Child(skip->gameObject(), "AdIcon");
-    skipBadge->adsTagFreeImg = Child(skip->gameObject(), "FreeTag", false);
-    skipBadge->adsSkipTicketAmountTxt = Label(skip->gameObject(), "Tickets");
-    p->checkFreeTicketSkipQuestion = skipBadge;
+    p->checkFreeTicketSkipQuestion = AddFreeAdsBadge(skip->gameObject());
     ButtonOn<P>(*question, "BtnCloseQuestion", "CLOSE", p, [](P& m) { m.QuestionCloseClicked(); });
 
     engine::GameObject* frame = Child(root, "ResultAnswer", false);
@@ -431,11 +436,7 @@ void TriviaPopMenu::RegisterTemplate(engine::Engine& engine) {
     p->reward = ad;
     p->defaultAdsContextTxt = ad->gameObject().GetComponentInChildren<engine::Text>(true);
     p->defaultAdsButtonObjs.emplace_back(&p->defaultAdsContextTxt->gameObject());
-    auto* adBadge = ad->gameObject().AddComponent<::CheckFreeAdsUI>();
-    adBadge->adsImg = Child(ad->gameObject(), "AdIcon");
-    adBadge->adsTagFreeImg = Child(ad->gameObject(), "FreeTag", false);
-    adBadge->adsSkipTicketAmountTxt = Label(ad->gameObject(), "Tickets");
-    p->checkFreeAdsUI = adBadge;
+    p->checkFreeAdsUI = AddFreeAdsBadge(ad->gameObject());
     engine::GameObject* spinObject = Child(*result, "LuckySpin", false);
     auto* spin = spinObject->AddComponent<::LuckySpin2D>();
     spin->LuckySpinType = LuckySpinType::TRIVIA;

@@ -5,10 +5,10 @@
 #include <set>
 
 #include "core/trivia_database.h"
-#include "engine/ui/screen_readout.h"
 #include "fights/minigame_trivia.h"
 #include "fights/trivia_manager.h"
 #include "fights/trivia_pop_menu.h"
+#include "fights/trivia_board.h"
 #include "room/level_up_fixture.h"
 
 namespace {
@@ -23,16 +23,7 @@ struct TriviaTest : LevelUpFixture {
   }
   static TriviaPopMenu* Popup() { return TriviaManager::Instance()->triviaPopMenu.Get(); }
   static int Streak() { return _MinigameTrivia::Instance()->CurrentStreakScore(); }
-  // Closes the trivia leaderboard (and a promotion notice) that comes before the result.
-  void LeaveBoard() {
-    for (int i = 0; i < 40; ++i) {
-      TriviaPopMenu* quiz = TriviaManager::Instance()->triviaPopMenu.Get();
-      if (quiz && quiz->IsResultShowing()) return;
-      Run("wait 0.5");
-      if (engine::ScreenReadout::FindButton("CloseLeaderBoard")) Run("click CloseLeaderBoard");
-      else if (engine::ScreenReadout::FindButton("newLeaguePopup(Clone)/Close")) Run("click newLeaguePopup(Clone)/Close");
-    }
-  }
+  void LeaveBoard() { LeaveTriviaBoard([this](const std::string& line) { Run(line); }); }
   // The result's claim, once its input guard is over.
   void Claim() {
     Run("wait 1");

@@ -13,9 +13,9 @@
 #include "core/new_tutorial_system_database.h"
 #include "core/trivia_database.h"
 #include "engine/files.h"
-#include "engine/ui/screen_readout.h"
 #include "fights/trivia_manager.h"
 #include "fights/trivia_pop_menu.h"
+#include "fights/trivia_board.h"
 #include "room/level_up_fixture.h"
 
 namespace {
@@ -78,16 +78,7 @@ struct MinigamesScenario : LevelUpFixture {
     std::erase(digits, ',');
     return std::stod(digits);
   }
-  // Closes the trivia leaderboard (and a promotion notice) that comes before the result.
-  void LeaveBoard() {
-    for (int i = 0; i < 40; ++i) {
-      TriviaPopMenu* quiz = TriviaManager::Instance()->triviaPopMenu.Get();
-      if (quiz && quiz->IsResultShowing()) return;
-      Run("wait 0.5");
-      if (engine::ScreenReadout::FindButton("CloseLeaderBoard")) Run("click CloseLeaderBoard");
-      else if (engine::ScreenReadout::FindButton("newLeaguePopup(Clone)/Close")) Run("click newLeaguePopup(Clone)/Close");
-    }
-  }
+  void LeaveBoard() { LeaveTriviaBoard([this](const std::string& line) { Run(line); }); }
   void OpenTrivia() {
     Run("click BtnMiniGames");
     Run("click BtnPlayTrivia");
