@@ -95,8 +95,8 @@ void MiniGamesPopupModel::OnPlayButtonClicked(MiniGamesItemType type) {
   GameRoomManager* room = GameRoomManager::Instance();
   if (!room) return;
   switch (type) {
-    case MiniGamesItemType::Hammer: break;
-    case MiniGamesItemType::Punch: break;
+    case MiniGamesItemType::Hammer: room->ShowMinigamePunchHammer(Exercise::Mini_Hammer); break;
+    case MiniGamesItemType::Punch: room->ShowMinigamePunchHammer(Exercise::Mini_Punch); break;
     case MiniGamesItemType::Trivia: room->ShowMinigameTrivia(); break;
     case MiniGamesItemType::Submain: break;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "core/game_manager.h"
 #include "core/game_state.h"
@@ -12,6 +13,8 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/ui/button.h"
+#include "fights/leader_board_manager.h"
+#include "fights/minigame_machine_data.h"
 #include "fights/trivia_manager.h"
 #include "progression/game_tutorial_manager.h"
 #include "room/game_room_manager.h"
@@ -247,11 +250,13 @@ void MinigamesMenu::ContinueEnableMinigame() {
 // ---- Machines and their league-up notices --------------------------------------------------------
 
 void MinigamesMenu::OnMiniGamePunch() {
+  if (GameRoomManager* room = GameRoomManager::Instance()) room->ShowMinigamePunchHammer(Exercise::Mini_Punch);
   if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance())
     analytics->EventIconClick("punch", MenuTabRoute::Home);
 }
 
 void MinigamesMenu::OnMiniGameHammer() {
+  if (GameRoomManager* room = GameRoomManager::Instance()) room->ShowMinigamePunchHammer(Exercise::Mini_Hammer);
   if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance())
     analytics->EventIconClick("hammer", MenuTabRoute::Home);
 }
@@ -278,6 +283,19 @@ void MinigamesMenu::ResetNotificationTrigger() {
 
 bool MinigamesMenu::IsEnoughPowerToLeagueIncrease(LeaderBoardTitleIndex title) const {
   if (title != LeaderBoardTitleIndex::Punch && title != LeaderBoardTitleIndex::Hammer) return false;
-  // The machines' best reachable score against the leagues comes with the machines and leagues.
-  return false;
+  const GameState* state = GameManager::CurrentState();
+  LeaderBoardManager* boards = LeaderBoardManager::Instance();
+  const auto index = static_cast<std::size_t>(title);
+  if (!state || !boards || index >= state->lsLeaderBoardProfile.size()) return false;
+  const auto league = ParseLeagueIndex(state->lsLeaderBoardProfile[index].league);
+  if (!league) return false;
+  // Loaded once: a machine round may hold a row of it.
+  if (_MinigameMachineData::GetAll().empty()) _MinigameMachineData::LoadDatabase(_MinigameMachineData::kResourceName);
+  const _MinigameMachineDataSet* row = _MinigameMachineData::ForLevel(state->Progress);
+  if (!row) return false;
+  const float perfect = (title == LeaderBoardTitleIndex::Punch ? row->punch : row->hammer).MaxScore_Achieved.y;
+  // The perfect tap's score to two decimals (half to even) in hundredths; rounding the hundredths
+  // at once keeps 0.29 from truncating to 28.
+  const int best = static_cast<int>(std::nearbyint(static_cast<double>(perfect) * 100.0));
+  return boards->IsHasLeagueCanIncrease(title, *league, best);
 }

@@ -31,6 +31,10 @@ void GameRoomManager::Trivia() {
   if (TriviaManager* trivia = TriviaManager::Instance()) trivia->TriviaClicked();
 }
 
-void GameRoomManager::Mini_Punch() { engine::Log::Info("[GameRoomManager] The punch machine is not in this build yet"); }
+void GameRoomManager::Mini_Punch() {
+  if (GameRoomManager* room = Instance()) room->ShowMinigamePunchHammer(Exercise::Mini_Punch);
+}
 
-void GameRoomManager::Mini_Hammer() { engine::Log::Info("[GameRoomManager] The hammer machine is not in this build yet"); }
+void GameRoomManager::Mini_Hammer() {
+  if (GameRoomManager* room = Instance()) room->ShowMinigamePunchHammer(Exercise::Mini_Hammer);
+}

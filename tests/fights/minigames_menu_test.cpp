@@ -6,6 +6,8 @@
 #include "fights/mini_games_popup_model.h"
 #include "fights/minigames_menu.h"
 #include "fights/trivia_manager.h"
+#include "ui/main_menu.h"
+#include "ui/menu_tab_btn_ui_handler.h"
 #include "room/level_up_fixture.h"
 #include "support/error_line_guard.h"
 
@@ -116,6 +118,40 @@ TEST_F(MinigamesMenuTest, ThePopupShowsTheUnlockedCardsAndTheLevelsOfTheOthers) 
   State().lsLeaderBoardProfile[0].league = "Tin";
   EXPECT_EQ(model->GetPunchRanking(), 15);
   EXPECT_EQ(model->view->GetTrophySprite(MiniGamesItemType::Punch), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MinigamesMenuTest, TheLeagueUpNoticesWaitForTheMinigameTutorialAndLightTheirOwnCards) {
+  SetLevel(6);
+  // A Bronze player's perfect blow climbs a league on the seed boards.
+  for (int board : {0, 1}) State().lsLeaderBoardProfile[static_cast<std::size_t>(board)] = LeaderBoardProfile::Default();
+  MenuTabBtnUiHandler* tab = MainMenu::Instance()->GetTabMenuBtn(MenuTabRoute::MiniGames);
+  tab->CheckUnlockCondition();  // as the level-ups to 6 would have
+  auto* model = [] {
+    MenuManager::Instance()->DisplayMiniGamesPopup();
+    return dynamic_cast<MiniGamesPopupModel*>(MenuManager::Instance()->MiniGamesPopup());
+  }();
+  driver_->RunFrames(10);
+  EXPECT_FALSE(Strip()->IsActivePunchNotification());
+  EXPECT_FALSE(Strip()->IsActiveHammerNotification());
+  EXPECT_FALSE(tab->IsNotiEnable());
+
+  State().SaveTutorialProgress(NewTutorialName::MinigameTutorial);
+  MenuManager::Instance()->CheckMinigamesNotification();
+  ASSERT_TRUE(Strip()->IsActivePunchNotification() || Strip()->IsActiveHammerNotification());
+  EXPECT_TRUE(tab->IsNotiEnable());
+  // The cards follow 0.1 s later: the hammer's dot on the hammer card, the punch's on the punch card.
+  EXPECT_FALSE(model->view->Card(MiniGamesItemType::Hammer)->notiDot->activeSelf());
+  EXPECT_FALSE(model->view->Card(MiniGamesItemType::Punch)->notiDot->activeSelf());
+  driver_->RunFrames(10);
+  EXPECT_EQ(model->view->Card(MiniGamesItemType::Hammer)->notiDot->activeSelf(), Strip()->IsActiveHammerNotification());
+  EXPECT_EQ(model->view->Card(MiniGamesItemType::Punch)->notiDot->activeSelf(), Strip()->IsActivePunchNotification());
+
+  Strip()->ResetNotificationTrigger();
+  EXPECT_FALSE(tab->IsNotiEnable());
 }
 
 }  // namespace
