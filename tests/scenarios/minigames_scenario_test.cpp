@@ -103,6 +103,10 @@ TEST_F(MinigamesScenario, TheMiniGamesTabShowsTheUnlockedCardsAndTheLevelsOfTheL
   Run("click BtnMiniGames");
   for (const char* open : {"BtnPlayHammer", "BtnPlayPunch", "BtnPlayTrivia"}) EXPECT_TRUE(Visible(open)) << open;
   EXPECT_FALSE(Visible("BtnPlaySubmain"));
+  // A card's play opens its minigame.
+  Run("click BtnPlayHammer");
+  Run("wait 3");
+  EXPECT_EQ(Output("fight").rfind("hammer machine", 0), 0u) << Output("fight");
 }
 
 TEST_F(MinigamesScenario, ATriviaRoundGrowsTheStreakEndsOnAWrongAnswerAndPaysWhatItShows) {
