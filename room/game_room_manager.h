@@ -237,6 +237,8 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   void ShowSubmain();
   void ShowSubmainMinigame() { ShowSubmain(); }
   void SubmainMiniagmeClicked();
+  // The trivia quiz's scene, unless a minigame scene is open.
+  void ShowMinigameTrivia();
   // The punch machine (Mini_Punch) or the hammer machine (Mini_Hammer): the machine scene opens
   // through the host and the machine starts with the character once it has loaded.
   void ShowMinigamePunchHammer(Exercise minigame);

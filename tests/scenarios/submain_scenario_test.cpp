@@ -173,6 +173,18 @@ TEST_F(SubmainScenario, ARoomLevelUpRaisesTheDamageBoosterOfTheNextFight) {
   EXPECT_NEAR(RunningFight()->Me.Damage.y, damage * 1.04f, 1e-3);
 }
 
+TEST_F(SubmainScenario, TheMinigamesTabOpensTheRoomAndLeavingEndsThere) {
+  Run("click BtnMiniGames");
+  Run("wait 1");
+  Run("click BtnPlaySubmain");
+  Run("wait 2");
+  ASSERT_TRUE(SceneOpen());
+  ASSERT_TRUE(DressUp() && DressUp()->IsOpen()) << Screen();
+  LeaveRoom();
+  EXPECT_FALSE(SceneOpen());
+  EXPECT_EQ(Room()->CurrentExercise(), Exercise::Training);
+}
+
 TEST_F(SubmainScenario, LeavingTheRoomRestoresTheTrainingRoom) {
   OpenRoom();
   EXPECT_EQ(Room()->CurrentExercise(), Exercise::Submain);
