@@ -50,7 +50,9 @@ void BuildShortcutStrip(engine::GameObject& screen) {
        }},
       {"PunchMachine", [](M& m) { m.OnMiniGamePunch(); }},
       {"HammerMachine", [](M& m) { m.OnMiniGameHammer(); }},
-      {"Submain", [](M&) {}},
+      {"Submain", [](M&) {
+         if (GameRoomManager* room = GameRoomManager::Instance()) room->SubmainMiniagmeClicked();
+       }},
   };
   for (const auto& icon : icons) {
     auto open = icon.open;
