@@ -170,6 +170,7 @@ TEST_F(OffersScenario, TheClassicAutoTapOfferFollowsItsTimersAndTaps) {
 // The instant-money tutorial's switch decides which tutorial opens the random offer; offline the
 // switch kept on the device holds.
 TEST_F(OffersScenario, TheInstantMoneySwitchDecidesWhichTutorialOpensTheRandomOffer) {
+  withTutorial = true;  // the switches are this test's own
   const std::string remote = dir + "-remote.json";
   engine::files::WriteFileAtomic(remote, R"({"config_tutorial_v2": {"EnableTutorial": [
       {"name": "\"InstanceMoneyTutorial\"", "enable": false}]}})");

@@ -9,6 +9,11 @@
 #include "core/launch_options.h"
 #include "core/time_sync.h"
 #include "engine/files.h"
+#include "engine/json_parse.h"
+#include "engine/settings_store.h"
+#include "progression/game_tutorial_manager.h"
+
+#include <nlohmann/json.hpp>
 
 void ScenarioTest::SetUp() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -41,7 +46,35 @@ cavolta::DriverOptions ScenarioTest::OnlineOptions(const std::string& remoteConf
   return o;
 }
 
+std::string ScenarioTest::TutorialOffConfig() {
+  nlohmann::json list = nlohmann::json::array();
+  for (int i = 0; i <= static_cast<int>(NewTutorialConfigType::AutoSpeedUpTutorial_2); ++i)
+    list.push_back({{"name", ToString(static_cast<NewTutorialConfigType>(i))}, {"enable", false}});
+  return nlohmann::json{{"EnableTutorial", list}}.dump();
+}
+
+void ScenarioTest::SwitchTutorialOff(const std::string& remoteConfigFile, const std::string& dataDir) {
+  constexpr const char* key = "config_tutorial_v2";
+  if (!remoteConfigFile.empty()) {
+    const auto text = engine::files::ReadFile(remoteConfigFile);
+    nlohmann::json doc = text ? engine::ParseJson(*text) : nlohmann::json();
+    if (doc.is_object() && !doc.contains(key)) {
+      doc[key] = engine::ParseJson(TutorialOffConfig());
+      engine::files::WriteFileAtomic(remoteConfigFile, doc.dump(2));
+    }
+  }
+  // The copy of the switches a device keeps from an earlier fetch, in the settings store's format.
+  const std::string settings = engine::files::Join(dataDir, engine::SettingsStore::FileName);
+  const auto text = engine::files::ReadFile(settings);
+  nlohmann::json doc = text ? engine::ParseJson(*text) : nlohmann::json::object();
+  if (!doc.is_object() || doc.contains(GameTutorialManager::kEnableTutorialCacheKey)) return;
+  doc[GameTutorialManager::kEnableTutorialCacheKey] = {
+      {"t", "s"}, {"v", engine::ParseJson(TutorialOffConfig())["EnableTutorial"].dump()}};
+  engine::files::WriteFileAtomic(settings, doc.dump(2));
+}
+
 void ScenarioTest::Start(cavolta::Driver& driver) {
+  if (!withTutorial) SwitchTutorialOff(driver.options().remoteConfigFile, driver.options().dataDir);
   std::string error;
   ASSERT_TRUE(driver.Start(error)) << error;
 }
