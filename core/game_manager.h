@@ -78,6 +78,8 @@ class GameManager : public Singleton<GameManager> {
   void LoadCutSceneManager();
   // Switches the cutscene object on or off (when its state differs), then calls callback.
   void SetActiveCutSceneGame(bool isActive, std::function<void()> callback = nullptr);
+  // Switches all touch input of the interface off or on (the event system's object).
+  void SetActiveEventSystem(bool isActive);
   // The scene's main camera, taken when the component is created.
   engine::Ref<engine::Camera> MainCamera;
   void EnsureCutSceneManagerLoaded() { if (!isLoadedCutSceneManager) LoadCutSceneManager(); }
@@ -112,4 +114,5 @@ class GameManager : public Singleton<GameManager> {
 
   bool isNeedToWaitingForInitIAP = false;
   engine::Ref<engine::GameObject> cutSceneManagerSceneObject;
+  engine::Ref<engine::GameObject> eventSystemObject_;
 };

@@ -21,6 +21,7 @@
 #include "progression/equipment_manager.h"
 #include "progression/equipment_scene_builder.h"
 #include "progression/game_tutorial_manager.h"
+#include "progression/tutorial_scene_builder.h"
 #include "progression/vip_ticket_manager.h"
 #include "room/room_scene_builder.h"
 #include "room/training_room_builder.h"
@@ -82,7 +83,7 @@ void BuildGameScene(engine::Scene& scene) {
   AddManager<DailyEventManager>("DailyEventManager", managers);
   AddManager<DailyMissionManager>("DailyMissionManager", managers);
   BuildEquipmentCamera(*AddManager<EquipmentManager>("EquipmentManager", managers));
-  AddManager<GameTutorialManager>("GameTutorialManager", managers);
+  auto* tutorial = AddManager<GameTutorialManager>("GameTutorialManager", managers);
   AddManager<VipTicketManager>("VipTicketManager", managers);
   AddManager<GameReviewManager>("GameReviewManager", managers);
   AddManager<GameHapticManager>("GameHapticManager", managers);
@@ -101,6 +102,7 @@ void BuildGameScene(engine::Scene& scene) {
   room_scene::RegisterRoomScenes(engine::Engine::Current());
   BuildMainScreenFrame(canvas);
   RegisterEquipmentTemplates(engine::Engine::Current());
+  BuildTutorialScreens(*canvas, *tutorial);
 
   // The entry component last among its references; its own claim keeps it across scene loads.
   auto* game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();

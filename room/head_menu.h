@@ -75,6 +75,8 @@ class HeadMenu : public Singleton<HeadMenu> {
   void RefreshCoinText();
   void UpdateCharProfileLevel();
   void DisplayBalanceBar(bool value, float rotationZ, float alert);
+  // The upgrade tutorial's hint: the balance bar stays on screen while it is on.
+  void ActiveBalancerBarTutorial(bool isActive);
   bool IsAlertShown() const;
   // The level-up button; nothing unless ready.
   void LevelUp();
@@ -130,6 +132,7 @@ class HeadMenu : public Singleton<HeadMenu> {
   bool isFlagSaveGame = true;
   bool isChangePercentAnchor = true;
   float _waitToHideBalanceBar = -1;
+  bool _balanceBarTutorial = false;
   int _oldCoinValue = 0;
   bool coinShown_ = false;
   StateSubscriptions state_;

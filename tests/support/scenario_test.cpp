@@ -7,6 +7,9 @@
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/launch_options.h"
+#include "core/save_manager.h"
+#include "engine/ui/screen_readout.h"
+#include "room/cutscene_manager.h"
 #include "core/time_sync.h"
 #include "engine/files.h"
 #include "engine/json_parse.h"
@@ -74,9 +77,26 @@ void ScenarioTest::SwitchTutorialOff(const std::string& remoteConfigFile, const 
 }
 
 void ScenarioTest::Start(cavolta::Driver& driver) {
+  const bool fresh = !engine::files::Exists(engine::files::Join(driver.options().dataDir, SaveManager::FileName));
   if (!withTutorial) SwitchTutorialOff(driver.options().remoteConfigFile, driver.options().dataDir);
   std::string error;
   ASSERT_TRUE(driver.Start(error)) << error;
+  if (fresh && !withTutorial) SkipOpeningStory(driver);
+}
+
+void ScenarioTest::SkipOpeningStory(cavolta::Driver& driver) {
+  // Even without the tutorial a fresh game opens with its story; the player skips it.
+  for (int frame = 0; frame < 60 * 20; ++frame) {
+    const CutsceneManager* cutscenes = CutsceneManager::Instance();
+    if (cutscenes && cutscenes->HasOpenCutScene && engine::ScreenReadout::FindButton("StoryScreen2D/SkipButton")) {
+      Run(driver, {"click StoryScreen2D/SkipButton"});
+      break;
+    }
+    const GameManager* gm = GameManager::Instance();
+    // A start that never reaches the room (a test of the start-up itself) is left as it is.
+    if (gm && gm->GameState && gm->GameState->IsTutorialFinished(NewTutorialName::Prologue)) return;
+    Run(driver, {"frames 1"});
+  }
 }
 
 void ScenarioTest::Run(cavolta::Driver& driver, const std::vector<std::string>& lines) {

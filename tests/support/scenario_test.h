@@ -24,8 +24,10 @@ class ScenarioTest : public ::testing::Test {
   cavolta::DriverOptions Options() const;
   // The same with a remote configuration (a JSON object of keys) that comes online.
   cavolta::DriverOptions OnlineOptions(const std::string& remoteConfig = "{}") const;
-  // Starts (or starts again) the game; unless `withTutorial`, with the tutorial switched off.
+  // Starts (or starts again) the game; unless `withTutorial`, with the tutorial switched off,
+  // and a fresh game then plays on until the player has skipped its opening story.
   void Start(cavolta::Driver& driver);
+  void SkipOpeningStory(cavolta::Driver& driver);
   // Runs script lines; the first failing line fails the test with what the driver printed.
   void Run(cavolta::Driver& driver, const std::vector<std::string>& lines);
   // The `ui` read-out.
