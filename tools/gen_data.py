@@ -407,8 +407,10 @@ def outfit_table():
 # ---------------------------------------------------------------------------------------------
 # Tutorials (target paths: a canvas root, then the path of the control under it)
 
+# Every step goes on to the next once it is finished; the steps that end by a count or a timer go
+# on by themselves as well.
 def step(code, conversion="", tutorial="", name="Coach", emotion="Coach_Happy", background=False,
-         ui=None, auto=False):
+         ui=None, auto=True):
     return {"StepName": code, "Name": name, "Emotion": emotion, "HasBackground": background,
             "Conversion": conversion, "Tutorial": tutorial, "UIDisplay": ui or [], "AutoShowNextStep": auto}
 

@@ -7,6 +7,8 @@
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/launch_options.h"
+#include "fights/game_mini_manager.h"
+#include "fights/minigame.h"
 #include "core/save_manager.h"
 #include "engine/ui/screen_readout.h"
 #include "room/cutscene_manager.h"
@@ -112,3 +114,49 @@ std::string ScenarioTest::Screen(cavolta::Driver& driver) {
 
 GameState& ScenarioTest::State() { return *GameManager::Instance()->GameState; }
 
+
+bool ScenarioTest::Try(cavolta::Driver& driver, const std::string& line) {
+  std::ostringstream quiet;
+  const std::string before = err.str();
+  const bool ok = driver.Execute(line, "try", 1);
+  err.str(before);
+  err.seekp(0, std::ios_base::end);
+  return ok;
+}
+
+bool ScenarioTest::PlayTutorialStep(cavolta::Driver& driver) {
+  // A fight: aim at the centre of the timing window and tap.
+  const GameMiniManager* host = GameMiniManager::Instance();
+  if (_Minigame* fight = host ? host->GetMinigame() : nullptr; fight && fight->InProgress() && fight->Me.Ready) {
+    const GameTutorialManager* tutorial = GameTutorialManager::Instance();
+    // The second boss's tutorial points at the damage booster first.
+    if (tutorial && tutorial->IsCurrentStep("S0-5") && tutorial->PointedObject()) return Try(driver, "click DamageBooster");
+    return Try(driver, "fight aim 0") && Try(driver, "tap");
+  }
+  for (const char* result : {"winVSpopup(Clone)/Claim", "winPopup(Clone)/Claim"})
+    if (engine::ScreenReadout::FindButton(result) && Try(driver, std::string("click ") + result)) return true;
+  if (const CutsceneManager* cutscenes = CutsceneManager::Instance(); cutscenes && cutscenes->HasOpenCutScene)
+    return engine::ScreenReadout::FindButton("StoryScreen2D/ContinueButton") && Try(driver, "click StoryScreen2D/ContinueButton");
+  const GameTutorialManager* tutorial = GameTutorialManager::Instance();
+  if (!tutorial || !tutorial->IsNewTutorialPlaying) return false;
+  if (tutorial->IsDialogueShowing()) return Try(driver, "tap");
+  if (!tutorial->PointedObject()) return false;
+  const std::string step = tutorial->CurrentStepName();
+  if (step == "S3-1") return Try(driver, "click Weight/None");
+  if (step == "S3-2") return Try(driver, "click Power/None");
+  if (step == "S4") return Try(driver, "tap");
+  if (step == "S9") return Try(driver, "hold Power/None 2");
+  // Any other pointer step: a tap on what it points at.
+  return Try(driver, "click " + tutorial->PointedObject()->Path());
+}
+
+bool ScenarioTest::PlayTutorialOpening(cavolta::Driver& driver, double seconds) {
+  for (double t = 0; t < seconds; t += 0.25) {
+    const GameManager* gm = GameManager::Instance();
+    if (gm && gm->GameState && gm->GameState->IsTutorialAutoTapFinished()) return true;
+    PlayTutorialStep(driver);
+    Run(driver, {"wait 0.25"});
+    if (HasFatalFailure()) return false;
+  }
+  return false;
+}

@@ -28,6 +28,14 @@ class ScenarioTest : public ::testing::Test {
   // and a fresh game then plays on until the player has skipped its opening story.
   void Start(cavolta::Driver& driver);
   void SkipOpeningStory(cavolta::Driver& driver);
+  // With the tutorial on: plays a fresh game's opening as a player would (the three beginning
+  // boss fights, the story, the prologue's dialogue, the upgrades, taps and the auto-tap offer)
+  // until the auto speed-up tutorial is done or `seconds` of play have passed; whether it got there.
+  bool PlayTutorialOpening(cavolta::Driver& driver, double seconds = 240);
+  // One player's move for the tutorial step on screen, if any; false when there was none.
+  bool PlayTutorialStep(cavolta::Driver& driver);
+  // Runs a line and reports whether it worked, without failing the test.
+  bool Try(cavolta::Driver& driver, const std::string& line);
   // Runs script lines; the first failing line fails the test with what the driver printed.
   void Run(cavolta::Driver& driver, const std::vector<std::string>& lines);
   // The `ui` read-out.
