@@ -235,6 +235,14 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   void DisplayCoinRewardEffect(int number, float duration, std::function<void()> finish);
   // Fight entries: by area name ("Punch", "Boss"; an unknown name starts nothing).
   void GotoMinigame(const std::string& name, int id);
+  // The debug console's fight and minigame commands (game_room_manager_console.cpp).
+  static void SetTimingSpeed(float value);
+  static void Punch(int id);
+  static void Boss(int id);
+  static void Battle(int id);
+  static void Trivia();
+  static void Mini_Punch();
+  static void Mini_Hammer();
   std::string lastPowerFx, lastToolFx;
   int interstitialPointsFired = 0;
 
