@@ -159,21 +159,6 @@ void Click(Driver& d, const Args& a) {
   d.RunFrames(1);
 }
 
-// `hold NAME SECONDS`: presses the button and keeps it down for that long, then lets go.
-void Hold(Driver& d, const Args& a) {
-  d.engine();
-  engine::Button* button = engine::ScreenReadout::FindButton(a[0]);
-  if (!button) throw CommandError("there is no active button " + a[0]);
-  const double seconds = ParseDuration(a[1]);
-  if (seconds < 0) throw CommandError("cannot hold for a negative time");
-  engine::GameObject& go = button->gameObject();
-  const engine::InputResult r = engine::EventSystem::PointerDown(go);
-  if (r != engine::InputResult::Delivered) throw CommandError(std::string("the press did not land: ") + ToString(r));
-  d.RunFrames(FramesFor(seconds));
-  engine::EventSystem::PointerUp(go);
-  d.RunFrames(1);
-}
-
 void TypeCommand(Driver& d, const Args& a) {
   d.engine();
   const std::string& line = a[0];
@@ -609,8 +594,6 @@ const std::vector<DriverCommand>& BuiltInCommands() {
        1, 1, true, true, ConsoleCommand},
       {"type", "type NAME [TEXT]", "empties the named input field and types TEXT into it, as a player would", 1, 1,
        true, true, TypeCommand},
-      {"hold", "hold NAME SECONDS", "presses the named button and keeps it down for SECONDS, then lets go", 2, 2, false,
-       true, Hold},
       {"ui", "ui", "shows the visible screen: texts and buttons by screen and popup", 0, 0, false, true, Ui},
       {"sounds", "sounds", "shows what was heard since the last `sounds`: music, sound and interface plays", 0, 0,
        false, true, Sounds},
