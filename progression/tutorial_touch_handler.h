@@ -22,6 +22,8 @@ class TutorialTouchHandler : public engine::Component {
   void OnTutorialClicked();
   void EnableComponentIfNeeded();
   void DisableComponentIfNeeded();
+  // The button whose click is listened to; nullptr before Bind.
+  engine::GameObject* BoundButton() const { return button_ ? &button_->gameObject() : nullptr; }
   void AssignFinishActionOfDuplicateTutorial(std::function<void()> act) { finishActionOfDuplicateTutorial = std::move(act); }
 
  protected:

@@ -454,10 +454,10 @@ TUTORIALS = [
         step("S10-1", "New equipment makes you stronger", "TopAndFooterCanvas/Bottom/Footer/BtnEquipment"),
         step("S10-2", "Unlock your first item for free",
              "MenuCanvas/TabPopups/EquipmentPopup(Clone)/TrainingPage/UnlockFreeButton"),
-        step("S10-3", "Select it", "MenuCanvas/TabPopups/EquipmentPopup(Clone)/TrainingPage/Scroll"),
+        step("S10-3", "Select it", "MenuCanvas/TabPopups/EquipmentPopup(Clone)/TrainingPage/Scroll/Content"),
         step("S10-4", "Upgrade it once, on the house",
-             "MenuCanvas/TabPopups/EquipmentPopup(Clone)/TrainingPage/ItemInfo"),
-        step("S10-5", "Equip it", "MenuCanvas/TabPopups/EquipmentPopup(Clone)/TrainingPage/ItemInfo"),
+             "MenuCanvas/TabPopups/EquipmentPopup(Clone)/TrainingPage/ItemInfo/BtnUpgrade"),
+        step("S10-5", "Equip it", "MenuCanvas/TabPopups/EquipmentPopup(Clone)/TrainingPage/ItemInfo/BtnEquip"),
         step("S10-6", "Back to training", "TopAndFooterCanvas/Bottom/Footer/BtnHome")]),
     ("MinigameTutorial", 5, [
         step("S11", "Try the punch machine!", "TopAndFooterCanvas/Bottom/Footer/BtnMiniGames")]),

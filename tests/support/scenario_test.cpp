@@ -9,6 +9,7 @@
 #include "core/launch_options.h"
 #include "fights/game_mini_manager.h"
 #include "fights/minigame.h"
+#include "progression/tutorial_touch_handler.h"
 #include "core/save_manager.h"
 #include "engine/ui/screen_readout.h"
 #include "room/cutscene_manager.h"
@@ -146,8 +147,10 @@ bool ScenarioTest::PlayTutorialStep(cavolta::Driver& driver) {
   if (step == "S3-2") return Try(driver, "click Power/None");
   if (step == "S4") return Try(driver, "tap");
   if (step == "S9") return Try(driver, "hold Power/None 2");
-  // Any other pointer step: a tap on what it points at.
-  return Try(driver, "click " + tutorial->PointedObject()->Path());
+  // Any other pointer step: a tap on the control it points at.
+  const auto* handler = tutorial->PointedObject()->GetComponent<TutorialTouchHandler>();
+  const engine::GameObject* button = handler ? handler->BoundButton() : nullptr;
+  return Try(driver, "click " + (button ? button : tutorial->PointedObject())->Path());
 }
 
 bool ScenarioTest::PlayTutorialOpening(cavolta::Driver& driver, double seconds) {
