@@ -353,10 +353,14 @@ void GameTutorialManager::SetTempAdFreeTickets(int count) {
   if (!wallet) return;
   engine::SettingsStore& settings = engine::Engine::Current().settings();
   const int lent = std::max(0, settings.GetInt(kTempAdFreeTicketKey, 0));
-  // Only what the opening lent is taken back; tickets the player got otherwise stay.
-  wallet->AdFreeTicket -= std::min(lent, std::max(0, wallet->AdFreeTicket));
-  wallet->AdFreeTicket += count;
+  const int own = std::max(0, settings.GetInt(kOwnAdFreeTicketKey, 0));
+  // Only what the opening lent is taken back, lent tickets counting as used first: the player
+  // keeps the tickets owned before the loan and any got since.
+  const int wallet0 = std::max(0, wallet->AdFreeTicket);
+  const int kept = lent > 0 ? std::max(wallet0 - lent, std::min(wallet0, own)) : wallet0;
+  wallet->AdFreeTicket = kept + count;
   settings.SetInt(kTempAdFreeTicketKey, count);
+  settings.SetInt(kOwnAdFreeTicketKey, kept);
   settings.Save();
 }
 

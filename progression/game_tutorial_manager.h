@@ -60,6 +60,7 @@ class GameTutorialManager : public Singleton<GameTutorialManager> {
   // The ad-free tickets the opening lent and has not taken back yet (kept apart from the
   // player's own tickets, which the opening never touches).
   static constexpr const char* kTempAdFreeTicketKey = "GameTutorialManager_TempAdFreeTicket";
+  static constexpr const char* kOwnAdFreeTicketKey = "GameTutorialManager_OwnAdFreeTicket";
   // Longest time the tutorial keeps touch input off, and longest wait for a pointer's target.
   static constexpr float kInputLockBound = 6;
   static constexpr float kTargetWaitBound = 5;
