@@ -419,6 +419,10 @@ void GameManager::SetActiveEventSystem(bool isActive) {
   if (engine::GameObject* go = eventSystemObject_.Get(); go && go->activeSelf() != isActive) go->SetActive(isActive);
 }
 
+void GameManager::SetCamera(bool active) {
+  if (engine::Camera* camera = MainCamera.Get()) camera->gameObject().SetActive(active);
+}
+
 void GameManager::CheckDefaultOutfit() {
   if (!GameState || !GameState->OutfitItems.empty()) return;
   const auto first = OutfitDatabase::GetOutfitItem(0);

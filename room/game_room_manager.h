@@ -235,6 +235,11 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   void DisplayCoinRewardEffect(int number, float duration, std::function<void()> finish);
   // Fight entries: by area name ("Punch", "Boss"; an unknown name starts nothing).
   void GotoMinigame(const std::string& name, int id);
+  // The punch machine (Mini_Punch) or the hammer machine (Mini_Hammer): the machine scene opens
+  // through the host and the machine starts with the character once it has loaded.
+  void ShowMinigamePunchHammer(Exercise minigame);
+  // The character's win pose after a machine's score.
+  void UpdateCharacterWin();
   // The debug console's fight and minigame commands (game_room_manager_console.cpp).
   static void SetTimingSpeed(float value);
   static void Punch(int id);

@@ -134,7 +134,7 @@ bool ScenarioTest::PlayTutorialStep(cavolta::Driver& driver) {
     if (tutorial && tutorial->IsCurrentStep("S0-5") && tutorial->PointedObject()) return Try(driver, "click DamageBooster");
     return Try(driver, "fight aim 0") && Try(driver, "tap");
   }
-  for (const char* result : {"winVSpopup(Clone)/Claim", "winPopup(Clone)/Claim"})
+  for (const char* result : {"winVSpopup(Clone)/WinVSContinue", "winPopup(Clone)/Claim"})
     if (engine::ScreenReadout::FindButton(result) && Try(driver, std::string("click ") + result)) return true;
   if (const CutsceneManager* cutscenes = CutsceneManager::Instance(); cutscenes && cutscenes->HasOpenCutScene)
     return engine::ScreenReadout::FindButton("StoryScreen2D/ContinueButton") && Try(driver, "click StoryScreen2D/ContinueButton");
