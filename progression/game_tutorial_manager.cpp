@@ -27,8 +27,20 @@ GameState* State() { return GameManager::CurrentState(); }
 
 bool Is(const NewTutorialStep& step, std::string_view name) { return step.StepName == name; }
 
-// The switch that governs a tutorial's steps; nothing for the boss tutorials (never passed over).
-std::optional<NewTutorialConfigType> SwitchOf(NewTutorialName name) {
+}  // namespace
+
+std::string_view ToString(NewTutorialConfigType type) {
+  static constexpr std::string_view names[] = {
+      "BossTutorial",      "PrologueDialogue",     "UpgradeTapTutorial",     "ManualSpeedUpTutorial", "AutoSpeedUpTutorial",
+      "LevelUpTutorial",   "InstanceMoneyTutorial", "EconomyHoldingTutorial", "EquipmentTutorial",     "MinigameTutorial",
+      "BattlePassTutorial", "SubmainTutorial",      "AutoSpeedUpTutorial_2"};
+  const auto i = static_cast<std::size_t>(type);
+  return i < std::size(names) ? names[i] : std::string_view("?");
+}
+
+// ---- Switches -----------------------------------------------------------------------------------
+
+std::optional<NewTutorialConfigType> GameTutorialManager::GoverningSwitch(NewTutorialName name) {
   switch (name) {
     case NewTutorialName::FirstBossTutorial:
     case NewTutorialName::SecondBossTutorial: return std::nullopt;
@@ -49,18 +61,6 @@ std::optional<NewTutorialConfigType> SwitchOf(NewTutorialName name) {
   return std::nullopt;
 }
 
-}  // namespace
-
-std::string_view ToString(NewTutorialConfigType type) {
-  static constexpr std::string_view names[] = {
-      "BossTutorial",      "PrologueDialogue",     "UpgradeTapTutorial",     "ManualSpeedUpTutorial", "AutoSpeedUpTutorial",
-      "LevelUpTutorial",   "InstanceMoneyTutorial", "EconomyHoldingTutorial", "EquipmentTutorial",     "MinigameTutorial",
-      "BattlePassTutorial", "SubmainTutorial",      "AutoSpeedUpTutorial_2"};
-  const auto i = static_cast<std::size_t>(type);
-  return i < std::size(names) ? names[i] : std::string_view("?");
-}
-
-// ---- Switches -----------------------------------------------------------------------------------
 
 void GameTutorialManager::RemoteConfigUpdate(bool isOnline, std::function<void()> finish) {
   ++remoteConfigUpdateCalls;
@@ -247,7 +247,7 @@ void GameTutorialManager::OnFinishTutorial() {
 }
 
 bool GameTutorialManager::IsSkipNewTutorialStep(const NewTutorialStep& step) {
-  const std::optional<NewTutorialConfigType> governing = SwitchOf(CurrentTutorialName);
+  const std::optional<NewTutorialConfigType> governing = GoverningSwitch(CurrentTutorialName);
   if (!governing) return false;
   const bool on = IsNewTutorialEnable(*governing);
   if (CurrentTutorialName == NewTutorialName::AutoSpeedUpTutorial || CurrentTutorialName == NewTutorialName::AutoSpeedUpTutorial_2)

@@ -85,6 +85,8 @@ class GameTutorialManager : public Singleton<GameTutorialManager> {
   void StartTutorialBossSequence(int currentBossIndex);
   // Every name up to the one the older linear progress maps to is recorded as finished; the mapped one.
   NewTutorialName CheckAndSyncWithNewTutorial();
+  // The switch that governs a tutorial's steps; nothing for the boss tutorials (never passed over).
+  static std::optional<NewTutorialConfigType> GoverningSwitch(NewTutorialName name);
   // The tutorial that follows `last` in the chain.
   static NewTutorialName CheckNextNewTutorialStep(NewTutorialName last, bool autoTapIncremental);
   // The older linear progress mapped to a tutorial (without recording anything).

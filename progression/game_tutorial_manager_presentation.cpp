@@ -278,26 +278,7 @@ void GameTutorialManager::UpdateUIDisplay() {
       if (*name == (incremental ? NewTutorialName::AutoSpeedUpTutorial : NewTutorialName::AutoSpeedUpTutorial_2)) continue;
       // A tutorial switched off shows what it gates, as a finished one does: nothing stays hidden
       // for a player who never gets that tutorial.
-      const auto governing = [&]() -> std::optional<NewTutorialConfigType> {
-        switch (*name) {
-          case NewTutorialName::FirstBossTutorial:
-          case NewTutorialName::SecondBossTutorial: return std::nullopt;
-          case NewTutorialName::Prologue: return NewTutorialConfigType::PrologueDialogue;
-          case NewTutorialName::UpgradeTapTutorial: return NewTutorialConfigType::UpgradeTapTutorial;
-          case NewTutorialName::ManualSpeedUpTutorial: return NewTutorialConfigType::ManualSpeedUpTutorial;
-          case NewTutorialName::AutoSpeedUpTutorial:
-          case NewTutorialName::AutoSpeedUpTutorial_2: return NewTutorialConfigType::AutoSpeedUpTutorial;
-          case NewTutorialName::LevelUpProgressTutorial:
-          case NewTutorialName::LevelUpTutorial: return NewTutorialConfigType::LevelUpTutorial;
-          case NewTutorialName::InstanceMoneyTutorial: return NewTutorialConfigType::InstanceMoneyTutorial;
-          case NewTutorialName::EconomyHoldingTutorial: return NewTutorialConfigType::EconomyHoldingTutorial;
-          case NewTutorialName::EquipmentTutorial: return NewTutorialConfigType::EquipmentTutorial;
-          case NewTutorialName::MinigameTutorial: return NewTutorialConfigType::MinigameTutorial;
-          case NewTutorialName::BattlePassTutorial:
-          case NewTutorialName::SubmainTutorial: return NewTutorialConfigType::BattlePassTutorial;
-        }
-        return std::nullopt;
-      }();
+      const auto governing = GoverningSwitch(*name);
       const bool finished = state->IsTutorialFinished(*name) || (governing && !me->IsNewTutorialEnable(*governing));
       for (const auto& step : definition->GetAllStep()) {
         me->DisplayUIs(step->UIDisplay, finished, false);

@@ -39,27 +39,18 @@ void TutorialTouchHandler::OnTutorialClicked() {
   tutorial->ForceContinueTutorial();
 }
 
-void TutorialTouchHandler::EnableComponentIfNeeded() {
-  if (!enableDuringTutorial) return;
-  if (auto* image = gameObject().GetComponent<engine::Image>()) {
-    image->SetEnabled(true);
-    image->raycastTarget = true;
-  }
-  if (auto* button = dynamic_cast<engine::Button*>(button_.Get())) {
-    button->SetInteractable(true);
-    button->SetEnabled(true);
-  }
-}
+void TutorialTouchHandler::EnableComponentIfNeeded() { SetComponents(true); }
+void TutorialTouchHandler::DisableComponentIfNeeded() { SetComponents(false); }
 
-void TutorialTouchHandler::DisableComponentIfNeeded() {
+void TutorialTouchHandler::SetComponents(bool on) {
   if (!enableDuringTutorial) return;
   if (auto* image = gameObject().GetComponent<engine::Image>()) {
-    image->SetEnabled(false);
-    image->raycastTarget = false;
+    image->SetEnabled(on);
+    image->raycastTarget = on;
   }
   if (auto* button = dynamic_cast<engine::Button*>(button_.Get())) {
-    button->SetInteractable(false);
-    button->SetEnabled(false);
+    button->SetInteractable(on);
+    button->SetEnabled(on);
   }
 }
 

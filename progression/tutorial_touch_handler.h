@@ -30,6 +30,7 @@ class TutorialTouchHandler : public engine::Component {
   void OnDestroy() override;
 
  private:
+  void SetComponents(bool on);
   engine::ListenerId listener_{};
   engine::Ref<engine::Component> button_;
 };
