@@ -8,6 +8,7 @@
 #include "core/daily_mission_item_property.h"
 #include "core/hb_vital_manager.h"
 #include "core/once.h"
+#include "core/remote_config_reader.h"
 #include "core/currency_positions.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
@@ -35,6 +36,45 @@
 #include "ui/menu_manager.h"
 #include "ui/menu_tab_btn_ui_handler.h"
 #include "ui/visible_group_type.h"
+
+void GameMiniManager::RemoteConfigUpdate(bool isOnline, std::function<void()> finish) {
+  ++remoteConfigUpdateCalls;
+  const std::string eventText = isOnline ? RemoteConfigReader::ValueOf("config_battlepass_event") : "";
+  const nlohmann::json eventDoc = nlohmann::json::parse(eventText, nullptr, false);
+  RemoteConfigReader event("GameMiniManager", isOnline, eventText);
+  // A JSON null leaves the event as it is (and caches it so); any other fetched document
+  // without "showIntroPopup" switches the intro off.
+  const bool isNull = isOnline && !eventDoc.is_discarded() && eventDoc.is_null() && !eventText.empty();
+  if (isOnline && !isNull && !event.document().contains("showIntroPopup")) showBattlePassIntroPopup = false;
+  const int previousCountdown = countdownDays;
+  event.Bool("enable", isBattlePassEvent).Int("countdown", countdownDays).Bool("showIntroPopup", showBattlePassIntroPopup);
+  if (countdownDays < 1 || countdownDays > kMaxCountdownDays) {
+    engine::Log::Warning("[GameMiniManager] Battle-pass countdown {} days is out of range; {} days apply",
+                         countdownDays, previousCountdown);
+    countdownDays = previousCountdown;
+  }
+  RemoteConfigReader::ForKey("GameMiniManager", "config_fighting", isOnline)
+      .Bool("finish_move", isUseNewFinishMove)
+      .Bool("idle_moving", isUseIdleMoving)
+      .Bool("idle_hp_pose", isUseIdlePoseHP)
+      .Bool("facial_expression_training", isUseFacialTraining)
+      .Bool("facial_expression_fighting", isUseFacialFighting)
+      .Bool("camera_shake", isUseCameraShake)
+      .Save();
+  UpdateBattlePassEventClock();
+  if (finish) finish();
+}
+
+void GameMiniManager::UpdateBattlePassEventClock() {
+  GameState* state = GameManager::CurrentState();
+  if (!state) return;
+  timeEndBattlePass = state->timeEndBattlePass;
+  const DateTime now = DateTime::Now();
+  if (now <= timeEndBattlePass) return;
+  state->timeEndBattlePass = now.AddDays(countdownDays);
+  timeEndBattlePass = state->timeEndBattlePass;
+  engine::Log::Info("[GameMiniManager] A battle-pass event run starts; it ends in {} days", countdownDays);
+}
 
 void GameMiniManager::Init(engine::GameObject* character, engine::GameObject* minigame3D, int indexPunch) {
   if (!character) return;
@@ -208,7 +248,10 @@ void GameMiniManager::PlayFinishMoveTimeline(std::function<void()> completeCallb
   if (!moves || !fight) return;
   isPlayFinishMove = true;
   engine::GameObject* arena = nullptr;
-  if (GameRoomManager* room = GameRoomManager::Instance()) {
+  GameRoomManager* room = GameRoomManager::Instance();
+  if (room && room->CurrentExercise() == Exercise::Battle) {
+    arena = fight->Battle3DObj();
+  } else if (room) {
     const auto marked = room->FindSceneMiniToHideObjs();
     if (!marked.empty() && room->IsActiveTrainingRoom) {
       for (SceneMiniToHide* m : marked)
@@ -372,16 +415,31 @@ void GameMiniManager::HideSubmain() { CloseScene(kSubmainScene, MonetizrOpenRout
 
 void GameMiniManager::HideTrivia() { CloseScene(kTriviaScene, MonetizrOpenRoute::FromTrivia); }
 
-void GameMiniManager::CloseScene(const std::string& sceneName, MonetizrOpenRoute route) {
+bool GameMiniManager::CanClose(const std::string& sceneName) const {
   if (!engine::Engine::Current().scenes().GetSceneByName(sceneName)) {
     engine::Log::Warning("[GameMiniManager] {} is not open; nothing to close", sceneName);
-    return;
+    return false;
   }
+  if (_isSceneClosing) {
+    engine::Log::Warning("[GameMiniManager] {} is closing already", sceneName);
+    return false;
+  }
+  return true;
+}
+
+void GameMiniManager::SceneClosed() {
+  _isSceneClosing = false;
+  isMiniGameSceneOpen = false;
+}
+
+void GameMiniManager::CloseScene(const std::string& sceneName, MonetizrOpenRoute route) {
+  if (!CanClose(sceneName)) return;
+  _isSceneClosing = true;
   ShowTheLoading();
   engine::Ref<GameMiniManager> self(this);
   UnloadMiniGameScene(sceneName, true, [self, route] {
     if (!self) return;
-    self->isMiniGameSceneOpen = false;
+    self->SceneClosed();
     self->HideTheLoading(nullptr);
     self->ShowMonetizrPopup(route);
   });
@@ -391,10 +449,8 @@ void GameMiniManager::CloseScene(const std::string& sceneName, MonetizrOpenRoute
 }
 
 void GameMiniManager::HideMinigame(std::function<void()> finish) {
-  if (!engine::Engine::Current().scenes().GetSceneByName(kMachineScene)) {
-    engine::Log::Warning("[GameMiniManager] {} is not open; nothing to close", kMachineScene);
-    return;
-  }
+  if (!CanClose(kMachineScene)) return;
+  _isSceneClosing = true;
   const MiniGamesItemType kind = _miniGamesItemType;
   // The fade covers the unload too; its completion pays the machine reward, so it runs once.
   GameMiniManagerHide(finish ? Once(std::move(finish)) : nullptr);
@@ -409,7 +465,7 @@ void GameMiniManager::HideMinigame(std::function<void()> finish) {
   engine::Ref<GameMiniManager> self(this);
   UnloadMiniGameScene(kMachineScene, false, [self] {
     if (!self) return;
-    self->isMiniGameSceneOpen = false;
+    self->SceneClosed();
     self->ShowMonetizrPopup(MonetizrOpenRoute::FromMiniGame);
     if (GameRoomManager* room = GameRoomManager::Instance()) room->PlayISMinigameIfAvailable(0.2f, nullptr);
   });

@@ -32,7 +32,7 @@
 #include "engine/game_object.h"
 #include "engine/ref.h"
 
-#include "core/remote_config_seam.h"
+#include "core/date_time.h"
 #include "core/singleton.h"
 #include "engine/routine.h"
 #include "fights/mini_games_item_type.h"
@@ -41,11 +41,37 @@ class _Minigame;
 class CharacterFaceHandler;
 enum class MonetizrOpenRoute;
 
-class GameMiniManager : public Singleton<GameMiniManager>, public RemoteConfigSeam {
+class GameMiniManager : public Singleton<GameMiniManager> {
  public:
   static constexpr const char* kTimingBarTemplate = "Prefabs/Fights/TimingBar";
 
+  // "config_battlepass_event" and "config_fighting" (cached as "GameMiniManager_<member>"), then
+  // the battle-pass event clock: a run whose end has passed gets a new end, now plus
+  // countdownDays; its progress and claims carry on. Then `finish`.
+  void RemoteConfigUpdate(bool isOnline, std::function<void()> finish = nullptr);
+  // The event clock alone: renews the player state's event end when it has passed.
+  void UpdateBattlePassEventClock();
+  static constexpr int kMaxCountdownDays = 3650;
+
+  // The battle pass runs as a time-limited event ("enable").
   bool isBattlePassEvent = true;
+  // Days of one event run ("countdown").
+  int countdownDays = 30;
+  // The battle pass shows its intro popup ("showIntroPopup"; off when a fetched document lacks it).
+  bool showBattlePassIntroPopup = false;
+  // End of the current event run: the player state's, copied by the clock.
+  DateTime timeEndBattlePass;
+  bool IsBattlePassEvent() const { return isBattlePassEvent; }
+  const DateTime& TimeEndBattlePass() const { return timeEndBattlePass; }
+  bool ShowBattlePassIntroPopup() const { return showBattlePassIntroPopup; }
+  bool IsUseNewFinishMove() const { return isUseNewFinishMove; }
+  bool IsUseIdleMoving() const { return isUseIdleMoving; }
+  bool IsUseIdlePoseHP() const { return isUseIdlePoseHP; }
+  bool IsUseFacialTraining() const { return isUseFacialTraining; }
+  bool IsUseFacialFighting() const { return isUseFacialFighting; }
+  bool IsUseCameraShake() const { return isUseCameraShake; }
+  int remoteConfigUpdateCalls = 0;
+
   // Fight switches ("config_fighting"); on until configured.
   bool isUseNewFinishMove = true;
   bool isUseIdleMoving = true;
@@ -130,6 +156,11 @@ class GameMiniManager : public Singleton<GameMiniManager>, public RemoteConfigSe
   void ShowMonetizrPopup(MonetizrOpenRoute route);
 
   bool IsSceneLoading() const { return _isSceneLoading; }
+  // A minigame scene is loading (false without a host): the icon and offer checks wait it out.
+  static bool SceneLoadingNow() {
+    const GameMiniManager* host = Instance();
+    return host && host->_isSceneLoading;
+  }
   bool IsMiniGameSceneOpen() const { return isMiniGameSceneOpen; }
   MiniGamesItemType CurrentMiniGamesItemType() const { return _miniGamesItemType; }
   // Counters the driver and tests read.
@@ -149,9 +180,14 @@ class GameMiniManager : public Singleton<GameMiniManager>, public RemoteConfigSe
   // they cannot take its completion away.
   void SetSceneLoadingBar(float progress);
   void CloseScene(const std::string& sceneName, MonetizrOpenRoute route);
+  // The scene is loaded and no close of it runs (else logged).
+  bool CanClose(const std::string& sceneName) const;
+  void SceneClosed();
 
   bool _isSceneLoading = false;
   bool isMiniGameSceneOpen = false;
+  // A close has started and not ended: a second close (two results of one blow) is ignored.
+  bool _isSceneClosing = false;
   MiniGamesItemType _miniGamesItemType = MiniGamesItemType::Hammer;
   std::vector<engine::Ref<engine::GameObject>> _sceneRoots;
   int _pendingHides = 0;

@@ -235,6 +235,8 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   void DisplayCoinRewardEffect(int number, float duration, std::function<void()> finish);
   // Fight entries: by area name ("Punch", "Boss"; an unknown name starts nothing).
   void GotoMinigame(const std::string& name, int id);
+  // The trivia quiz's scene, unless a minigame scene is open.
+  void ShowMinigameTrivia();
   // The punch machine (Mini_Punch) or the hammer machine (Mini_Hammer): the machine scene opens
   // through the host and the machine starts with the character once it has loaded.
   void ShowMinigamePunchHammer(Exercise minigame);
