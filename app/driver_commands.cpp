@@ -28,6 +28,8 @@
 #include "engine/ui/screen_readout.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/text.h"
+#include "progression/game_tutorial_manager.h"
+#include "progression/story_touch_popup_menu.h"
 #include "sdk/in_app_review_service.h"
 #include "sdk/local_notification_service.h"
 
@@ -91,10 +93,31 @@ _Minigame* RunningFight() {
   return fight && fight->InProgress() ? fight : nullptr;
 }
 
+// The tutorial's dialogue box on screen, or nullptr.
+StoryTouchPopupMenu* TutorialDialogue() {
+  const GameTutorialManager* tutorial = GameTutorialManager::Instance();
+  return tutorial ? tutorial->ShownDialogue() : nullptr;
+}
+
+// "step S3-1 of UpgradeTapTutorial", for messages about what the tutorial allows.
+std::string TutorialStepText(const GameTutorialManager& tutorial) {
+  return "step " + tutorial.CurrentStepName() + " of " + std::string(ToString(tutorial.CurrentTutorialName));
+}
+
 void Tap(Driver& d, const Args& a) {
   const std::int64_t taps = a.empty() ? 1 : ParseCount(a[0], "the tap count");
   d.engine();
   for (std::int64_t i = 0; i < taps; ++i) {
+    // While the tutorial talks, a tap anywhere is a tap on its dialogue box.
+    if (TutorialDialogue()) {
+      engine::GameObject* area = engine::ScreenReadout::FindObject("TutorialDialogue/DialogueTap");
+      if (!area) area = engine::ScreenReadout::FindObject("TutorialDialogueSubmain/DialogueTap");
+      const engine::InputResult r = area ? engine::EventSystem::Tap(*area) : engine::InputResult::Inactive;
+      if (r != engine::InputResult::Delivered)
+        throw CommandError(std::string("the tap on the tutorial's dialogue did not land: ") + ToString(r));
+      d.RunFrames(1);
+      continue;
+    }
     // During a fight the tap is the fight's, at a machine the machine's.
     engine::GameObject* zone = RunningFight() ? engine::GameObject::Find(fight_scene::kTapZone)
                                : _MinigameScene::Instance() ? engine::GameObject::Find(machine_scene::kTapButton)
@@ -129,6 +152,13 @@ void Click(Driver& d, const Args& a) {
     throw CommandError("there is no active button " + name);
   }
   const engine::InputResult r = engine::EventSystem::Check(button->gameObject());
+  if (r == engine::InputResult::Blocked)
+    if (const GameTutorialManager* tutorial = GameTutorialManager::Instance(); tutorial && tutorial->IsTutorialShowing) {
+      const engine::GameObject* pointed = tutorial->PointedObject();
+      throw CommandError("the tutorial blocks " + name + ": " + TutorialStepText(*tutorial) +
+                         (pointed ? " takes taps only on " + pointed->Path()
+                                  : tutorial->IsDialogueShowing() ? " waits for a tap on its dialogue" : " is on screen"));
+    }
   if (r != engine::InputResult::Delivered) throw CommandError(std::string("the click did not land: ") + ToString(r));
   if (!button->Press()) throw CommandError("the button " + name + " did not take the click");
   d.RunFrames(1);
@@ -154,6 +184,17 @@ void TypeCommand(Driver& d, const Args& a) {
 void Ui(Driver& d, const Args&) {
   d.engine();
   d.out() << engine::ScreenReadout::Text();
+  // The tutorial's step on screen: what it says and what it points at.
+  const GameTutorialManager* tutorial = GameTutorialManager::Instance();
+  if (!tutorial || !tutorial->IsNewTutorialPlaying || !tutorial->CurrentTutorialStep) return;
+  d.out() << "== Tutorial\n  " << TutorialStepText(*tutorial);
+  if (const StoryTouchPopupMenu* box = tutorial->ShownDialogue())
+    d.out() << " says: " << tutorial->CurrentTutorialStep->Name << ": " << box->FullText();
+  else if (const engine::GameObject* pointed = tutorial->PointedObject())
+    d.out() << " points at " << pointed->Path() << " (" << tutorial->CurrentTutorialStep->Tutorial << ")";
+  else
+    d.out() << " is not on screen";
+  d.out() << "\n";
 }
 
 void TextCommand(Driver& d, const Args& a) {

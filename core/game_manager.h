@@ -84,6 +84,8 @@ class GameManager : public Singleton<GameManager> {
   void LoadCutSceneManager();
   // Switches the cutscene object on or off (when its state differs), then calls callback.
   void SetActiveCutSceneGame(bool isActive, std::function<void()> callback = nullptr);
+  // Switches all touch input of the interface off or on (the event system's object).
+  void SetActiveEventSystem(bool isActive);
   // The scene's main camera, taken when the component is created.
   engine::Ref<engine::Camera> MainCamera;
   // Switches the main camera's object on or off.
@@ -120,4 +122,5 @@ class GameManager : public Singleton<GameManager> {
 
   bool isNeedToWaitingForInitIAP = false;
   engine::Ref<engine::GameObject> cutSceneManagerSceneObject;
+  engine::Ref<engine::GameObject> eventSystemObject_;
 };

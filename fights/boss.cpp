@@ -232,6 +232,7 @@ void Boss::BattleCheck() {
         if (state && state->Progress > 1) self->ShowBooster(self->Me.IsTheLastChance, true);
         GameTutorialManager* tutorial = GameTutorialManager::Instance();
         if (state && tutorial && state->Progress == tutorial->BossTutorialLevel && state->PassedTutorialBossesCount == 1) {
+          tutorial->AddRWTicketForPassSecondBossTutorial();
           self->ShowBooster(true, true);
           tutorial->StartNewTutorial(NewTutorialName::SecondBossTutorial);
           self->CheckBoosterFreeAdsStatus();

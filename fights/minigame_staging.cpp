@@ -145,11 +145,11 @@ void _Minigame::TurnSetup(engine::GameObject* area, engine::Animator* characterA
     if (!self) return;
     const GameState* s = GameManager::CurrentState();
     GameTutorialManager* tutorial = GameTutorialManager::Instance();
-    // The first beginning boss starts its tutorial; input stays on while the tutorial director
-    // has no pointer to lead the player with.
+    // The first beginning boss starts its tutorial, which leads the first tap; input goes off
+    // only when the tutorial really started, so a missing or finished one leaves it on.
     if (tutorial && self->Id == ToString(MinigameType::Boss) && s && progress == tutorial->BossTutorialLevel &&
-        s->PassedTutorialBossesCount == 0)
-      tutorial->StartNewTutorial(NewTutorialName::FirstBossTutorial);
+        s->PassedTutorialBossesCount == 0 && tutorial->StartNewTutorial(NewTutorialName::FirstBossTutorial))
+      if (GameManager* gm = GameManager::Instance()) gm->SetActiveEventSystem(false);
     self->After(0.2f, [self] {
       if (self) self->Me.Ready = true;
     }, false);

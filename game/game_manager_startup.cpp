@@ -42,6 +42,7 @@
 #include "ui/main_menu.h"
 #include "ui/menu_manager.h"
 #include "engine/strings.h"
+#include "engine/ui/event_system.h"
 
 namespace {
 engine::Engine& Eng() { return engine::Engine::Current(); }
@@ -406,6 +407,16 @@ void GameManager::LoadCutSceneManager() {
 void GameManager::SetActiveCutSceneGame(bool isActive, std::function<void()> callback) {
   if (engine::GameObject* go = cutSceneManagerSceneObject.Get(); go && go->activeSelf() != isActive) go->SetActive(isActive);
   if (callback) callback();
+}
+
+void GameManager::SetActiveEventSystem(bool isActive) {
+  if (!eventSystemObject_) {
+    if (engine::EventSystem* system = engine::EventSystem::current())
+      eventSystemObject_ = &system->gameObject();
+    else
+      eventSystemObject_ = engine::GameObject::Find("EventSystem");
+  }
+  if (engine::GameObject* go = eventSystemObject_.Get(); go && go->activeSelf() != isActive) go->SetActive(isActive);
 }
 
 void GameManager::SetCamera(bool active) {

@@ -27,6 +27,7 @@
 #include "progression/equipment_manager.h"
 #include "progression/equipment_scene_builder.h"
 #include "progression/game_tutorial_manager.h"
+#include "progression/tutorial_scene_builder.h"
 #include "progression/vip_ticket_manager.h"
 #include "room/room_scene_builder.h"
 #include "room/training_room_builder.h"
@@ -92,7 +93,7 @@ void BuildGameScene(engine::Scene& scene) {
   AddManager<DailyEventManager>("DailyEventManager", managers);
   AddManager<DailyMissionManager>("DailyMissionManager", managers);
   BuildEquipmentCamera(*AddManager<EquipmentManager>("EquipmentManager", managers));
-  AddManager<GameTutorialManager>("GameTutorialManager", managers);
+  auto* tutorial = AddManager<GameTutorialManager>("GameTutorialManager", managers);
   AddManager<VipTicketManager>("VipTicketManager", managers);
   AddManager<GameReviewManager>("GameReviewManager", managers);
   AddManager<GameHapticManager>("GameHapticManager", managers);
@@ -120,6 +121,7 @@ void BuildGameScene(engine::Scene& scene) {
   BuildMainScreenFrame(canvas);
   submain_scene::BuildOverlay(*canvas);
   RegisterEquipmentTemplates(engine::Engine::Current());
+  BuildTutorialScreens(*canvas, *tutorial);
 
   // The entry component last among its references; its own claim keeps it across scene loads.
   auto* game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();

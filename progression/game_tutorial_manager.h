@@ -1,19 +1,35 @@
 #pragma once
-// The data-driven tutorial: "config_tutorial_v2".
+// The data-driven tutorial's director: fifteen named tutorials from the main table
+// ("newTutorialSystem"), one playing at a time, each a list of dialogue and pointer steps;
+// remote switches from "config_tutorial_v2"; progress saved as the finished tutorials' names.
 //
-// Least behaviour for now: the step director and its pointer overlay are not built yet, so a
-// tutorial that starts has nothing to point at and is recorded finished at once (through the
-// player state, which saves). The check after a room load starts the opening chain, Prologue to
-// the auto speed-up tutorial; the other tutorials start where their callers ask for them.
+// The step engine lives in game_tutorial_manager.cpp, the start-up decision, the opening
+// sequence and the per-step hooks in game_tutorial_manager_flow.cpp, and how a step is put on
+// screen (target lookup, the pointer overlay, the dialogue box, reveals) in
+// game_tutorial_manager_presentation.cpp.
+//
+// Input is never left off by a step: every switch-off of touch input by the tutorial is bounded
+// (kInputLockBound), a pointer step whose target never appears ends itself with a log line after
+// kTargetWaitBound, and a step's display routines stop when the step is hidden or replaced.
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/new_tutorial_system_database.h"
-#include "core/remote_config_seam.h"
 #include "core/singleton.h"
 #include "engine/event.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+#include "engine/ui/rect_transform.h"
+
+class StoryTouchPopupMenu;
+class TapTutorial;
+class TutorialHandler;
 
 // The remote switches of "config_tutorial_v2" ("EnableTutorial"), by name.
 enum class NewTutorialConfigType {
@@ -41,7 +57,17 @@ struct NewTutorialConfigItem {
 class GameTutorialManager : public Singleton<GameTutorialManager> {
  public:
   static constexpr const char* kEnableTutorialCacheKey = "GameTutorialManager_EnableTutorial";
+  // The ad-free tickets the opening lent and has not taken back yet (kept apart from the
+  // player's own tickets, which the opening never touches).
+  static constexpr const char* kTempAdFreeTicketKey = "GameTutorialManager_TempAdFreeTicket";
+  static constexpr const char* kOwnAdFreeTicketKey = "GameTutorialManager_OwnAdFreeTicket";
+  // Longest time the tutorial keeps touch input off, and longest wait for a pointer's target.
+  static constexpr float kInputLockBound = 6;
+  static constexpr float kTargetWaitBound = 5;
+  static constexpr float kDelayEnableInputSystemTime = 0.5f;
+  static constexpr int kTutorialParentCanvasDefaultOrder = 9;
 
+  // ---- Remote switches ----
   // Online: the switches of "config_tutorial_v2", kept on the device; offline: the kept ones.
   void RemoteConfigUpdate(bool isOnline, std::function<void()> finish = nullptr);
   // A switch is on unless the configuration turns it off by name.
@@ -49,37 +75,156 @@ class GameTutorialManager : public Singleton<GameTutorialManager> {
   std::vector<NewTutorialConfigItem> NewTutorialConfigItemLst;
   int remoteConfigUpdateCalls = 0;
 
-  // Starts the tutorial unless it is finished, has no table entry, or the level is below its entry's.
-  void StartNewTutorial(NewTutorialName name);
-  // After a room load: the next tutorials the level allows.
+  // ---- Start-up and triggers ----
+  // After a room load: resume, start afresh or map the older progress.
   void CheckingToStart();
-  // A tutorial is playing and it is that one (never, while tutorials finish as they start).
-  bool IsPlayingTutorial(NewTutorialName name) const { return playing_ && current_ == name; }
-  bool IsShowingTutorial() const { return false; }
-  // The scripted beginning bosses are all passed (both beginning boss tutorials finished).
+  // Starts the tutorial unless it is finished, has no table entry, or the level is below its
+  // entry's; true when it started (replacing any tutorial that was playing).
+  bool StartNewTutorial(NewTutorialName name);
+  // The scripted opening: beginning boss `currentBossIndex` (0 to 2), then the cutscene and the Prologue.
+  void StartTutorialBossSequence(int currentBossIndex);
+  // Every name up to the one the older linear progress maps to is recorded as finished; the mapped one.
+  NewTutorialName CheckAndSyncWithNewTutorial();
+  // The switch that governs a tutorial's steps; nothing for the boss tutorials (never passed over).
+  static std::optional<NewTutorialConfigType> GoverningSwitch(NewTutorialName name);
+  // The tutorial that follows `last` in the chain.
+  static NewTutorialName CheckNextNewTutorialStep(NewTutorialName last, bool autoTapIncremental);
+  // The older linear progress mapped to a tutorial (without recording anything).
+  NewTutorialName MapOldTutorial(std::int32_t oldState) const;
+
+  // ---- Step engine ----
+  // While a tutorial plays: finish the current step (and go on when the step says so).
+  void ForceContinueTutorial() { FinishNewTutorialStep(); }
+  void IncreaseState() { FinishNewTutorialStep(); }
+  // Go on to the next step, once the current one is finished.
+  void ForceIncreaseNewTutorial() { IncreaseNewTutorialStep(); }
+  void SendExitEvent() { CheckTutorialOrDialogue(false); }
+  void SkipPrologueDialogue();
+
+  // ---- Queries ----
+  bool IsPlayingTutorial(NewTutorialName name) const { return IsNewTutorialPlaying && CurrentTutorialName == name; }
+  // The pointer overlay is on screen.
+  bool IsShowingTutorial() const;
+  // No level-up runs and no minigame scene is loading.
+  bool IsReady() const;
+  // The scripted beginning bosses are all passed.
   bool PassAllTutorialBeginningBoss() const;
-  void ForceContinueTutorial() {}
+  // The current step's identifier ("S3-1"); empty without one.
+  std::string CurrentStepName() const;
+  bool IsCurrentStep(std::string_view stepName) const { return CurrentStepName() == stepName; }
+  // What the pointer points at now (the lifted target or its copy); nullptr without a pointer.
+  engine::GameObject* PointedObject() const { return tutorialTransform.Get(); }
+  // The text of the dialogue box on screen, or nothing.
+  bool IsDialogueShowing() const;
+  StoryTouchPopupMenu* ShownDialogue() const;
+
+  // ---- Calls from the game ----
   // Counts generator upgrades for the upgrade tutorial, "Power" and "Weight" apart.
   void CountIncreaseEconomyUpgrade(const std::string& id);
   void StartWaitToFinishManualSpeedUpTapTutorial(float delayTime, bool isAutoCall);
+  void StopWaitToFinishManualSpeedUpTapTutorial();
+  void CheckClearTempRewardForBeginningTutorial();
+  void AddRWTicketForPassSecondBossTutorial();
+  void AddRWTicketForAutoTapTutorial(std::function<void()> finish);
 
-  // Raised when the start-up decision of the tutorial is made (the tab buttons re-check then).
-  engine::Event<> TutorialFinishInit;
-  // Levels at which the level-up starts the feature tutorials (the tutorial table's levels).
+  // ---- Presentation ----
+  // The lookup root the path's first segment names, and the path below it.
+  engine::GameObject* TryFetchLookupRoot(const std::string& uiPath, std::string& lookUpPathNoRoot) const;
+  // The control at a full path ("TopAndFooterCanvas/EconomyPanel/Weight"), active or not.
+  engine::GameObject* FindByPath(const std::string& uiPath) const;
+  void ShowUIDisplayNeeded(const std::string& ui, float delay);
+  void HideNewTutorialStep();
+  void CheckTutorialOrDialogue(bool isShowing);
+  void UpdateUIDisplay();
+  void DisplayUIs(const std::vector<std::string>& uis, bool isActive, bool delay);
+  void DisplayUI(const std::string& ui, bool isActive, bool delay);
+  void UpdateTutorialConversion(const std::string& content);
+  void UpdateTutorialDefaultConversion(const std::string& content);
+  // The upgrade hint with its mark "[0]" standing for the upgrades still to do.
+  static std::string FillCount(const std::string& conversion, int remaining);
+
+  // ---- Scene references ----
+  engine::Ref<engine::GameObject> rootMenuCanvas, rootTopAndFooterCanvas, rootUnderTopAndFooterCanvas, rootPopupsCanvas;
+  engine::Ref<engine::GameObject> m_dialogue, m_dialogue_submain;
+  engine::Ref<engine::GameObject> m_tutorial;
+  engine::Ref<engine::GameObject> skipTutorialBtn;
+  engine::Ref<engine::GameObject> tutorialParentCanvas;
+
+  // ---- Director state ----
+  NewTutorialName CurrentTutorialName = NewTutorialName::FirstBossTutorial;
+  int currentTutorialStepIndex = 0;
+  int finishedTutorialStepIndex = 0;
+  bool IsNewTutorialPlaying = false;
+  std::shared_ptr<NewTutorialSystemDatabase> currentTutorialDatabase;
+  std::shared_ptr<NewTutorialStep> CurrentTutorialStep;
+  bool IsTutorialShowing = false;
+  bool IsSkipAutoTap = false;
+  int weightUpgradeCounter = 0;
+  int powerUpgradeCounter = 0;
+  std::optional<std::int64_t> timeCallAutoHideSpeedUpTutorial;  // local clock, ms
+  int maxTutorialBossAmount = 3;
+  int BossTutorialLevel = 1;
   int FreeSponsorMoneyTutorialLevel = 2;
   int EquipmentTutorialLevel = 3;
   int PunchTutorialLevel = 5;
-  // Level of the scripted beginning bosses.
-  int BossTutorialLevel = 1;
   int TournamentTutorialLevel = 6;
-  // Level of the dress-up tutorial.
   int SubmainTutorialLevel = 11;
+  // Raised when the start-up decision is made (the tab buttons re-check then).
+  engine::Event<> TutorialFinishInit;
 
-  int powerUpgradeCount = 0;
-  int weightUpgradeCount = 0;
-  bool isSkipAutoTap = false;
+ protected:
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
 
  private:
-  bool playing_ = false;
-  NewTutorialName current_ = NewTutorialName::Prologue;
+  friend class GameTutorialManagerTest;
+
+  // Step engine.
+  void ShowNewTutorialStep();
+  void FinishNewTutorialStep();
+  void IncreaseNewTutorialStep();
+  void OnFinishTutorial();
+  bool IsSkipNewTutorialStep(const NewTutorialStep& step);
+  void FinishManualSpeedUpTapTutorial();
+  // Per-step hooks (game_tutorial_manager_flow.cpp).
+  void OnProcessShowTutorial(const NewTutorialStep& step);
+  // True when the main screen's open tab popup is to be closed.
+  bool OnProcessBeforeShowTutorial(const NewTutorialStep& step);
+  void OnProcessHideTutorial(const NewTutorialStep& step);
+  void LoadOpeningCutscene();
+  // After the auto speed-up tutorial: the footer's layout, the banner and the no-ads buttons.
+  void OpenFooterAndNoAds();
+  void ReportStep(int step);
+  // The opening's loaned tickets: adds or takes back only those.
+  void SetTempAdFreeTickets(int count);
+
+  // Presentation (game_tutorial_manager_presentation.cpp).
+  void ShowTheTutorialUI();
+  void ShowTheDialogueUI();
+  engine::Routine C_ShowTheTutorialUI(std::uint64_t step);
+  engine::Routine C_ShowTheDialogueUI(std::uint64_t step);
+  engine::Routine C_RevealAfter(std::string ui, float delay);
+  engine::Routine C_LevelUpProgressWait(std::uint64_t step);
+  engine::Routine C_ManualSpeedUpWait(float seconds);
+  void LiftTarget(engine::GameObject& target, TutorialHandler* marker);
+  void RestoreLifted();
+  // Touch input off or on on behalf of the tutorial; the off is bounded.
+  void SetInput(bool on);
+  bool StepStillShown(std::uint64_t step) const { return step == stepGeneration_ && IsNewTutorialPlaying; }
+
+  TapTutorial* tapTutorial = nullptr;
+  engine::Ref<StoryTouchPopupMenu> dialogUI;
+  std::string conversion;
+  engine::Ref<engine::GameObject> tutorialTransform;
+  engine::Ref<engine::GameObject> tutorialParentTransform;
+  engine::Ref<engine::GameObject> duplicatedOriginal;
+  int tutorialSibling = -1;
+  mutable std::map<std::string, engine::Ref<engine::GameObject>> tutorialMapping;
+  mutable std::map<std::string, bool> tutorialMappingMiss;
+
+  std::uint64_t stepGeneration_ = 0;
+  engine::RoutineId pointerRoutine_, dialogueRoutine_, levelUpWait_, manualSpeedUpWait_;
+  bool inputLockedByTutorial_ = false;
+  float inputLockedFor_ = 0;
 };

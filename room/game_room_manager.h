@@ -191,6 +191,9 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   // The objects that step aside for minigames, collected at the last room load.
   std::vector<SceneMiniToHide*> FindSceneMiniToHideObjs();
   void ActiveBattleAreaForTutorialBoss(bool isActive);
+  // The tutorial's scripted beginning boss of that index; `finish` once the fight is over (after
+  // the win's outro and result popup).
+  void ShowTutorialBeginningBoss(int bossIndex, std::function<void()> finish);
   bool IsActiveTrainingRoom = true;
 
   // ---- Generators ----

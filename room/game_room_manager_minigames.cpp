@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "fights/game_mini_manager.h"
+#include "fights/minigame.h"
 #include "fights/minigame_scene.h"
 #include "room/character_manager.h"
 #include "room/game_room_manager.h"
@@ -143,6 +144,56 @@ void GameRoomManager::ShowSubmain() {
 void GameRoomManager::SubmainMiniagmeClicked() {
   if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) analytics->EventIconClick("submain", MenuTabRoute::Home);
   ShowSubmain();
+}
+
+void GameRoomManager::ShowTutorialBeginningBoss(int bossIndex, std::function<void()> finish) {
+  GameMiniManager* host = GameMiniManager::Instance();
+  const GameState* state = GameManager::CurrentState();
+  if (!host || !state) {
+    if (finish) finish();
+    return;
+  }
+  MenuManager* hub = MenuManager::Instance();
+  if (hub) hub->DisplayGroup(VISIBLE_GROUP_TYPE::minigames, true, false);
+  engine::GameObject* view = hub ? hub->MinigamesGroup(Exercise::Boss, true) : nullptr;
+  _currentExercise = Exercise::Boss;
+  CharacterManager* character = CharacterManager::Instance();
+  auto done = Once(std::move(finish));
+  host->Show(bossIndex, 0.25f, state->Progress, 0, character ? character->focusingData.character.Get() : nullptr,
+             ExerciseArea(Exercise::Boss), view, [done](bool isWin, bool, int) {
+               CharacterManager* c = CharacterManager::Instance();
+               if (!isWin) {
+                 if (c) c->HideBoxing();
+                 done();
+                 return;
+               }
+               GameMiniManager* h = GameMiniManager::Instance();
+               _Minigame* fight = h ? h->GetMinigame() : nullptr;
+               auto result = [done] {
+                 const GameState* s = GameManager::CurrentState();
+                 GameAnalyticsManager* analytics = GameAnalyticsManager::Instance();
+                 if (s && analytics && s->Progress == 1) {
+                   if (!s->IsTutorialFinished(NewTutorialName::SecondBossTutorial))
+                     analytics->FTUE_Events(6);
+                   else if (!s->IsTutorialFinished(NewTutorialName::Prologue))
+                     analytics->FTUE_Events(18);
+                 }
+                 auto ok = [done] {
+                   if (CharacterManager* ch = CharacterManager::Instance()) ch->HideBoxing();
+                   done();
+                 };
+                 if (MenuManager* m = MenuManager::Instance())
+                   m->ShowResultWinVS(ok, ok);
+                 else
+                   ok();
+               };
+               if (fight)
+                 fight->PlaySpecialMove("OutroWin", true, result);
+               else
+                 result();
+             });
+  UpdateExercise(Exercise::Boss);
+  if (character) character->ShowBoxing();
 }
 
 void GameRoomManager::ShowMinigamePunchHammer(Exercise minigame) {

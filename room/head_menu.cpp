@@ -134,6 +134,12 @@ void HeadMenu::LevelUp() {
     if (state->Progress == 3) analytics->FTUE_Events(57);
     if (state->Progress == 2) analytics->FTUE_Events(48);
   }
+  // The level-up tutorial's tap: recorded before the level-up's checks ask for the latest tutorial.
+  if (GameTutorialManager* tutorial = GameTutorialManager::Instance();
+      tutorial && state && tutorial->IsPlayingTutorial(NewTutorialName::LevelUpTutorial) && tutorial->IsCurrentStep("S7")) {
+    state->SaveTutorialProgress(NewTutorialName::LevelUpTutorial);
+    tutorial->ForceContinueTutorial();
+  }
   GameRoomManager* room = GameRoomManager::Instance();
   if (!room) return;
   engine::Ref<HeadMenu> self(this);
@@ -199,12 +205,17 @@ void HeadMenu::DisplayBalanceBar(bool value, float rotationZ, float alert) {
   if (m_powerAlert) m_powerAlert->SetActive(rotationZ > alert);
 }
 
+void HeadMenu::ActiveBalancerBarTutorial(bool isActive) {
+  _balanceBarTutorial = isActive;
+  if (m_balanceBar) m_balanceBar->SetActive(isActive);
+}
+
 bool HeadMenu::IsAlertShown() const {
   return (m_powerAlert && m_powerAlert->activeSelf()) || (m_weightAlert && m_weightAlert->activeSelf());
 }
 
 void HeadMenu::UpdateBalanceBar() {
-  if (_waitToHideBalanceBar < 0) return;
+  if (_waitToHideBalanceBar < 0 || _balanceBarTutorial) return;
   _waitToHideBalanceBar -= engine::Time::deltaTime();
   if (_waitToHideBalanceBar <= 0 && m_balanceBar && m_balanceBar->activeSelf()) m_balanceBar->SetActive(false);
 }

@@ -76,6 +76,8 @@ class HeadMenu : public Singleton<HeadMenu>, public engine::IPointerDownHandler,
   void RefreshCoinText();
   void UpdateCharProfileLevel();
   void DisplayBalanceBar(bool value, float rotationZ, float alert);
+  // The upgrade tutorial's hint: the balance bar stays on screen while it is on.
+  void ActiveBalancerBarTutorial(bool isActive);
   bool IsAlertShown() const;
   // The level-up button; nothing unless ready.
   void LevelUp();
@@ -133,6 +135,7 @@ class HeadMenu : public Singleton<HeadMenu>, public engine::IPointerDownHandler,
   bool isFlagSaveGame = true;
   bool isChangePercentAnchor = true;
   float _waitToHideBalanceBar = -1;
+  bool _balanceBarTutorial = false;
   int _oldCoinValue = 0;
   bool coinShown_ = false;
   StateSubscriptions state_;

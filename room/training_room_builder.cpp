@@ -160,6 +160,14 @@ TGenerator* BuildUpgradeRow(const char* id, GameObject* panel) {
   row->m_upgrade = upgrade->gameObject().AddComponent<engine::Image>();
   row->m_upgrade->sprite = engine::Sprite{row->m_UpgradeInteractable};  // the row's first look
   row->itemBtn = upgrade;
+  // A press held on the upgrade button is the row's hold (the hold-to-upgrade and its tutorial).
+  engine::Ref<EconomyItem> held(row);
+  upgrade->onPointerDown.Add([held] {
+    if (held) held->OnPointerDown();
+  });
+  upgrade->onPointerUp.Add([held] {
+    if (held) held->OnPointerUp();
+  });
   row->m_TaskStatus.push_back(upgrade);
   auto* complete = Add<engine::Button>("Complete", rowObject);
   complete->gameObject().SetActive(false);

@@ -425,18 +425,20 @@ def outfit_table():
 # ---------------------------------------------------------------------------------------------
 # Tutorials (target paths: a canvas root, then the path of the control under it)
 
+# Every step goes on to the next once it is finished; the steps that end by a count or a timer go
+# on by themselves as well.
 def step(code, conversion="", tutorial="", name="Coach", emotion="Coach_Happy", background=False,
-         ui=None, auto=False):
+         ui=None, auto=True):
     return {"StepName": code, "Name": name, "Emotion": emotion, "HasBackground": background,
             "Conversion": conversion, "Tutorial": tutorial, "UIDisplay": ui or [], "AutoShowNextStep": auto}
 
 
 TUTORIALS = [
     ("FirstBossTutorial", 1, [
-        step("S0-2", "Tap when the arrow is in the green!", "MenuCanvas/Boss/TapArea")]),
+        step("S0-2", "Tap when the arrow is in the green!", "MenuCanvas/Fights/BossFight/FightTapZone")]),
     ("SecondBossTutorial", 1, [
         step("S0-4", "He hits hard. Boosters can turn a fight around!", background=True, auto=True),
-        step("S0-5", "Take the damage booster!", "MenuCanvas/Boss/Boosters/DamageBooster")]),
+        step("S0-5", "Take the damage booster!", "MenuCanvas/Fights/BossFight/Boosters/DamageBooster")]),
     ("Prologue", 1, [
         step("S2-1", "You lost your title, but not your fists.", name="Coach", emotion="Coach_Sad",
              background=True, auto=True),
@@ -444,50 +446,44 @@ TUTORIALS = [
         step("S2-3", "Train hard and the money will come back.", background=True, auto=True),
         step("S2-4", "Let's start with the basics.", background=True)]),
     ("UpgradeTapTutorial", 1, [
-        step("S3-1", "Upgrade Weight [0] more times", "TopAndFooterCanvas/Footer/Economy/Weight",
-             ui=["TopAndFooterCanvas/Footer/Economy/Weight"]),
-        step("S3-2", "Upgrade Power [0] more times", "TopAndFooterCanvas/Footer/Economy/Power",
-             ui=["TopAndFooterCanvas/Footer/Economy/Power"]),
-        step("S3-3", "Keep Power and Weight in balance", "TopAndFooterCanvas/Header/BalanceBar",
-             ui=["TopAndFooterCanvas/Header/BalanceBar"])]),
+        step("S3-1", "Upgrade Weight [0] more times", "TopAndFooterCanvas/EconomyPanel/Weight",
+             ui=["TopAndFooterCanvas/EconomyPanel/Weight"]),
+        step("S3-2", "Upgrade Power [0] more times", "TopAndFooterCanvas/EconomyPanel/Power",
+             ui=["TopAndFooterCanvas/EconomyPanel/Power"]),
+        step("S3-3", "Keep Power and Weight in balance", "TopAndFooterCanvas/TopBar/BalanceBar")]),
     ("ManualSpeedUpTutorial", 1, [
         step("S4", "Tap to train faster!", "UnderTopAndFooterCanvas/TapZone",
              ui=["UnderTopAndFooterCanvas/TapZone"])]),
     ("AutoSpeedUpTutorial", 1, [
-        step("S5", "Let the auto-tap do the work", "TopAndFooterCanvas/Offers/AutoTap",
-             ui=["TopAndFooterCanvas/Offers/AutoTap", "TopAndFooterCanvas/Footer/TabBar"])]),
+        step("S5", "Let the auto-tap do the work", "TopAndFooterCanvas/Offers/AutoTapOfferButton/AutoTapClassicOffer",
+             ui=["TopAndFooterCanvas/Offers/AutoTapOfferButton"])]),
     ("AutoSpeedUpTutorial_2", 1, [
-        step("S5", "Let the auto-tap do the work", "TopAndFooterCanvas/Offers/AutoTap",
-             ui=["TopAndFooterCanvas/Offers/AutoTap", "TopAndFooterCanvas/Footer/TabBar"])]),
+        step("S5", "Let the auto-tap do the work", "TopAndFooterCanvas/Offers/AutoTapOfferV2/AutoTapOffer",
+             ui=["TopAndFooterCanvas/Offers/AutoTapOfferV2"])]),
     ("LevelUpProgressTutorial", 1, [
-        step("S6", "Every training cycle fills your level bar", "TopAndFooterCanvas/Header/LevelBar",
-             ui=["TopAndFooterCanvas/Header/LevelBar"])]),
+        step("S6", "Every training cycle fills your level bar", "TopAndFooterCanvas/TopBar/UserProgress")]),
     ("LevelUpTutorial", 1, [
-        step("S7", "Level up!", "TopAndFooterCanvas/Header/LevelUpButton",
-             ui=["TopAndFooterCanvas/Header/LevelUpButton"])]),
+        step("S7", "Level up!", "TopAndFooterCanvas/TopBar/UserProgress/BtnLevelUp")]),
     ("InstanceMoneyTutorial", 2, [
-        step("S8", "Grab some free money", "TopAndFooterCanvas/Offers/FreeSponsorMoney",
-             ui=["TopAndFooterCanvas/Offers/FreeSponsorMoney"])]),
+        step("S8", "Grab some free money", "TopAndFooterCanvas/Offers/RandomOfferFree")]),
     ("EconomyHoldingTutorial", 2, [
-        step("S9", "Hold the button to upgrade quickly", "TopAndFooterCanvas/Footer/Economy/Power")]),
+        step("S9", "Hold the button to upgrade quickly", "TopAndFooterCanvas/EconomyPanel/Power")]),
     ("EquipmentTutorial", 3, [
-        step("S10-1", "New equipment makes you stronger", "TopAndFooterCanvas/Footer/TabBar/Equipment",
-             ui=["TopAndFooterCanvas/Footer/TabBar/Equipment"]),
-        step("S10-2", "Unlock your first item for free", "MenuCanvas/EquipmentPopup/UnlockFreeButton"),
-        step("S10-3", "Select it", "MenuCanvas/EquipmentPopup/Owned/FirstItem"),
-        step("S10-4", "Upgrade it once, on the house", "MenuCanvas/EquipmentPopup/ItemPanel/UpgradeButton"),
-        step("S10-5", "Equip it", "MenuCanvas/EquipmentPopup/ItemPanel/EquipButton"),
-        step("S10-6", "Back to training", "MenuCanvas/EquipmentPopup/BackButton")]),
+        step("S10-1", "New equipment makes you stronger", "TopAndFooterCanvas/Bottom/Footer/BtnEquipment"),
+        step("S10-2", "Unlock your first item for free",
+             "MenuCanvas/TabPopups/EquipmentPopup(Clone)/TrainingPage/UnlockFreeButton"),
+        step("S10-3", "Select it", "MenuCanvas/TabPopups/EquipmentPopup(Clone)/TrainingPage/Scroll/Content"),
+        step("S10-4", "Upgrade it once, on the house",
+             "MenuCanvas/TabPopups/EquipmentPopup(Clone)/TrainingPage/ItemInfo/BtnUpgrade"),
+        step("S10-5", "Equip it", "MenuCanvas/TabPopups/EquipmentPopup(Clone)/TrainingPage/ItemInfo/BtnEquip"),
+        step("S10-6", "Back to training", "TopAndFooterCanvas/Bottom/Footer/BtnHome")]),
     ("MinigameTutorial", 5, [
-        step("S11", "Try the punch machine!", "TopAndFooterCanvas/MiniGames/Punch",
-             ui=["TopAndFooterCanvas/MiniGames"])]),
+        step("S11", "Try the punch machine!", "TopAndFooterCanvas/Bottom/Footer/BtnMiniGames")]),
     ("BattlePassTutorial", 6, [
-        step("S12", "Fight in the tournament for rewards", "TopAndFooterCanvas/Footer/TabBar/Tournament",
-             ui=["TopAndFooterCanvas/Footer/TabBar/Tournament"])]),
+        step("S12", "Fight in the tournament for rewards", "TopAndFooterCanvas/Bottom/Footer/BtnTournament")]),
     ("SubmainTutorial", 11, [
-        step("S13-1", "Something new is waiting", "TopAndFooterCanvas/Footer/TabBar/MiniGames",
-             ui=["TopAndFooterCanvas/Footer/TabBar/MiniGames"]),
-        step("S13-1-1", "Open your home", "MenuCanvas/MiniGamesPopupModel/Scroll/Submain"),
+        step("S13-1", "Something new is waiting", "TopAndFooterCanvas/Bottom/Footer/BtnMiniGames"),
+        step("S13-1-1", "Open your home", "MenuCanvas/TabPopups/MiniGamesPopupModel(Clone)/Scroll/Submain"),
         step("S13-2", "Welcome home! Let's get you ready for the cameras.", name="Stylist", emotion="Submain",
              background=True, auto=True),
         step("S13-3", "Pick the dress-up catalogue", "PopupCanvas/Submain/Tabs/Dress-up"),

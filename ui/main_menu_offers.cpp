@@ -106,7 +106,7 @@ void MainMenu::ActiveAutoTapButton(bool isSkipActiveCheck, bool isAutoHide) {
   if (Incremental()) {
     const GameTutorialManager* tutorial = GameTutorialManager::Instance();
     const bool tutorial2 = tutorial && tutorial->IsPlayingTutorial(NewTutorialName::AutoSpeedUpTutorial_2) &&
-                           !tutorial->isSkipAutoTap;
+                           !tutorial->IsSkipAutoTap;
     const bool available = income && (online || isSkipActiveCheck || tutorial2);
     Show(_autoTapOfferContentV2, available);
     Show(_autoTapAdsIconV2, available && !RewardIsFree());
@@ -215,7 +215,7 @@ void MainMenu::UpdateAutoTapUI(float dt, bool online) {
     }
   }
   if (!incremental) return;
-  const bool available = s->IsTotalMoneyPerSecondAvailable() && (online || (tutorial2 && !tutorial->isSkipAutoTap));
+  const bool available = s->IsTotalMoneyPerSecondAvailable() && (online || (tutorial2 && !tutorial->IsSkipAutoTap));
   Show(_autoTapOfferContentV2, available);
   Show(_autoTapAdsIconV2, available && !RewardIsFree());
   Show(_autoTapOfferContentOfflineV2, !available);

@@ -130,7 +130,8 @@ TEST_F(AnalyticsScenario, ARestartSendsGameStartAgainAndKeepsTheReportedSteps) {
   Start(driver);
   Run(driver, {"wait 5"});
   EXPECT_EQ(Events(driver, "100 game_start").size(), 1u);
-  EXPECT_EQ(Events(driver, "100 user_ftue_4").size(), 2u);  // loading start and end, first launch
+  // Loading start and end and the skipped opening story, first launch.
+  EXPECT_EQ(Events(driver, "100 user_ftue_4").size(), 3u);
   Run(driver, {"quit", "start", "wait 5"});
   EXPECT_EQ(Events(driver, "100 game_start").size(), 1u);
   EXPECT_TRUE(Events(driver, "100 user_ftue_4").empty());

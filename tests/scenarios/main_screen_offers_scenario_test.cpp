@@ -2,6 +2,7 @@
 // taps by itself for the offered time and then stops; the x2 offer doubles income for its time;
 // with no ad ready the offers show their no-ad marker and pay nothing.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "ads/game_ads_manager.h"
 #include "core/currency.h"
@@ -170,9 +171,20 @@ TEST_F(OffersScenario, TheClassicAutoTapOfferFollowsItsTimersAndTaps) {
 // The instant-money tutorial's switch decides which tutorial opens the random offer; offline the
 // switch kept on the device holds.
 TEST_F(OffersScenario, TheInstantMoneySwitchDecidesWhichTutorialOpensTheRandomOffer) {
+  // The test's own switches: every tutorial off, the instant money by name or not at all.
   const std::string remote = dir + "-remote.json";
-  engine::files::WriteFileAtomic(remote, R"({"config_tutorial_v2": {"EnableTutorial": [
-      {"name": "\"InstanceMoneyTutorial\"", "enable": false}]}})");
+  auto config = [](bool instantMoneyListed) {
+    nlohmann::json tutorial = nlohmann::json::parse(TutorialOffConfig());
+    nlohmann::json& list = tutorial["EnableTutorial"];
+    for (auto it = list.begin(); it != list.end(); ++it)
+      if ((*it)["name"] == "InstanceMoneyTutorial") {
+        list.erase(it);
+        break;
+      }
+    if (instantMoneyListed) list.push_back({{"name", "\"InstanceMoneyTutorial\""}, {"enable", false}});
+    return nlohmann::json{{"config_tutorial_v2", tutorial}}.dump();
+  };
+  engine::files::WriteFileAtomic(remote, config(true));
   cavolta::DriverOptions options = Options();
   options.remoteConfigFile = remote;
   driver = std::make_unique<cavolta::Driver>(options, out, err);
@@ -193,7 +205,7 @@ TEST_F(OffersScenario, TheInstantMoneySwitchDecidesWhichTutorialOpensTheRandomOf
   EXPECT_TRUE(Screen().IsRandomSponsorShouldActive());
 
   // Without the configuration's word the switch is on: the instant-money tutorial must be done.
-  engine::files::WriteFileAtomic(remote, "{}");
+  engine::files::WriteFileAtomic(remote, config(false));
   driver->Quit();
   options.offline = false;
   driver = std::make_unique<cavolta::Driver>(options, out, err);

@@ -7,8 +7,19 @@
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/launch_options.h"
+#include "fights/game_mini_manager.h"
+#include "fights/minigame.h"
+#include "progression/tutorial_touch_handler.h"
+#include "core/save_manager.h"
+#include "engine/ui/screen_readout.h"
+#include "room/cutscene_manager.h"
 #include "core/time_sync.h"
 #include "engine/files.h"
+#include "engine/json_parse.h"
+#include "engine/settings_store.h"
+#include "progression/game_tutorial_manager.h"
+
+#include <nlohmann/json.hpp>
 
 void ScenarioTest::SetUp() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -41,9 +52,54 @@ cavolta::DriverOptions ScenarioTest::OnlineOptions(const std::string& remoteConf
   return o;
 }
 
+std::string ScenarioTest::TutorialOffConfig() {
+  nlohmann::json list = nlohmann::json::array();
+  for (int i = 0; i <= static_cast<int>(NewTutorialConfigType::AutoSpeedUpTutorial_2); ++i)
+    list.push_back({{"name", ToString(static_cast<NewTutorialConfigType>(i))}, {"enable", false}});
+  return nlohmann::json{{"EnableTutorial", list}}.dump();
+}
+
+void ScenarioTest::SwitchTutorialOff(const std::string& remoteConfigFile, const std::string& dataDir) {
+  constexpr const char* key = "config_tutorial_v2";
+  if (!remoteConfigFile.empty()) {
+    const auto text = engine::files::ReadFile(remoteConfigFile);
+    nlohmann::json doc = text ? engine::ParseJson(*text) : nlohmann::json();
+    if (doc.is_object() && !doc.contains(key)) {
+      doc[key] = engine::ParseJson(TutorialOffConfig());
+      engine::files::WriteFileAtomic(remoteConfigFile, doc.dump(2));
+    }
+  }
+  // The copy of the switches a device keeps from an earlier fetch, in the settings store's format.
+  const std::string settings = engine::files::Join(dataDir, engine::SettingsStore::FileName);
+  const auto text = engine::files::ReadFile(settings);
+  nlohmann::json doc = text ? engine::ParseJson(*text) : nlohmann::json::object();
+  if (!doc.is_object() || doc.contains(GameTutorialManager::kEnableTutorialCacheKey)) return;
+  doc[GameTutorialManager::kEnableTutorialCacheKey] = {
+      {"t", "s"}, {"v", engine::ParseJson(TutorialOffConfig())["EnableTutorial"].dump()}};
+  engine::files::WriteFileAtomic(settings, doc.dump(2));
+}
+
 void ScenarioTest::Start(cavolta::Driver& driver) {
+  const bool fresh = !engine::files::Exists(engine::files::Join(driver.options().dataDir, SaveManager::FileName));
+  if (!withTutorial) SwitchTutorialOff(driver.options().remoteConfigFile, driver.options().dataDir);
   std::string error;
   ASSERT_TRUE(driver.Start(error)) << error;
+  if (fresh && !withTutorial) SkipOpeningStory(driver);
+}
+
+void ScenarioTest::SkipOpeningStory(cavolta::Driver& driver) {
+  // Even without the tutorial a fresh game opens with its story; the player skips it.
+  for (int frame = 0; frame < 60 * 20; ++frame) {
+    const CutsceneManager* cutscenes = CutsceneManager::Instance();
+    if (cutscenes && cutscenes->HasOpenCutScene && engine::ScreenReadout::FindButton("StoryScreen2D/SkipButton")) {
+      Run(driver, {"click StoryScreen2D/SkipButton"});
+      break;
+    }
+    const GameManager* gm = GameManager::Instance();
+    // A start that never reaches the room (a test of the start-up itself) is left as it is.
+    if (gm && gm->GameState && gm->GameState->IsTutorialFinished(NewTutorialName::Prologue)) return;
+    Run(driver, {"frames 1"});
+  }
 }
 
 void ScenarioTest::Run(cavolta::Driver& driver, const std::vector<std::string>& lines) {
@@ -59,3 +115,51 @@ std::string ScenarioTest::Screen(cavolta::Driver& driver) {
 
 GameState& ScenarioTest::State() { return *GameManager::Instance()->GameState; }
 
+
+bool ScenarioTest::Try(cavolta::Driver& driver, const std::string& line) {
+  std::ostringstream quiet;
+  const std::string before = err.str();
+  const bool ok = driver.Execute(line, "try", 1);
+  err.str(before);
+  err.seekp(0, std::ios_base::end);
+  return ok;
+}
+
+bool ScenarioTest::PlayTutorialStep(cavolta::Driver& driver) {
+  // A fight: aim at the centre of the timing window and tap.
+  const GameMiniManager* host = GameMiniManager::Instance();
+  if (_Minigame* fight = host ? host->GetMinigame() : nullptr; fight && fight->InProgress() && fight->Me.Ready) {
+    const GameTutorialManager* tutorial = GameTutorialManager::Instance();
+    // The second boss's tutorial points at the damage booster first.
+    if (tutorial && tutorial->IsCurrentStep("S0-5") && tutorial->PointedObject()) return Try(driver, "click DamageBooster");
+    return Try(driver, "fight aim 0") && Try(driver, "tap");
+  }
+  for (const char* result : {"winVSpopup(Clone)/WinVSContinue", "winPopup(Clone)/Claim"})
+    if (engine::ScreenReadout::FindButton(result) && Try(driver, std::string("click ") + result)) return true;
+  if (const CutsceneManager* cutscenes = CutsceneManager::Instance(); cutscenes && cutscenes->HasOpenCutScene)
+    return engine::ScreenReadout::FindButton("StoryScreen2D/ContinueButton") && Try(driver, "click StoryScreen2D/ContinueButton");
+  const GameTutorialManager* tutorial = GameTutorialManager::Instance();
+  if (!tutorial || !tutorial->IsNewTutorialPlaying) return false;
+  if (tutorial->IsDialogueShowing()) return Try(driver, "tap");
+  if (!tutorial->PointedObject()) return false;
+  const std::string step = tutorial->CurrentStepName();
+  if (step == "S3-1") return Try(driver, "click Weight/None");
+  if (step == "S3-2") return Try(driver, "click Power/None");
+  if (step == "S4") return Try(driver, "tap");
+  if (step == "S9") return Try(driver, "hold Power/None 2");
+  // Any other pointer step: a tap on the control it points at.
+  const auto* handler = tutorial->PointedObject()->GetComponent<TutorialTouchHandler>();
+  const engine::GameObject* button = handler ? handler->BoundButton() : nullptr;
+  return Try(driver, "click " + (button ? button : tutorial->PointedObject())->Path());
+}
+
+bool ScenarioTest::PlayTutorialOpening(cavolta::Driver& driver, double seconds) {
+  for (double t = 0; t < seconds; t += 0.25) {
+    const GameManager* gm = GameManager::Instance();
+    if (gm && gm->GameState && gm->GameState->IsTutorialAutoTapFinished()) return true;
+    PlayTutorialStep(driver);
+    Run(driver, {"wait 0.25"});
+    if (HasFatalFailure()) return false;
+  }
+  return false;
+}
