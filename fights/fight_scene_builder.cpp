@@ -13,6 +13,7 @@
 #include "engine/ui/ui.h"
 #include "fights/booster.h"
 #include "fights/boss.h"
+#include "fights/boss_battle_pass.h"
 #include "fights/check_free_ads_ui.h"
 #include "fights/fight_event_relay.h"
 #include "fights/fighting_popup_menu.h"
@@ -86,6 +87,42 @@ void Opponent(GameObject& holder) {
   animator->SetController(OpponentController());
   avatar->AddComponent<FightEventRelay>();
   Child(*avatar, "FXHit");
+}
+
+// The battle-pass bosses and the arena, built by the fight on first use.
+void RegisterArenaTemplates(engine::Engine& engine) {
+  auto& resources = engine.resources();
+  for (const auto& row : MinigameDatabase::BattlePassBosses()) {
+    if (!row || row->Target.empty()) continue;
+    const std::string path = std::string(BossBattlePass::kArenaFolder) + row->Target;
+    if (resources.HasTemplate(path)) continue;
+    resources.RegisterTemplate(path, [](GameObject& root) {
+      auto* animator = root.AddComponent<engine::Animator>();
+      animator->SetController(OpponentController());
+      root.AddComponent<FightEventRelay>();
+      Child(root, "FXHit");
+    });
+  }
+  const std::string arena = std::string(BossBattlePass::kArenaFolder) + BossBattlePass::FullArenaObjName;
+  if (!resources.HasTemplate(arena))
+    resources.RegisterTemplate(arena, [](GameObject& root) { Child(root, BossBattlePass::CrowdedObjName); });
+}
+
+void BuildBattleArea(GameObject& area) {
+  GameObject* stage = Child(area, "Stage");
+  GameObject* me = Child(*stage, "CM CamP1");
+  me->AddComponent<engine::VirtualCamera>();
+  Child(*me, "TimingBarOffset");
+  Child(*stage, "CM CamP2")->AddComponent<engine::VirtualCamera>();
+  GameObject* targets = Child(area, "Target");
+  GameObject* dummy = Child(*targets, "BossDummy");
+  dummy->transform().SetLocalPosition({0, 0, 3});
+  dummy->transform().SetLocalEulerAngles({0, 180, 0});
+  Child(area, "LookingTarget");
+  Child(area, "ArenaLoader");
+  GameObject* moves = Child(area, "SpecialMove");
+  Move(*moves, "OutroWin", 2.0);
+  RegisterArenaTemplates(engine::Engine::Current());
 }
 
 void RegisterPunchTargets(engine::Engine& engine) {
@@ -175,11 +212,13 @@ void RegisterTemplates(engine::Engine& engine) {
 }
 
 void BuildFightPanels(MenuManager& hub, GameObject& layer) {
-  for (Exercise exercise : {Exercise::Punch, Exercise::Boss}) {
-    const bool boss = exercise == Exercise::Boss;
-    GameObject* panel = Child(layer, boss ? "BossFight" : "PunchFight");
+  for (Exercise exercise : {Exercise::Punch, Exercise::Boss, Exercise::Battle}) {
+    const bool boss = exercise != Exercise::Punch;
+    GameObject* panel = Child(layer, exercise == Exercise::Battle ? "BattleFight" : boss ? "BossFight" : "PunchFight");
     engine::RectOf(*panel).Stretch();
-    _Minigame* fight = boss ? static_cast<_Minigame*>(panel->AddComponent<Boss>()) : panel->AddComponent<Punch>();
+    _Minigame* fight = exercise == Exercise::Battle ? panel->AddComponent<BossBattlePass>()
+                       : boss                       ? static_cast<_Minigame*>(panel->AddComponent<Boss>())
+                                                    : panel->AddComponent<Punch>();
 
     // The tap area lies under the HUD and the boosters.
     GameObject* tap = Child(*panel, kTapZone);
@@ -254,6 +293,10 @@ void BuildFightPanels(MenuManager& hub, GameObject& layer) {
 
 void BuildFightArea(GameObject& area, bool boss) {
   engine::Engine& engine = engine::Engine::Current();
+  if (area.name() == "Battle") {
+    BuildBattleArea(area);
+    return;
+  }
   GameObject* stage = Child(area, "Stage");
   GameObject* me = Child(*stage, "CM CamP1");
   me->AddComponent<engine::VirtualCamera>();

@@ -232,6 +232,9 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   void DisplayCoinRewardEffect(int number, float duration, std::function<void()> finish);
   // Fight entries: by area name ("Punch", "Boss"; an unknown name starts nothing).
   void GotoMinigame(const std::string& name, int id);
+  // The battle-pass fight of rung `gameID`: a win moves the active ladder one rung up; win or
+  // lose, the battle pass opens again.
+  void GotoMinigame(Exercise exercise, int gameID);
   std::string lastPowerFx, lastToolFx;
   int interstitialPointsFired = 0;
 
