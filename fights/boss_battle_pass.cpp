@@ -1,7 +1,5 @@
 #include "fights/boss_battle_pass.h"
 
-#include <numeric>
-
 #include "ads/game_ads_manager.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
@@ -33,12 +31,11 @@ constexpr const char* kName = "bossbattlepass";
 }  // namespace
 
 int BossBattlePass::PlayerHPFor(const GameState& state) {
-  const int bonus = std::accumulate(state.lsBonusHPs.begin(), state.lsBonusHPs.end(), 0);
-  return MainDatabase::GetCharacterHP(state.CurrentCustomer(), state.Progress) + bonus;
+  return MainDatabase::GetCharacterHP(state.CurrentCustomer(), state.Progress) + state.GetBonusHPPlayer();
 }
 
 engine::Vec2 BossBattlePass::PlayerDamageFor(const GameState& state) {
-  const auto bonus = static_cast<float>(std::accumulate(state.lsBonusDamages.begin(), state.lsBonusDamages.end(), 0));
+  const auto bonus = static_cast<float>(state.GetBonusDamagePlayer());
   const engine::Vec2 range = MainDatabase::GetCharacterDamage(state.CurrentCustomer(), state.Progress);
   return {range.x + bonus, range.y + bonus};
 }

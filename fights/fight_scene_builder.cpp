@@ -11,6 +11,7 @@
 #include "engine/camera.h"
 #include "engine/timeline.h"
 #include "engine/ui/ui.h"
+#include "fights/battle_pass_scene_builder.h"
 #include "fights/booster.h"
 #include "fights/boss.h"
 #include "fights/boss_battle_pass.h"
@@ -209,6 +210,8 @@ void RegisterTemplates(engine::Engine& engine) {
   };
   result("winPopup", "YOU WIN!", "WatchAd", "GET X2", "Claim", "CLAIM");
   result("LosePopup", "YOU LOSE", "Continue", "ONE MORE TURN", "NoThanks", "NO THANKS");
+  result("LoseEventPopup", "YOU LOSE", "Continue", "ONE MORE TURN", "NoThanks", "NO THANKS");
+  battle_pass_scene::RegisterTemplates(engine);
 }
 
 void BuildFightPanels(MenuManager& hub, GameObject& layer) {
