@@ -111,7 +111,7 @@ void BattlePassPopupMenu::Init() {
     list->ClearData();
     list->rows.assign(battlePassesList.rbegin(), battlePassesList.rend());
     list->LoadData();
-    const int index = std::max(0, static_cast<int>(battlePassesList.size()) - 1 - progress);
+    const int index = JumpIndex(static_cast<int>(battlePassesList.size()), progress);
     engine::Ref<BattlePassListAdapter> ref(list);
     Timer::DelayedCall(0.2f, [ref, index] {
       if (ref) ref->JumpToSpecificIndex(index);

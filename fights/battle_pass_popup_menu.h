@@ -36,6 +36,8 @@ class BattlePassPopupMenu : public PopupMenu {
   static bool IsClaimed(const GameState& state, int id, TypeOfTicket type);
   // Every rung beaten: the active progress is past the last rung of the table.
   static bool IsLadderComplete(const GameState& state);
+  // The data index the list opens at: the rung above the current one (rows run last rung first).
+  static int JumpIndex(int rowCount, int progress) { return rowCount - 1 - progress > 0 ? rowCount - 1 - progress : 0; }
   // "{0} DAYS {1:D2}H {2:D2}M" with more than one whole day left, else "{0} DAY {1:D2}H :{2:D2}M".
   static std::string CountdownText(const DateTime& end, const DateTime& now);
 
