@@ -1,0 +1,104 @@
+// The battle-pass boss fight on the whole game: the player's values come from the character table
+// and the bonus rewards, not from the boss row; a loss declined ends the fight without a restart;
+// bosses are built once per name and reused.
+#include <gtest/gtest.h>
+
+#include "core/main_database.h"
+#include "core/minigame_database.h"
+#include "fights/boss_battle_pass.h"
+#include "fights/fighting_popup_menu.h"
+#include "fights/game_mini_manager.h"
+#include "room/level_up_fixture.h"
+
+namespace {
+
+struct BattlePassFightTest : LevelUpFixture {
+  // A player at `level` (test-only shortcut), the character's body already that level's.
+  void AtLevel(int level) {
+    SetLevel(level);
+    Room()->UpdateExercise(Exercise::Training);
+    driver_->RunFrames(2);
+  }
+  BossBattlePass* Start(int id) {
+    Room()->GotoMinigame(Exercise::Battle, id);
+    driver_->RunFrames(2);
+    return dynamic_cast<BossBattlePass*>(RunningFight());
+  }
+  // Taps at `angle` whenever the player may, until the fight's result popup `name` opens.
+  void FightUntil(const std::string& name, double angle) {
+    for (int i = 0; i < 600 && !ResultPopup(name); ++i) {
+      if (_Minigame* fight = RunningFight(); fight && fight->Me.Ready) {
+        Run("fight aim " + std::to_string(angle));
+        Run("tap");
+      }
+      driver_->RunFrames(15);
+    }
+  }
+};
+
+TEST_F(BattlePassFightTest, ThePlayerFightsWithTheLevelsHPAndDamagePlusTheBonusRewards) {
+  AtLevel(6);
+  State().AddHPPlayer(20);
+  State().AddHPPlayer(30);
+  State().AddDamagePlayer(4);
+  BossBattlePass* fight = Start(1);
+  ASSERT_NE(fight, nullptr) << Screen();
+  const auto row = MinigameDatabase::GetBossBattlePass(1);
+  const int hp = MainDatabase::GetCharacterHP(State().CurrentCustomer(), 6) + 50;
+  const engine::Vec2 damage = MainDatabase::GetCharacterDamage(State().CurrentCustomer(), 6);
+  EXPECT_NE(hp, row->HP + 50);
+  EXPECT_EQ(fight->PlayerHP(), hp);
+  EXPECT_FLOAT_EQ(fight->Me.Remaining, static_cast<float>(hp));
+  EXPECT_FLOAT_EQ(fight->PlayerDamage().x, damage.x + 4);
+  EXPECT_FLOAT_EQ(fight->PlayerDamage().y, damage.y + 4);
+  EXPECT_FLOAT_EQ(fight->Target.Remaining, static_cast<float>(row->TargetHP));
+  // The HUD's opponent is the boss of the rung's BossID.
+  EXPECT_EQ(fight->FightingPopup()->m_HPTarget->text, std::to_string(row->TargetHP));
+}
+
+TEST_F(BattlePassFightTest, ALossDeclinedEndsTheFightWithoutARestartAndTheLadderStays) {
+  AtLevel(6);
+  const int last = MinigameDatabase::GetAllBattlePasses().back()->ID;
+  State().BattlePassEventProgress = last;
+  ASSERT_NE(Start(last), nullptr) << Screen();
+  FightUntil("LoseEventPopup", 40);
+  AdsPopupMenu* lose = ResultPopup("LoseEventPopup");
+  ASSERT_NE(lose, nullptr) << Screen();
+  const int shown = GameMiniManager::Instance()->fightsShown;
+  Run("click LoseEventPopup(Clone)/NoThanks");
+  Run("wait 3");
+  EXPECT_EQ(RunningFight(), nullptr);
+  EXPECT_EQ(GameMiniManager::Instance()->fightsShown, shown);
+  EXPECT_EQ(State().BattlePassEventProgress, last);
+  EXPECT_EQ(Room()->CurrentExercise(), Exercise::Training);
+  EXPECT_TRUE(MenuManager::Instance()->IsBattlePassOpen());
+}
+
+TEST_F(BattlePassFightTest, ABossIsBuiltOnceAndOnlyTheCurrentOneIsShown) {
+  AtLevel(6);
+  BossBattlePass* fight = Start(1);
+  ASSERT_NE(fight, nullptr);
+  const std::string first = MinigameDatabase::GetBossBattlePass(1)->Target;
+  const std::string second = MinigameDatabase::GetBossBattlePass(2)->Target;
+  engine::GameObject* holder = fight->bossesExist.at(first).Get();
+  ASSERT_NE(holder, nullptr);
+  EXPECT_NE(holder->transform().Find("Avatar"), nullptr);
+  ASSERT_NE(fight->Battle3DObj(), nullptr);
+  EXPECT_NE(fight->CrowdedSceneObject(), nullptr);
+  GameMiniManager::Instance()->ResetMinigameBoss(false);
+  Run("wait 3");
+
+  ASSERT_EQ(Start(2), fight);
+  EXPECT_EQ(fight->bossesExist.size(), 2u);
+  EXPECT_FALSE(holder->activeSelf());
+  EXPECT_TRUE(fight->bossesExist.at(second)->activeSelf());
+  GameMiniManager::Instance()->ResetMinigameBoss(false);
+  Run("wait 3");
+
+  ASSERT_EQ(Start(1), fight);
+  EXPECT_EQ(fight->bossesExist.at(first).Get(), holder);
+  EXPECT_TRUE(holder->activeSelf());
+  EXPECT_EQ(fight->stageExist.size(), 1u);
+}
+
+}  // namespace
