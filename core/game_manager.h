@@ -80,6 +80,8 @@ class GameManager : public Singleton<GameManager> {
   void SetActiveCutSceneGame(bool isActive, std::function<void()> callback = nullptr);
   // The scene's main camera, taken when the component is created.
   engine::Ref<engine::Camera> MainCamera;
+  // Switches the main camera's object on or off.
+  void SetCamera(bool active);
   void EnsureCutSceneManagerLoaded() { if (!isLoadedCutSceneManager) LoadCutSceneManager(); }
   void CheckDefaultOutfit();
   void OpenServicesLink();

@@ -22,11 +22,6 @@
 #include "ui/menu_manager.h"
 #include "ui/menu_tab_route.h"
 
-namespace {
-// The host's intro switch ("showIntroPopup"): off until the event clock configures it.
-bool IntroPopupOn(const GameMiniManager*) { return false; }
-}  // namespace
-
 bool BattlePassPopupMenu::IsEvent() {
   const GameMiniManager* host = GameMiniManager::Instance();
   return host && host->isBattlePassEvent;
@@ -83,7 +78,7 @@ void BattlePassPopupMenu::CheckToShowView() {
   GameState* state = GameManager::CurrentState();
   const GameMiniManager* host = GameMiniManager::Instance();
   MenuManager* hub = MenuManager::Instance();
-  if (IntroPopupOn(host) && state && !state->IntroPopupShowed && hub) {
+  if (host && host->ShowBattlePassIntroPopup() && state && !state->IntroPopupShowed && hub) {
     engine::Ref<BattlePassPopupMenu> self(this);
     state->IntroPopupShowed = true;
     hub->DisplayBattlePassIntroPopup([self] {
@@ -184,8 +179,8 @@ void BattlePassPopupMenu::OnBack() {
 
 engine::Routine BattlePassPopupMenu::CountdownEvent(float timerUpdate) {
   while (true) {
-    if (const GameState* state = GameManager::CurrentState(); state && txtDate)
-      txtDate->SetText(CountdownText(state->timeEndBattlePass, DateTime::Now()));
+    if (const GameMiniManager* host = GameMiniManager::Instance(); host && txtDate)
+      txtDate->SetText(CountdownText(host->TimeEndBattlePass(), DateTime::Now()));
     co_await engine::WaitRealtime{timerUpdate > 0 ? timerUpdate : 1.0f};
   }
 }

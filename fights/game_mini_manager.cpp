@@ -1,6 +1,14 @@
 #include "fights/game_mini_manager.h"
 
+#include <algorithm>
+#include <map>
+
 #include "ads/game_ads_manager.h"
+#include "ads/monetizr_sponsored_manager.h"
+#include "core/daily_mission_item_property.h"
+#include "core/hb_vital_manager.h"
+#include "core/once.h"
+#include "core/remote_config_reader.h"
 #include "core/currency_positions.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
@@ -9,9 +17,11 @@
 #include "engine/engine.h"
 #include "engine/find.h"
 #include "engine/log.h"
+#include "engine/scene.h"
 #include "engine/ui/text.h"
 #include "fights/boss.h"
 #include "fights/minigame.h"
+#include "progression/daily_mission_manager.h"
 #include "room/character_face_handler.h"
 #include "room/exercise.h"
 #include "room/finish_move_manager.h"
@@ -22,8 +32,49 @@
 #include "room/scene_mini_to_hide.h"
 #include "services/game_analytics_manager.h"
 #include "ui/hb_loading_screen_hud.h"
+#include "ui/main_menu.h"
 #include "ui/menu_manager.h"
+#include "ui/menu_tab_btn_ui_handler.h"
 #include "ui/visible_group_type.h"
+
+void GameMiniManager::RemoteConfigUpdate(bool isOnline, std::function<void()> finish) {
+  ++remoteConfigUpdateCalls;
+  const std::string eventText = isOnline ? RemoteConfigReader::ValueOf("config_battlepass_event") : "";
+  const nlohmann::json eventDoc = nlohmann::json::parse(eventText, nullptr, false);
+  RemoteConfigReader event("GameMiniManager", isOnline, eventText);
+  // A JSON null leaves the event as it is (and caches it so); any other fetched document
+  // without "showIntroPopup" switches the intro off.
+  const bool isNull = isOnline && !eventDoc.is_discarded() && eventDoc.is_null() && !eventText.empty();
+  if (isOnline && !isNull && !event.document().contains("showIntroPopup")) showBattlePassIntroPopup = false;
+  const int previousCountdown = countdownDays;
+  event.Bool("enable", isBattlePassEvent).Int("countdown", countdownDays).Bool("showIntroPopup", showBattlePassIntroPopup);
+  if (countdownDays < 1 || countdownDays > kMaxCountdownDays) {
+    engine::Log::Warning("[GameMiniManager] Battle-pass countdown {} days is out of range; {} days apply",
+                         countdownDays, previousCountdown);
+    countdownDays = previousCountdown;
+  }
+  RemoteConfigReader::ForKey("GameMiniManager", "config_fighting", isOnline)
+      .Bool("finish_move", isUseNewFinishMove)
+      .Bool("idle_moving", isUseIdleMoving)
+      .Bool("idle_hp_pose", isUseIdlePoseHP)
+      .Bool("facial_expression_training", isUseFacialTraining)
+      .Bool("facial_expression_fighting", isUseFacialFighting)
+      .Bool("camera_shake", isUseCameraShake)
+      .Save();
+  UpdateBattlePassEventClock();
+  if (finish) finish();
+}
+
+void GameMiniManager::UpdateBattlePassEventClock() {
+  GameState* state = GameManager::CurrentState();
+  if (!state) return;
+  timeEndBattlePass = state->timeEndBattlePass;
+  const DateTime now = DateTime::Now();
+  if (now <= timeEndBattlePass) return;
+  state->timeEndBattlePass = now.AddDays(countdownDays);
+  timeEndBattlePass = state->timeEndBattlePass;
+  engine::Log::Info("[GameMiniManager] A battle-pass event run starts; it ends in {} days", countdownDays);
+}
 
 void GameMiniManager::Init(engine::GameObject* character, engine::GameObject* minigame3D, int indexPunch) {
   if (!character) return;
@@ -140,8 +191,12 @@ void GameMiniManager::HideTheLoading(std::function<void()> onHideComplete) {
   }
   engine::Ref<GameMiniManager> self(this);
   engine::Ref<HBLoadingScreenHUD> screen(loading);
-  loading->UpdateLoadingBar(1, [self, screen, onHideComplete] {
+  ++_pendingHides;
+  // The bar's report, or the backstop when a later target took the report away: whichever
+  // comes first goes on, once.
+  auto reached = Once([self, screen, onHideComplete] {
     if (!self) return;
+    --self->_pendingHides;
     Timer::DelayedCall(0.2f, [self, screen, onHideComplete] {
       if (screen) screen->Hide(true);
       if (!self) return;
@@ -150,6 +205,8 @@ void GameMiniManager::HideTheLoading(std::function<void()> onHideComplete) {
       }, self.Get(), /*forceEvenIfObjectIsInactive=*/true);
     }, self.Get(), /*forceEvenIfObjectIsInactive=*/true);
   });
+  loading->UpdateLoadingBar(1, reached);
+  Timer::DelayedCall(kHideBackstopSeconds, reached, this, /*forceEvenIfObjectIsInactive=*/true);
 }
 
 void GameMiniManager::AlertObservers(const std::string& key, const std::string& value) {
@@ -227,4 +284,217 @@ void GameMiniManager::PlayFinishMoveTimeline(std::function<void()> completeCallb
 
 void GameMiniManager::PlayCheatFinishMove() {
   if (auto* boss = dynamic_cast<Boss*>(_minigame.Get())) boss->PlayCheatFinishMove();
+}
+
+// ---- Minigame scenes ----
+
+namespace {
+
+std::map<MiniGamesItemType, GameMiniManager::PostLoadSetUp>& PostLoadSetUps() {
+  static std::map<MiniGamesItemType, GameMiniManager::PostLoadSetUp> setUps;
+  return setUps;
+}
+
+void SaveGame() {
+  if (SaveManager* save = SaveManager::InstanceOrNull()) save->SaveGame();
+}
+
+float BarTarget(const engine::AsyncOperation& op) { return std::clamp(op.progress() / 0.9f, 0.0f, 1.0f); }
+
+}  // namespace
+
+engine::GameObject* GameMiniManager::SceneLoad::FindRoot(const std::string& name) const {
+  for (engine::GameObject* root : roots)
+    if (root && root->name() == name) return root;
+  return nullptr;
+}
+
+void GameMiniManager::RegisterPostLoadSetUp(MiniGamesItemType type, PostLoadSetUp setUp) {
+  if (setUp)
+    PostLoadSetUps()[type] = std::move(setUp);
+  else
+    PostLoadSetUps().erase(type);
+}
+
+void GameMiniManager::ShowSubmain(engine::GameObject* minigame2D) {
+  LoadMiniGameScene(kSubmainScene, MiniGamesItemType::Submain, minigame2D, true, nullptr);
+}
+
+void GameMiniManager::ShowTrivia() { LoadMiniGameScene(kTriviaScene, MiniGamesItemType::Trivia, nullptr, true, nullptr); }
+
+void GameMiniManager::ShowMinigame(MiniGamesItemType type, std::function<void()> onSceneLoadComplete) {
+  if (isMiniGameSceneOpen) {
+    engine::Log::Warning("[GameMiniManager] A minigame scene is already open; {} is not loaded", kMachineScene);
+    return;
+  }
+  if (HBVitalManager* vital = HBVitalManager::Instance()) vital->ChangeTargetFramerate(60);
+  LoadMiniGameScene(kMachineScene, type, nullptr, false, std::move(onSceneLoadComplete));
+}
+
+void GameMiniManager::LoadMiniGameScene(const std::string& sceneName, MiniGamesItemType type,
+                                        engine::GameObject* minigame2D, bool loadRoomScene,
+                                        std::function<void()> onComplete) {
+  // One scene at a time: a second open (a double tap) would load the scene twice.
+  if (isMiniGameSceneOpen) {
+    engine::Log::Warning("[GameMiniManager] A minigame scene is already open; {} is not loaded", sceneName);
+    return;
+  }
+  isMiniGameSceneOpen = true;
+  StartRoutine(C_LoadMiniGameScene(sceneName, type, engine::Ref<engine::GameObject>(minigame2D), loadRoomScene,
+                                   std::move(onComplete)));
+}
+
+engine::Routine GameMiniManager::C_LoadMiniGameScene(std::string sceneName, MiniGamesItemType type,
+                                                     engine::Ref<engine::GameObject> panel, bool loadRoomScene,
+                                                     std::function<void()> onComplete) {
+  _miniGamesItemType = type;
+  ShowTheLoading();
+  _isSceneLoading = true;
+  const std::shared_ptr<engine::AsyncOperation> op =
+      engine::Engine::Current().scenes().LoadSceneAsync(sceneName, engine::LoadSceneMode::Additive);
+  if (!op) {
+    // No such scene: back to the room as it was, without the scene's completion.
+    engine::Log::Error("[GameMiniManager] There is no minigame scene {}", sceneName);
+    _isSceneLoading = false;
+    isMiniGameSceneOpen = false;
+    if (type == MiniGamesItemType::Punch || type == MiniGamesItemType::Hammer)
+      if (HBVitalManager* vital = HBVitalManager::Instance()) vital->ResetTargetFramerate();
+    if (MenuManager* hub = MenuManager::Instance()) hub->DisplayGroup(VISIBLE_GROUP_TYPE::minigames, false, true);
+    if (GameRoomManager* room = GameRoomManager::Instance()) room->UpdateExercise(Exercise::Training);
+    HideTheLoading(nullptr);
+    co_return;
+  }
+  while (!op->isDone()) {
+    SetSceneLoadingBar(BarTarget(*op));
+    co_await engine::NextFrame{};
+  }
+  ++sceneLoads;
+  if (GameRoomManager* room = GameRoomManager::Instance())
+    for (SceneMiniToHide* marker : room->FindSceneMiniToHideObjs()) marker->gameObject().SetActive(false);
+  if (loadRoomScene) PostLoadRoomScene(sceneName, type, panel.Get());
+  co_await engine::WaitSeconds{0.5};
+  HideTheLoading(nullptr);
+  _isSceneLoading = false;
+  SaveGame();
+  if (onComplete) onComplete();
+}
+
+void GameMiniManager::PostLoadRoomScene(const std::string& sceneName, MiniGamesItemType type,
+                                        engine::GameObject* minigame2D) {
+  SceneLoad load{type, sceneName, {}, minigame2D};
+  _sceneRoots.clear();
+  if (engine::Scene* scene = engine::Engine::Current().scenes().GetSceneByName(sceneName))
+    for (engine::GameObject* root : scene->GetRootGameObjects()) {
+      load.roots.push_back(root);
+      _sceneRoots.emplace_back(root);
+    }
+  GameRoomManager* room = GameRoomManager::Instance();
+  if (type == MiniGamesItemType::Submain) {
+    if (!load.FindRoot("Room")) {
+      engine::Log::Warning("[GameMiniManager] {} has no root Room; the dress-up room is not set up", sceneName);
+      return;
+    }
+  } else if (type == MiniGamesItemType::Trivia) {
+    if (room) room->UpdateExercise(Exercise::Mini_Trivia);
+  } else {
+    return;
+  }
+  if (const auto it = PostLoadSetUps().find(type); it != PostLoadSetUps().end() && it->second) it->second(load);
+  if (room) room->ShowSceneSceneObject(false);
+}
+
+void GameMiniManager::SetSceneLoadingBar(float progress) {
+  if (_pendingHides > 0) return;
+  if (HBLoadingScreenHUD* loading = HBLoadingScreenHUD::Instance()) loading->UpdateLoadingBar(progress);
+}
+
+void GameMiniManager::HideSubmain() { CloseScene(kSubmainScene, MonetizrOpenRoute::FromSubmain); }
+
+void GameMiniManager::HideTrivia() { CloseScene(kTriviaScene, MonetizrOpenRoute::FromTrivia); }
+
+void GameMiniManager::CloseScene(const std::string& sceneName, MonetizrOpenRoute route) {
+  if (!engine::Engine::Current().scenes().GetSceneByName(sceneName)) {
+    engine::Log::Warning("[GameMiniManager] {} is not open; nothing to close", sceneName);
+    return;
+  }
+  ShowTheLoading();
+  engine::Ref<GameMiniManager> self(this);
+  UnloadMiniGameScene(sceneName, true, [self, route] {
+    if (!self) return;
+    self->isMiniGameSceneOpen = false;
+    self->HideTheLoading(nullptr);
+    self->ShowMonetizrPopup(route);
+  });
+  if (MenuManager* hub = MenuManager::Instance()) hub->DisplayGroup(VISIBLE_GROUP_TYPE::minigames, false, true);
+  if (GameRoomManager* room = GameRoomManager::Instance()) room->UpdateExercise(Exercise::Training);
+  if (GameManager* game = GameManager::Instance()) game->SetCamera(true);
+}
+
+void GameMiniManager::HideMinigame(std::function<void()> finish) {
+  if (!engine::Engine::Current().scenes().GetSceneByName(kMachineScene)) {
+    engine::Log::Warning("[GameMiniManager] {} is not open; nothing to close", kMachineScene);
+    return;
+  }
+  const MiniGamesItemType kind = _miniGamesItemType;
+  // The fade covers the unload too; its completion pays the machine reward, so it runs once.
+  GameMiniManagerHide(finish ? Once(std::move(finish)) : nullptr);
+  if (MenuManager* hub = MenuManager::Instance()) hub->DisplayGroup(VISIBLE_GROUP_TYPE::minigames, false, true);
+  // Reported before the room leaves the machine: the report is named after it.
+  if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) analytics->MachineClose();
+  if (GameRoomManager* room = GameRoomManager::Instance()) room->UpdateExercise(Exercise::Training);
+  if (DailyMissionManager* missions = DailyMissionManager::Instance())
+    missions->CheckingUpdateMissionProgress(kind == MiniGamesItemType::Hammer ? DailyMissionType::MINIGAME_HAMMER
+                                                                              : DailyMissionType::MINIGAME_PUNCH);
+  if (HBVitalManager* vital = HBVitalManager::Instance()) vital->ResetTargetFramerate();
+  engine::Ref<GameMiniManager> self(this);
+  UnloadMiniGameScene(kMachineScene, false, [self] {
+    if (!self) return;
+    self->isMiniGameSceneOpen = false;
+    self->ShowMonetizrPopup(MonetizrOpenRoute::FromMiniGame);
+    if (GameRoomManager* room = GameRoomManager::Instance()) room->PlayISMinigameIfAvailable(0.2f, nullptr);
+  });
+}
+
+void GameMiniManager::UnloadMiniGameScene(const std::string& sceneName, bool showSceneObject,
+                                          std::function<void()> onComplete) {
+  StartRoutine(C_UnloadMiniGameScene(sceneName, showSceneObject, std::move(onComplete)));
+}
+
+engine::Routine GameMiniManager::C_UnloadMiniGameScene(std::string sceneName, bool showSceneObject,
+                                                       std::function<void()> onComplete) {
+  if (showSceneObject)
+    if (GameRoomManager* room = GameRoomManager::Instance()) room->ShowSceneSceneObject(true);
+  _sceneRoots.clear();
+  if (const auto op = engine::Engine::Current().scenes().UnloadSceneAsync(sceneName))
+    while (!op->isDone()) {
+      SetSceneLoadingBar(BarTarget(*op));
+      co_await engine::NextFrame{};
+    }
+  ++sceneUnloads;
+  if (GameRoomManager* room = GameRoomManager::Instance())
+    for (SceneMiniToHide* marker : room->FindSceneMiniToHideObjs()) {
+      if (marker->EnableOnReturn)
+        marker->gameObject().SetActive(true);
+      else if (marker->OnReEnable)
+        marker->OnReEnable();
+    }
+  // The engine frees an unloaded scene's objects at the end of the frame.
+  if (GameAdsManager* ads = GameAdsManager::Instance()) ads->CheckShowBannerAds();
+  if (MenuManager* hub = MenuManager::Instance()) hub->ResetMinigamesNotification();
+  co_await engine::NextFrame{};
+  SaveGame();
+  AutoOpenMinigameTab();
+  if (onComplete) onComplete();
+}
+
+void GameMiniManager::AutoOpenMinigameTab() {
+  MainMenu* menu = MainMenu::Instance();
+  MenuTabBtnUiHandler* button = menu ? menu->GetTabMenuBtn(MenuTabRoute::MiniGames) : nullptr;
+  if (!button) return;
+  // The main screen logs "current Route: ..." for a return from a scene.
+  menu->OpenTabMenu(button, MenuTabRoute::MiniGames, MainMenu::PopupOpenFrom::TabMenu, nullptr, true);
+}
+
+void GameMiniManager::ShowMonetizrPopup(MonetizrOpenRoute route) {
+  if (MonetizrSponsoredManager* sponsor = MonetizrSponsoredManager::Instance()) sponsor->TriggerShowIntroPopup(route);
 }

@@ -1,27 +1,77 @@
 #pragma once
-// The minigame host: every fight starts and ends here. It puts the character into the fight area,
-// fades the loading screen, creates the timing bar once, starts the fight on the 2-D panel's
-// controller, routes the fighters' animation events to it, pays the fight's diamonds at its end
-// and returns the room to training. ("config_battlepass_event", "config_fighting".)
+// The minigame host: every fight and every minigame scene starts and ends here.
+//
+// Fights: it puts the character into the fight area, fades the loading screen, creates the timing
+// bar once, starts the fight on the 2-D panel's controller, routes the fighters' animation events
+// to it, pays the fight's diamonds at its end and returns the room to training.
+//
+// Minigame scenes ("Room_00" dress-up, "Mini_Trivia" trivia, "Mini_Hammer" both machines) load
+// additively over the training room behind the loading screen:
+//   open:  ShowSubmain(panel) / ShowTrivia() / ShowMinigame(Punch|Hammer, onLoaded)
+//          -> IsMiniGameSceneOpen() is true from here until the close has fully ended
+//          -> the scene loads (IsSceneLoading() while it does), the room's SceneMiniToHide
+//             objects are switched off, the post-load set-up runs (dress-up and trivia only: the
+//             host's own steps, then the owner's hook, then the training room's roots are
+//             covered), 0.5 s of game time, the loading screen hides, the game is saved, then
+//             `onLoaded` (machines).
+//   close: HideSubmain() / HideTrivia() / HideMinigame(pay)
+//          -> the room goes back to Training, the scene unloads, the markers come back, the game
+//             is saved, the main screen lands on its Minigames tab, the sponsor intro is offered.
+//             HideMinigame's `pay` runs exactly once, after its loading fade, whatever the
+//             loading bar does meanwhile: pay the machine reward there.
+// A scene's content is an ordinary engine scene builder: register yours for the scene's name with
+// engine::SceneManager::RegisterBuilder (the host's placeholders in fights/minigame_scenes.* are
+// only used while no owner has registered one). A scene owner's post-load set-up is registered
+// once with RegisterPostLoadSetUp; see SceneLoad for what it gets.
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/animator.h"
 #include "engine/game_object.h"
 #include "engine/ref.h"
 
-#include "core/remote_config_seam.h"
+#include "core/date_time.h"
 #include "core/singleton.h"
+#include "engine/routine.h"
+#include "fights/mini_games_item_type.h"
 
 class _Minigame;
 class CharacterFaceHandler;
+enum class MonetizrOpenRoute;
 
-class GameMiniManager : public Singleton<GameMiniManager>, public RemoteConfigSeam {
+class GameMiniManager : public Singleton<GameMiniManager> {
  public:
   static constexpr const char* kTimingBarTemplate = "Prefabs/Fights/TimingBar";
 
+  // "config_battlepass_event" and "config_fighting" (cached as "GameMiniManager_<member>"), then
+  // the battle-pass event clock: a run whose end has passed gets a new end, now plus
+  // countdownDays; its progress and claims carry on. Then `finish`.
+  void RemoteConfigUpdate(bool isOnline, std::function<void()> finish = nullptr);
+  // The event clock alone: renews the player state's event end when it has passed.
+  void UpdateBattlePassEventClock();
+  static constexpr int kMaxCountdownDays = 3650;
+
+  // The battle pass runs as a time-limited event ("enable").
   bool isBattlePassEvent = true;
+  // Days of one event run ("countdown").
+  int countdownDays = 30;
+  // The battle pass shows its intro popup ("showIntroPopup"; off when a fetched document lacks it).
+  bool showBattlePassIntroPopup = false;
+  // End of the current event run: the player state's, copied by the clock.
+  DateTime timeEndBattlePass;
+  bool IsBattlePassEvent() const { return isBattlePassEvent; }
+  const DateTime& TimeEndBattlePass() const { return timeEndBattlePass; }
+  bool ShowBattlePassIntroPopup() const { return showBattlePassIntroPopup; }
+  bool IsUseNewFinishMove() const { return isUseNewFinishMove; }
+  bool IsUseIdleMoving() const { return isUseIdleMoving; }
+  bool IsUseIdlePoseHP() const { return isUseIdlePoseHP; }
+  bool IsUseFacialTraining() const { return isUseFacialTraining; }
+  bool IsUseFacialFighting() const { return isUseFacialFighting; }
+  bool IsUseCameraShake() const { return isUseCameraShake; }
+  int remoteConfigUpdateCalls = 0;
+
   // Fight switches ("config_fighting"); on until configured.
   bool isUseNewFinishMove = true;
   bool isUseIdleMoving = true;
@@ -67,8 +117,70 @@ class GameMiniManager : public Singleton<GameMiniManager>, public RemoteConfigSe
   int fightsShown = 0;
   int lastFightId = 0;
 
+  // ---- Minigame scenes ----
+  static constexpr const char* kSubmainScene = "Room_00";
+  static constexpr const char* kTriviaScene = "Mini_Trivia";
+  static constexpr const char* kMachineScene = "Mini_Hammer";
+  // Seconds a loading-screen hide waits for the bar before it goes on without it.
+  static constexpr float kHideBackstopSeconds = 3.0f;
+
+  // What a scene owner's post-load set-up gets: the scene just loaded and its roots, and the 2-D
+  // panel handed to ShowSubmain (none for trivia). It runs before the loading screen hides.
+  //  - Submain: only when the scene has its root "Room"; the hook does the dress-up part: when the
+  //    panel carries the dress-up room, room exercise Submain, the banner hidden while the
+  //    dress-up tutorial is unfinished, and the room opened with FindRoot("RoomCamera"), "Room"'s
+  //    "Character_Sub/Avatar" and a close handler that calls GameMiniManager::HideSubmain.
+  //  - Trivia: the host has already set the room exercise to Mini_Trivia.
+  struct SceneLoad {
+    MiniGamesItemType type = MiniGamesItemType::Hammer;
+    std::string sceneName;
+    std::vector<engine::GameObject*> roots;
+    engine::GameObject* minigame2D = nullptr;
+    engine::GameObject* FindRoot(const std::string& name) const;
+  };
+  using PostLoadSetUp = std::function<void(const SceneLoad&)>;
+  // One hook a kind (Submain or Trivia; the machines use ShowMinigame's completion); a later
+  // registration replaces the earlier one, an empty one removes it.
+  static void RegisterPostLoadSetUp(MiniGamesItemType type, PostLoadSetUp setUp);
+
+  void ShowSubmain(engine::GameObject* minigame2D);
+  void HideSubmain();
+  void ShowTrivia();
+  void HideTrivia();
+  // `onSceneLoadComplete` runs once the machine scene is up (the room starts the machine there).
+  void ShowMinigame(MiniGamesItemType type, std::function<void()> onSceneLoadComplete);
+  // `finish` runs exactly once, when the loading fade is over.
+  void HideMinigame(std::function<void()> finish);
+  // Lands the main screen on its Minigames tab, as a return from a scene.
+  void AutoOpenMinigameTab();
+  void ShowMonetizrPopup(MonetizrOpenRoute route);
+
+  bool IsSceneLoading() const { return _isSceneLoading; }
+  bool IsMiniGameSceneOpen() const { return isMiniGameSceneOpen; }
+  MiniGamesItemType CurrentMiniGamesItemType() const { return _miniGamesItemType; }
+  // Counters the driver and tests read.
+  int sceneLoads = 0;
+  int sceneUnloads = 0;
+
  private:
   void OnFightEnd(bool win, bool showFS, int coinReward, FightFinish finish);
+  void LoadMiniGameScene(const std::string& sceneName, MiniGamesItemType type, engine::GameObject* minigame2D,
+                         bool loadRoomScene, std::function<void()> onComplete);
+  void UnloadMiniGameScene(const std::string& sceneName, bool showSceneObject, std::function<void()> onComplete);
+  engine::Routine C_LoadMiniGameScene(std::string sceneName, MiniGamesItemType type, engine::Ref<engine::GameObject> panel,
+                                      bool loadRoomScene, std::function<void()> onComplete);
+  engine::Routine C_UnloadMiniGameScene(std::string sceneName, bool showSceneObject, std::function<void()> onComplete);
+  void PostLoadRoomScene(const std::string& sceneName, MiniGamesItemType type, engine::GameObject* minigame2D);
+  // The scene routines' bar updates; held back while a fade waits for its final target, so
+  // they cannot take its completion away.
+  void SetSceneLoadingBar(float progress);
+  void CloseScene(const std::string& sceneName, MonetizrOpenRoute route);
+
+  bool _isSceneLoading = false;
+  bool isMiniGameSceneOpen = false;
+  MiniGamesItemType _miniGamesItemType = MiniGamesItemType::Hammer;
+  std::vector<engine::Ref<engine::GameObject>> _sceneRoots;
+  int _pendingHides = 0;
 
   engine::Ref<engine::GameObject> _character;
   engine::Ref<engine::Animator> _characterAnimator;

@@ -408,6 +408,10 @@ void GameManager::SetActiveCutSceneGame(bool isActive, std::function<void()> cal
   if (callback) callback();
 }
 
+void GameManager::SetCamera(bool active) {
+  if (engine::Camera* camera = MainCamera.Get()) camera->gameObject().SetActive(active);
+}
+
 void GameManager::CheckDefaultOutfit() {
   if (!GameState || !GameState->OutfitItems.empty()) return;
   const auto first = OutfitDatabase::GetOutfitItem(0);

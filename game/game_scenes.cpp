@@ -15,6 +15,7 @@
 #include "fights/game_mini_manager.h"
 #include "fights/leader_board_manager.h"
 #include "fights/lucky_spin_manager.h"
+#include "fights/minigame_scenes.h"
 #include "fights/trivia_manager.h"
 #include "progression/daily_event_manager.h"
 #include "progression/daily_mission_manager.h"
@@ -99,6 +100,8 @@ void BuildGameScene(engine::Scene& scene) {
   BuildTrainingRoom(scene, managers, canvas);
   // The room scenes of the maps and the level-up's popups.
   room_scene::RegisterRoomScenes(engine::Engine::Current());
+  // The minigame scenes' owners register their contents above this line; the rest get stand-ins.
+  minigame_scene::RegisterPlaceholders(engine::Engine::Current());
   BuildMainScreenFrame(canvas);
   RegisterEquipmentTemplates(engine::Engine::Current());
 
