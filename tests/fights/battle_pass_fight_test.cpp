@@ -1,6 +1,7 @@
 // The battle-pass boss fight on the whole game: the player's values come from the character table
 // and the bonus rewards, not from the boss row; a loss declined ends the fight without a restart;
-// bosses are built once per name and reused.
+// bosses are built once per name and reused; the normal ladder keeps its own progress and claims;
+// the multiplier badge animates once per showing.
 #include <gtest/gtest.h>
 
 #include "core/main_database.h"
@@ -8,6 +9,8 @@
 #include "fights/boss_battle_pass.h"
 #include "fights/fighting_popup_menu.h"
 #include "fights/game_mini_manager.h"
+#include "fights/get_reward_popup.h"
+#include "fights/multipliers.h"
 #include "room/level_up_fixture.h"
 
 namespace {
@@ -99,6 +102,58 @@ TEST_F(BattlePassFightTest, ABossIsBuiltOnceAndOnlyTheCurrentOneIsShown) {
   EXPECT_EQ(fight->bossesExist.at(first).Get(), holder);
   EXPECT_TRUE(holder->activeSelf());
   EXPECT_EQ(fight->stageExist.size(), 1u);
+}
+
+TEST_F(BattlePassFightTest, TheNormalLadderKeepsItsOwnProgressAndClaims) {
+  AtLevel(6);
+  GameMiniManager::Instance()->isBattlePassEvent = false;  // as "config_battlepass_event" off
+  State().BattlePassProgress = 2;
+  State().BattlePassEventProgress = 5;
+  State().ClaimFreeTicketEvent(1);
+  MenuManager::Instance()->DisplayBattlePass();
+  Run("wait 1");
+  EXPECT_NE(Screen().find("BattlePassPopup(Clone)/MainView/List/Content/Rung_2/Selected"), std::string::npos)
+      << Screen();
+  // The event's claim is not this ladder's: rung 1's free ticket is offered at once.
+  GetRewardPopup* popup = ActivePopup<GetRewardPopup>();
+  ASSERT_NE(popup, nullptr) << Screen();
+  for (int i = 0; i < 8 && popup->TimeRemaining() > 0; ++i) Run("wait 0.25");
+  const double money = State().GetMoney();
+  const double paid = State().TotalMoneyPerSecond() * MinigameDatabase::GetBattlePass(1)->FreeRewardValue();
+  Run("click GetReward(Clone)/Claim");
+  EXPECT_NEAR(State().GetMoney(), money + paid, State().TotalMoneyPerSecond() + 1e-6);
+  EXPECT_TRUE(State().isClaimFreeTicket(1));
+  EXPECT_EQ(State().FreeTicketsEventClaimed, std::vector<int>{1});
+  EXPECT_EQ(State().BattlePassEventProgress, 5);
+  Run("wait 1");
+  // In the normal ladder a locked ticket's tap opens nothing.
+  Run("click BattlePassPopup(Clone)/MainView/List/Content/Rung_3/FreeTicket");
+  Run("wait 1");
+  EXPECT_EQ(ActivePopup<GetRewardPopup>(), nullptr);
+}
+
+TEST(MultipliersBadge, ASecondShowOnlyChangesTheText) {
+  engine::Engine engine;
+  engine::GameObject* go = engine::GameObject::Create("badge");
+  go->transform().SetLocalScale({0.8f, 0.8f, 1});
+  auto* badge = go->AddComponent<Multipliers>();
+  badge->root = go;
+  badge->txtMultiplier = engine::GameObject::Create("Text", go)->AddComponent<engine::Text>();
+  badge->Show(2);
+  engine.RunFrames(5);
+  const engine::Vec3 scale = go->transform().localScale();
+  badge->Show(3);
+  EXPECT_EQ(badge->txtMultiplier->text, "x3");
+  EXPECT_TRUE(badge->IsShown());
+  engine.RunFrames(1);
+  // The first show's animation goes on; a second one would have started again at half size.
+  EXPECT_GE(go->transform().localScale().x, scale.x);
+  engine.RunFor(3);
+  EXPECT_FLOAT_EQ(go->transform().localScale().x, 0.8f);
+  badge->Hide();
+  engine.RunFor(2);
+  EXPECT_FALSE(badge->IsShown());
+  EXPECT_FALSE(go->activeSelf());
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ constexpr const char* kReward = "GetRewardEvent(Clone)";
 
 struct BattlePassScenario : LevelUpFixture {
   void SetUp() override { ScenarioTest::SetUp(); }
-  void BootGame(bool online) {
-    cavolta::DriverOptions o = ScenarioTest::Options();
+  void BootGame(bool online, const std::string& remoteConfig = {}) {
+    cavolta::DriverOptions o = remoteConfig.empty() ? ScenarioTest::Options() : ScenarioTest::OnlineOptions(remoteConfig);
     o.offline = !online;
     driver_ = std::make_unique<cavolta::Driver>(o, out, err);
     Start(*driver_);
@@ -179,6 +179,27 @@ TEST_F(BattlePassScenario, PastTheLastRungTheLadderIsCompleteAndNoFightStarts) {
   Run("wait 2");
   EXPECT_EQ(GameMiniManager::Instance()->fightsShown, fights);
   EXPECT_EQ(RunningFight(), nullptr);
+}
+
+TEST_F(BattlePassScenario, TheIntroShowsOnceAndTheEventCountsItsDaysDown) {
+  BootGame(true, R"({"config_battlepass_event": "{\"enable\": true, \"countdown\": 30, \"showIntroPopup\": true}"})");
+  PlayTo(6);
+  Run("click BtnTournament");
+  Run("wait 1");
+  ASSERT_TRUE(Shows("BattlePassIntro(Clone)/OK")) << Screen();
+  EXPECT_FALSE(Shows(std::string(kScreen) + "/MainView/BtnFight"));
+  Run("click BattlePassIntro(Clone)/OK");
+  Run("wait 1");
+  EXPECT_TRUE(Shows(std::string(kScreen) + "/MainView/BtnFight")) << Screen();
+  // A fresh event run of 30 days: a little under 30 days are left.
+  EXPECT_TRUE(Shows(std::string(kScreen) + "/MainView/Date: 29 DAYS 23H")) << Screen();
+  Run("click " + std::string(kScreen) + "/BtnBack");
+  Run("wait 1");
+  Run("network off");  // online, the second opening offers the VIP ticket first
+  Run("click BtnTournament");
+  Run("wait 1");
+  EXPECT_FALSE(Shows("BattlePassIntro(Clone)/OK"));
+  EXPECT_TRUE(Shows(std::string(kScreen) + "/MainView/BtnFight")) << Screen();
 }
 
 }  // namespace
