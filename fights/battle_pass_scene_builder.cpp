@@ -143,39 +143,38 @@ engine::Button* BackButton(GameObject& parent, P& popup, const char* name, const
   });
 }
 
-void RewardPopup(GameObject& root) {
+// The parts both ticket popups share: the reward's picture and amount, and the ad part with the
+// extra amount and the ad button; the ad part is returned.
+template <typename P>
+GameObject& RewardBody(GameObject& root, P& popup, const char* adCaption) {
   engine::RectOf(root).Stretch();
-  auto* popup = root.AddComponent<GetRewardPopup>();
   Label(root, "Title", "REWARD");
-  popup->rewardImages = RewardImages();
-  popup->imgRewardAvatar = Child(root, "Avatar")->AddComponent<engine::Image>();
-  popup->imgRewardIcon = Child(root, "Icon")->AddComponent<engine::Image>();
-  popup->m_rewardValue = Label(root, "Reward");
+  popup.rewardImages = RewardImages();
+  popup.imgRewardAvatar = Child(root, "Avatar")->AddComponent<engine::Image>();
+  popup.m_rewardValue = Label(root, "Reward");
   GameObject* ads = Child(root, "Ads");
-  popup->goAds = ads;
-  popup->imgExtraIcon = Child(*ads, "ExtraIcon")->AddComponent<engine::Image>();
-  popup->m_rewardExtraValue = Label(*ads, "RewardX");
-  AdButton(*ads, *popup, "GET X2");
+  popup.goAds = ads;
+  popup.imgExtraIcon = Child(*ads, "ExtraIcon")->AddComponent<engine::Image>();
+  popup.m_rewardExtraValue = Label(*ads, "RewardX");
+  AdButton(*ads, popup, adCaption);
+  return *ads;
+}
+
+void RewardPopup(GameObject& root) {
+  auto* popup = root.AddComponent<GetRewardPopup>();
+  RewardBody(root, *popup, "GET X2");
+  popup->imgRewardIcon = Child(root, "Icon")->AddComponent<engine::Image>();
   BackButton(root, *popup, "Claim", "CLAIM");
   popup->noThank = &BackButton(root, *popup, "NoThanks", "NO THANKS")->gameObject();
   root.SetActive(false);
 }
 
 void RewardEventPopup(GameObject& root) {
-  engine::RectOf(root).Stretch();
   auto* popup = root.AddComponent<GetRewardEventPopup>();
-  Label(root, "Title", "REWARD");
-  popup->rewardImages = RewardImages();
-  popup->imgRewardAvatar = Child(root, "Avatar")->AddComponent<engine::Image>();
+  GameObject& ads = RewardBody(root, *popup, "GET MORE");
   popup->txtRewardInfo = Label(root, "Info");
-  popup->m_rewardValue = Label(root, "Reward");
-  GameObject* ads = Child(root, "Ads");
-  popup->goAds = ads;
-  popup->imgExtraIcon = Child(*ads, "ExtraIcon")->AddComponent<engine::Image>();
-  popup->m_rewardExtraValue = Label(*ads, "RewardX");
-  AdButton(*ads, *popup, "GET MORE");
   popup->isUseLuckySpin = true;
-  LuckySpin2D* spin = BuildLuckySpin(*ads, *popup, LuckySpinType::BATTLEPASS);
+  LuckySpin2D* spin = BuildLuckySpin(ads, *popup, LuckySpinType::BATTLEPASS);
   // The hub reports the spin's showing for this popup.
   spin->isSendEventShowWhenInit = false;
   popup->btnClaim = BackButton(root, *popup, "Claim", "CLAIM");

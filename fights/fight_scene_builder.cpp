@@ -109,12 +109,17 @@ void RegisterArenaTemplates(engine::Engine& engine) {
     resources.RegisterTemplate(arena, [](GameObject& root) { Child(root, BossBattlePass::CrowdedObjName); });
 }
 
-void BuildBattleArea(GameObject& area) {
+// The two fight cameras under "Stage", the bar's place under the player's.
+void BuildStage(GameObject& area) {
   GameObject* stage = Child(area, "Stage");
   GameObject* me = Child(*stage, "CM CamP1");
   me->AddComponent<engine::VirtualCamera>();
   Child(*me, "TimingBarOffset");
   Child(*stage, "CM CamP2")->AddComponent<engine::VirtualCamera>();
+}
+
+void BuildBattleArea(GameObject& area) {
+  BuildStage(area);
   GameObject* targets = Child(area, "Target");
   GameObject* dummy = Child(*targets, "BossDummy");
   dummy->transform().SetLocalPosition({0, 0, 3});
@@ -300,11 +305,7 @@ void BuildFightArea(GameObject& area, bool boss) {
     BuildBattleArea(area);
     return;
   }
-  GameObject* stage = Child(area, "Stage");
-  GameObject* me = Child(*stage, "CM CamP1");
-  me->AddComponent<engine::VirtualCamera>();
-  Child(*me, "TimingBarOffset");
-  Child(*stage, "CM CamP2")->AddComponent<engine::VirtualCamera>();
+  BuildStage(area);
   GameObject* targets = Child(area, "Target");
   GameObject* moves = Child(area, "SpecialMove");
   Move(*moves, "Intro", 1.0);

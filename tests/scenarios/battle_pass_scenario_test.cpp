@@ -22,15 +22,6 @@ constexpr const char* kReward = "GetRewardEvent(Clone)";
 
 struct BattlePassScenario : LevelUpFixture {
   void SetUp() override { ScenarioTest::SetUp(); }
-  void BootGame(bool online, const std::string& remoteConfig = {}) {
-    cavolta::DriverOptions o = remoteConfig.empty() ? ScenarioTest::Options() : ScenarioTest::OnlineOptions(remoteConfig);
-    o.offline = !online;
-    driver_ = std::make_unique<cavolta::Driver>(o, out, err);
-    Start(*driver_);
-    if (HasFatalFailure()) return;
-    Run(online ? "wait 8" : "wait 3");
-    ASSERT_TRUE(Room()->IsRoomSceneLoaded());
-  }
   // Level-ups as the player plays them: the bar full, the level-up button, the popups and any
   // gate fight answered, until the level is `level`.
   void PlayTo(int level) {
