@@ -1,6 +1,7 @@
 // The battle pass as a player meets it on the Tournament tab, through the driver: the tab opens
 // the ladder at its level, a boss won with taps moves the ladder one rung up and offers the
-// beaten rung's free ticket once, the ad claim pays what the lucky spin shows, and past the last
+// beaten rung's free ticket once (the current rung's only as a preview), the ad claim pays what
+// the lucky spin shows, the intro shows once and the event counts down, and past the last
 // rung the ladder shows complete and no fight starts, also after a restart.
 #include <gtest/gtest.h>
 
@@ -96,6 +97,18 @@ TEST_F(BattlePassScenario, ABossWonWithTapsMovesTheLadderOneRungAndItsTicketIsCl
   EXPECT_TRUE(State().isClaimFreeTicketEvent(1));
   EXPECT_FALSE(Shows(Rung(1, "FreeTicket/Claim")));
   EXPECT_TRUE(Shows(Rung(1, "FreeTicket/Done"))) << Screen();
+
+  // The rung being fought shows its reward as a preview that pays nothing.
+  Run("click " + Rung(2, "FreeTicket"));
+  ASSERT_NE(RewardPopup(), nullptr) << Screen();
+  EXPECT_TRUE(Shows(std::string(kReward) + "/Claim (not interactable)")) << Screen();
+  PastGuard();
+  const double before = State().GetCoin();
+  Run(std::string("click ") + kReward + "/Close");
+  Run("wait 1");
+  EXPECT_EQ(RewardPopup(), nullptr);
+  EXPECT_EQ(State().GetCoin(), before);
+  EXPECT_FALSE(State().isClaimFreeTicketEvent(2));
 
   // Tapped again, the claimed ticket offers nothing; a restart keeps it claimed.
   Run("click " + Rung(1, "FreeTicket"));
