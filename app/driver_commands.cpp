@@ -16,6 +16,7 @@
 #include "fights/timing_bar_swing.h"
 #include "ads/monetizr_sponsored_manager.h"
 #include "core/launch_options.h"
+#include "devtools/debug_console.h"
 #include "engine/json_parse.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
@@ -497,6 +498,32 @@ void FightCommand(Driver& d, const Args& a) {
   }
 }
 
+// A press held on an object for a while, as a finger would, then released.
+void Hold(Driver& d, const Args& a) {
+  d.engine();
+  engine::GameObject* target = engine::ScreenReadout::FindObject(a[0]);
+  if (!target) throw CommandError("there is no visible object " + a[0]);
+  const double seconds = ParseDuration(a[1]);
+  if (seconds < 0) throw CommandError("cannot hold for a negative time");
+  const engine::InputResult r = engine::EventSystem::BeginTouch(*target, {});
+  if (r != engine::InputResult::Delivered) throw CommandError(std::string("the press did not land: ") + ToString(r));
+  d.RunFrames(FramesFor(seconds));
+  engine::EventSystem::EndTouch({});
+  d.RunFrames(1);
+}
+
+// Types a line into the in-game debug console: what the command logged, then what it returned.
+void ConsoleCommand(Driver& d, const Args& a) {
+  d.engine();
+  DebugConsole* console = DebugConsole::Instance();
+  if (!console) throw CommandError("the console is off");
+  const engine::Console::Result result = console->Run(a[0]);
+  for (const std::string& line : result.lines) d.out() << line << "\n";
+  if (!result.ok) throw CommandError(result.error);
+  if (!result.output.empty()) d.out() << result.output << "\n";
+  d.RunFrames(1);
+}
+
 void Help(Driver& d, const Args&) {
   for (const auto& c : d.commands())
     d.out() << "  " << c.usage << std::string(c.usage.size() < 22 ? 22 - c.usage.size() : 1, ' ') << c.help << "\n";
@@ -517,6 +544,12 @@ const std::vector<DriverCommand>& BuiltInCommands() {
       {"click", "click NAME",
        "clicks the first active, interactable button (or check box) named NAME (or with that path), then runs a frame", 1, 1, true,
        true, Click},
+      {"hold", "hold NAME SECONDS", "presses the named object, holds the press that long (units s, m allowed), releases",
+       2, 2, false, true, Hold},
+      {"console", "console COMMAND [ARGS]",
+       "types the line into the in-game debug console and shows what it logged and returned; an error while the "
+       "console is off",
+       1, 1, true, true, ConsoleCommand},
       {"type", "type NAME [TEXT]", "empties the named input field and types TEXT into it, as a player would", 1, 1,
        true, true, TypeCommand},
       {"ui", "ui", "shows the visible screen: texts and buttons by screen and popup", 0, 0, false, true, Ui},

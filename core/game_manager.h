@@ -58,7 +58,13 @@ class GameManager : public Singleton<GameManager> {
   engine::Ref<::GamePNManager> GamePNManager;
 
   bool IsCheatEnable = false;
+  // "config_game" member "enable_debug_console"; off without it, so a store build never has a
+  // console, unless the build is a developer build.
+#ifdef CAVOLTA_DEBUG_CONSOLE
   bool IsEnableDebugConsole = true;
+#else
+  bool IsEnableDebugConsole = false;
+#endif
   bool LoadingStartGameFinished = false;
   bool isLoadConfigOnline = false;
   bool isInitRemoteConfigDone = false;

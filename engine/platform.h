@@ -1,9 +1,10 @@
 #pragma once
 // What the device reports and offers beyond scenes and time: screen, input, device identity,
-// quality settings, fog, opened links, vibration and low-memory warnings.
+// quality settings, fog, the debug panel, opened links, vibration and low-memory warnings.
 #include <string>
 #include <vector>
 
+#include "engine/debug_panel.h"
 #include "engine/device_info.h"
 #include "engine/event.h"
 #include "engine/input.h"
@@ -18,6 +19,8 @@ struct Platform {
   DeviceInfo device;
   QualitySettings quality;
   RenderSettings render;
+  // The developer's option panel; no game control opens it.
+  DebugPanel debugPanel;
 
   // Opens a link in the browser or the store. Only http and https links are opened; every one
   // that was opened is kept in order (the driver shows them, tests read them).

@@ -12,6 +12,9 @@
 #include "core/hb_asset_loader.h"
 #include "core/hb_vital_manager.h"
 #include "core/loading_screen_manager.h"
+#include "devtools/cheat_popup_menu.h"
+#include "devtools/debug_console.h"
+#include "devtools/sr_options.h"
 #include "fights/game_mini_manager.h"
 #include "fights/leader_board_manager.h"
 #include "fights/lucky_spin_manager.h"
@@ -51,10 +54,14 @@ T* AddManager(const char* name, engine::GameObject* parent, bool persistent = fa
 }
 
 void BuildLoadingScene(engine::Scene&) {
-  engine::BuildScope build;
-  // The low-end rules live from the first scene on, so the loader's device snapshot reaches the game.
-  AddManager<HBVitalManager>("HBVitalManager", nullptr, /*persistent=*/true);
-  engine::GameObject::Create("LoadingScreen")->AddComponent<LoadingScreenManager>();
+  {
+    engine::BuildScope build;
+    // The low-end rules live from the first scene on, so the loader's device snapshot reaches the game.
+    AddManager<HBVitalManager>("HBVitalManager", nullptr, /*persistent=*/true);
+    engine::GameObject::Create("LoadingScreen")->AddComponent<LoadingScreenManager>();
+  }
+  // The debug panel's options exist once the first scene is there.
+  SROptions::OnStartup();
 }
 
 void BuildGameScene(engine::Scene& scene) {
@@ -94,7 +101,11 @@ void BuildGameScene(engine::Scene& scene) {
   AddManager<GoogleReviewManager>("InAppReviewManager", managers)->gameObject().AddComponent<InAppReviewManager>();
 
   engine::GameObject* canvas = engine::GameObject::Create("Canvas");
-  AddManager<MenuManager>("MenuManager", canvas);
+  auto* hub = AddManager<MenuManager>("MenuManager", canvas);
+  // The console is created from its template only when the configuration enables it.
+  DebugConsole::RegisterTemplate(engine::Engine::Current());
+  CheatPopupMenu::RegisterTemplate(engine::Engine::Current());
+  hub->m_debugConsole = DebugConsole::kTemplatePath;
   HBLoadingScreenHUD::Create(canvas);
   AddManager<GamePoolingManager>("GamePoolingManager", canvas);
   BuildTrainingRoom(scene, managers, canvas);

@@ -235,6 +235,14 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   // The battle-pass fight of rung `gameID`: a win moves the active ladder one rung up; win or
   // lose, the battle pass opens again.
   void GotoMinigame(Exercise exercise, int gameID);
+  // The debug console's fight and minigame commands (game_room_manager_console.cpp).
+  static void SetTimingSpeed(float value);
+  static void Punch(int id);
+  static void Boss(int id);
+  static void Battle(int id);
+  static void Trivia();
+  static void Mini_Punch();
+  static void Mini_Hammer();
   std::string lastPowerFx, lastToolFx;
   int interstitialPointsFired = 0;
 

@@ -16,13 +16,14 @@
 #include "core/state_subscriptions.h"
 #include "engine/ref.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "room/image_state.h"
 #include "room/map_item.h"
 
-class HeadMenu : public Singleton<HeadMenu> {
+class HeadMenu : public Singleton<HeadMenu>, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
  public:
   // ---- Set with the scene ----
   // Seconds a press must last to count for the hidden console gesture.
@@ -85,6 +86,8 @@ class HeadMenu : public Singleton<HeadMenu> {
   // are on.
   void OnPointerDown();
   void OnPointerUp();
+  void OnPointerDown(engine::PointerEventData&) override { OnPointerDown(); }
+  void OnPointerUp(engine::PointerEventData&) override { OnPointerUp(); }
   int HoldCheatNumber() const { return _holdCheatNumber; }
 
   // ---- The level strip (room/head_menu_map.cpp) ----

@@ -15,11 +15,13 @@ void HeadMenu::OnPointerUp() {
     ++_holdCheatNumber;
   else
     _holdCheatNumber = 0;
-  const GameManager* gm = GameManager::Instance();
-  if (!gm || !gm->IsCheatEnable || _holdCheatNumber < _holdNumberToDisplayCheatMenu) return;
+  if (_holdCheatNumber < _holdNumberToDisplayCheatMenu) return;
   _holdCheatNumber = 0;
-  if (DebugConsole* console = DebugConsole::Instance())
-    console->OpenWindow();
-  else
-    engine::Log::Warning("[HeadMenu] No debug console in the scene");
+  const GameManager* gm = GameManager::Instance();
+  DebugConsole* console = DebugConsole::Instance();
+  if (!gm || !gm->IsCheatEnable || !console) {
+    engine::Log::Info("[HeadMenu] The debug console is off");
+    return;
+  }
+  console->OpenWindow();
 }

@@ -112,7 +112,7 @@ TEST_F(StartupFixture, AFreshOfflineStartRunsToItsEnd) {
 TEST_F(StartupFixture, ARemoteValueReachesItsManagerIsCachedAndServesTheNextOfflineStart) {
   LaunchOptions::Current().remoteConfigFile = WriteConfig(R"({
     "config_profile": {"lowFPS": 20, "medFPS": 45},
-    "config_game": {"iap_timeout": 12, "enable_debug_console": false, "enable_multi_touch": false}
+    "config_game": {"iap_timeout": 12, "enable_debug_console": true, "enable_multi_touch": false}
   })");
   {
     Launch launch(dir, kNoonMicros, /*online=*/true);
@@ -122,11 +122,11 @@ TEST_F(StartupFixture, ARemoteValueReachesItsManagerIsCachedAndServesTheNextOffl
     EXPECT_EQ(GameProfileManager::Instance()->lowFPS(), 20);
     EXPECT_EQ(GameProfileManager::Instance()->medFPS(), 45);
     EXPECT_FLOAT_EQ(launch.gm()._iapTimeout, 12);
-    EXPECT_FALSE(launch.gm().IsEnableDebugConsole);
+    EXPECT_TRUE(launch.gm().IsEnableDebugConsole);
     auto& settings = engine::Engine::Current().settings();
     EXPECT_EQ(settings.GetInt("GameProfileManager_lowFPS"), 20);
     EXPECT_EQ(settings.GetInt("GameProfileManager_lowTargetDPI"), 300);  // defaults are cached too
-    EXPECT_EQ(settings.GetInt("GameManager_enable_debug_console"), -1);
+    EXPECT_EQ(settings.GetInt("GameManager_enable_debug_console"), 1);
     EXPECT_EQ(GameAnalyticsManager::Instance()->CountOf("game_start"), 1);  // sent online as well
   }
   LaunchOptions::Current() = LaunchOptions{};
@@ -137,9 +137,9 @@ TEST_F(StartupFixture, ARemoteValueReachesItsManagerIsCachedAndServesTheNextOffl
   EXPECT_FALSE(second.gm().isLoadConfigOnline);
   EXPECT_EQ(GameProfileManager::Instance()->lowFPS(), 20);
   EXPECT_FLOAT_EQ(second.gm()._iapTimeout, 12);
-  // A cached "off" switches the built-in "on" off, for the console and for multi-touch.
-  EXPECT_FALSE(second.gm().IsEnableDebugConsole);
-  EXPECT_FALSE(MenuManager::Instance()->isDebugConsoleCreated);
+  // A cached switch overrides the built-in one: the console on, multi-touch off.
+  EXPECT_TRUE(second.gm().IsEnableDebugConsole);
+  EXPECT_TRUE(MenuManager::Instance()->isDebugConsoleCreated);
   EXPECT_FALSE(engine::Engine::Current().platform().input.multiTouchEnabled);
 }
 
@@ -150,7 +150,7 @@ TEST_F(StartupFixture, ABrokenDocumentLeavesTheDefaults) {
   ASSERT_EQ(launch.doneCount, 1);
   EXPECT_FALSE(launch.gm().isLoadConfigOnline);
   EXPECT_EQ(GameProfileManager::Instance()->lowFPS(), 30);
-  EXPECT_TRUE(launch.gm().IsEnableDebugConsole);
+  EXPECT_FALSE(launch.gm().IsEnableDebugConsole);
   EXPECT_FALSE(launch.gm().IsCheatEnable);
 }
 

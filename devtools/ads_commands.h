@@ -1,0 +1,6 @@
+#pragma once
+// The console's ad commands.
+class AdsCommands {
+ public:
+  static void ShowMediationDebugger();
+};
