@@ -4,6 +4,7 @@
 // the multiplier badge animates once per showing.
 #include <gtest/gtest.h>
 
+#include "core/iap_item.h"
 #include "core/main_database.h"
 #include "core/minigame_database.h"
 #include "fights/boss_battle_pass.h"
@@ -130,6 +131,16 @@ TEST_F(BattlePassFightTest, TheNormalLadderKeepsItsOwnProgressAndClaims) {
   Run("click BattlePassPopup(Clone)/MainView/List/Content/Rung_3/FreeTicket");
   Run("wait 1");
   EXPECT_EQ(ActivePopup<GetRewardPopup>(), nullptr);
+
+  // Once the VIP ticket is owned, the beaten rung's VIP ticket is claimable and the button is done.
+  const std::string vip = "BattlePassPopup(Clone)/MainView/List/Content/Rung_1/VipTicket/";
+  EXPECT_NE(Screen().find(vip + "Lock"), std::string::npos);
+  State().Purchasing(IAPItem::IAP_VIP_TICKET, "receipt");
+  MenuManager::Instance()->DisplayBattlePass();
+  Run("wait 1");
+  EXPECT_EQ(Screen().find(vip + "Lock"), std::string::npos) << Screen();
+  EXPECT_NE(Screen().find(vip + "Claim"), std::string::npos);
+  EXPECT_NE(Screen().find("BattlePassPopup(Clone)/MainView/BtnGetVip (not interactable)"), std::string::npos);
 }
 
 TEST(MultipliersBadge, ASecondShowOnlyChangesTheText) {
