@@ -60,6 +60,17 @@ TEST_F(BattlePassFightTest, ThePlayerFightsWithTheLevelsHPAndDamagePlusTheBonusR
   EXPECT_EQ(fight->FightingPopup()->m_HPTarget->text, std::to_string(row->TargetHP));
 }
 
+TEST_F(BattlePassFightTest, AFightPastTheLastRungFightsTheHighestBossWithoutAMissingRowRead) {
+  AtLevel(6);
+  const int last = MinigameDatabase::GetAllBattlePasses().back()->ID;
+  ASSERT_EQ(MinigameDatabase::GetBattlePass(last + 1), nullptr);
+  BossBattlePass* fight = Start(last + 1);
+  ASSERT_NE(fight, nullptr) << Screen();
+  const auto highest = MinigameDatabase::GetBossBattlePass(MinigameDatabase::GetHighestBossBattlePassId());
+  EXPECT_FLOAT_EQ(fight->Target.Remaining, static_cast<float>(highest->TargetHP));
+  EXPECT_EQ(fight->FightingPopup()->m_HPTarget->text, std::to_string(highest->TargetHP));
+}
+
 TEST_F(BattlePassFightTest, ALossDeclinedEndsTheFightWithoutARestartAndTheLadderStays) {
   AtLevel(6);
   const int last = MinigameDatabase::GetAllBattlePasses().back()->ID;
