@@ -2,6 +2,7 @@
 
 #include "ads/game_ads_manager.h"
 #include "core/game_manager.h"
+#include "core/game_sound_manager.h"
 #include "core/game_state.h"
 #include "core/main_database.h"
 #include "core/minigame_database.h"
@@ -11,6 +12,7 @@
 #include "engine/timeline.h"
 #include "fights/game_mini_manager.h"
 #include "room/character_face_handler.h"
+#include "room/game_room_manager.h"
 #include "services/game_analytics_manager.h"
 #include "ui/menu_manager.h"
 
@@ -162,6 +164,9 @@ void BossBattlePass::PlayResult(bool isWin, std::function<void()> finish) {
     animator->SetBool("isLose", !isWin);
   }
   if (isWin) {
+    const GameRoomManager* room = GameRoomManager::Instance();
+    if (GameSoundManager* sound = GameSoundManager::Instance(); sound && room)
+      sound->PlaySfx(room->victorySFX._audio, room->victorySFX._audioVolume);
     engine::Ref<BossBattlePass> self(this);
     PlaySpecialMove(P_OutroWinKey, false, [self, finish] {
       if (!self) return;

@@ -50,6 +50,7 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   std::vector<engine::Ref<_EconomyDatabase>> economyDatabases;
   // Background music per room state.
   std::map<Exercise, SoundData> m_BGM;
+  SoundData victorySFX;  // a won battle-pass fight
   // Speed-up effect templates: one on the character's spine, a trail on each hand.
   std::string m_FXSpeedUp = "Prefabs/Effects/SpeedUp";
   std::string m_FXTrailSpeedUp = "Prefabs/Effects/TrailSpeedUp";

@@ -78,9 +78,13 @@ TEST_F(BattlePassScenario, ABossWonWithTapsMovesTheLadderOneRungAndItsTicketIsCl
   EXPECT_TRUE(Shows(Rung(1, "VipTicket/Lock")));
   EXPECT_TRUE(Shows(Rung(2, "FreeTicket/Lock")));
 
+  Run("sounds");
   FightAndWin();
   EXPECT_EQ(State().BattlePassEventProgress, 2);
   EXPECT_TRUE(State().IsFirstBossClear);
+  out.str("");
+  Run("sounds");
+  EXPECT_NE(out.str().find("Sound/Victory"), std::string::npos) << out.str();
   // The ladder is back with the beaten rung's free ticket offered at once.
   ASSERT_TRUE(Shows(kScreen)) << Screen();
   EXPECT_TRUE(Shows(Rung(2, "Selected")));
