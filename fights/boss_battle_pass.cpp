@@ -193,18 +193,18 @@ void BossBattlePass::ShowResult(bool isPlayerWin) {
     return true;
   };
   if (isPlayerWin) {
-    auto won = [end](bool save) {
+    // Either answer saves the rung just won (the caller has moved the ladder on by then).
+    auto won = [end] {
       if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) analytics->MinigameWin(kName, 0, 0);
       if (!end(true)) return;
-      if (save)
-        if (SaveManager* saves = SaveManager::InstanceOrNull()) saves->SaveGame();
+      if (SaveManager* saves = SaveManager::InstanceOrNull()) saves->SaveGame();
       if (GameAdsManager* ads = GameAdsManager::Instance()) ads->AddBattlePassWin();
     };
     if (!hub) {
-      won(true);
+      won();
       return;
     }
-    hub->ShowResultWinVS([won] { won(true); }, [won] { won(false); });
+    hub->ShowResultWinVS(won, won);
     return;
   }
   auto ok = [self, fight, end] {
