@@ -12,6 +12,7 @@
 #include "core/save_manager.h"
 #include "core/submain_database.h"
 #include "engine/log.h"
+#include "fights/leader_board_manager.h"
 #include "engine/ui/ui.h"
 #include "ui/level_up_popup_menu.h"
 #include "ui/menu_manager.h"
@@ -23,13 +24,6 @@ namespace {
 GameState* State() {
   GameManager* gm = GameManager::Instance();
   return gm ? gm->GameState : nullptr;
-}
-
-bool EndsWithNoCase(const std::string& text, const std::string& end) {
-  if (end.empty() || end.size() > text.size()) return false;
-  return std::equal(end.rbegin(), end.rend(), text.rbegin(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-  });
 }
 
 }  // namespace
@@ -101,15 +95,12 @@ void CharProfilePopup::SelectTab(int tabIndex) {
 }
 
 const engine::Sprite* CharProfilePopup::FlagOf(const std::string& code) const {
-  for (const engine::Sprite& flag : spriteFlags)
-    if (EndsWithNoCase(flag.name, code)) return &flag;
-  return nullptr;
+  return SelectFlagPopupMenu::FlagOf(spriteFlags, code);
 }
 
 const engine::Sprite* CharProfilePopup::ShownFlagOf(const std::string& code) const {
   // An unknown saved code shows the first flag; the saved code stays until another is confirmed.
-  const engine::Sprite* flag = FlagOf(code);
-  return flag || spriteFlags.empty() ? flag : &spriteFlags.front();
+  return SelectFlagPopupMenu::ShownFlagOf(spriteFlags, code);
 }
 
 void CharProfilePopup::ShowFlag(const std::string& code) {
@@ -131,13 +122,7 @@ void CharProfilePopup::ChangeName() {
                        [self](const std::string& name, const std::string& flagCode) {
                          GameState* s = State();
                          if (!s) return;
-                         s->BattleMCName = name;
-                         if (flagCode.size() == 2) s->BattleMCFlag = flagCode;
-                         for (LeaderBoardProfile& profile : s->lsLeaderBoardProfile) {
-                           profile.name = s->BattleMCName;
-                           profile.flag = s->BattleMCFlag;
-                         }
-                         if (SaveManager* save = SaveManager::InstanceOrNull()) save->SaveGame();
+                         LeaderBoardManager::RenameFighter(*s, name, flagCode);
                          if (self && self->userNameTxt) self->userNameTxt->SetText(name);
                          if (self) self->ShowFlag(s->BattleMCFlag);
                        });

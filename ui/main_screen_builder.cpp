@@ -10,6 +10,9 @@
 #include "ads/teaser_helper.h"
 #include "engine/ui/ui.h"
 #include "fights/check_free_ads_ui.h"
+#include "fights/leader_board_popup_menu.h"
+#include "fights/vs_popup.h"
+#include "fights/win_vs_popup_menu.h"
 #include "ui/notification_button.h"
 #include "shop/shop_popup_templates.h"
 #include "ui/game_pooling_manager.h"
@@ -17,6 +20,7 @@
 #include "ui/main_screen_daily_builder.h"
 #include "ui/menu_manager.h"
 #include "ui/menu_tab_btn_ui_handler.h"
+#include "ui/new_league_popup_menu.h"
 #include "shop/offer_popup_templates.h"
 #include "ui/char_profile_popup.h"
 #include "ui/combo_icon_behavior.h"
@@ -216,6 +220,10 @@ void BuildMainScreenFrame(GameObject* canvas) {
   RatingPopupMenu::RegisterTemplate(engine);
   FeedbackPopupMenu::RegisterTemplate(engine);
   shop_popups::RegisterTemplates(engine);
+  LeaderBoardPopupMenu::RegisterTemplates(engine);
+  NewLeaguePopupMenu::RegisterTemplate(engine);
+  VSPopup::RegisterTemplate(engine);
+  WinVSPopupMenu::RegisterTemplate(engine);
 
   MainMenu* screen = canvas->GetComponentInChildren<MainMenu>(true);
   if (!screen) {
@@ -273,6 +281,14 @@ void BuildMainScreenFrame(GameObject* canvas) {
   });
   frame->toDeActiveOnPopupShow.push_back(&settings->gameObject());
   AddClickSound(settings->gameObject());
+
+  // The trophy that opens the leaderboards, one tab per board.
+  auto* boards = GameObject::Create("BtnLeaderBoards", screenObject)->AddComponent<engine::Button>();
+  boards->onClick.Add([] {
+    if (MenuManager* hub = MenuManager::Instance()) hub->DisplayLeaderBoardMain();
+  });
+  frame->toDeActiveOnPopupShow.push_back(&boards->gameObject());
+  AddClickSound(boards->gameObject());
 
   // The room's own controls fade while a full-screen tab covers them.
   if (GameObject* panel = FindChild(screenObject, "EconomyPanel")) {

@@ -10,6 +10,7 @@
 #include "engine/json_parse.h"
 #include "core/network_utils.h"
 #include "fights/game_mini_manager.h"
+#include "fights/leader_board_popup_menu.h"
 #include "progression/equipment_manager.h"
 #include "progression/equipment_package_popup.h"
 #include "progression/equipment_popup.h"
@@ -267,9 +268,15 @@ void MenuManager::CheckMinigamesNotification() {
 
 // ---- Leaderboards, profile, settings and the other screens ---------------------------------------
 
-void MenuManager::DisplayLeaderBoard(LeaderBoardTitleIndex, LeagueIndex, int, int, bool, std::function<void()> back,
-                                     bool) {
-  if (!ShowSimplePopup(leaderBoardPopup, "leaderBoardPopup", true) && back) back();
+void MenuManager::DisplayLeaderBoard(LeaderBoardTitleIndex titleIndex, LeagueIndex leagueIndex, int score,
+                                     int highScore, bool isAutoShow, std::function<void()> back,
+                                     bool isCheckLeagueChange) {
+  if (!ShowSimplePopup(leaderBoardPopup, "leaderBoardPopup", true)) {
+    if (back) back();
+    return;
+  }
+  if (auto* popup = dynamic_cast<LeaderBoardPopupMenu*>(leaderBoardPopup.Get()))
+    popup->OnSetup(titleIndex, leagueIndex, score, highScore, isAutoShow, std::move(back), isCheckLeagueChange);
 }
 
 void MenuManager::DisplayLeaderBoardMain() {
@@ -282,6 +289,7 @@ void MenuManager::DisplayLeaderBoardMain() {
   if (!popup) return;
   if (created) SubscribeTabPopupClose(popup);
   popup->MoveOnscreen(false);
+  if (auto* board = dynamic_cast<LeaderBoardPopupMenu*>(popup)) board->OnClickTabLeaderBoard(0);
 }
 
 void MenuManager::HideLeaderBoard() {

@@ -1,9 +1,28 @@
 #include "ui/select_flag_popup_menu.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/ui/ui.h"
 #include "fights/flag_item.h"
+
+const engine::Sprite* SelectFlagPopupMenu::FlagOf(const std::vector<engine::Sprite>& flags, const std::string& code) {
+  const auto endsWith = [&code](const std::string& text) {
+    if (code.empty() || code.size() > text.size()) return false;
+    return std::equal(code.rbegin(), code.rend(), text.rbegin(), [](char a, char b) {
+      return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+  };
+  for (const engine::Sprite& flag : flags)
+    if (endsWith(flag.name)) return &flag;
+  return nullptr;
+}
+
+const engine::Sprite* SelectFlagPopupMenu::ShownFlagOf(const std::vector<engine::Sprite>& flags,
+                                                       const std::string& code) {
+  const engine::Sprite* flag = FlagOf(flags, code);
+  return flag || flags.empty() ? flag : &flags.front();
+}
 
 std::string SelectFlagPopupMenu::FlagCode(const engine::Sprite& flag) {
   return flag.name.size() >= 2 ? flag.name.substr(flag.name.size() - 2) : std::string();

@@ -30,6 +30,11 @@ class SelectFlagPopupMenu : public ConfirmPopupMenu {
 
   // The two-letter code at the end of a flag sprite's name; empty when the name is shorter.
   static std::string FlagCode(const engine::Sprite& flag);
+  // The flag whose sprite name ends with `code`, any case ("flags" holds most codes, so a plain
+  // "contains" would match the first flag); nullptr when none does.
+  static const engine::Sprite* FlagOf(const std::vector<engine::Sprite>& flags, const std::string& code);
+  // The same, an unknown code showing the first flag (nullptr only without flags).
+  static const engine::Sprite* ShownFlagOf(const std::vector<engine::Sprite>& flags, const std::string& code);
   // The flags the profile and the picker offer.
   static std::vector<engine::Sprite> DefaultFlags();
   static void RegisterTemplate(engine::Engine& engine);

@@ -14,6 +14,7 @@
 #include "fights/game_mini_manager.h"
 #include "fights/get_reward_event_popup.h"
 #include "fights/lucky_spin_2d.h"
+#include "fights/win_vs_popup_menu.h"
 #include "room/level_up_fixture.h"
 
 namespace {
@@ -46,13 +47,22 @@ struct BattlePassScenario : LevelUpFixture {
     return std::string(kScreen) + "/MainView/List/Content/Rung_" + std::to_string(id) + "/" + ticket;
   }
   // The battle-pass fight from the screen's button, fought with centre taps to its end.
+  // The battle-pass fight from the screen's button: the versus screen tapped away once it offers
+  // to continue, centre taps to the win, and the victory popup's continue.
   void FightAndWin() {
     Run("click BtnFight");
     Run("wait 1");
     ASSERT_NE(RunningFight(), nullptr) << Screen();
     EXPECT_EQ(RunningFight()->Id, "BossBattlePass");
-    for (int i = 0; i < 400 && RunningFight(); ++i)
-      if (!FightStep()) Run("wait 0.25");
+    for (int i = 0; i < 40 && !Shows("VsPopup(Clone)/TapToContinue/Label"); ++i) Run("wait 0.25");
+    Run("click VsPopup(Clone)/TapToContinue");
+    for (int i = 0; i < 400 && RunningFight(); ++i) {
+      if (FightStep()) continue;
+      if (ActivePopup<WinVSPopupMenu>() && ActivePopup<WinVSPopupMenu>()->TimeRemaining() <= 0)
+        Run("click WinVSContinue");
+      else
+        Run("wait 0.25");
+    }
     ASSERT_EQ(RunningFight(), nullptr) << Screen();
     Run("wait 3");  // the fade, then the ladder again
   }
