@@ -12,7 +12,9 @@
 #include "app/driver.h"
 #include "fights/fight_scene_builder.h"
 #include "fights/game_mini_manager.h"
+#include "fights/machine_scene_builder.h"
 #include "fights/minigame.h"
+#include "fights/minigame_scene.h"
 #include "fights/timing_bar_swing.h"
 #include "ads/monetizr_sponsored_manager.h"
 #include "core/launch_options.h"
@@ -91,8 +93,10 @@ void Tap(Driver& d, const Args& a) {
   const std::int64_t taps = a.empty() ? 1 : ParseCount(a[0], "the tap count");
   d.engine();
   for (std::int64_t i = 0; i < taps; ++i) {
-    // During a fight the tap is the fight's.
-    engine::GameObject* zone = RunningFight() ? engine::GameObject::Find(fight_scene::kTapZone) : nullptr;
+    // During a fight the tap is the fight's, at a machine the machine's.
+    engine::GameObject* zone = RunningFight() ? engine::GameObject::Find(fight_scene::kTapZone)
+                               : _MinigameScene::Instance() ? engine::GameObject::Find(machine_scene::kTapButton)
+                                                            : nullptr;
     if (!zone) zone = engine::GameObject::Find("TapZone");
     if (!zone) throw CommandError("there is no active tap area (an object named TapZone)");
     const engine::InputResult r = engine::EventSystem::Tap(*zone);
@@ -466,14 +470,17 @@ void Review(Driver& d, const Args& a) {
           << review->requests << " requested, " << review->launches << " shown\n";
 }
 
-// `fight`: the running fight's state; `fight aim DEGREES`: waits until the player may tap and the
-// arrow stands at that angle (-45 to 45; 0 is the centre of the timing window).
+// `fight`: the running fight's (or the open machine's) state; `fight aim DEGREES`: waits until the
+// player may tap and the arrow stands at that angle (-45 to 45; 0 is the centre of the timing window).
 void FightCommand(Driver& d, const Args& a) {
   d.engine();
   if (a.empty()) {
     const GameMiniManager* host = GameMiniManager::Instance();
     const _Minigame* fight = host ? host->GetMinigame() : nullptr;
-    d.out() << (fight ? fight->Describe() : std::string("no fight\n"));
+    const _MinigameScene* machine = _MinigameScene::Instance();
+    d.out() << (fight && (fight->InProgress() || !machine) ? fight->Describe()
+                : machine                                  ? machine->Describe()
+                                                           : std::string("no fight\n"));
     return;
   }
   if (a[0] != "aim" || a.size() != 2) throw CommandError("say `fight` or `fight aim DEGREES`");
@@ -483,10 +490,13 @@ void FightCommand(Driver& d, const Args& a) {
   const std::int64_t limit = FramesFor(120);
   for (std::int64_t i = 0;; ++i) {
     _Minigame* fight = RunningFight();
-    if (!fight) throw CommandError("no fight is running");
-    const engine::Animator* bar = fight->TimingAnimator.Get();
+    const _MinigameScene* machine = fight ? nullptr : _MinigameScene::Instance();
+    if (!fight && !machine) throw CommandError("no fight is running");
+    if (machine && machine->IsPlay()) throw CommandError("the machine's blow is taken");
+    const engine::Animator* bar = fight ? fight->TimingAnimator.Get() : machine->timingAnimator.Get();
     const auto* swing = bar ? bar->gameObject().GetComponent<TimingBarSwing>() : nullptr;
-    if (fight->Me.Ready && swing && swing->Running()) {
+    const bool mayTap = fight ? fight->Me.Ready : machine->IsInteract();
+    if (mayTap && swing && swing->Running()) {
       const double left = swing->SecondsUntil(angle);
       if (left >= 0 && left < Driver::kFrame) {
         if (left > 0) d.engine().Step(left);
@@ -538,8 +548,8 @@ const std::vector<DriverCommand>& BuiltInCommands() {
       {"frames", "frames N", "runs N frames of 1/60 s", 1, 1, false, true, Frames},
       {"tap", "tap [N]", "taps the training area (TapZone) N times, one tap a frame", 0, 1, false, true, Tap},
       {"fight", "fight [aim DEGREES]",
-       "shows the running fight (turn, arrow, HP, combo, coins); `aim` waits until the player may tap with the arrow "
-       "at DEGREES (0: the centre)",
+       "shows the running fight (turn, arrow, HP, combo, coins) or the open machine (arrow, score, best, reels, "
+       "reward); `aim` waits until the player may tap with the arrow at DEGREES (0: the centre)",
        0, 2, false, true, FightCommand},
       {"click", "click NAME",
        "clicks the first active, interactable button (or check box) named NAME (or with that path), then runs a frame", 1, 1, true,

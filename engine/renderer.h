@@ -26,9 +26,13 @@ class Material {
   // A null texture clears the property.
   void SetTexture(std::string_view property, TexturePtr texture);
   TexturePtr GetTexture(std::string_view property) const;
+  // Float properties of the shader; an unset one reads 0.
+  void SetFloat(std::string_view property, float value);
+  float GetFloat(std::string_view property) const;
 
  private:
   std::map<std::string, TexturePtr, std::less<>> textures_;
+  std::map<std::string, float, std::less<>> floats_;
 };
 using MaterialPtr = std::shared_ptr<Material>;
 

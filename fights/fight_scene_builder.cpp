@@ -34,22 +34,6 @@ using engine::GameObject;
 
 GameObject* Child(GameObject& parent, const std::string& name) { return GameObject::Create(name, &parent); }
 
-engine::Text* Label(GameObject& parent, const std::string& name, const std::string& text = {}) {
-  GameObject* go = Child(parent, name);
-  engine::RectOf(*go);
-  auto* label = go->AddComponent<engine::Text>();
-  if (!text.empty()) label->SetText(text);
-  return label;
-}
-
-engine::Button* ButtonOn(GameObject& parent, const std::string& name, const std::string& caption) {
-  GameObject* go = Child(parent, name);
-  engine::RectOf(*go);
-  go->AddComponent<engine::Image>();
-  auto* button = go->AddComponent<engine::Button>();
-  Label(*go, "Text", caption);
-  return button;
-}
 
 std::shared_ptr<const engine::AnimatorController> OpponentController() {
   static std::shared_ptr<engine::AnimatorController> controller = [] {
@@ -61,15 +45,6 @@ std::shared_ptr<const engine::AnimatorController> OpponentController() {
   return controller;
 }
 
-std::shared_ptr<const engine::AnimatorController> BarController() {
-  static std::shared_ptr<engine::AnimatorController> controller = [] {
-    auto c = std::make_shared<engine::AnimatorController>();
-    c->AddFloat("Speed", 1);
-    c->AddState("Swing", engine::AnimationClip::Create("TimingSwing", 2.0f, true));
-    return c;
-  }();
-  return controller;
-}
 
 engine::PlayableDirector* Move(GameObject& moves, const std::string& name, double seconds) {
   GameObject* move = Child(moves, name);
@@ -148,6 +123,33 @@ void RegisterPunchTargets(engine::Engine& engine) {
 
 }  // namespace
 
+engine::Text* Label(GameObject& parent, const std::string& name, const std::string& text) {
+  GameObject* go = Child(parent, name);
+  engine::RectOf(*go);
+  auto* label = go->AddComponent<engine::Text>();
+  if (!text.empty()) label->SetText(text);
+  return label;
+}
+
+engine::Button* ButtonOn(GameObject& parent, const std::string& name, const std::string& caption) {
+  GameObject* go = Child(parent, name);
+  engine::RectOf(*go);
+  go->AddComponent<engine::Image>();
+  auto* button = go->AddComponent<engine::Button>();
+  Label(*go, "Text", caption);
+  return button;
+}
+
+std::shared_ptr<const engine::AnimatorController> BarController() {
+  static std::shared_ptr<engine::AnimatorController> controller = [] {
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->AddFloat("Speed", 1);
+    c->AddState("Swing", engine::AnimationClip::Create("TimingSwing", 2.0f, true));
+    return c;
+  }();
+  return controller;
+}
+
 void AddAttackStates(engine::AnimatorController& c) {
   for (const char* f : {"Style2", "Hit", "HPState", "Speed"})
     if (!c.FindParameter(f)) c.AddFloat(f, 0);
@@ -217,6 +219,7 @@ void RegisterTemplates(engine::Engine& engine) {
   result("LosePopup", "YOU LOSE", "Continue", "ONE MORE TURN", "NoThanks", "NO THANKS");
   result("LoseEventPopup", "YOU LOSE", "Continue", "ONE MORE TURN", "NoThanks", "NO THANKS");
   battle_pass_scene::RegisterTemplates(engine);
+  result("miniGameWinPopup", "NEW SCORE!", "WatchAd", "GET X2", "Claim", "CLAIM");
 }
 
 void BuildFightPanels(MenuManager& hub, GameObject& layer) {

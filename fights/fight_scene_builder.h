@@ -2,9 +2,14 @@
 // The fights' scene data: the fight panels of the popup hub (controller, HUD, boosters, tap area),
 // the fight areas of a room scene (cameras, opponents, special moves), the timing bar, punching
 // targets and punch indicators, the win and lose popups, and the attack clips of the fighters.
+#include <memory>
+#include <string>
+
 #include "engine/animator.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
 
 class MenuManager;
 
@@ -17,6 +22,11 @@ inline constexpr float kBlowSpacing = 0.3f;
 inline constexpr float kAttackTail = 0.3f;
 
 void RegisterTemplates(engine::Engine& engine);
+// Shared by the fights' and the machines' scene data: a text, a button with its caption, and the
+// timing bar's animator (a looping swing whose speed the "Speed" parameter multiplies).
+engine::Text* Label(engine::GameObject& parent, const std::string& name, const std::string& text = {});
+engine::Button* ButtonOn(engine::GameObject& parent, const std::string& name, const std::string& caption);
+std::shared_ptr<const engine::AnimatorController> BarController();
 // One panel per fight exercise under `layer`, registered with the hub.
 void BuildFightPanels(MenuManager& hub, engine::GameObject& layer);
 // The content of a room's "Punch" or "Boss" area.

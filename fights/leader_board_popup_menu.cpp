@@ -13,6 +13,7 @@
 #include "engine/ui/tween_ui.h"
 #include "engine/ui/ui.h"
 #include "fights/leader_board_manager.h"
+#include "room/game_room_manager.h"
 #include "services/game_analytics_manager.h"
 #include "services/game_review_manager.h"
 #include "ui/main_menu.h"
@@ -290,7 +291,8 @@ void LeaderBoardPopupMenu::OnClickChangeName() {
 
 void LeaderBoardPopupMenu::OnClickFight() {
   if (MainMenu* main = MainMenu::Instance()) main->HideCurrentOpenPopup();
-  // The machine itself opens through the training room once the machines are in.
+  if (GameRoomManager* room = GameRoomManager::Instance())
+    room->ShowMinigamePunchHammer(_titleIndex == LeaderBoardTitleIndex::Punch ? Exercise::Mini_Punch : Exercise::Mini_Hammer);
   MoveOffscreen();
   OnClickTabLeaderBoard(0);
 }

@@ -12,6 +12,14 @@ double TimingBarSwing::AngleAt(double travel) {
   return s - period;
 }
 
+double TimingBarSwing::Rate() const {
+  const engine::Animator* animator = bar.Get();
+  if (!animator) return 0;
+  // The bar's "Speed" parameter multiplies the clip's speed, as the swing state is set up.
+  const double parameter = animator->HasParameter("Speed") ? animator->GetFloat("Speed") : 1.0;
+  return kDegreesPerSecond * animator->speed * parameter;
+}
+
 bool TimingBarSwing::Running() const {
   const engine::Animator* animator = bar.Get();
   return animator && animator->enabled() && animator->gameObject().activeInHierarchy();
@@ -20,7 +28,7 @@ bool TimingBarSwing::Running() const {
 double TimingBarSwing::SecondsUntil(double angle) const {
   const engine::Animator* animator = bar.Get();
   if (!animator || std::fabs(angle) > kAmplitude) return -1;
-  const double rate = kDegreesPerSecond * animator->speed;
+  const double rate = Rate();
   if (rate <= 0) return -1;
   const double period = 4 * kAmplitude;
   const double s = std::fmod(std::fmod(travel_, period) + period, period);
@@ -34,6 +42,6 @@ double TimingBarSwing::SecondsUntil(double angle) const {
 
 void TimingBarSwing::Update() {
   if (!Running()) return;
-  travel_ += kDegreesPerSecond * bar->speed * engine::Time::deltaTime();
+  travel_ += Rate() * engine::Time::deltaTime();
   if (engine::GameObject* a = arrow.Get()) a->transform().SetLocalEulerAngles({0, 0, static_cast<float>(AngleAt(travel_))});
 }

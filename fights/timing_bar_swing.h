@@ -1,7 +1,7 @@
 #pragma once
 // The timing bar's swing, in place of its animation clip: while the bar's animator runs, the
-// arrow sweeps to and fro between -45 and 45 degrees about z, 180 degrees a second at speed 1,
-// starting at the centre.
+// arrow sweeps to and fro between -45 and 45 degrees about z, 180 degrees a second at speed 1
+// (the animator's speed times its "Speed" parameter), starting at the centre.
 #include "engine/animator.h"
 #include "engine/game_object.h"
 #include "engine/ref.h"
@@ -25,5 +25,6 @@ class TimingBarSwing : public engine::Component {
   void Update() override;
 
  private:
+  double Rate() const;
   double travel_ = 0;
 };

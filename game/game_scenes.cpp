@@ -18,6 +18,7 @@
 #include "fights/game_mini_manager.h"
 #include "fights/leader_board_manager.h"
 #include "fights/lucky_spin_manager.h"
+#include "fights/machine_scene_builder.h"
 #include "fights/minigame_scenes.h"
 #include "fights/trivia_manager.h"
 #include "progression/daily_event_manager.h"
@@ -111,6 +112,7 @@ void BuildGameScene(engine::Scene& scene) {
   BuildTrainingRoom(scene, managers, canvas);
   // The room scenes of the maps and the level-up's popups.
   room_scene::RegisterRoomScenes(engine::Engine::Current());
+  machine_scene::RegisterScene(engine::Engine::Current());
   // The minigame scenes' owners register their contents above this line; the rest get stand-ins.
   minigame_scene::RegisterPlaceholders(engine::Engine::Current());
   BuildMainScreenFrame(canvas);

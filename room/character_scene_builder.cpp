@@ -1,6 +1,7 @@
 #include "room/character_scene_builder.h"
 
 #include "fights/fight_scene_builder.h"
+#include "fights/machine_scene_builder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -72,6 +73,7 @@ std::shared_ptr<const engine::AnimatorController> AvatarController() {
     c->AddTransition("Idle", "Training", {{"isTrainning", engine::AnimatorConditionMode::If}});
     c->AddTransition("Training", "Idle", {{"isTrainning", engine::AnimatorConditionMode::IfNot}});
     fight_scene::AddAttackStates(*c);
+    machine_scene::AddMachineAttackStates(*c);
     return c;
   }();
   return controller;

@@ -2,6 +2,7 @@
 #include "ui/main_menu.h"
 
 #include "fights/game_mini_manager.h"
+#include "fights/minigame_scene.h"
 
 #include <algorithm>
 #include <climits>
@@ -457,6 +458,11 @@ void GameRoomManager::AlertObservers(const std::string& message) {
       if (character->reviewModelSkinHandler) character->reviewModelSkinHandler->AlertObservers(std::string(group), std::string(event));
       return;
     }
+  }
+  // While a machine scene is open its blow's events are the scene's.
+  if (_MinigameScene* machine = _MinigameScene::Instance()) {
+    machine->AlertObservers(std::string(group), std::string(event));
+    return;
   }
   // The fighters' "Target" and "Finished" go to the running fight (dropped without one).
   if (GameMiniManager* host = GameMiniManager::Instance()) host->AlertObservers(std::string(group), std::string(event));

@@ -236,6 +236,11 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   // The battle-pass fight of rung `gameID`: a win moves the active ladder one rung up; win or
   // lose, the battle pass opens again.
   void GotoMinigame(Exercise exercise, int gameID);
+  // The punch machine (Mini_Punch) or the hammer machine (Mini_Hammer): the machine scene opens
+  // through the host and the machine starts with the character once it has loaded.
+  void ShowMinigamePunchHammer(Exercise minigame);
+  // The character's win pose after a machine's score.
+  void UpdateCharacterWin();
   // The debug console's fight and minigame commands (game_room_manager_console.cpp).
   static void SetTimingSpeed(float value);
   static void Punch(int id);

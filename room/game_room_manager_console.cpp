@@ -28,6 +28,10 @@ void GameRoomManager::Battle(int id) {
 
 void GameRoomManager::Trivia() { engine::Log::Info("[GameRoomManager] The trivia quiz is not in this build yet"); }
 
-void GameRoomManager::Mini_Punch() { engine::Log::Info("[GameRoomManager] The punch machine is not in this build yet"); }
+void GameRoomManager::Mini_Punch() {
+  if (GameRoomManager* room = Instance()) room->ShowMinigamePunchHammer(Exercise::Mini_Punch);
+}
 
-void GameRoomManager::Mini_Hammer() { engine::Log::Info("[GameRoomManager] The hammer machine is not in this build yet"); }
+void GameRoomManager::Mini_Hammer() {
+  if (GameRoomManager* room = Instance()) room->ShowMinigamePunchHammer(Exercise::Mini_Hammer);
+}

@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "fights/game_mini_manager.h"
+#include "fights/minigame_scene.h"
 #include "room/character_manager.h"
 #include "room/game_room_manager.h"
 #include "room/scene_mini_to_hide.h"
@@ -176,6 +177,29 @@ void GameRoomManager::GotoMinigame(Exercise exercise, int gameID) {
                if (MenuManager* h = MenuManager::Instance()) h->DisplayBattlePass();
              });
   UpdateExercise(exercise);
+}
+
+void GameRoomManager::ShowMinigamePunchHammer(Exercise minigame) {
+  GameMiniManager* host = GameMiniManager::Instance();
+  if (!host) return;
+  // The host opens one scene at a time; the machine on show must not change under an open scene.
+  if (host->IsMiniGameSceneOpen()) {
+    engine::Log::Warning("[GameRoomManager] A minigame scene is open; the machine does not open");
+    return;
+  }
+  if (MenuManager* hub = MenuManager::Instance()) hub->HideAllGroup();
+  _MinigameScene::Exercise = minigame;
+  host->ShowMinigame(minigame == Exercise::Mini_Punch ? MiniGamesItemType::Punch : MiniGamesItemType::Hammer, [] {
+    CharacterManager* character = CharacterManager::Instance();
+    if (_MinigameScene* scene = _MinigameScene::Instance())
+      scene->Init(character ? character->focusingData.character.Get() : nullptr);
+  });
+}
+
+void GameRoomManager::UpdateCharacterWin() {
+  CharacterManager* character = CharacterManager::Instance();
+  if (engine::Animator* animator = character ? character->focusingData.characterAvatarAnimator.Get() : nullptr)
+    animator->SetBool("isWin", true);
 }
 
 void GameRoomManager::DisplayCoinRewardEffect(int number, float duration, std::function<void()> finish) {

@@ -613,6 +613,20 @@ def board_score(board, league, i):
     return 1 + 2 * league + (i % 2)
 
 
+def machine_table():
+    """One row per character level: scores stay below 100, the four reels' limit."""
+    rows = {}
+    for n in range(1, LEVELS + 1):
+        row = {"Level_Hard_Config": False}
+        for name, low, perfect, speed in (("Punch", 5, 25, 0.5), ("Hammer", 8, 30, 0.6)):
+            top = round(perfect + 0.6 * (n - 1), 2)
+            row[name + "_MaxScore_Achieved"] = "%g:%g" % (low + (n - 1) // 10, top)
+            row[name + "_MaxScore_Machine"] = min(round(top * 1.2, 2), 99.99)
+            row[name + "_TimingSpeed"] = round(min(speed + 0.01 * (n - 1), 2.0), 2)
+        rows[str(n)] = row
+    return rows
+
+
 def leaderboard_table():
     table = {}
     for b, board in enumerate(["Punch", "Hammer", "Trivia", "Submain"]):
@@ -640,6 +654,7 @@ TABLES = {
     "Outfit": outfit_table,
     "Trivia": trivia_table,
     "LeaderBoard": leaderboard_table,
+    "Machine": machine_table,
 }
 
 
