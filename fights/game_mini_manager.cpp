@@ -248,7 +248,10 @@ void GameMiniManager::PlayFinishMoveTimeline(std::function<void()> completeCallb
   if (!moves || !fight) return;
   isPlayFinishMove = true;
   engine::GameObject* arena = nullptr;
-  if (GameRoomManager* room = GameRoomManager::Instance()) {
+  GameRoomManager* room = GameRoomManager::Instance();
+  if (room && room->CurrentExercise() == Exercise::Battle) {
+    arena = fight->Battle3DObj();
+  } else if (room) {
     const auto marked = room->FindSceneMiniToHideObjs();
     if (!marked.empty() && room->IsActiveTrainingRoom) {
       for (SceneMiniToHide* m : marked)
@@ -412,16 +415,31 @@ void GameMiniManager::HideSubmain() { CloseScene(kSubmainScene, MonetizrOpenRout
 
 void GameMiniManager::HideTrivia() { CloseScene(kTriviaScene, MonetizrOpenRoute::FromTrivia); }
 
-void GameMiniManager::CloseScene(const std::string& sceneName, MonetizrOpenRoute route) {
+bool GameMiniManager::CanClose(const std::string& sceneName) const {
   if (!engine::Engine::Current().scenes().GetSceneByName(sceneName)) {
     engine::Log::Warning("[GameMiniManager] {} is not open; nothing to close", sceneName);
-    return;
+    return false;
   }
+  if (_isSceneClosing) {
+    engine::Log::Warning("[GameMiniManager] {} is closing already", sceneName);
+    return false;
+  }
+  return true;
+}
+
+void GameMiniManager::SceneClosed() {
+  _isSceneClosing = false;
+  isMiniGameSceneOpen = false;
+}
+
+void GameMiniManager::CloseScene(const std::string& sceneName, MonetizrOpenRoute route) {
+  if (!CanClose(sceneName)) return;
+  _isSceneClosing = true;
   ShowTheLoading();
   engine::Ref<GameMiniManager> self(this);
   UnloadMiniGameScene(sceneName, true, [self, route] {
     if (!self) return;
-    self->isMiniGameSceneOpen = false;
+    self->SceneClosed();
     self->HideTheLoading(nullptr);
     self->ShowMonetizrPopup(route);
   });
@@ -431,10 +449,8 @@ void GameMiniManager::CloseScene(const std::string& sceneName, MonetizrOpenRoute
 }
 
 void GameMiniManager::HideMinigame(std::function<void()> finish) {
-  if (!engine::Engine::Current().scenes().GetSceneByName(kMachineScene)) {
-    engine::Log::Warning("[GameMiniManager] {} is not open; nothing to close", kMachineScene);
-    return;
-  }
+  if (!CanClose(kMachineScene)) return;
+  _isSceneClosing = true;
   const MiniGamesItemType kind = _miniGamesItemType;
   // The fade covers the unload too; its completion pays the machine reward, so it runs once.
   GameMiniManagerHide(finish ? Once(std::move(finish)) : nullptr);
@@ -449,7 +465,7 @@ void GameMiniManager::HideMinigame(std::function<void()> finish) {
   engine::Ref<GameMiniManager> self(this);
   UnloadMiniGameScene(kMachineScene, false, [self] {
     if (!self) return;
-    self->isMiniGameSceneOpen = false;
+    self->SceneClosed();
     self->ShowMonetizrPopup(MonetizrOpenRoute::FromMiniGame);
     if (GameRoomManager* room = GameRoomManager::Instance()) room->PlayISMinigameIfAvailable(0.2f, nullptr);
   });

@@ -156,6 +156,11 @@ class GameMiniManager : public Singleton<GameMiniManager> {
   void ShowMonetizrPopup(MonetizrOpenRoute route);
 
   bool IsSceneLoading() const { return _isSceneLoading; }
+  // A minigame scene is loading (false without a host): the icon and offer checks wait it out.
+  static bool SceneLoadingNow() {
+    const GameMiniManager* host = Instance();
+    return host && host->_isSceneLoading;
+  }
   bool IsMiniGameSceneOpen() const { return isMiniGameSceneOpen; }
   MiniGamesItemType CurrentMiniGamesItemType() const { return _miniGamesItemType; }
   // Counters the driver and tests read.
@@ -175,9 +180,14 @@ class GameMiniManager : public Singleton<GameMiniManager> {
   // they cannot take its completion away.
   void SetSceneLoadingBar(float progress);
   void CloseScene(const std::string& sceneName, MonetizrOpenRoute route);
+  // The scene is loaded and no close of it runs (else logged).
+  bool CanClose(const std::string& sceneName) const;
+  void SceneClosed();
 
   bool _isSceneLoading = false;
   bool isMiniGameSceneOpen = false;
+  // A close has started and not ended: a second close (two results of one blow) is ignored.
+  bool _isSceneClosing = false;
   MiniGamesItemType _miniGamesItemType = MiniGamesItemType::Hammer;
   std::vector<engine::Ref<engine::GameObject>> _sceneRoots;
   int _pendingHides = 0;

@@ -106,6 +106,8 @@ class _Minigame : public engine::Component {
   virtual std::string Info() const { return {}; }
   virtual bool SupportLocalMove() const { return false; }
   virtual bool SupportHealthBooster() const { return false; }
+  // The battle-pass fight's 3-D arena, which the finishing move hands to its timeline.
+  virtual engine::GameObject* Battle3DObj() const { return nullptr; }
   void ShowFightingAndBoosterPopup(bool isActive);
   // The tap area's action.
   virtual void Clicked() = 0;

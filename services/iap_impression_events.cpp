@@ -6,6 +6,7 @@
 #include "core/game_state.h"
 #include "core/system_utils.h"
 #include "engine/time.h"
+#include "fights/game_mini_manager.h"
 #include "progression/game_tutorial_manager.h"
 #include "room/game_room_manager.h"
 #include "services/game_analytics_manager.h"
@@ -108,7 +109,7 @@ engine::Routine IconEvents::C_Show() {
   if (!ManualTapTutorialDone()) co_return;
   co_await engine::WaitUntil{[] {
     const GameRoomManager* room = GameRoomManager::Instance();
-    return Analytics() && !(room && room->IsLevelUpInProgress());
+    return Analytics() && !(room && room->IsLevelUpInProgress()) && !GameMiniManager::SceneLoadingNow();
   }};
   co_await engine::WaitSeconds{0.25};
   if (gameObject().activeInHierarchy())

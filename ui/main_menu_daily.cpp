@@ -9,6 +9,7 @@
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/timer.h"
+#include "fights/game_mini_manager.h"
 #include "progression/daily_event_manager.h"
 #include "progression/daily_mission_manager.h"
 #include "room/game_room_manager.h"
@@ -149,7 +150,8 @@ void MainMenu::StartDailyMissionIconShow() {
 engine::Routine MainMenu::C_DailyMissionIconEvenShow() {
   co_await engine::WaitUntil{[] {
     const GameRoomManager* room = GameRoomManager::Instance();
-    return GameAnalyticsManager::Instance() && !(room && room->IsLevelUpInProgress());
+    return GameAnalyticsManager::Instance() && !(room && room->IsLevelUpInProgress()) &&
+           !GameMiniManager::SceneLoadingNow();
   }};
   co_await engine::WaitSeconds{0.4};
   if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) analytics->EventIconShow("daily_mission");

@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "fights/check_free_ads_ui.h"
+#include "fights/game_mini_manager.h"
 #include "room/game_room_manager.h"
 #include "room/pet_patrol_handler.h"
 #include "services/analytics_enums.h"
@@ -246,7 +247,7 @@ engine::Routine MainMenu::C_CatBuffEventTracking() {
   }
   for (;;) {
     const GameRoomManager* room = GameRoomManager::Instance();
-    if (Analytics() && !(room && room->IsLevelUpInProgress())) break;
+    if (Analytics() && !(room && room->IsLevelUpInProgress()) && !GameMiniManager::SceneLoadingNow()) break;
     co_await engine::NextFrame{};
   }
   co_await engine::WaitSeconds{0.45f};

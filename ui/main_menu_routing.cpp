@@ -409,7 +409,7 @@ engine::Routine MainMenu::C_CheckOfflineEarningReward() {
     const GameState* state = GameManager::CurrentState();
     const GameRoomManager* room = GameRoomManager::Instance();
     return state && state->IsTotalMoneyPerSecondAvailable() && GameAnalyticsManager::Instance() &&
-           !(room && room->IsLevelUpInProgress());
+           !(room && room->IsLevelUpInProgress()) && !GameMiniManager::SceneLoadingNow();
   }};
   co_await engine::WaitSeconds{0.25};
   if (CatHUD* hud = CatHUD::Instance()) hud->CheckActiveCatOEIcon();

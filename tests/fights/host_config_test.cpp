@@ -15,14 +15,6 @@ namespace {
 
 struct HostConfigTest : LevelUpFixture {
   static GameMiniManager& Host() { return *GameMiniManager::Instance(); }
-  void FetchOnline(std::map<std::string, std::string> values) {
-    remote_->values = std::move(values);
-    bool reported = false;
-    GameManager::Instance()->GameConfigManager =
-        std::make_unique<GameConfigManager>([&reported](bool) { reported = true; }, remote_, 5);
-    for (int i = 0; i < 600 && !reported; ++i) driver_->RunFrames(1);
-    ASSERT_TRUE(reported);
-  }
   // The host as the code builds it, before any configuration.
   static void BuiltIn() {
     GameMiniManager& h = Host();
@@ -32,7 +24,6 @@ struct HostConfigTest : LevelUpFixture {
     h.countdownDays = 30;
   }
   static double DaysLeft() { return (State().timeEndBattlePass - DateTime::Now()).TotalDays(); }
-  std::shared_ptr<FakeRemoteConfigService> remote_ = std::make_shared<FakeRemoteConfigService>();
 };
 
 TEST_F(HostConfigTest, AnOnlineConfigurationAppliesAndAnOfflineStartReadsItBackFromTheCache) {

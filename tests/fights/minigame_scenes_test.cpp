@@ -115,6 +115,21 @@ TEST_F(MinigameScenesTest, TriviaAndDressUpCoverTheRoomWhileOpenAndGiveItBackOnT
   }
 }
 
+TEST_F(MinigameScenesTest, WithoutALoadingScreenTheQuizStillOpensAndClosesToTheMinigamesTab) {
+  engine::Destroy(&Loading()->gameObject());
+  driver_->RunFrames(1);
+  ASSERT_EQ(Loading(), nullptr);
+  Host()->ShowTrivia();
+  driver_->RunFrames(60);
+  ASSERT_TRUE(Loaded(GameMiniManager::kTriviaScene));
+  EXPECT_FALSE(Host()->IsSceneLoading());
+  Host()->HideTrivia();
+  driver_->RunFrames(10);
+  EXPECT_FALSE(Loaded(GameMiniManager::kTriviaScene));
+  EXPECT_FALSE(Host()->IsMiniGameSceneOpen());
+  EXPECT_EQ(MainMenu::Instance()->CurrentOpenRoute(), MenuTabRoute::MiniGames);
+}
+
 TEST_F(MinigameScenesTest, ADressUpSceneWithoutItsRoomRootSkipsTheSetUpAndLeavesTheRoomShown) {
   Scenes().RegisterBuilder(GameMiniManager::kSubmainScene, [](engine::Scene&) {
     engine::BuildScope build;
@@ -175,6 +190,20 @@ TEST_F(MinigameScenesTest, TheMachineRewardIsPaidOnceAfterTheFadeWhateverTheLoad
     }
     EXPECT_EQ(MainMenu::Instance()->CurrentOpenRoute(), MenuTabRoute::MiniGames);
   }
+}
+
+TEST_F(MinigameScenesTest, AMachineClosedTwiceClosesAndPaysOnce) {
+  Host()->ShowMinigame(MiniGamesItemType::Hammer, nullptr);
+  ASSERT_TRUE(Settle());
+  int paid = 0;
+  const int unloads = Host()->sceneUnloads;
+  Host()->HideMinigame([&paid] { ++paid; });
+  driver_->RunFrames(1);
+  Host()->HideMinigame([&paid] { ++paid; });
+  driver_->RunFrames(400);
+  EXPECT_EQ(paid, 1);
+  EXPECT_EQ(Host()->sceneUnloads, unloads + 1);
+  EXPECT_FALSE(Host()->IsMiniGameSceneOpen());
 }
 
 TEST_F(MinigameScenesTest, ClosingASceneThatIsNotOpenDoesNothing) {

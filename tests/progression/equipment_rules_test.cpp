@@ -27,15 +27,6 @@ struct EquipmentRulesTest : LevelUpFixture {
     return record;
   }
   // Hands `values` to the configuration facade as one online fetch.
-  void FetchOnline(std::map<std::string, std::string> values) {
-    remote_->values = std::move(values);
-    bool reported = false;
-    GameManager::Instance()->GameConfigManager =
-        std::make_unique<GameConfigManager>([&reported](bool) { reported = true; }, remote_, 5);
-    for (int i = 0; i < 600 && !reported; ++i) driver_->RunFrames(1);
-    ASSERT_TRUE(reported);
-  }
-  std::shared_ptr<FakeRemoteConfigService> remote_ = std::make_shared<FakeRemoteConfigService>();
 };
 
 TEST_F(EquipmentRulesTest, UnlockPriceFollowsTheDiamondUnlocksMade) {

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/driver.h"
+#include "core/game_config_manager.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/main_database.h"
@@ -17,6 +19,7 @@
 #include "fights/minigame.h"
 #include "ui/ads_popup_menu.h"
 #include "room/game_room_manager.h"
+#include "support/fake_remote_config_service.h"
 #include "support/scenario_test.h"
 #include "ui/level_up_popup_menu.h"
 #include "ui/menu_manager.h"
@@ -150,6 +153,18 @@ class LevelUpFixture : public ScenarioTest {
   }
 
   std::unique_ptr<cavolta::Driver> driver_;
+  // Puts a fresh configuration facade in place that has fetched `values` online (a test-only
+  // shortcut for a start-up with that configuration); managers then read it on their next update.
+  void FetchOnline(std::map<std::string, std::string> values) {
+    remote_->values = std::move(values);
+    bool reported = false;
+    GameManager::Instance()->GameConfigManager =
+        std::make_unique<GameConfigManager>([&reported](bool) { reported = true; }, remote_, 5);
+    for (int i = 0; i < 600 && !reported; ++i) driver_->RunFrames(1);
+    ASSERT_TRUE(reported);
+  }
+  std::shared_ptr<FakeRemoteConfigService> remote_ = std::make_shared<FakeRemoteConfigService>();
+
   int callbacks_ = 0;
   engine::Ref<AdsPopupMenu> answered_;  // the win popup claimed last, while it is still open
 };
