@@ -13,6 +13,8 @@
 #include "fights/fight_scene_builder.h"
 #include "fights/game_mini_manager.h"
 #include "fights/machine_scene_builder.h"
+#include "fights/trivia_manager.h"
+#include "fights/trivia_pop_menu.h"
 #include "fights/minigame.h"
 #include "fights/minigame_scene.h"
 #include "fights/timing_bar_swing.h"
@@ -478,6 +480,13 @@ void FightCommand(Driver& d, const Args& a) {
     const GameMiniManager* host = GameMiniManager::Instance();
     const _Minigame* fight = host ? host->GetMinigame() : nullptr;
     const _MinigameScene* machine = _MinigameScene::Instance();
+    // Between fights, the open machine or trivia quiz.
+    const TriviaManager* trivia = TriviaManager::Instance();
+    TriviaPopMenu* quiz = trivia ? trivia->triviaPopMenu.Get() : nullptr;
+    if (!(fight && fight->InProgress()) && !machine && quiz && quiz->gameObject().activeInHierarchy()) {
+      d.out() << quiz->Describe();
+      return;
+    }
     d.out() << (fight && (fight->InProgress() || !machine) ? fight->Describe()
                 : machine                                  ? machine->Describe()
                                                            : std::string("no fight\n"));
@@ -548,8 +557,9 @@ const std::vector<DriverCommand>& BuiltInCommands() {
       {"frames", "frames N", "runs N frames of 1/60 s", 1, 1, false, true, Frames},
       {"tap", "tap [N]", "taps the training area (TapZone) N times, one tap a frame", 0, 1, false, true, Tap},
       {"fight", "fight [aim DEGREES]",
-       "shows the running fight (turn, arrow, HP, combo, coins) or the open machine (arrow, score, best, reels, "
-       "reward); `aim` waits until the player may tap with the arrow at DEGREES (0: the centre)",
+       "shows the running fight (turn, arrow, HP, combo, coins), the open machine (arrow, score, best, reels, "
+       "reward) or the open trivia quiz (question, answers, streak, best, reward); `aim` waits until the player "
+       "may tap with the arrow at DEGREES (0: the centre)",
        0, 2, false, true, FightCommand},
       {"click", "click NAME",
        "clicks the first active, interactable button (or check box) named NAME (or with that path), then runs a frame", 1, 1, true,

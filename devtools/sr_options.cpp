@@ -259,8 +259,7 @@ void SROptions::Boss() {
 
 void SROptions::ShowTriviaAnswerTrick() {
   isShowTriviaAnswerDebug = !isShowTriviaAnswerDebug;
-  // TriviaManager marks the right answer of the open question.
-  (void)isShowTriviaAnswerDebug;
+  if (TriviaManager* trivia = TriviaManager::Instance()) trivia->ShowAnswerDebug(isShowTriviaAnswerDebug);
 }
 
 void SROptions::BossBattlePass() {

@@ -80,7 +80,8 @@ float LuckySpin2D::GetSpinResult(bool isPauseAnim) {
     if (engine::Animator* animator = anim.Get()) animator->SetEnabled(false);
     if (engine::GameObject* fx = luckySpinFX.Get()) fx->SetActive(true);
   }
-  const Reading reading = Read(ArrowAngle());
+  // A bar without an arrow cannot be read: it pays its outer slot.
+  const Reading reading = animArrow ? Read(ArrowAngle()) : Reading{multiplierValue_1, 1, false};
   isHaftRight = reading.rightHalf;
   if (isPauseAnim)
     if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance())

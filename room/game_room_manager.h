@@ -236,6 +236,8 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   // The battle-pass fight of rung `gameID`: a win moves the active ladder one rung up; win or
   // lose, the battle pass opens again.
   void GotoMinigame(Exercise exercise, int gameID);
+  // The trivia quiz's scene, unless a minigame scene is open.
+  void ShowMinigameTrivia();
   // The punch machine (Mini_Punch) or the hammer machine (Mini_Hammer): the machine scene opens
   // through the host and the machine starts with the character once it has loaded.
   void ShowMinigamePunchHammer(Exercise minigame);

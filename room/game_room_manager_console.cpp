@@ -2,6 +2,7 @@
 #include "engine/animator.h"
 #include "engine/log.h"
 #include "fights/game_mini_manager.h"
+#include "fights/trivia_manager.h"
 #include "room/game_room_manager.h"
 
 void GameRoomManager::SetTimingSpeed(float value) {
@@ -26,7 +27,9 @@ void GameRoomManager::Battle(int id) {
   if (GameRoomManager* room = Instance()) room->GotoMinigame(Exercise::Battle, id);
 }
 
-void GameRoomManager::Trivia() { engine::Log::Info("[GameRoomManager] The trivia quiz is not in this build yet"); }
+void GameRoomManager::Trivia() {
+  if (TriviaManager* trivia = TriviaManager::Instance()) trivia->TriviaClicked();
+}
 
 void GameRoomManager::Mini_Punch() {
   if (GameRoomManager* room = Instance()) room->ShowMinigamePunchHammer(Exercise::Mini_Punch);

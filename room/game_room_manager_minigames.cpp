@@ -359,3 +359,10 @@ void GameRoomManager::PlayISLevelUpPopupIfAvailable(float d, std::function<void(
 void GameRoomManager::PlayISIdlePopupIfAvailable(float d, std::function<void()> f) {
   PlayISWithCheck(TriggerISRevampPoint::idle, "idle", d, std::move(f), nullptr);
 }
+
+void GameRoomManager::ShowMinigameTrivia() {
+  GameMiniManager* host = GameMiniManager::Instance();
+  if (!host || host->IsMiniGameSceneOpen()) return;
+  if (MenuManager* hub = MenuManager::Instance()) hub->DisplayGroup(VISIBLE_GROUP_TYPE::minigames, true, true);
+  host->ShowTrivia();
+}

@@ -5,22 +5,18 @@
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/time_utils.h"
+#include "engine/strings.h"
 
 namespace {
 void Write(const engine::Ref<engine::Text>& label, const std::string& text) {
   if (label) label->SetText(text);
-}
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
 }
 }  // namespace
 
 std::string AdsRemoveSubscriptionPopup::OfferText(const std::string& cost, bool trial, const std::string& description,
                                                   int trialDays) {
   if (trial && !description.empty())
-    return "<size=60%>" + ReplaceAll(description, "[0]", std::to_string(trialDays)) + "</size>\n" + cost + "/week";
+    return "<size=60%>" + engine::ReplaceAll(description, "[0]", std::to_string(trialDays)) + "</size>\n" + cost + "/week";
   return cost + "/week";
 }
 

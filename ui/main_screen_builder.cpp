@@ -10,6 +10,7 @@
 #include "ads/teaser_helper.h"
 #include "engine/ui/ui.h"
 #include "fights/check_free_ads_ui.h"
+#include "fights/minigames_builder.h"
 #include "fights/leader_board_popup_menu.h"
 #include "fights/vs_popup.h"
 #include "fights/win_vs_popup_menu.h"
@@ -220,6 +221,7 @@ void BuildMainScreenFrame(GameObject* canvas) {
   RatingPopupMenu::RegisterTemplate(engine);
   FeedbackPopupMenu::RegisterTemplate(engine);
   shop_popups::RegisterTemplates(engine);
+  minigames_scene::RegisterTemplates(engine);
   LeaderBoardPopupMenu::RegisterTemplates(engine);
   NewLeaguePopupMenu::RegisterTemplate(engine);
   VSPopup::RegisterTemplate(engine);
@@ -260,6 +262,7 @@ void BuildMainScreenFrame(GameObject* canvas) {
   }};
   for (const auto& [name, label, route] : tabs) screen->tabMenuButtons.push_back(BuildTabButton(footer, name, label, route));
   BuildMainScreenDailyCells(screenObject, screen);
+  minigames_scene::BuildShortcutStrip(*screenObject);
 
   GameObject* banner = GameObject::Create("BannerStrip", bottom);
   frame->adsBanner = &engine::RectOf(*banner);

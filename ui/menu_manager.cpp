@@ -1,5 +1,7 @@
 #include "ui/menu_manager.h"
 
+#include "fights/minigames_menu.h"
+
 #include <algorithm>
 
 #include "ads/game_ads_manager.h"
@@ -49,9 +51,9 @@ void MenuManager::LoadingStartGame() {
 }
 
 void MenuManager::RemoteConfigUpdate(bool isOnline, std::function<void()> finish) {
-  // The minigame shortcut icons read "config_minigames" once they exist.
   lastRemoteConfigOnline = isOnline;
   ++remoteConfigUpdateCalls;
+  if (MinigamesMenu* strip = MinigamesMenu::Instance()) strip->RemoteConfigUpdate(isOnline);
   if (finish) finish();
 }
 

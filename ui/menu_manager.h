@@ -132,7 +132,6 @@ class MenuManager : public Singleton<MenuManager> {
   void RemoveCheckFreeUILst(const std::string& id);
   // Opens the renewal reward when one is due to a subscriber, else runs `finish`.
   void CheckShowSubscriptionRenewalRewardPopup(std::function<void()> finish = nullptr);
-  void HideMiniGame() {}
   // False (nothing shown) while the popup is already active.
   bool DisplayOfflineEarningPopup(double offlineSeconds, double rewardAmount, float offlineProgressPercent,
                                   std::function<void()> finish);
@@ -297,11 +296,14 @@ class MenuManager : public Singleton<MenuManager> {
   void DisplayMiniGamesPopup();
   void HideMiniGamePopup();
   bool IsMiniGamesPopupOpen() const;
+  PopupMenu* MiniGamesPopup() const { return miniGamesPopup.Get(); }
   void ShowMinigamesNotification() { CheckMinigamesNotification(); }
   void CheckMinigamesNotification();
   void ResetMinigamesNotification() { CheckMinigamesNotification(); }
-  void ForceShowPunchTutorialMiniGame() {}
-  void ContinueEnableMinigame() {}
+  // Passed on to the minigame shortcut strip.
+  void ForceShowPunchTutorialMiniGame();
+  void HideMiniGame();
+  void ContinueEnableMinigame();
   void DisplayLeaderBoard(LeaderBoardTitleIndex titleIndex, LeagueIndex leagueIndex, int score, int highScore,
                           bool isAutoShow, std::function<void()> back, bool isCheckLeagueChange);
   void DisplayLeaderBoardMain();

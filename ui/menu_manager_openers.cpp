@@ -9,8 +9,11 @@
 #include "core/remote_config_reader.h"
 #include "engine/json_parse.h"
 #include "core/network_utils.h"
+#include "core/timer.h"
 #include "fights/game_mini_manager.h"
 #include "fights/leader_board_popup_menu.h"
+#include "fights/mini_games_popup_model.h"
+#include "fights/minigames_menu.h"
 #include "progression/equipment_manager.h"
 #include "progression/equipment_package_popup.h"
 #include "progression/equipment_popup.h"
@@ -242,13 +245,16 @@ void MenuManager::DisplayBattlePassIntroPopup(std::function<void()> onClosePopup
 void MenuManager::InitMiniGamesPopup() {
   const bool created = !miniGamesPopup;
   PopupMenu* popup = LoadPopupOnce(miniGamesPopup, "MiniGamesPopupModel", PopupUnderTopFooterTransform());
-  if (popup && created) SubscribeTabPopupClose(popup);
+  if (!popup || !created) return;
+  SubscribeTabPopupClose(popup);
+  if (auto* model = dynamic_cast<MiniGamesPopupModel*>(popup)) model->Init();
 }
 
 void MenuManager::DisplayMiniGamesPopup() {
   InitMiniGamesPopup();
   PopupMenu* popup = miniGamesPopup.Get();
   if (!popup) return;
+  if (auto* model = dynamic_cast<MiniGamesPopupModel*>(popup)) model->ShowView();
   CheckMinigamesNotification();
   popup->MoveOnscreen(false);
 }
@@ -260,10 +266,31 @@ void MenuManager::HideMiniGamePopup() {
   popup->OnBack();
 }
 
+void MenuManager::ForceShowPunchTutorialMiniGame() {
+  if (MinigamesMenu* strip = MinigamesMenu::Instance()) strip->ForceShowPunchTutorial();
+}
+
+void MenuManager::HideMiniGame() {
+  if (MinigamesMenu* strip = MinigamesMenu::Instance()) strip->HideMinigames(false);
+}
+
+void MenuManager::ContinueEnableMinigame() {
+  if (MinigamesMenu* strip = MinigamesMenu::Instance()) strip->ContinueEnableMinigame();
+}
+
 bool MenuManager::IsMiniGamesPopupOpen() const { return IsLive(miniGamesPopup.Get()); }
 
 void MenuManager::CheckMinigamesNotification() {
-  // The league-up dots appear on the minigames popup's cards once that popup's class exists.
+  if (!dynamic_cast<MiniGamesPopupModel*>(miniGamesPopup.Get())) return;
+  MinigamesMenu* strip = MinigamesMenu::Instance();
+  if (!strip) return;
+  strip->CheckNotification();
+  engine::Ref<MinigamesMenu> stripRef(strip);
+  engine::Ref<PopupMenu> popupRef(miniGamesPopup);
+  Timer::DelayedCall(0.1f, [stripRef, popupRef] {
+    auto* model = dynamic_cast<MiniGamesPopupModel*>(popupRef.Get());
+    if (model && stripRef) model->ActiveNotification(stripRef->IsActivePunchNotification(), stripRef->IsActiveHammerNotification());
+  }, this);
 }
 
 // ---- Leaderboards, profile, settings and the other screens ---------------------------------------

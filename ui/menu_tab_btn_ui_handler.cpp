@@ -8,6 +8,8 @@
 #include "core/game_state.h"
 #include "core/main_database.h"
 #include "core/network_utils.h"
+#include "fights/minigames_menu.h"
+#include "fights/trivia_manager.h"
 #include "progression/game_tutorial_manager.h"
 #include "room/game_room_manager.h"
 #include "shop/iap_manager.h"
@@ -25,10 +27,16 @@ bool StorePurchasesOn() {
   return !store || store->enableGameIAP;
 }
 
-// The trivia shortcut's level: the minigame shortcut list has no "Trivia" entry until the
-// shortcut icons exist, so it counts as never reached.
-int TriviaShortcutLevel() { return MenuTabBtnUiHandler::kNoShortcutLevel; }
-bool TriviaShortcutReached() { return false; }
+// The trivia shortcut's level in the minigame list (never reached without the strip).
+int TriviaShortcutLevel() {
+  const MinigamesMenu* strip = MinigamesMenu::Instance();
+  return strip ? strip->MinigameLevelSupported("Trivia") : MenuTabBtnUiHandler::kNoShortcutLevel;
+}
+bool TriviaShortcutReached() {
+  const TriviaManager* trivia = TriviaManager::Instance();
+  const MinigamesMenu* strip = MinigamesMenu::Instance();
+  return trivia && trivia->Enable() && strip && strip->MinigameSupported("Trivia");
+}
 
 int SubmainTutorialLevel() {
   const GameTutorialManager* tutorial = GameTutorialManager::Instance();

@@ -78,7 +78,7 @@ TEST_F(MainScreenScenario, TabButtonsRouteTheMainScreenAndLockedTabsShowTheirHin
     const char* hint;
   };
   for (const Locked l : {Locked{"BtnEquipment", "Unlock at lv.3"}, Locked{"BtnTournament", "Unlock at lv.6"},
-                         Locked{"BtnMiniGames", "Unlock at lv.5"}}) {
+                         Locked{"BtnMiniGames", "Unlock at lv.2"}}) {
     SCOPED_TRACE(l.button);
     Run(driver, {std::string("click ") + l.button});
     EXPECT_EQ(Output(driver, std::string("text ") + l.button + "/UnlockHint/Text"), std::string(l.hint) + "\n");

@@ -112,8 +112,9 @@ TEST_F(RoutingTest, TheStartSelectsHomeAndTabsOpenAndCloseTheirPopups) {
 }
 
 TEST_F(RoutingTest, ATabWhosePopupCannotOpenGoesBackHome) {
+  // The main screen's frame brings the Minigames popup's template; the others are missing here.
   Build({"ShopPopupModel"});
-  for (MenuTabRoute route : {MenuTabRoute::Equipment, MenuTabRoute::MiniGames, MenuTabRoute::Tournament}) {
+  for (MenuTabRoute route : {MenuTabRoute::Equipment, MenuTabRoute::Tournament}) {
     SCOPED_TRACE(static_cast<int>(route));
     Press(route);
     ExpectHome();
