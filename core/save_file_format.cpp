@@ -1,9 +1,11 @@
 #include "core/save_file_format.h"
 
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <type_traits>
@@ -281,6 +283,26 @@ template <Record R> Json Encode(const R& r) {
 // ---- Streaming writer: the file text straight from the record, without building a model. --
 
 void Indent(int depth, std::string& out) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
+// What goes before an item of a list or object: ",\n" (just "\n" before the first) and the
+// indentation, in one append (a save writes tens of thousands of these).
+constexpr std::size_t kPrefixDepths = 32;
+constexpr auto kPrefix = [] {
+  std::array<char, 2 + kPrefixDepths * 2> text{};
+  text[0] = ',';
+  text[1] = '\n';
+  for (std::size_t i = 2; i < text.size(); ++i) text[i] = ' ';
+  return text;
+}();
+void ItemPrefix(bool first, int depth, std::string& out) {
+  const auto d = static_cast<std::size_t>(depth);
+  if (d > kPrefixDepths) {
+    out += first ? "\n" : ",\n";
+    Indent(depth, out);
+    return;
+  }
+  const std::size_t skip = first ? 1 : 0;
+  out.append(kPrefix.data() + skip, 2 - skip + d * 2);
+}
 void AppendInt(std::int64_t v, std::string& out) {
   char buf[24];
   const auto res = std::to_chars(buf, buf + sizeof buf, v);
@@ -311,9 +333,26 @@ template <typename T> void Emit(const std::vector<T>& list, int depth, std::stri
     return;
   }
   out += '[';
+  if constexpr (std::is_same_v<T, int>) {
+    // Lists of numbers are the longest in a save: prefix and digits go in with one append.
+    if (static_cast<std::size_t>(depth + 1) <= kPrefixDepths) {
+      const std::size_t indent = static_cast<std::size_t>(depth + 1) * 2;
+      char buf[kPrefix.size() + 16];
+      std::memcpy(buf, kPrefix.data(), 2 + indent);
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::size_t skip = i == 0 ? 1 : 0;
+        char* const digits = buf + 2 + indent;
+        const auto res = std::to_chars(digits, buf + sizeof buf, list[i]);
+        out.append(buf + skip, static_cast<std::size_t>(res.ptr - buf) - skip);
+      }
+      out += '\n';
+      Indent(depth, out);
+      out += ']';
+      return;
+    }
+  }
   for (std::size_t i = 0; i < list.size(); ++i) {
-    out += i == 0 ? "\n" : ",\n";
-    Indent(depth + 1, out);
+    ItemPrefix(i == 0, depth + 1, out);
     Emit(list[i], depth + 1, out);
   }
   out += '\n';
@@ -332,9 +371,8 @@ template <typename K, typename V> void Emit(const EnumMap<K, V>& map, int depth,
   out += '{';
   bool first = true;
   for (const auto& [key, value] : map) {
-    out += first ? "\n" : ",\n";
+    ItemPrefix(first, depth + 1, out);
     first = false;
-    Indent(depth + 1, out);
     JsonTextWriter::AppendString(ToString(key), out);
     out += ": ";
     Emit(value, depth + 1, out);
@@ -349,9 +387,8 @@ struct StreamWriter {
   int depth;
   bool first = true;
   template <typename T> void operator()(const char* name, T& field) {
-    out += first ? "\n" : ",\n";
+    ItemPrefix(first, depth + 1, out);
     first = false;
-    Indent(depth + 1, out);
     JsonTextWriter::AppendString(name, out);
     out += ": ";
     Emit(field, depth + 1, out);
@@ -568,6 +605,11 @@ std::string SaveFileFormat::Write(const GameState& state) {
   Emit(state, 0, out);
   lastSize.store(out.size(), std::memory_order_relaxed);
   return out;
+}
+
+void SaveFileFormat::Write(const GameState& state, std::string& out) {
+  out.clear();
+  Emit(state, 0, out);
 }
 
 void SaveFileFormat::FromJson(const Json& json, GameState& state) {

@@ -19,6 +19,9 @@ class GameState;
 class SaveFileFormat {
  public:
   static std::string Write(const GameState& state);
+  // The same text into `out` (cleared first), whose room is kept: a caller saving again and
+  // again reuses one buffer instead of growing a new one each time.
+  static void Write(const GameState& state, std::string& out);
   static nlohmann::ordered_json ToJson(const GameState& state);
 
   // A state built over a new state's values; nullptr when the text is not a JSON object or nests

@@ -106,7 +106,8 @@ bool SaveManager::SaveGame() {
     engine::Log::Debug("[SaveManager] No writable folder; the state is kept in memory only.");
     return false;
   }
-  const std::string text = SaveFileFormat::Write(*_gameState);
+  SaveFileFormat::Write(*_gameState, saveText_);
+  const std::string& text = saveText_;
   // The save being replaced becomes the backup; the write itself is atomic, so at every moment a
   // complete save is on disk.
   const double now = engine::Time::unscaledTime();

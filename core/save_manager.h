@@ -70,5 +70,6 @@ class SaveManager : public engine::Component {
   bool lastSaveFailed_ = false;
   bool backupKept_ = false;     // the backup was refreshed in this run
   double backupKeptAt_ = 0;     // unscaled engine time of that
+  std::string saveText_;        // the last save's text: its room serves the next save
   static inline SaveManager* s_instance = nullptr;
 };

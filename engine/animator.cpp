@@ -308,6 +308,7 @@ void Animator::ResolveNow() const {
   fromState_.clear();
   unknownFrom_.clear();
   speedParams_.clear();
+  firstExit_.clear();
   stateIndex_ = -1;
   if (c) {
     for (const auto& p : c->parameters())
@@ -329,6 +330,13 @@ void Animator::ResolveNow() const {
         unknownFrom_.push_back(std::move(r));
       }
     }
+    double anyExit = INFINITY;
+    for (const auto& r : anyState_)
+      if (r.def->hasExitTime) anyExit = std::min<double>(anyExit, r.def->exitTime);
+    firstExit_.assign(states.size(), anyExit);
+    for (std::size_t i = 0; i < states.size(); ++i)
+      for (const auto& r : fromState_[i])
+        if (r.def->hasExitTime) firstExit_[i] = std::min<double>(firstExit_[i], r.def->exitTime);
     resolvedRevision_ = c->revision();
   }
   resolvedFor_ = c;
@@ -462,11 +470,21 @@ void Animator::ConsumeTriggers(const Resolved& t) {
     if (v && v->type == AnimatorParameterType::Trigger) v->b = false;
 }
 
+double Animator::Passes(const AnimatorStateDef* s) const {
+  const double len = s && s->clip ? s->clip->length : 0;
+  return len > 0 ? played_ / len : (s && s->clip ? 1.0 : 0.0);
+}
+
+bool Animator::ExitMayBeDue() const {
+  const AnimatorStateDef* s = Current();
+  if (!s) return true;
+  return Passes(s) + kEps >= firstExit_[static_cast<std::size_t>(stateIndex_)];
+}
+
 const Animator::Resolved* Animator::ReadyTransition() const {
   if (!controller_) return nullptr;
   const AnimatorStateDef* s = Current();
-  const double len = s && s->clip ? s->clip->length : 0;
-  const double passes = len > 0 ? played_ / len : (s && s->clip ? 1.0 : 0.0);
+  const double passes = Passes(s);
   auto ready = [&](const Resolved& r) {
     const AnimatorTransition& t = *r.def;
     if (!t.hasExitTime && t.conditions.empty()) return false;  // would fire forever: ignored
@@ -507,6 +525,7 @@ Animator::Raise Animator::RaiseBetween(double from, double to) {
   const std::uint64_t serial = serial_;
   Raise result = Raise::Continue;
   clip->ForEachEventBetween(from, to, [&](const AnimationEvent& e) {
+    ++raised_;
     SendAnimationEvent(gameObject(), e);
     if (!token->alive || !isActiveAndEnabled()) {
       result = Raise::Gone;
@@ -560,12 +579,16 @@ void Animator::Tick(double seconds) {
     const double from = played_;
     played_ += step;
     remaining = stopAtExit ? remaining - step / sp : 0;
+    const std::uint64_t raisedBefore = raised_;
     const Raise r = RaiseBetween(from, played_);
     if (r == Raise::Gone) {
       if (token->alive) ticking_ = false;
       return;
     }
     if (r == Raise::StateChanged) break;
+    // No transition was ready before the step; with no handler run (so no parameter set) only an
+    // exit time can have come due since.
+    if (remaining <= 0 && raised_ == raisedBefore && !ExitMayBeDue()) break;
   }
   ticking_ = false;
 }

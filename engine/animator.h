@@ -205,6 +205,11 @@ class Animator : public Component {
   bool ConditionsHold(const Resolved& t) const;
   void ConsumeTriggers(const Resolved& t);
   const Resolved* ReadyTransition() const;
+  // Passes of the current state's clip played, as exit times count them.
+  double Passes(const AnimatorStateDef* s) const;
+  // Whether an exit-time transition of the current state may have come due (always, for a state
+  // unknown to the machine).
+  bool ExitMayBeDue() const;
   // Resolves the names of the machine and the parameters into handles, when they changed since.
   void Resolve() const {
     if (resolved_ && resolvedFor_ == controller_.get() && (!resolvedFor_ || resolvedRevision_ == resolvedFor_->revision()))
@@ -229,6 +234,7 @@ class Animator : public Component {
   std::set<std::string, std::less<>> warned_;
   ListenerId hook_ = 0;
   bool ticking_ = false;
+  std::uint64_t raised_ = 0;  // events sent so far: handlers may have set parameters
 
   // Handles resolved once per machine revision and parameter set (names hashed then), so a frame
   // looks nothing up by name. Parameter values sit in map nodes, which never move.
@@ -239,6 +245,7 @@ class Animator : public Component {
   mutable std::vector<Resolved> anyState_;
   mutable std::vector<std::vector<Resolved>> fromState_;  // by source state index
   mutable std::vector<const Value*> speedParams_;         // by state index
+  mutable std::vector<double> firstExit_;                 // by state index: least exit time, or infinity
   mutable std::vector<IdEntry> ids_;
   mutable std::vector<Resolved> unknownFrom_;  // transitions from a name that is no state
 };

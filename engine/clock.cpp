@@ -13,10 +13,15 @@ std::int64_t DeviceClock::UtcNowMicros() const {
 
 int DeviceClock::LocalOffsetMinutes(std::int64_t utcMicros) const {
   if (fixedZone_) return *fixedZone_;
-  std::time_t t = static_cast<std::time_t>(utcMicros / 1000000);
+  const std::int64_t second = utcMicros / 1000000;
+  if (zoneKnown_ && second == zoneSecond_) return zoneOffset_;
+  std::time_t t = static_cast<std::time_t>(second);
   std::tm local{};
   localtime_r(&t, &local);
-  return static_cast<int>(local.tm_gmtoff / 60);
+  zoneSecond_ = second;
+  zoneOffset_ = static_cast<int>(local.tm_gmtoff / 60);
+  zoneKnown_ = true;
+  return zoneOffset_;
 }
 
 }  // namespace engine

@@ -35,6 +35,10 @@ class DeviceClock {
   std::optional<std::int64_t> frozen_;
   double frozenSeconds_ = 0;
   std::optional<int> fixedZone_;
+  // The zone's offset is asked for many times a second: the last second's answer is kept.
+  mutable std::int64_t zoneSecond_ = 0;
+  mutable int zoneOffset_ = 0;
+  mutable bool zoneKnown_ = false;
 };
 
 }  // namespace engine

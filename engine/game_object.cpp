@@ -37,6 +37,7 @@ Vec3 Transform::position() const {
 void Transform::SetPosition(Vec3 world) {
   const Transform* p = parent();
   localPosition_ = p ? p->InverseTransformPoint(world) : world;
+  TransformMoved();
 }
 
 Quat Transform::rotation() const {
@@ -45,6 +46,7 @@ Quat Transform::rotation() const {
 }
 
 void Transform::SetRotation(Quat world) {
+  TransformMoved();
   const Transform* p = parent();
   if (!p) {
     localRotation_ = world;
@@ -105,6 +107,7 @@ void Transform::SetParent(Transform* parentTransform, bool worldPositionStays) {
   GameObject* newParent = parentTransform ? &parentTransform->owner_ : nullptr;
   if (newParent == self->parent_ && (newParent || self->scene_)) return;
   LayoutChanged();
+  TransformMoved();
   for (GameObject* p = newParent; p; p = p->parent_)
     if (p == self) {
       Log::Error("[Engine] Cannot parent {} under its own descendant", self->name_);

@@ -23,9 +23,14 @@ class RectTransform;
 // kept between changes instead of worked out up the whole parent chain on every move.
 namespace detail {
 inline std::uint64_t layoutGeneration = 1;
+inline std::uint64_t transformGeneration = 1;
 }
 inline void LayoutChanged() { ++detail::layoutGeneration; }
 inline std::uint64_t LayoutGeneration() { return detail::layoutGeneration; }
+// Moves on whenever any transform's local position, rotation or scale is set: a frame in which
+// nothing moved can keep whatever it worked out from transforms.
+inline void TransformMoved() { ++detail::transformGeneration; }
+inline std::uint64_t TransformGeneration() { return detail::transformGeneration; }
 
 // Position, rotation and scale relative to the parent object.
 class Transform {
@@ -33,13 +38,22 @@ class Transform {
   explicit Transform(GameObject& owner) : owner_(owner) {}
 
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    TransformMoved();
+  }
   Quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat q) { localRotation_ = q; }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = q;
+    TransformMoved();
+  }
   Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e); }
+  void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    TransformMoved();
+  }
 
   Vec3 position() const;
   void SetPosition(Vec3 world);

@@ -97,8 +97,10 @@ class TweenManager {
   void Tick() {
     const TimeState& time = Engine::Current().time();
     ticking_ = true;
+    // Tweens added meanwhile wait in pending_ and none leaves active_ before the loop ends, so
+    // each is reached through the list without a handle of its own.
     for (std::size_t i = 0; i < active_.size(); ++i) {
-      TweenPtr t = active_[i];
+      Tween* t = active_[i].get();
       if (t->killed_ || t->parent_ || t->paused_ || t->completed_) continue;
       t->GotoTime(t->elapsed_ + (t->unscaled_ ? time.unscaledDeltaTime : time.deltaTime));
     }

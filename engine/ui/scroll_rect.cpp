@@ -53,6 +53,11 @@ ScrollRect::Bounds ScrollRect::ContentBounds() const {
   RectTransform* c = content.Get();
   RectTransform* v = View();
   if (!c || !v) return {};
+  if (boundsAt_ == LayoutGeneration() && posesAt_ == TransformGeneration() && boundsContent_ == c && boundsView_ == v)
+    return bounds_;
+  posesAt_ = TransformGeneration();
+  boundsContent_ = c;
+  boundsView_ = v;
   poses_.clear();
   for (const RectTransform* end : {c, v}) {
     for (const Transform* t = &end->transform(); t; t = t->parent())

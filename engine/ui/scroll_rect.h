@@ -77,6 +77,10 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
   mutable std::vector<Pose> boundsKey_, poses_;
   mutable Bounds bounds_{};
   mutable std::uint64_t boundsAt_ = 0;  // layout generation of bounds_
+  // Nothing moved since bounds_ was checked: it stands without walking the chains.
+  mutable std::uint64_t posesAt_ = 0;  // transform generation of boundsKey_
+  mutable const RectTransform* boundsContent_ = nullptr;
+  mutable const RectTransform* boundsView_ = nullptr;
 };
 
 }  // namespace engine

@@ -106,6 +106,26 @@ TEST_F(AnimatorTest, TriggerIsConsumedByItsTransitionAndExitTimeReturns) {
   EXPECT_FALSE(anim->IsTriggerSet("Unused"));
 }
 
+// A frame checks its transitions again after it has played only when something could have
+// made one ready: the clip reaching an exit time, or a handler setting a parameter.
+TEST_F(AnimatorTest, ATransitionThatComesDueDuringAFrameIsTakenInThatFrame) {
+  BuildRoom();
+  ctrl->AddState("Bow", AnimationClip::Create("Bow", 0.25f));  // no events
+  ctrl->AddExitTransition("Bow", "Idle");
+  engine.RunFrames(1);
+  anim->Play("Bow");
+  engine.Step(0.25);  // ends exactly on the exit time, no handler run
+  EXPECT_EQ(anim->currentStateName(), "Idle");
+
+  anim->SetBool("isTrainning", true);
+  engine.RunFrames(1);
+  ASSERT_EQ(anim->currentStateName(), "Train");
+  rec->then = [&](const AnimationEvent&) { anim->SetBool("isTrainning", false); };
+  engine.RunFrames(29);  // frame 30: the pass's end raises the event whose handler stops the training
+  EXPECT_EQ(rec->texts.size(), 1u);
+  EXPECT_EQ(anim->currentStateName(), "Idle");
+}
+
 TEST_F(AnimatorTest, ScaledTimeZeroFreezesAndUnscaledModeRuns) {
   BuildRoom();
   anim->SetBool("isTrainning", true);
