@@ -69,6 +69,10 @@ void GameSoundManager::PlayUISoundByAudioClip(AudioClipPtr audio, float volume) 
   if (_sfxEnabled) _sounds.PlayUISound(it->second.audioclip, volume);
 }
 
+void GameSoundManager::PlaySfx(const AudioClipPtr& clip, float volume) {
+  if (clip && _sfxEnabled) _sounds.PlaySound(clip, volume);
+}
+
 void GameSoundManager::PlaySfxByName(const std::string& name) {
   const auto it = _sfx.find(name);
   if (it == _sfx.end() || !_sfxEnabled) return;

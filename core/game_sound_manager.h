@@ -50,6 +50,8 @@ class GameSoundManager : public Singleton<GameSoundManager> {
   void PlayUISoundByAudioClip(AudioClipPtr audio, float volume);
   // Plays the kept clip of that name on the sound channel; an unknown name plays nothing.
   void PlaySfxByName(const std::string& name);
+  // A sound of its own clip on the sound channel, while sounds are on.
+  void PlaySfx(const AudioClipPtr& clip, float volume);
   Audio* GetAudio(int handle) { return _sounds.GetAudio(handle); }
 
   SoundManager& sounds() { return _sounds; }

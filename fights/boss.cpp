@@ -33,7 +33,18 @@ bool Boss::Init(int id, engine::GameObject* area, engine::Animator* characterAni
 
 void Boss::SetRowForTest(std::shared_ptr<BossDataSet> row) {
   Dataset = std::move(row);
-  _targetAttackRatio = Row()->TargetAttackRatio.value_or(std::vector<int>{});
+  const std::vector<int>* ratio = AttackRatio();
+  _targetAttackRatio = ratio ? *ratio : std::vector<int>{};
+}
+
+const std::vector<int>* Boss::AttackRatio() const {
+  const BossDataSet* row = Row();
+  return row && row->TargetAttackRatio ? &*row->TargetAttackRatio : nullptr;
+}
+
+const std::vector<int>* Boss::AttackDelta() const {
+  const BossDataSet* row = Row();
+  return row && row->TargetAttackDelta ? &*row->TargetAttackDelta : nullptr;
 }
 
 void Boss::TurnSetup(engine::GameObject* area, engine::Animator* characterAnimator, bool isTakeControlShowFightingPopup,
@@ -48,7 +59,8 @@ void Boss::TurnSetup(engine::GameObject* area, engine::Animator* characterAnimat
     };
   _Minigame::TurnSetup(area, characterAnimator, isTakeControlShowFightingPopup, charFaceHandler, isPlayIntro,
                        startMoving);
-  _targetAttackRatio = Row()->TargetAttackRatio.value_or(std::vector<int>{});
+  const std::vector<int>* ratio = AttackRatio();
+  _targetAttackRatio = ratio ? *ratio : std::vector<int>{};
 }
 
 void Boss::Clicked() {
@@ -70,7 +82,7 @@ void Boss::TurnAction(bool isMe) {
   } else {
     ClickedCallback(isMe, attacker, defender);
   }
-  if (isMe) CheckBattleBossEvent_FTUE();
+  if (isMe && Id == ToString(MinigameType::Boss)) CheckBattleBossEvent_FTUE();
 }
 
 void Boss::ClickedCallback(bool isMe, TurnBase&, TurnBase&) {
@@ -100,7 +112,7 @@ float Boss::FindTargetAttack() {
     _targetAttackRatio.erase(_targetAttackRatio.begin(), _targetAttackRatio.begin() + kBands);
   } else {
     const std::vector<int> none;
-    const std::vector<int>& delta = Row() && Row()->TargetAttackDelta ? *Row()->TargetAttackDelta : none;
+    const std::vector<int>& delta = AttackDelta() ? *AttackDelta() : none;
     for (std::size_t i = 0; i < kBands; ++i) _targetAttack[i] += i < delta.size() ? delta[i] : 0;
   }
   int start = 0;
@@ -201,7 +213,7 @@ void Boss::RunResult() {
   engine::Ref<Boss> self(this);
   PlayResult(win, [self, win] {
     if (!self) return;
-    if (win) self->SetRating(ReviewMinigameType::Boss);
+    if (win) self->SetRating(self->RatingContext());
     self->ShowResult(win);
   });
 }
@@ -231,15 +243,19 @@ void Boss::BattleCheck() {
         const GameState* state = GameManager::CurrentState();
         if (state && state->Progress > 1) self->ShowBooster(self->Me.IsTheLastChance, true);
         GameTutorialManager* tutorial = GameTutorialManager::Instance();
-        if (state && tutorial && state->Progress == tutorial->BossTutorialLevel && state->PassedTutorialBossesCount == 1) {
+        if (self->Id == ToString(MinigameType::Boss) && state && tutorial &&
+            state->Progress == tutorial->BossTutorialLevel && state->PassedTutorialBossesCount == 1) {
           tutorial->AddRWTicketForPassSecondBossTutorial();
           self->ShowBooster(true, true);
           tutorial->StartNewTutorial(NewTutorialName::SecondBossTutorial);
           self->CheckBoosterFreeAdsStatus();
         }
-        self->After(self->m_MeReadyDelay, [self] {
-          if (self) self->Me.Ready = true;
-        });
+        if (self->m_MeReadyDelay <= 0)
+          self->Me.Ready = true;
+        else
+          self->After(self->m_MeReadyDelay, [self] {
+            if (self) self->Me.Ready = true;
+          });
         self->StartMoving();
       });
     });

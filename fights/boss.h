@@ -27,7 +27,7 @@ class Boss : public _Minigame {
   // Writes `value` into slots start .. min(start + length, 100) - 1.
   void Fill(int start, int length, int value);
   void BattleCheck();
-  void PlayResult(bool isWin, std::function<void()> finish);
+  virtual void PlayResult(bool isWin, std::function<void()> finish);
   void CheckBattleBossEvent_FTUE();
   void PlayCheatFinishMove();
   static bool HasParameter(const std::string& paramName, const engine::Animator* animator);
@@ -44,14 +44,19 @@ class Boss : public _Minigame {
             CharacterFaceHandler* charFaceHandler, bool isTakeControlShowFightingPopup, bool isPlayerIntro) override;
   void TurnAction(bool isMe) override;
   void ClickedCallback(bool isMe, TurnBase& me, TurnBase& opponent) override;
-
- private:
-  void KillBlow();
+  // The row's band weights and their per-band steps; null when the row has none.
+  virtual const std::vector<int>* AttackRatio() const;
+  virtual const std::vector<int>* AttackDelta() const;
+  virtual ReviewMinigameType RatingContext() const { return ReviewMinigameType::Boss; }
+  // The last blow of a player attack that leaves the boss without HP.
+  virtual void KillBlow();
   void RunResult();
-  const BossDataSet* Row() const { return static_cast<const BossDataSet*>(Dataset.get()); }
 
   std::vector<int> _targetAttackRatio;
   std::array<int, kBands> _targetAttack{};
   std::array<int, kSlots> _randomValues{};
   bool lastHitPlaying_ = false;
+
+ private:
+  const BossDataSet* Row() const { return dynamic_cast<const BossDataSet*>(Dataset.get()); }
 };

@@ -11,8 +11,10 @@
 #include "engine/camera.h"
 #include "engine/timeline.h"
 #include "engine/ui/ui.h"
+#include "fights/battle_pass_scene_builder.h"
 #include "fights/booster.h"
 #include "fights/boss.h"
+#include "fights/boss_battle_pass.h"
 #include "fights/check_free_ads_ui.h"
 #include "fights/fight_event_relay.h"
 #include "fights/fighting_popup_menu.h"
@@ -61,6 +63,47 @@ void Opponent(GameObject& holder) {
   animator->SetController(OpponentController());
   avatar->AddComponent<FightEventRelay>();
   Child(*avatar, "FXHit");
+}
+
+// The battle-pass bosses and the arena, built by the fight on first use.
+void RegisterArenaTemplates(engine::Engine& engine) {
+  auto& resources = engine.resources();
+  for (const auto& row : MinigameDatabase::BattlePassBosses()) {
+    if (!row || row->Target.empty()) continue;
+    const std::string path = std::string(BossBattlePass::kArenaFolder) + row->Target;
+    if (resources.HasTemplate(path)) continue;
+    resources.RegisterTemplate(path, [](GameObject& root) {
+      auto* animator = root.AddComponent<engine::Animator>();
+      animator->SetController(OpponentController());
+      root.AddComponent<FightEventRelay>();
+      Child(root, "FXHit");
+    });
+  }
+  const std::string arena = std::string(BossBattlePass::kArenaFolder) + BossBattlePass::FullArenaObjName;
+  if (!resources.HasTemplate(arena))
+    resources.RegisterTemplate(arena, [](GameObject& root) { Child(root, BossBattlePass::CrowdedObjName); });
+}
+
+// The two fight cameras under "Stage", the bar's place under the player's.
+void BuildStage(GameObject& area) {
+  GameObject* stage = Child(area, "Stage");
+  GameObject* me = Child(*stage, "CM CamP1");
+  me->AddComponent<engine::VirtualCamera>();
+  Child(*me, "TimingBarOffset");
+  Child(*stage, "CM CamP2")->AddComponent<engine::VirtualCamera>();
+}
+
+void BuildBattleArea(GameObject& area) {
+  BuildStage(area);
+  GameObject* targets = Child(area, "Target");
+  GameObject* dummy = Child(*targets, "BossDummy");
+  dummy->transform().SetLocalPosition({0, 0, 3});
+  dummy->transform().SetLocalEulerAngles({0, 180, 0});
+  Child(area, "LookingTarget");
+  Child(area, "ArenaLoader");
+  GameObject* moves = Child(area, "SpecialMove");
+  Move(*moves, "OutroWin", 2.0);
+  RegisterArenaTemplates(engine::Engine::Current());
 }
 
 void RegisterPunchTargets(engine::Engine& engine) {
@@ -174,15 +217,19 @@ void RegisterTemplates(engine::Engine& engine) {
   };
   result("winPopup", "YOU WIN!", "WatchAd", "GET X2", "Claim", "CLAIM");
   result("LosePopup", "YOU LOSE", "Continue", "ONE MORE TURN", "NoThanks", "NO THANKS");
+  result("LoseEventPopup", "YOU LOSE", "Continue", "ONE MORE TURN", "NoThanks", "NO THANKS");
+  battle_pass_scene::RegisterTemplates(engine);
   result("miniGameWinPopup", "NEW SCORE!", "WatchAd", "GET X2", "Claim", "CLAIM");
 }
 
 void BuildFightPanels(MenuManager& hub, GameObject& layer) {
-  for (Exercise exercise : {Exercise::Punch, Exercise::Boss}) {
-    const bool boss = exercise == Exercise::Boss;
-    GameObject* panel = Child(layer, boss ? "BossFight" : "PunchFight");
+  for (Exercise exercise : {Exercise::Punch, Exercise::Boss, Exercise::Battle}) {
+    const bool boss = exercise != Exercise::Punch;
+    GameObject* panel = Child(layer, exercise == Exercise::Battle ? "BattleFight" : boss ? "BossFight" : "PunchFight");
     engine::RectOf(*panel).Stretch();
-    _Minigame* fight = boss ? static_cast<_Minigame*>(panel->AddComponent<Boss>()) : panel->AddComponent<Punch>();
+    _Minigame* fight = exercise == Exercise::Battle ? panel->AddComponent<BossBattlePass>()
+                       : boss                       ? static_cast<_Minigame*>(panel->AddComponent<Boss>())
+                                                    : panel->AddComponent<Punch>();
 
     // The tap area lies under the HUD and the boosters.
     GameObject* tap = Child(*panel, kTapZone);
@@ -257,11 +304,11 @@ void BuildFightPanels(MenuManager& hub, GameObject& layer) {
 
 void BuildFightArea(GameObject& area, bool boss) {
   engine::Engine& engine = engine::Engine::Current();
-  GameObject* stage = Child(area, "Stage");
-  GameObject* me = Child(*stage, "CM CamP1");
-  me->AddComponent<engine::VirtualCamera>();
-  Child(*me, "TimingBarOffset");
-  Child(*stage, "CM CamP2")->AddComponent<engine::VirtualCamera>();
+  if (area.name() == "Battle") {
+    BuildBattleArea(area);
+    return;
+  }
+  BuildStage(area);
   GameObject* targets = Child(area, "Target");
   GameObject* moves = Child(area, "SpecialMove");
   Move(*moves, "Intro", 1.0);

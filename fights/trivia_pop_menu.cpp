@@ -439,7 +439,7 @@ void TriviaPopMenu::RegisterTemplate(engine::Engine& engine) {
     p->checkFreeAdsUI = AddFreeAdsBadge(ad->gameObject());
     engine::GameObject* spinObject = Child(*result, "LuckySpin", false);
     auto* spin = spinObject->AddComponent<::LuckySpin2D>();
-    spin->LuckySpinType = LuckySpinType::TRIVIA;
+    spin->luckySpinType = LuckySpinType::TRIVIA;
     p->luckySpin2D = spin;
     p->spinAdsButtonObjs.emplace_back(&Label(ad->gameObject(), "SpinText", "SPIN")->gameObject());
     ButtonOn<P>(*result, "BtnClaim", "CLAIM", p, [](P& m) { m.CloseClicked(); });

@@ -50,6 +50,7 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   std::vector<engine::Ref<_EconomyDatabase>> economyDatabases;
   // Background music per room state.
   std::map<Exercise, SoundData> m_BGM;
+  SoundData victorySFX;  // a won battle-pass fight
   // Speed-up effect templates: one on the character's spine, a trail on each hand.
   std::string m_FXSpeedUp = "Prefabs/Effects/SpeedUp";
   std::string m_FXTrailSpeedUp = "Prefabs/Effects/TrailSpeedUp";
@@ -240,6 +241,9 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   void ShowSubmain();
   void ShowSubmainMinigame() { ShowSubmain(); }
   void SubmainMiniagmeClicked();
+  // The battle-pass fight of rung `gameID`: a win moves the active ladder one rung up; win or
+  // lose, the battle pass opens again.
+  void GotoMinigame(Exercise exercise, int gameID);
   // The trivia quiz's scene, unless a minigame scene is open.
   void ShowMinigameTrivia();
   // The punch machine (Mini_Punch) or the hammer machine (Mini_Hammer): the machine scene opens

@@ -24,7 +24,7 @@ void GameRoomManager::Boss(int id) {
 }
 
 void GameRoomManager::Battle(int id) {
-  if (GameRoomManager* room = Instance()) room->GotoMinigame("Battle", id);
+  if (GameRoomManager* room = Instance()) room->GotoMinigame(Exercise::Battle, id);
 }
 
 void GameRoomManager::Trivia() {

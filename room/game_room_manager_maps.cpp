@@ -65,7 +65,7 @@ void GameRoomManager::MapExerciseAreas() {
       for (SceneMiniToHide* hide : root->GetComponentsInChildren<SceneMiniToHide>(true)) SceneMiniToHides.emplace_back(hide);
   _exerciseMapping.clear();
   for (auto [exercise, name] : {std::pair{Exercise::Training, "Training"}, std::pair{Exercise::Punch, "Punch"},
-                                std::pair{Exercise::Boss, "Boss"}})
+                                std::pair{Exercise::Boss, "Boss"}, std::pair{Exercise::Battle, "Battle"}})
     _exerciseMapping[exercise] = FindRootObject(name);
 }
 

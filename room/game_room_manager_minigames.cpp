@@ -18,6 +18,7 @@
 #include "fights/minigame_scene.h"
 #include "room/character_manager.h"
 #include "room/game_room_manager.h"
+#include "room/scene_mini_to_hide.h"
 #include "services/game_analytics_manager.h"
 #include "ui/game_pooling_manager.h"
 #include "ui/menu_manager.h"
@@ -194,6 +195,54 @@ void GameRoomManager::ShowTutorialBeginningBoss(int bossIndex, std::function<voi
              });
   UpdateExercise(Exercise::Boss);
   if (character) character->ShowBoxing();
+}
+
+void GameRoomManager::GotoMinigame(Exercise exercise, int gameID) {
+  GameMiniManager* host = GameMiniManager::Instance();
+  const GameState* state = GameManager::CurrentState();
+  if (!host || !state || !ExerciseArea(exercise)) {
+    engine::Log::Error("[GameRoomManager] No fight area for exercise {}", static_cast<int>(exercise));
+    return;
+  }
+  MenuManager* hub = MenuManager::Instance();
+  engine::GameObject* view = hub ? hub->MinigamesGroup(exercise, true) : nullptr;
+  if (hub) hub->DisplayGroup(VISIBLE_GROUP_TYPE::minigames, true, true);
+  // The room's decorations step aside; only those shown now come back.
+  std::vector<engine::Ref<engine::GameObject>> hidden;
+  if (exercise == Exercise::Battle)
+    for (SceneMiniToHide* marked : FindSceneMiniToHideObjs()) {
+      if (!marked) continue;
+      if (!marked->EnableOnReturn) {
+        if (marked->OnReEnable) marked->OnReEnable();
+      } else if (marked->gameObject().activeSelf()) {
+        hidden.emplace_back(&marked->gameObject());
+        marked->gameObject().SetActive(false);
+      }
+    }
+  _currentExercise = exercise;
+  CharacterManager* character = CharacterManager::Instance();
+  engine::Ref<GameRoomManager> self(this);
+  host->Show(gameID, 0.5f, state->Progress, 0, character ? character->focusingData.character.Get() : nullptr,
+             ExerciseArea(exercise), view, [self, exercise, hidden](bool isWin, bool, int) {
+               if (exercise == Exercise::Battle)
+                 if (self)
+                   for (SceneMiniToHide* marked : self->FindSceneMiniToHideObjs())
+                     if (marked && !marked->EnableOnReturn && marked->OnReEnable) marked->OnReEnable();
+               for (const auto& object : hidden)
+                 if (object) object->SetActive(true);
+               GameState* s = GameManager::CurrentState();
+               if (isWin && s) {
+                 const GameMiniManager* mini = GameMiniManager::Instance();
+                 if (mini && mini->isBattlePassEvent) {
+                   ++s->BattlePassEventProgress;
+                   s->IsFirstBossClear = s->BattlePassEventProgress > 1;
+                 } else {
+                   ++s->BattlePassProgress;
+                 }
+               }
+               if (MenuManager* h = MenuManager::Instance()) h->DisplayBattlePass();
+             });
+  UpdateExercise(exercise);
 }
 
 void GameRoomManager::ShowMinigamePunchHammer(Exercise minigame) {

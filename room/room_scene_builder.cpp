@@ -43,6 +43,9 @@ void BuildRoomScene(engine::Scene&, int map) {
   GameObject* boss = GameObject::Create("Boss");
   fight_scene::BuildFightArea(*boss, /*boss=*/true);
   boss->SetActive(false);
+  GameObject* battlePass = GameObject::Create("Battle");
+  fight_scene::BuildFightArea(*battlePass, /*boss=*/true);
+  battlePass->SetActive(false);
 
   GameObject* intro = GameObject::Create("IntroScene");
   AddTimeline(*intro, "Intro_" + id, kIntroSeconds);

@@ -216,6 +216,7 @@ void BuildTrainingRoom(engine::Scene&, GameObject* managers, GameObject* canvas)
                                              std::tuple{Exercise::Battle, "Music/Battle", true},
                                              std::tuple{Exercise::Transform, "Music/Transform", false}})
     room->m_BGM[exercise] = SoundData(engine::AudioClip::Create(clip, 60), 1, true, loop);
+  room->victorySFX = SoundData(engine::AudioClip::Create("Sound/Victory", 2), 1, false, false);
   Add<GameOfflineEarningManager>("GameOfflineEarningManager", managers);
 
   GameObject* screenObject = GameObject::Create("MainScreen", canvas);

@@ -20,7 +20,7 @@ void AdsPopupMenu::Set(const std::string& title, double value, double extraValue
 void AdsPopupMenu::CheckActiveLuckySpinReward() {
   if (!isUseLuckySpin) return;
   const LuckySpinManager* spins = LuckySpinManager::Instance();
-  const LuckySpinType type = luckySpin2D ? luckySpin2D->LuckySpinType : LuckySpinType::LEVEL_UP;
+  const LuckySpinType type = luckySpin2D ? luckySpin2D->LuckySpinType() : LuckySpinType::LEVEL_UP;
   spinData = spins ? spins->GetRewardData(type) : LuckySpinRewardData{false, 0, 0, 0};
   if (luckySpin2D) luckySpin2D->gameObject().SetActive(spinData.enable);
   if (contentBoxRect) {

@@ -1,6 +1,8 @@
 // The popup hub's feature screen openers. A popup whose own class is not built yet is kept as a
 // plain popup: it is loaded once, shown and closed; the filling comes with its class. A missing
 // template gives up cleanly (a log line from the loader, nothing shown).
+#include "fights/battle_pass_intro_popup.h"
+#include "fights/battle_pass_popup_menu.h"
 #include "core/game_manager.h"
 #include "core/data_helper.h"
 #include "core/game_state.h"
@@ -217,6 +219,8 @@ void MenuManager::DisplayBattlePass() {
   if (gm && gm->GameState) gm->GameState->IsFirstDailyTournament = false;
   if (MainMenu* screen = MainMenu::Instance()) screen->CheckNotificationBattlePass();
   popup->MoveOnscreen(false);
+  // Every opening rebuilds the ladder from the saved progress and claims.
+  if (auto* screen = dynamic_cast<BattlePassPopupMenu*>(popup)) screen->ShowBattlePassPopup();
 }
 
 void MenuManager::HideBattlePass() {
@@ -229,7 +233,11 @@ bool MenuManager::IsBattlePassOpen() const {
 }
 
 void MenuManager::DisplayBattlePassIntroPopup(std::function<void()> onClosePopup) {
-  if (!ShowSimplePopup(battlePassIntroPopup, "BattlePassIntro", false) && onClosePopup) onClosePopup();
+  if (!ShowSimplePopup(battlePassIntroPopup, "BattlePassIntro", false)) {
+    if (onClosePopup) onClosePopup();
+    return;
+  }
+  if (auto* intro = dynamic_cast<BattlePassIntroPopup*>(battlePassIntroPopup.Get())) intro->Set(std::move(onClosePopup));
 }
 
 // ---- Minigames -----------------------------------------------------------------------------------

@@ -28,6 +28,8 @@
 #include "services/game_analytics_manager.h"
 #include "ui/level_up_popup_menu.h"
 #include "fights/game_mini_manager.h"
+#include "fights/get_reward_event_popup.h"
+#include "fights/get_reward_popup.h"
 #include "fights/minigame.h"
 #include "fights/vs_popup.h"
 #include "progression/daily_event_manager.h"
@@ -404,11 +406,11 @@ void MenuManager::MarkTicketClaimed(int id, TypeOfTicket type, bool event) {
   if (type == TypeOfTicket::Vip) event ? state->ClaimVipTicketEvent(id) : state->ClaimVipTicket(id);
 }
 
-bool MenuManager::DisplayGetRewardPopup(int id, TypeOfTicket type, const std::string&, const std::string&,
+bool MenuManager::DisplayGetRewardPopup(int id, TypeOfTicket type, const std::string& avatar, const std::string& icon,
                                         const std::string& typeOfReward, const std::string& typeOfValue, double value,
                                         std::function<void()> finish) {
   if (IsLive(getRewardPopup.Get())) return false;
-  auto* popup = dynamic_cast<AdsPopupMenu*>(LoadPopupOnce(getRewardPopup, "GetReward", PopupTransform()));
+  auto* popup = dynamic_cast<GetRewardPopup*>(LoadPopupOnce(getRewardPopup, "GetReward", PopupTransform()));
   if (!popup) return false;
   engine::Ref<MenuManager> self(this);
   auto claim = Once([self, id, type, typeOfReward, typeOfValue, value, finish] {
@@ -425,16 +427,17 @@ bool MenuManager::DisplayGetRewardPopup(int id, TypeOfTicket type, const std::st
       self->ClaimRewardBattlePass(id, type, typeOfReward, typeOfValue, value * 2, finish);
     }), nullptr);
   };
-  popup->Set("", value, value * 2, ad, claim);
+  popup->Setup(avatar, icon, typeOfReward, typeOfValue, value, ad, claim);
   popup->MoveOnscreen(false);
   return true;
 }
 
-bool MenuManager::DisplayGetRewardEventPopup(int id, TypeOfTicket type, const std::string&, const std::string&,
-                                             const std::string& typeOfReward, const std::string& typeOfValue,
-                                             const std::string&, double value, bool isGetReward, bool isClaimed,
+bool MenuManager::DisplayGetRewardEventPopup(int id, TypeOfTicket type, const std::string& avatar,
+                                             const std::string& icon, const std::string& typeOfReward,
+                                             const std::string& typeOfValue, const std::string& strRewardInfo,
+                                             double value, bool isGetReward, bool isClaimed,
                                              std::function<void()> finish) {
-  auto* popup = dynamic_cast<AdsPopupMenu*>(LoadPopupOnce(getRewardEventPopup, "GetRewardEvent", PopupTransform()));
+  auto* popup = dynamic_cast<GetRewardEventPopup*>(LoadPopupOnce(getRewardEventPopup, "GetRewardEvent", PopupTransform()));
   if (!popup || IsLive(popup) || isClaimed) return false;
   const LuckySpinManager* spins = LuckySpinManager::Instance();
   const LuckySpinRewardData spin = spins ? spins->GetRewardData(LuckySpinType::BATTLEPASS) : LuckySpinRewardData{false};
@@ -495,8 +498,7 @@ bool MenuManager::DisplayGetRewardEventPopup(int id, TypeOfTicket type, const st
       request();
   };
   popup->SetAdsButtonState(LuckySpinType::BATTLEPASS);
-  const GameAdsManager* ads = GameAdsManager::Instance();
-  popup->Set("", value, value * (ads ? ads->battlePassDefaultMultiplier : 2), ad, claim);
+  popup->Setup(avatar, icon, typeOfReward, typeOfValue, strRewardInfo, isGetReward, ad, value, claim);
   popup->MoveOnscreen(false);
   return true;
 }

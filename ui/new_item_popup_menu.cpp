@@ -58,9 +58,18 @@ void NewItemPopupMenu::OnOK() {
 void NewItemPopupMenu::RegisterTemplate(engine::Engine& engine) {
   engine.resources().RegisterTemplate("Prefabs/Popup/newItemRow", [](engine::GameObject& root) {
     auto* cell = root.AddComponent<NewItemEquipment>();
-    cell->txtName = engine::GameObject::Create("Name", &root)->AddComponent<engine::Text>();
-    cell->txtInfo = engine::GameObject::Create("Info", &root)->AddComponent<engine::Text>();
-    cell->imgIcon = engine::GameObject::Create("Icon", &root)->AddComponent<engine::Image>();
+    cell->m_name = engine::GameObject::Create("Name", &root)->AddComponent<engine::Text>();
+    cell->m_icon = engine::GameObject::Create("Icon", &root)->AddComponent<engine::Image>();
+    cell->equipmentObj = engine::GameObject::Create("Equipment", &root);
+    cell->bg = engine::GameObject::Create("Background", cell->equipmentObj.Get())->AddComponent<engine::Image>();
+    cell->gymBagObj = engine::GameObject::Create("GymBag", &root);
+    cell->txtGymBagAmount = engine::GameObject::Create("Amount", cell->gymBagObj.Get())->AddComponent<engine::Text>();
+    for (const char* group : {"Dress-up", "Make-up", "Room"}) {
+      engine::GameObject* mark = engine::GameObject::Create(group, &root);
+      mark->AddComponent<engine::Text>()->SetText(group);
+      mark->SetActive(false);
+      cell->m_groups.emplace_back(mark);
+    }
   });
   engine.resources().RegisterTemplate(kTemplatePath, [](engine::GameObject& root) {
     engine::RectOf(root).Stretch();

@@ -56,6 +56,17 @@ class LevelUpFixture : public ScenarioTest {
     ASSERT_NE(Room(), nullptr);
     ASSERT_TRUE(Room()->IsRoomSceneLoaded());
   }
+  // Starts the game with the network on or off, with a remote configuration (a JSON object of keys)
+  // when one is given, and waits for the room. For fixtures that do not boot in SetUp.
+  void BootGame(bool online, const std::string& remoteConfig = {}) {
+    cavolta::DriverOptions o = remoteConfig.empty() ? ScenarioTest::Options() : ScenarioTest::OnlineOptions(remoteConfig);
+    o.offline = !online;
+    driver_ = std::make_unique<cavolta::Driver>(o, out, err);
+    Start(*driver_);
+    if (HasFatalFailure()) return;
+    Run(online ? "wait 8" : "wait 3");
+    ASSERT_TRUE(Room()->IsRoomSceneLoaded());
+  }
   void Run(const std::string& line) { ScenarioTest::Run(*driver_, std::vector<std::string>{line}); }
   std::string Screen() { return ScenarioTest::Screen(*driver_); }
 

@@ -127,7 +127,8 @@ TEST_F(RoomHooksTest, ASecondNewItemListWaitsForTheFirstAndBothAreShown) {
   auto rowText = [](NewItemPopupMenu* popup) {
     std::string text;
     for (const auto& row : popup->Items())
-      if (auto* cell = row ? row->GetComponent<NewItemEquipment>() : nullptr) text += cell->txtInfo->text + ";";
+      if (auto* cell = row ? row->GetComponent<NewItemEquipment>() : nullptr)
+        text += (cell->gymBagObj->activeSelf() ? cell->txtGymBagAmount->text : cell->m_name->text) + ";";
     return text;
   };
   std::vector<std::string> shown;

@@ -22,15 +22,7 @@ struct FightsScenario : LevelUpFixture {
   bool online = false;
 
   void SetUp() override { ScenarioTest::SetUp(); }
-  void BootGame() {
-    cavolta::DriverOptions o = ScenarioTest::Options();
-    o.offline = !online;
-    driver_ = std::make_unique<cavolta::Driver>(o, out, err);
-    Start(*driver_);
-    if (HasFatalFailure()) return;
-    Run(online ? "wait 8" : "wait 3");
-    ASSERT_TRUE(Room()->IsRoomSceneLoaded());
-  }
+  void BootGame() { LevelUpFixture::BootGame(online); }
 
   std::string Fight() {
     out.str("");

@@ -104,8 +104,13 @@ TEST_F(ResultPopupsTest, NewItemRowsAreRebuiltAtEachOpeningAndOkAnswersOnce) {
   popup->Set({item, item}, {tool}, 3, nullptr);
   ASSERT_EQ(popup->Items().size(), 4u);
   auto* first = popup->Items()[0]->GetComponent<NewItemEquipment>();
-  EXPECT_EQ(first->imgIcon->sprite->name, "Sprites/Submain/_Options/C1/Cap_01");
-  EXPECT_EQ(popup->Items()[3]->GetComponent<NewItemEquipment>()->txtInfo->text, "x3");
+  EXPECT_EQ(first->m_icon->sprite->name, "Sprites/Submain/_Options/C1/Cap_01");
+  // The dress-up row marks its own group only; the gym-bag row shows the bags, not an item.
+  for (const auto& group : first->m_groups) EXPECT_EQ(group->activeSelf(), group->name() == "Dress-up") << group->name();
+  auto* bags = popup->Items()[3]->GetComponent<NewItemEquipment>();
+  EXPECT_EQ(bags->txtGymBagAmount->text, "x3");
+  EXPECT_TRUE(bags->gymBagObj->activeSelf());
+  EXPECT_FALSE(bags->equipmentObj->activeSelf());
 
   // Closed another way, then opened empty: the old rows are gone, OK still answers both, once.
   int oks = 0, finishes = 0;

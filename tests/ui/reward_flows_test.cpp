@@ -7,6 +7,7 @@
 #include "engine/find.h"
 #include "engine/ui/screen_readout.h"
 #include "engine/camera.h"
+#include "fights/get_reward_event_popup.h"
 #include "fights/vs_popup.h"
 #include "progression/daily_event_manager.h"
 #include "progression/daily_reward_popup.h"
@@ -24,7 +25,7 @@ struct RewardFlowsTest : AdsFixture {
 
   RewardFlowsTest() {
     engine_.resources().RegisterTemplate("Prefabs/Popup/GetRewardEvent",
-                                         [](engine::GameObject& root) { root.AddComponent<AdsPopupMenu>(); });
+                                         [](engine::GameObject& root) { root.AddComponent<GetRewardEventPopup>(); });
     engine::GameObject::Create("HBAssetLoader")->AddComponent<HBAssetLoader>();
     hub = engine::GameObject::Create("MenuManager")->AddComponent<MenuManager>();
   }
@@ -123,7 +124,7 @@ TEST_F(RewardFlowsTest, AnEventTicketWithoutItsRewardOnlyCloses) {
 
 TEST_F(RewardFlowsTest, TheLosePopupFollowsTheFailCountAndAMissingOneTakesTheResult) {
   engine_.resources().RegisterTemplate("Prefabs/Popup/LosePopup",
-                                       [](engine::GameObject& root) { root.AddComponent<AdsPopupMenu>(); });
+                                       [](engine::GameObject& root) { root.AddComponent<GetRewardEventPopup>(); });
   engine_.resources().RegisterTemplate("Prefabs/Popup/LosePopupV2",
                                        [](engine::GameObject& root) { root.AddComponent<ConfirmPopupMenu>(); });
   int backs = 0;
@@ -148,7 +149,7 @@ namespace {
 
 TEST_F(RewardFlowsTest, AMachineWinPaysOnceWhateverTheAdDoes) {
   engine_.resources().RegisterTemplate("Prefabs/Popup/miniGameWinPopup",
-                                       [](engine::GameObject& root) { root.AddComponent<AdsPopupMenu>(); });
+                                       [](engine::GameObject& root) { root.AddComponent<GetRewardEventPopup>(); });
   StartAds();
   enum class Press { Claim, AdWatched, AdSkipped, NoAdReady };
   struct Case {

@@ -1,0 +1,97 @@
+#include "fights/lucky_spin_2d.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "core/currency.h"
+#include <sstream>
+#include "room/game_room_manager.h"
+#include "services/game_analytics_manager.h"
+#include "ui/ads_popup_menu.h"
+
+namespace {
+std::string SlotText(float multiplier) {
+  std::ostringstream text;
+  text << "X" << multiplier;
+  return text.str();
+}
+}  // namespace
+
+void LuckySpin2D::OnEnable() { InitSpin(); }
+
+void LuckySpin2D::Start() {
+  for (auto* text : {debugText_1.Get(), debugText_2.Get()})
+    if (text) text->gameObject().SetActive(false);
+}
+
+void LuckySpin2D::InitSpin() {
+  if (engine::Animator* animator = anim.Get()) {
+    animator->SetEnabled(true);
+    animator->keepAnimatorStateOnDisable = true;
+    animator->SetFloat("Speed", animSpeed);
+  }
+  if (engine::GameObject* fx = luckySpinFX.Get()) fx->SetActive(false);
+  const LuckySpinManager* spins = LuckySpinManager::Instance();
+  spinData = spins ? spins->GetRewardData(luckySpinType) : LuckySpinRewardData{};
+  multiplierValue_1 = spinData.multiplier1;
+  multiplierValue_2 = spinData.multiplier2;
+  multiplierValue_3 = spinData.multiplier3;
+  for (auto [text, value] : {std::pair{slot_1.Get(), multiplierValue_1}, std::pair{slot_2.Get(), multiplierValue_2},
+                             std::pair{slot_3.Get(), multiplierValue_3}, std::pair{slot_4.Get(), multiplierValue_2},
+                             std::pair{slot_5.Get(), multiplierValue_1}})
+    if (text) text->SetText(SlotText(value));
+  switch (luckySpinType) {
+    case ::LuckySpinType::LEVEL_UP: rewardPosition = MoneyReceivePosition::level_up; break;
+    case ::LuckySpinType::OFFLINE_EARNING: rewardPosition = MoneyReceivePosition::offline_earning; break;
+    case ::LuckySpinType::MINIGAME: {
+      const GameRoomManager* room = GameRoomManager::Instance();
+      rewardPosition = room && room->CurrentExercise() == Exercise::Mini_Punch ? MoneyReceivePosition::minigame_punch
+                                                                               : MoneyReceivePosition::minigame_hammer;
+      break;
+    }
+    case ::LuckySpinType::BATTLEPASS: rewardPosition = MoneyReceivePosition::battlepass; break;
+    case ::LuckySpinType::TRIVIA: rewardPosition = MoneyReceivePosition::trivia; break;
+    default: throw std::out_of_range("LuckySpinType");
+  }
+  if (isSendEventShowWhenInit)
+    if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) analytics->LuckySpin2DShow(true, rewardPosition);
+}
+
+float LuckySpin2D::ArrowAngle() const {
+  const engine::GameObject* arrow = animArrow.Get();
+  if (!arrow) return 0;
+  const float z = std::fmod(arrow->transform().localEulerAngles().z, 360.0f);
+  return z < 0 ? z + 360 : z;
+}
+
+LuckySpin2D::Reading LuckySpin2D::Read(float degrees) const {
+  float z = degrees;
+  const bool right = z > kHalfWindow;
+  if (right) z -= 360;
+  const float closeness = std::max((kHalfWindow - std::fabs(z)) / kHalfWindow, 0.0f);
+  if (closeness <= maxRangeValue_1) return {multiplierValue_1, right ? 5 : 1, right};
+  if (closeness <= maxRangeValue_2) return {multiplierValue_2, right ? 4 : 2, right};
+  return {multiplierValue_3, 3, right};
+}
+
+float LuckySpin2D::GetSpinResult(bool isPauseAnim) {
+  if (isPauseAnim) {
+    if (engine::Animator* animator = anim.Get()) animator->SetEnabled(false);
+    if (engine::GameObject* fx = luckySpinFX.Get()) fx->SetActive(true);
+  }
+  // A bar without an arrow cannot be read: it pays its outer slot.
+  const Reading reading = animArrow ? Read(ArrowAngle()) : Reading{multiplierValue_1, 1, false};
+  isHaftRight = reading.rightHalf;
+  if (isPauseAnim)
+    if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance())
+      analytics->LuckySpin2DReward(true, reading.slot, rewardPosition);
+  return reading.multiplier;
+}
+
+void LuckySpin2D::Update() {
+  if (!spinData.enable || !isUpdateRewardExtraValue) return;
+  const AdsPopupMenu* host = adsPopupMenu.Get();
+  if (engine::Text* text = rewardExtraValue.Get(); text && host)
+    text->SetText(Currency::KiloFormat(host->RewardValue * GetSpinResult(false)));
+}
