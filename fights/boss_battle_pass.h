@@ -24,7 +24,7 @@ class BossBattlePass : public Boss {
   engine::Ref<engine::GameObject> battle3DObj;
 
   engine::GameObject* CrowdedSceneObject() const { return crowdedObj.Get(); }
-  engine::GameObject* Battle3DObj() const { return battle3DObj.Get(); }
+  engine::GameObject* Battle3DObj() const override { return battle3DObj.Get(); }
 
   void Clicked() override { TurnAction(true); }
   void PlayResult(bool isWin, std::function<void()> finish) override;
