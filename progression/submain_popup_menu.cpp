@@ -33,15 +33,7 @@ void SubmainPopupMenu::UpdateValue(const std::string& coin, const std::string& l
   if (coinSpendTxt) coinSpendTxt->SetText(std::to_string(totalCoinSpend));
 }
 
-void SubmainPopupMenu::OnBack() {
-  if (_timeRemaining > 0) return;
-  if (onBack) {
-    auto action = std::move(onBack);
-    onBack = nullptr;
-    action();
-  }
-  if (m_autoHide) MoveOffscreen(nullptr);
-}
+void SubmainPopupMenu::OnBack() { RunOnceAndHide(onBack, m_autoHide); }
 
 void SubmainPopupMenu::CheckScoreToIncreaseRanking() {
   GameState* state = GameManager::CurrentState();

@@ -8,24 +8,10 @@ void ConfirmPopupMenu::Set(std::function<void()> ok, std::function<void()> back,
   onBack = std::move(back);
 }
 
-void ConfirmPopupMenu::OnOK() {
-  if (_timeRemaining > 0) return;
-  if (onOk) {
-    auto action = std::move(onOk);
-    onOk = nullptr;
-    action();
-  }
-  if (m_autoHide) MoveOffscreen(nullptr);
-}
+void ConfirmPopupMenu::OnOK() { RunOnceAndHide(onOk, m_autoHide); }
 
 void ConfirmPopupMenu::OnBack() {
   // The hub hears of the request even while the guard holds the popup open.
   OnPopupClose.Invoke();
-  if (_timeRemaining > 0) return;
-  if (onBack) {
-    auto action = std::move(onBack);
-    onBack = nullptr;
-    action();
-  }
-  if (m_autoHide) MoveOffscreen(nullptr);
+  RunOnceAndHide(onBack, m_autoHide);
 }

@@ -20,3 +20,13 @@ void PopupMenu::OnBack() {
   OnPopupClose.Invoke();
   MoveOffscreen(nullptr);
 }
+
+void PopupMenu::RunOnceAndHide(std::function<void()>& action, bool hide) {
+  if (_timeRemaining > 0) return;
+  if (action) {
+    auto taken = std::move(action);
+    action = nullptr;
+    taken();
+  }
+  if (hide) MoveOffscreen(nullptr);
+}

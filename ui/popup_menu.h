@@ -22,6 +22,9 @@ class PopupMenu : public Menu {
   float TimeRemaining() const { return _timeRemaining; }
 
  protected:
+  // Once the input guard allows: takes the action (so it runs once), runs it, and moves the popup
+  // off screen when `hide`. Nothing while the guard holds.
+  void RunOnceAndHide(std::function<void()>& action, bool hide);
   void Update() override;
   void OnEnable() override;
   // Restarts the guard; a popup is never destroyed by autokill.
