@@ -67,7 +67,7 @@ bool Driver::Start(std::string& error) {
   const std::int64_t realNow = RealNowMicros();
   if (options_.mode == DriverMode::Run) {
     // Scripts are deterministic: the device clock only moves with frames and `clock`.
-    clock.Freeze(everStarted_ ? stoppedClock_ : realNow);
+    clock.Freeze(everStarted_ ? stoppedClock_ : realNow + preStartMove_);
   } else if (everStarted_) {
     // Real time went by while the game was closed, plus any `clock` moves.
     clock.Advance(static_cast<double>(stoppedClock_ + (realNow - stoppedReal_) - realNow) / 1e6);
@@ -103,8 +103,10 @@ void Driver::RunFrames(std::int64_t frames) {
 void Driver::MoveClock(double seconds) {
   if (engine_)
     engine_->clock().Advance(seconds);
-  else
+  else if (everStarted_)
     stoppedClock_ += static_cast<std::int64_t>(std::llround(seconds * 1e6));
+  else
+    preStartMove_ += static_cast<std::int64_t>(std::llround(seconds * 1e6));
 }
 
 void Driver::SetStoreReachable(bool on) {

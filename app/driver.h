@@ -91,6 +91,8 @@ class Driver {
   bool paused_ = false;
   // The device clock while the game is not running (after `quit`), and the real time then.
   std::int64_t stoppedClock_ = 0;
+  // `clock` moves made before the first start: a script's run begins that far from real time.
+  std::int64_t preStartMove_ = 0;
   std::int64_t stoppedReal_ = 0;
   bool everStarted_ = false;
 };

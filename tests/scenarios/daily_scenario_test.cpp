@@ -3,6 +3,7 @@
 // moving the phone's clock and starting the game again.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,14 @@ struct DailyScenario : ScenarioTest {
   void SetUp() override {
     ScenarioTest::SetUp();
     driver_ = std::make_unique<cavolta::Driver>(Options(), out, err);
+    // The days are counted on the phone's local clock: begin at the next local noon, so an hour
+    // later is still the same day whenever the test runs.
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const long sinceMidnight = local.tm_hour * 3600L + local.tm_min * 60L + local.tm_sec;
+    const long toNoon = (12 * 3600L - sinceMidnight + 24 * 3600L) % (24 * 3600L);
+    Run("clock +" + std::to_string(toNoon));
     Start(*driver_);
     Run("wait 3");
   }
