@@ -149,7 +149,8 @@ std::string LuckySpin2D::Describe() const {
                      z > 180 ? z - 360 : z, swinging ? "swinging" : "stopped");
 }
 
-void LuckySpin2D::Update() {
+// After the frame's updates, so the offered amount is the arrow's of the frame the player sees.
+void LuckySpin2D::LateUpdate() {
   if (!spinData.enable || !isUpdateRewardExtraValue) return;
   const AdsPopupMenu* host = adsPopupMenu.Get();
   if (engine::Text* text = rewardExtraValue.Get(); text && host)

@@ -64,5 +64,5 @@ class LuckySpin2D : public engine::Component {
  protected:
   void OnEnable() override;
   void Start() override;
-  void Update() override;
+  void LateUpdate() override;
 };
