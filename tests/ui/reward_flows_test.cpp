@@ -14,6 +14,8 @@
 #include "progression/submain_levelup_popup.h"
 #include "ui/ads_popup_menu.h"
 #include "ui/menu_manager.h"
+#include "ui/offline_earning_popup.h"
+#include "fights/lucky_spin_manager.h"
 
 namespace {
 
@@ -187,6 +189,67 @@ TEST_F(RewardFlowsTest, AMachineWinPaysOnceWhateverTheAdDoes) {
     const bool adShown = c.press == Press::AdWatched || c.press == Press::AdSkipped;
     EXPECT_EQ(max_->shows[AdFormat::Rewarded], shows + (adShown ? 1 : 0)) << c.name;
   }
+}
+
+TEST_F(RewardFlowsTest, OfflineEarningsArePaidOnceAndAnAdThatDoesNotPayLeavesTheClaim) {
+  OfflineEarningPopup::RegisterTemplate(engine_);
+  StartAds();
+  enum class Press { Claim, AdWatched, AdSkippedThenClaim, NoAdThenClaim };
+  struct Case {
+    const char* name;
+    Press press;
+    double paid;
+  } cases[] = {
+      {"claim", Press::Claim, 40},
+      {"ad watched: the default multiplier", Press::AdWatched, 80},
+      {"ad closed unpaid, then the claim", Press::AdSkippedThenClaim, 40},
+      {"no ad at all, then the claim", Press::NoAdThenClaim, 40},
+  };
+  for (const Case& c : cases) {
+    int finishes = 0;
+    const double money = state_.GetMoney();
+    ASSERT_TRUE(hub->DisplayOfflineEarningPopup(3600, 40, 0.5f, [&finishes] { ++finishes; })) << c.name;
+    Seconds(1);
+    auto* popup = engine::FindObjectOfType<OfflineEarningPopup>(true);
+    ASSERT_NE(popup, nullptr) << c.name;
+    if (c.press != Press::Claim) {
+      max_->fill = c.press != Press::NoAdThenClaim;
+      if (max_->fill)
+        max_->MakeReady(AdFormat::Rewarded);
+      else
+        max_->FailLoad(AdFormat::Rewarded);
+      max_->outcome = c.press == Press::AdWatched ? AdShowOutcome::Complete : AdShowOutcome::Skip;
+      popup->OnRewardClicked();
+      Seconds(2);
+      EXPECT_EQ(popup->gameObject().activeSelf(), c.press != Press::AdWatched) << c.name;
+      // Another ad after a paid one pays nothing more.
+      if (max_->fill) max_->MakeReady(AdFormat::Rewarded);
+      popup->OnRewardClicked();
+      Seconds(2);
+    }
+    if (c.press != Press::AdWatched) popup->OnOK();
+    Seconds(1);
+    EXPECT_EQ(state_.GetMoney(), money + c.paid) << c.name;
+    EXPECT_EQ(finishes, 1) << c.name;
+    EXPECT_FALSE(popup->gameObject().activeSelf()) << c.name;
+  }
+
+  // With the spin on, a claim pressed during the spin's pause is the one payment: no ad follows.
+  engine::GameObject::Create("LuckySpinManager")->AddComponent<LuckySpinManager>();
+  const double money = state_.GetMoney();
+  const int shows = max_->shows[AdFormat::Rewarded];
+  ASSERT_TRUE(hub->DisplayOfflineEarningPopup(3600, 40, 0.5f, nullptr));
+  Seconds(1);
+  auto* popup = engine::FindObjectOfType<OfflineEarningPopup>(true);
+  ASSERT_TRUE(popup->LuckySpin2D()->gameObject().activeInHierarchy());
+  max_->fill = true;
+  max_->MakeReady(AdFormat::Rewarded);
+  max_->outcome = AdShowOutcome::Complete;
+  popup->OnRewardClicked();
+  popup->OnOK();
+  Seconds(2);
+  EXPECT_EQ(state_.GetMoney(), money + 40);
+  EXPECT_EQ(max_->shows[AdFormat::Rewarded], shows);
 }
 
 TEST_F(RewardFlowsTest, WithoutItsPopupAMachineWinPaysThePlainValue) {
