@@ -65,6 +65,15 @@ struct LuckySpinScenario : LevelUpFixture {
         return popup;
     return nullptr;
   }
+  // Opens the popup as the player reaches it, for the ad once one is ready; its reward, or -1
+  // when it did not show.
+  double Open(const RewardPopup& p, bool forAd) {
+    (this->*p.open)();
+    const AdsPopupMenu* shown = Popup(p);
+    EXPECT_NE(shown, nullptr) << Screen();
+    if (forAd) WaitForAd();
+    return shown ? shown->RewardValue : -1;
+  }
   // The value of the last "money_receive" at `position`, or -1.
   double LastPaid(const std::string& position) {
     const std::string events = Print("events 200 money_receive");
@@ -124,7 +133,7 @@ struct LuckySpinScenario : LevelUpFixture {
   void Wait() { Run("wait 15"); }
   void WaitForAd() {
     for (int i = 0; i < 40 && !GameAdsManager::Instance()->IsRewardedReady(); ++i) Run("wait 0.5");
-    ASSERT_TRUE(GameAdsManager::Instance()->IsRewardedReady());
+    EXPECT_TRUE(GameAdsManager::Instance()->IsRewardedReady());
   }
 };
 
@@ -145,11 +154,8 @@ TEST_F(LuckySpinScenario, TheAdPaysTheSlotWhereTheArrowStoppedAndTheClaimTheRewa
     SCOPED_TRACE(p.name);
     const std::string popup = std::string(p.name) + "(Clone)";
     // The ad: the arrow swings over the configured slots, the offered amount follows it.
-    (this->*p.open)();
-    AdsPopupMenu* shown = Popup(p);
-    ASSERT_NE(shown, nullptr) << Screen();
-    const double reward = shown->RewardValue;
-    WaitForAd();
+    const double reward = Open(p, true);
+    ASSERT_GT(reward, 0);
     // The player watches the arrow and presses when it stands over the slot they want.
     std::string screen = Screen();
     for (int frame = 0; frame < 120 && Spin(screen, popup) && Spin(screen, popup)->multiplier != p.aim; ++frame) {
@@ -176,10 +182,8 @@ TEST_F(LuckySpinScenario, TheAdPaysTheSlotWhereTheArrowStoppedAndTheClaimTheRewa
     EXPECT_DOUBLE_EQ(LastPaid(p.position), reward * spin->multiplier) << Print("events 5 money_receive");
 
     // The claim: the reward alone.
-    (this->*p.open)();
-    shown = Popup(p);
-    ASSERT_NE(shown, nullptr) << Screen();
-    const double plain = shown->RewardValue;
+    const double plain = Open(p, false);
+    ASSERT_GT(plain, 0);
     Run("click " + popup + "/Claim");
     (this->*p.settle)();
     EXPECT_DOUBLE_EQ(LastPaid(p.position), plain) << Print("events 5 money_receive");
@@ -192,11 +196,8 @@ TEST_F(LuckySpinScenario, SwitchedOffRemotelyNoSpinShowsAndTheAdPaysTheFixedMult
   for (const RewardPopup& p : kPopups) {
     SCOPED_TRACE(p.name);
     const std::string popup = std::string(p.name) + "(Clone)";
-    (this->*p.open)();
-    AdsPopupMenu* shown = Popup(p);
-    ASSERT_NE(shown, nullptr) << Screen();
-    const double reward = shown->RewardValue;
-    WaitForAd();
+    const double reward = Open(p, true);
+    ASSERT_GT(reward, 0);
     const std::string screen = Screen();
     EXPECT_EQ(screen.find(popup + "/LuckySpin"), std::string::npos) << screen;
     EXPECT_FALSE(Spin(screen, popup));

@@ -31,6 +31,22 @@ struct RewardFlowsTest : AdsFixture {
     engine::GameObject::Create("HBAssetLoader")->AddComponent<HBAssetLoader>();
     hub = engine::GameObject::Create("MenuManager")->AddComponent<MenuManager>();
   }
+  // How the player leaves a reward popup, and what the case then pays.
+  enum class Press { Claim, AdWatched, AdSkipped, NoAdReady };
+  struct PressCase {
+    const char* name;
+    Press press;
+    double paid;
+  };
+  // The next rewarded ad as the press wants it: ready and watched or skipped, or none at all.
+  void ScriptAd(Press press) {
+    max_->fill = press != Press::NoAdReady;
+    if (max_->fill)
+      max_->MakeReady(AdFormat::Rewarded);
+    else
+      max_->FailLoad(AdFormat::Rewarded);
+    max_->outcome = press == Press::AdWatched ? AdShowOutcome::Complete : AdShowOutcome::Skip;
+  }
   void Claim(const std::string& reward, const std::string& kind, double value) {
     hub->ClaimRewardBattlePass(1, TypeOfTicket::Free, reward, kind, value, nullptr);
   }
@@ -153,18 +169,13 @@ TEST_F(RewardFlowsTest, AMachineWinPaysOnceWhateverTheAdDoes) {
   engine_.resources().RegisterTemplate("Prefabs/Popup/miniGameWinPopup",
                                        [](engine::GameObject& root) { root.AddComponent<GetRewardEventPopup>(); });
   StartAds();
-  enum class Press { Claim, AdWatched, AdSkipped, NoAdReady };
-  struct Case {
-    const char* name;
-    Press press;
-    double paid;
-  } cases[] = {
+  const PressCase cases[] = {
       {"claim", Press::Claim, 40},
       {"ad watched: the default multiplier", Press::AdWatched, 80},
       {"ad closed unpaid: the plain value", Press::AdSkipped, 40},
       {"no ad at all: the plain value, the machine goes on", Press::NoAdReady, 40},
   };
-  for (const Case& c : cases) {
+  for (const PressCase& c : cases) {
     std::vector<double> payments;
     const int shows = max_->shows[AdFormat::Rewarded];
     hub->ShowMinigameWin(40, 12, [&payments](double amount) { payments.push_back(amount); });
@@ -174,12 +185,7 @@ TEST_F(RewardFlowsTest, AMachineWinPaysOnceWhateverTheAdDoes) {
     if (c.press == Press::Claim) {
       popup->OnBack();
     } else {
-      max_->fill = c.press != Press::NoAdReady;
-      if (max_->fill)
-        max_->MakeReady(AdFormat::Rewarded);
-      else
-        max_->FailLoad(AdFormat::Rewarded);
-      max_->outcome = c.press == Press::AdWatched ? AdShowOutcome::Complete : AdShowOutcome::Skip;
+      ScriptAd(c.press);
       popup->OnOK();
       popup->OnOK();  // a second press does nothing more
     }
@@ -194,18 +200,13 @@ TEST_F(RewardFlowsTest, AMachineWinPaysOnceWhateverTheAdDoes) {
 TEST_F(RewardFlowsTest, OfflineEarningsArePaidOnceAndAnAdThatDoesNotPayLeavesTheClaim) {
   OfflineEarningPopup::RegisterTemplate(engine_);
   StartAds();
-  enum class Press { Claim, AdWatched, AdSkippedThenClaim, NoAdThenClaim };
-  struct Case {
-    const char* name;
-    Press press;
-    double paid;
-  } cases[] = {
+  const PressCase cases[] = {
       {"claim", Press::Claim, 40},
       {"ad watched: the default multiplier", Press::AdWatched, 80},
-      {"ad closed unpaid, then the claim", Press::AdSkippedThenClaim, 40},
-      {"no ad at all, then the claim", Press::NoAdThenClaim, 40},
+      {"ad closed unpaid, then the claim", Press::AdSkipped, 40},
+      {"no ad at all, then the claim", Press::NoAdReady, 40},
   };
-  for (const Case& c : cases) {
+  for (const PressCase& c : cases) {
     int finishes = 0;
     const double money = state_.GetMoney();
     ASSERT_TRUE(hub->DisplayOfflineEarningPopup(3600, 40, 0.5f, [&finishes] { ++finishes; })) << c.name;
@@ -213,12 +214,7 @@ TEST_F(RewardFlowsTest, OfflineEarningsArePaidOnceAndAnAdThatDoesNotPayLeavesThe
     auto* popup = engine::FindObjectOfType<OfflineEarningPopup>(true);
     ASSERT_NE(popup, nullptr) << c.name;
     if (c.press != Press::Claim) {
-      max_->fill = c.press != Press::NoAdThenClaim;
-      if (max_->fill)
-        max_->MakeReady(AdFormat::Rewarded);
-      else
-        max_->FailLoad(AdFormat::Rewarded);
-      max_->outcome = c.press == Press::AdWatched ? AdShowOutcome::Complete : AdShowOutcome::Skip;
+      ScriptAd(c.press);
       popup->OnRewardClicked();
       Seconds(2);
       EXPECT_EQ(popup->gameObject().activeSelf(), c.press != Press::AdWatched) << c.name;
@@ -242,9 +238,7 @@ TEST_F(RewardFlowsTest, OfflineEarningsArePaidOnceAndAnAdThatDoesNotPayLeavesThe
   Seconds(1);
   auto* popup = engine::FindObjectOfType<OfflineEarningPopup>(true);
   ASSERT_TRUE(popup->LuckySpin2D()->gameObject().activeInHierarchy());
-  max_->fill = true;
-  max_->MakeReady(AdFormat::Rewarded);
-  max_->outcome = AdShowOutcome::Complete;
+  ScriptAd(Press::AdWatched);
   popup->OnRewardClicked();
   popup->OnOK();
   Seconds(2);
