@@ -1,7 +1,8 @@
 // The lucky spin on the level-up, offline-earning and machine-win popups, through the driver: the
 // ad claim pays the reward times the multiplier of the slot where the player stopped the arrow
 // (as `ui` shows it), the claim pays the reward alone, and with a popup's spin switched off
-// remotely no spin shows and the ad pays that popup's fixed multiplier.
+// remotely no spin shows and the ad pays that popup's fixed multiplier, also at a later start
+// without a network.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -210,6 +211,15 @@ TEST_F(LuckySpinScenario, SwitchedOffRemotelyNoSpinShowsAndTheAdPaysTheFixedMult
     (this->*p.settle)();
     EXPECT_DOUBLE_EQ(LastPaid(p.position), reward * p.fixedMultiplier) << Print("events 5 money_receive");
   }
+  // A start without a network keeps the switch from the device's cache.
+  Run("quit");
+  Run("network off");
+  Run("start");
+  Run("wait 8");
+  ASSERT_FALSE(GameManager::Instance()->isLoadConfigOnline);
+  Open(kPopups[0], false);
+  EXPECT_FALSE(Spin(Screen(), "LevelUpPopup(Clone)")) << Screen();
+  EXPECT_NE(Screen().find("LevelUpPopup(Clone)/WatchAd/Caption: GET X5"), std::string::npos) << Screen();
 }
 
 }  // namespace
