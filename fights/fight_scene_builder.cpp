@@ -216,9 +216,7 @@ void RegisterTemplates(engine::Engine& engine) {
                                  });
                                  if (!withSpin) return;
                                  popup->defaultAdsContextTxt = ok->gameObject().GetComponentInChildren<engine::Text>(true);
-                                 popup->defaultAdsButtonObjs.emplace_back(&popup->defaultAdsContextTxt->gameObject());
-                                 popup->spinAdsButtonObjs.emplace_back(&Label(ok->gameObject(), "SpinCaption", "SPIN")->gameObject());
-                                 LuckySpin2D::Create(root, *popup, LuckySpinType::MINIGAME);
+                                 LuckySpin2D::Create(root, *popup, LuckySpinType::MINIGAME, &ok->gameObject());
                                });
   };
   result("winPopup", "YOU WIN!", "WatchAd", "GET X2", "Claim", "CLAIM");

@@ -25,7 +25,8 @@ std::string SlotText(float multiplier) {
 }
 }  // namespace
 
-LuckySpin2D* LuckySpin2D::Create(engine::GameObject& parent, AdsPopupMenu& host, ::LuckySpinType type) {
+LuckySpin2D* LuckySpin2D::Create(engine::GameObject& parent, AdsPopupMenu& host, ::LuckySpinType type,
+                                 engine::GameObject* adButton) {
   using engine::GameObject;
   auto child = [](GameObject& under, const std::string& name) {
     GameObject* go = GameObject::Create(name, &under);
@@ -63,6 +64,12 @@ LuckySpin2D* LuckySpin2D::Create(engine::GameObject& parent, AdsPopupMenu& host,
   spin->luckySpinFX = fx;
   spin->debugText_1 = label(*go, "Debug_1");
   spin->debugText_2 = label(*go, "Debug_2");
+  if (adButton) {
+    if (engine::Text* caption = host.defaultAdsContextTxt.Get()) host.defaultAdsButtonObjs.emplace_back(&caption->gameObject());
+    engine::Text* spinCaption = label(*adButton, "SpinCaption");
+    spinCaption->SetText("SPIN");
+    host.spinAdsButtonObjs.emplace_back(&spinCaption->gameObject());
+  }
   host.isUseLuckySpin = true;
   host.luckySpin2D = spin;
   go->SetActive(false);

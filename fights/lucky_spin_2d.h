@@ -40,7 +40,10 @@ class LuckySpin2D : public engine::Component {
   // The bar as reward popups carry it, under `parent` in the popup `host`: five slot texts, the
   // swinging arrow and the stop effect; it shows its live amount in the host's extra-value text,
   // so `host.m_rewardExtraValue` is set first. Built hidden: the host shows it when its spin is on.
-  static LuckySpin2D* Create(engine::GameObject& parent, AdsPopupMenu& host, ::LuckySpinType type);
+  // With `adButton`, the button reads "SPIN" while the spin is on and shows the host's default
+  // caption (`defaultAdsContextTxt`, set first) while it is off.
+  static LuckySpin2D* Create(engine::GameObject& parent, AdsPopupMenu& host, ::LuckySpinType type,
+                             engine::GameObject* adButton = nullptr);
 
   ::LuckySpinType LuckySpinType() const { return luckySpinType; }
   float TimeDelayOfLuckySpin() const { return timeToDelay; }

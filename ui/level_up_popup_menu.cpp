@@ -147,10 +147,6 @@ void LevelUpPopupMenu::RegisterTemplate(engine::Engine& engine) {
     });
     popup->reward = ad;
     popup->defaultAdsContextTxt = GameObject::Create("Caption", &ad->gameObject())->AddComponent<engine::Text>();
-    popup->defaultAdsButtonObjs.emplace_back(&popup->defaultAdsContextTxt->gameObject());
-    engine::Text* spinCaption = GameObject::Create("SpinCaption", &ad->gameObject())->AddComponent<engine::Text>();
-    spinCaption->SetText("SPIN");
-    popup->spinAdsButtonObjs.emplace_back(&spinCaption->gameObject());
-    LuckySpin2D::Create(root, *popup, LuckySpinType::LEVEL_UP);
+    LuckySpin2D::Create(root, *popup, LuckySpinType::LEVEL_UP, &ad->gameObject());
   });
 }

@@ -117,11 +117,7 @@ void OfflineEarningPopup::RegisterTemplate(engine::Engine& engine) {
     });
     popup->reward = ad;
     popup->defaultAdsContextTxt = engine::GameObject::Create("Caption", &ad->gameObject())->AddComponent<engine::Text>();
-    popup->defaultAdsButtonObjs.emplace_back(&popup->defaultAdsContextTxt->gameObject());
-    engine::Text* spinCaption = engine::GameObject::Create("SpinCaption", &ad->gameObject())->AddComponent<engine::Text>();
-    spinCaption->SetText("SPIN");
-    popup->spinAdsButtonObjs.emplace_back(&spinCaption->gameObject());
-    LuckySpin2D::Create(root, *popup, LuckySpinType::OFFLINE_EARNING);
+    LuckySpin2D::Create(root, *popup, LuckySpinType::OFFLINE_EARNING, &ad->gameObject());
     popup->maxTimeOffline = engine::GameObject::Create("MaxTime", &root)->AddComponent<engine::Text>();
     popup->maxTxt = engine::GameObject::Create("Max", &root);
     popup->maxTxt->SetActive(false);
