@@ -148,8 +148,9 @@ float LuckySpin2D::GetSpinResult(bool isPauseAnim) {
 }
 
 std::string LuckySpin2D::Describe() const {
+  if (!animArrow) return fmt::format("slot 1 {} (no arrow)", SlotText(multiplierValue_1));
   const float z = ArrowAngle();
-  const Reading reading = animArrow ? Read(z) : Reading{multiplierValue_1, 1, false};
+  const Reading reading = Read(z);
   const engine::Animator* animator = anim.Get();
   const bool swinging = animator && animator->enabled();
   return fmt::format("slot {} {} (arrow at {:.1f} degrees, {})", reading.slot, SlotText(reading.multiplier),
