@@ -174,11 +174,16 @@ TEST_F(LuckySpinScenario, TheAdPaysTheSlotWhereTheArrowStoppedAndTheClaimTheRewa
         << screen;
     Run("ads next complete");
     Run("click " + popup + "/WatchAd");
-    // The press stops the arrow where it stood (the machine's popup closes on the press).
+    // The press stops the arrow where it stood (the machine's popup closes on the press); the ad
+    // waits for the spin's pause.
     if (auto stopped = Spin(Screen(), popup)) {
       EXPECT_FALSE(stopped->swinging);
       EXPECT_EQ(stopped->multiplier, spin->multiplier);
     }
+    EXPECT_NE(Print("events 1 reward_spin").find("\"spin_status\":\"on\""), std::string::npos);
+    EXPECT_FALSE(GameAdsManager::Instance()->isAdShowing);
+    Run("wait 0.6");
+    EXPECT_TRUE(GameAdsManager::Instance()->isAdShowing);
     (this->*p.settle)();
     EXPECT_DOUBLE_EQ(LastPaid(p.position), reward * spin->multiplier) << Print("events 5 money_receive");
 
@@ -208,6 +213,11 @@ TEST_F(LuckySpinScenario, SwitchedOffRemotelyNoSpinShowsAndTheAdPaysTheFixedMult
         << screen;
     Run("ads next complete");
     Run("click " + popup + "/WatchAd");
+    // No pause without a spin; the fixed multiplier is reported as the slot.
+    EXPECT_TRUE(GameAdsManager::Instance()->isAdShowing);
+    const std::string event = Print("events 1 reward_spin");
+    EXPECT_NE(event.find("\"reward_slot\":" + std::to_string(p.fixedMultiplier)), std::string::npos) << event;
+    EXPECT_NE(event.find("\"spin_status\":\"off\""), std::string::npos) << event;
     (this->*p.settle)();
     EXPECT_DOUBLE_EQ(LastPaid(p.position), reward * p.fixedMultiplier) << Print("events 5 money_receive");
   }
