@@ -12,6 +12,7 @@
 #include "engine/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/text.h"
 #include "progression/game_tutorial_manager.h"
@@ -46,8 +47,10 @@ bool DrawnAfter(const engine::GameObject& a, const engine::GameObject& b) {
   return pa[i]->transform().GetSiblingIndex() > pb[i]->transform().GetSiblingIndex();
 }
 
-// An open popup of the hub's popup layer is drawn over the control.
+// An open popup of the hub's popup layer is drawn over the control, or a lock layer (a purchase's
+// lock screen) keeps touches from it.
 bool UnderOpenPopup(const engine::GameObject& target) {
+  if (target.activeInHierarchy() && engine::EventSystem::Check(target) == engine::InputResult::Blocked) return true;
   MenuManager* hub = MenuManager::Instance();
   const engine::Transform* layer = hub ? hub->PopupTransform() : nullptr;
   if (!layer) return false;
