@@ -146,6 +146,7 @@ engine::Routine GameTutorialManager::C_ShowTheTutorialUI(std::uint64_t generatio
   SetInput(false);
   co_await engine::NextFrame{};
   if (!StepStillShown(generation)) co_return;
+  if (!target) target = FindByPath(path);  // rebuilt within the frame (a screen's cells)
   if (!target) {
     // Gone within the frame: the step ends as one whose target is missing.
     engine::Log::Warning("[Tutorial] Step {} of {}: the target at '{}' went away; step ended", step->StepName,
