@@ -26,6 +26,7 @@
 #include "engine/scene.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/screen_readout.h"
+#include "fights/game_mini_manager.h"
 #include "progression/equipment_manager.h"
 #include "progression/game_tutorial_manager.h"
 #include "progression/story_touch_popup_menu.h"
@@ -91,6 +92,27 @@ struct FeatureTutorialScenario : ScenarioTest {
     }
     return done();
   }
+  // Plays `name` to `done`, quitting and starting again once after each of its steps: `check`
+  // runs after every start.
+  bool PlayQuittingAfterEachStep(NewTutorialName name, const std::function<bool()>& done, const char* wait,
+                                 const std::function<void()>& check, double seconds) {
+    std::string last = Now();
+    std::set<std::string> quitAfter;
+    return PlayUntil(
+        [&] {
+          if (done()) return true;
+          if (!Tutorial().IsPlayingTutorial(name) || Now() == last) return false;
+          const std::string finished = last;
+          last = Now();
+          if (!quitAfter.insert(finished).second) return false;
+          SCOPED_TRACE("quit after " + finished);
+          Restart(wait);
+          check();
+          last = Now();
+          return done();
+        },
+        seconds);
+  }
   // The step on screen as the driver's `ui` tells it: "says: NAME: TEXT" or "points at PATH (...)".
   void Record() {
     if (!Tutorial().IsNewTutorialPlaying || !(Tutorial().IsDialogueShowing() || Tutorial().PointedObject())) return;
@@ -108,6 +130,7 @@ struct FeatureTutorialScenario : ScenarioTest {
     else if (points != std::string::npos) shown[step] = line.substr(points + 11);
     else return;
     order.push_back(step);
+    loading[step] = GameMiniManager::SceneLoadingNow();
   }
   // What the table lists for one tutorial: "Name Step" in order, and each step's text.
   static std::vector<std::string> TableSteps(NewTutorialName name) {
@@ -137,6 +160,7 @@ struct FeatureTutorialScenario : ScenarioTest {
   std::vector<std::string> order;            // "EquipmentTutorial S10-1", as shown
   std::map<std::string, std::string> shown;  // step -> what it said or pointed at
   std::map<std::string, std::string> box;    // dialogue step -> the box it showed in
+  std::map<std::string, bool> loading;       // step -> a minigame scene was loading when it showed
   std::vector<std::string> answered;         // "S10-3 OpenBag": a popup answered while that step waited
   double inputOff = 0, longestInputOff = 0;
   bool upgradeWeight = true;
@@ -195,27 +219,12 @@ TEST_F(EquipmentTutorialScenario, AQuitAndStartAfterEachStepGoesOnAtTheNextWitho
   PlayToEquipment();
   if (HasFatalFailure()) return;
   const auto owned = State().EquipmentItems.size();
-  std::string last = Now();
-  std::set<std::string> quitAfter;
-  ASSERT_TRUE(PlayUntil(
-      [&] {
-        if (EquipmentDone()) return true;
-        if (!Tutorial().IsPlayingTutorial(NewTutorialName::EquipmentTutorial) || Now() == last) return false;
-        // A step done for the first time: the player quits there and starts again.
-        const std::string done = last;
-        last = Now();
-        if (!quitAfter.insert(done).second) return false;
-        SCOPED_TRACE("quit after " + done);
-        Restart();
-        EXPECT_LE(State().EquipmentItems.size(), owned + 1);
-        EXPECT_TRUE(InputOn() || Tutorial().IsNewTutorialPlaying) << Now();
-        last = Now();
-        return EquipmentDone();
-      },
-      240))
+  ASSERT_TRUE(PlayQuittingAfterEachStep(NewTutorialName::EquipmentTutorial, EquipmentDone, "wait 3",
+                                        [&] { EXPECT_LE(State().EquipmentItems.size(), owned + 1); }, 240))
       << Now() << "\n" << Screen(*driver);
   EXPECT_EQ(State().EquipmentItems.size(), owned + 1);
   ExpectFreeItemGrantedOnceUpgradedOnceAndWorn();
+  EXPECT_LE(longestInputOff, GameTutorialManager::kInputLockBound);
   Restart();
   EXPECT_FALSE(Tutorial().IsNewTutorialPlaying) << Now();
   EXPECT_TRUE(InputOn());
@@ -274,6 +283,7 @@ TEST_F(SubmainTutorialScenario, TheRoomsStepsRunInTheTablesOrderWithTheirTextsAn
   EXPECT_EQ(Shown(NewTutorialName::SubmainTutorial), TableSteps(NewTutorialName::SubmainTutorial));
   EXPECT_EQ(shown["SubmainTutorial S13-2"], "Stylist: Welcome home! Let's get you ready for the cameras.");
   EXPECT_EQ(box["SubmainTutorial S13-2"], "TutorialDialogueSubmain");
+  EXPECT_FALSE(loading["SubmainTutorial S13-2"]) << "the welcome waits for the room's scene";
   ExpectPointsAtTable(NewTutorialName::SubmainTutorial);
   // The tile's first tap previewed the look, the second bought it: paid once, owned and worn.
   EXPECT_TRUE(State().Submain.IsPurchased(12));
@@ -287,23 +297,12 @@ TEST_F(SubmainTutorialScenario, TheRoomsStepsRunInTheTablesOrderWithTheirTextsAn
 TEST_F(SubmainTutorialScenario, AQuitAndStartAfterEachStepGoesOnAtTheNextAndTheLookIsPaidOnce) {
   PlayToSubmain(true);
   if (HasFatalFailure()) return;
-  std::string last = Now();
-  std::set<std::string> quitAfter;
-  ASSERT_TRUE(PlayUntil(
-      [&] {
-        if (SubmainDone()) return true;
-        if (!Tutorial().IsPlayingTutorial(NewTutorialName::SubmainTutorial) || Now() == last) return false;
-        const std::string done = last;
-        last = Now();
-        if (!quitAfter.insert(done).second) return false;
-        SCOPED_TRACE("quit after " + done);
-        Restart("wait 8");
-        EXPECT_FALSE(RoomOpen());
-        EXPECT_GE(State().GetCoin(), gem - Price());
-        last = Now();
-        return SubmainDone();
-      },
-      400))
+  ASSERT_TRUE(PlayQuittingAfterEachStep(NewTutorialName::SubmainTutorial, SubmainDone, "wait 8",
+                                        [&] {
+                                          EXPECT_FALSE(RoomOpen());
+                                          EXPECT_GE(State().GetCoin(), gem - Price());
+                                        },
+                                        400))
       << Now() << "\n" << Screen(*driver);
   EXPECT_TRUE(State().Submain.IsPurchased(12));
   EXPECT_EQ(State().GetCoin(), gem - Price());
