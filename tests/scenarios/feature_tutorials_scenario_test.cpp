@@ -26,6 +26,7 @@
 #include "engine/scene.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/screen_readout.h"
+#include "engine/ui/text.h"
 #include "fights/game_mini_manager.h"
 #include "progression/equipment_manager.h"
 #include "progression/game_tutorial_manager.h"
@@ -124,11 +125,16 @@ struct FeatureTutorialScenario : ScenarioTest {
     const std::string line = screen.substr(at + 12, screen.find('\n', at + 12) - at - 12);
     const auto says = line.find(" says: "), points = line.find(" points at ");
     if (says != std::string::npos) {
-      shown[step] = line.substr(says + 7);
+      shown[step] = said[step] = line.substr(says + 7);
       box[step] = Tutorial().ShownDialogue()->gameObject().name();
     }
-    else if (points != std::string::npos) shown[step] = line.substr(points + 11);
-    else return;
+    else if (points != std::string::npos) {
+      shown[step] = line.substr(points + 11);
+      const engine::Text* hint = engine::ScreenReadout::FindText("TutorialOverlay/Hint");
+      said[step] = hint ? hint->text : "(no hint)";
+    } else {
+      return;
+    }
     order.push_back(step);
     loading[step] = GameMiniManager::SceneLoadingNow();
   }
@@ -145,6 +151,14 @@ struct FeatureTutorialScenario : ScenarioTest {
       if (step.rfind(std::string(ToString(name)) + " ", 0) == 0) steps.push_back(step);
     return steps;
   }
+  // Every step shown said what the table gives it: a dialogue its speaker and text, a pointer its hint.
+  void ExpectTheTablesTexts(NewTutorialName name) {
+    for (const auto& step : MainDatabase::GetNewTutorialSystem(name)->GetAllStep()) {
+      const std::string key = std::string(ToString(name)) + " " + step->StepName;
+      if (!said.count(key)) continue;
+      EXPECT_EQ(said[key], step->IsDialogStep() ? step->Name + ": " + step->Conversion : step->Conversion) << key;
+    }
+  }
   // The pointer step points at the control the table names (the lifted control is shown at its
   // own path under the overlay; the table's path is given in brackets).
   void ExpectPointsAtTable(NewTutorialName name) const {
@@ -159,6 +173,7 @@ struct FeatureTutorialScenario : ScenarioTest {
   std::unique_ptr<cavolta::Driver> driver;
   std::vector<std::string> order;            // "EquipmentTutorial S10-1", as shown
   std::map<std::string, std::string> shown;  // step -> what it said or pointed at
+  std::map<std::string, std::string> said;   // step -> its dialogue ("NAME: TEXT") or its pointer's hint
   std::map<std::string, std::string> box;    // dialogue step -> the box it showed in
   std::map<std::string, bool> loading;       // step -> a minigame scene was loading when it showed
   std::vector<std::string> answered;         // "S10-3 OpenBag": a popup answered while that step waited
@@ -199,6 +214,7 @@ TEST_F(EquipmentTutorialScenario, TheStepsRunInTheTablesOrderOnTheScreensControl
   const auto owned = State().EquipmentItems.size();
   ASSERT_TRUE(PlayUntil(EquipmentDone, 120)) << Now() << "\n" << Screen(*driver);
   EXPECT_EQ(Shown(NewTutorialName::EquipmentTutorial), TableSteps(NewTutorialName::EquipmentTutorial));
+  ExpectTheTablesTexts(NewTutorialName::EquipmentTutorial);
   ExpectPointsAtTable(NewTutorialName::EquipmentTutorial);
   EXPECT_EQ(shown["EquipmentTutorial S10-3"].find("Canvas/TutorialOverlay/Target/EquipmentItem_" + std::to_string(FreeItem())), 0u)
       << shown["EquipmentTutorial S10-3"];
@@ -284,6 +300,7 @@ TEST_F(SubmainTutorialScenario, TheRoomsStepsRunInTheTablesOrderWithTheirTextsAn
   EXPECT_EQ(shown["SubmainTutorial S13-2"], "Stylist: Welcome home! Let's get you ready for the cameras.");
   EXPECT_EQ(box["SubmainTutorial S13-2"], "TutorialDialogueSubmain");
   EXPECT_FALSE(loading["SubmainTutorial S13-2"]) << "the welcome waits for the room's scene";
+  ExpectTheTablesTexts(NewTutorialName::SubmainTutorial);
   ExpectPointsAtTable(NewTutorialName::SubmainTutorial);
   // The tile's first tap previewed the look, the second bought it: paid once, owned and worn.
   EXPECT_TRUE(State().Submain.IsPurchased(12));
