@@ -178,6 +178,16 @@ engine::Routine GameTutorialManager::C_ShowTheTutorialUI(std::uint64_t generatio
     co_await engine::EndOfFrame{};
     if (!StepStillShown(generation)) co_return;
     if (target) LiftTarget(*target, marker);
+    if (target && !target->activeInHierarchy()) {
+      // Nothing showed the control (no reveal, no marker, no hook): nothing under the overlay
+      // could take the tap, so the step ends as one whose target is missing.
+      engine::Log::Warning("[Tutorial] Step {} of {}: the target at '{}' stays hidden; step ended", step->StepName,
+                           ToString(CurrentTutorialName), path);
+      pointerRoutine_ = {};
+      FinishNewTutorialStep();
+      IncreaseNewTutorialStep();
+      co_return;
+    }
     if (tapTutorial) {
       Show(tapTutorial->Fade, marker && marker->HasFade);
       Show(tapTutorial->Cursor, marker && marker->HasCursor);

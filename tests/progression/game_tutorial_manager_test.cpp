@@ -154,6 +154,19 @@ TEST_F(GameTutorialManagerTest, TheOpeningLendsAndTakesBackOnlyItsOwnAdFreeTicke
   EXPECT_EQ(engine.settings().GetInt(GameTutorialManager::kTempAdFreeTicketKey, -1), 0);
 }
 
+// A pointer step whose control is there but stays hidden (nothing reveals it) cannot be tapped
+// under the overlay: it ends itself, and the tutorial goes on.
+TEST_F(GameTutorialManagerTest, APointerStepWhoseControlStaysHiddenEndsItself) {
+  engine::GameObject* screen = engine::GameObject::Create("MainScreen");
+  engine::GameObject::Create("Missing", screen, /*active=*/false);
+  tutorial->rootMenuCanvas = tutorial->rootTopAndFooterCanvas = tutorial->rootUnderTopAndFooterCanvas = screen;
+  ASSERT_TRUE(tutorial->StartNewTutorial(NewTutorialName::Prologue));
+  EXPECT_EQ(tutorial->CurrentStepName(), "S2-1");
+  engine.RunFrames(60);
+  EXPECT_TRUE(state.IsTutorialFinished(NewTutorialName::Prologue));
+  EXPECT_NE(tutorial->CurrentTutorialName, NewTutorialName::Prologue);
+}
+
 // A picker tile's item counts as in use for the tutorial only while the dress-up tutorial plays
 // and the whole tutorial is unfinished; the tile's preview holds the step, a purchase the diamonds
 // cannot pay lets it go.
