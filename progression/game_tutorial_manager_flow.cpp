@@ -215,7 +215,10 @@ bool GameTutorialManager::OnProcessBeforeShowTutorial(const NewTutorialStep& ste
       break;
     case NewTutorialName::UpgradeTapTutorial:
       if (Is(step, "S3-1")) weightUpgradeCounter = 0;
-      if (Is(step, "S3-2")) powerUpgradeCounter = 0;
+      if (Is(step, "S3-2")) {
+        powerUpgradeCounter = 0;
+        if (GameRoomManager* room = GameRoomManager::Instance()) room->ResetUpgradeableIconAnim();
+      }
       if (Is(step, "S3-3"))
         if (HeadMenu* head = HeadMenu::Instance()) head->ActiveBalancerBarTutorial(true);
       break;
