@@ -250,6 +250,9 @@ bool GameTutorialManager::OnProcessBeforeShowTutorial(const NewTutorialStep& ste
       }
       if (Is(step, "S10-5") || Is(step, "S10-6")) SetTutorialCanvasOrder(tutorialParentCanvas.Get(), 1000);
       break;
+    case NewTutorialName::SubmainTutorial:
+      if (Is(step, "S13-1-1") && hub) hub->SetMinigamePopupScrollToEnd();
+      break;
     default: break;
   }
   return closeTabPopup;

@@ -210,7 +210,7 @@ TEST_F(TutorialScenario, TheFirstFifteenMinutesFollowTheTutorialWithNoStuckStep)
   for (NewTutorialName name : {NewTutorialName::LevelUpProgressTutorial, NewTutorialName::LevelUpTutorial,
                                NewTutorialName::InstanceMoneyTutorial, NewTutorialName::EconomyHoldingTutorial})
     EXPECT_TRUE(State().IsTutorialFinished(name)) << ToString(name);
-  // A step that waits for the player ends within its bounds (the 5 s target wait, the 8 s timer).
+  // A step that waits for the player ends within its bounds (the target wait, the 8 s timer).
   EXPECT_LE(longest, 60) << longestStep;
   EXPECT_TRUE(InputOn());
 }
