@@ -198,7 +198,7 @@ TEST_F(TutorialScenario, TheFirstFifteenMinutesFollowTheTutorialWithNoStuckStep)
       // Between tutorials the player levels up, claims, upgrades and taps.
       if (!(engine::ScreenReadout::FindButton("BtnLevelUp") && Try(driver, "click BtnLevelUp")) &&
           !(engine::ScreenReadout::FindButton("Claim") && Try(driver, "click Claim")) &&
-          !(engine::ScreenReadout::FindButton("NewItemPopup(Clone)/OK") && Try(driver, "click NewItemPopup(Clone)/OK"))) {
+          !(engine::ScreenReadout::FindButton("newItemPopup(Clone)/OK") && Try(driver, "click newItemPopup(Clone)/OK"))) {
         Try(driver, upgradeWeight ? "click Weight/None" : "click Power/None");
         upgradeWeight = !upgradeWeight;
         Try(driver, "tap");
