@@ -40,20 +40,23 @@ class Transform {
   Vec3 localPosition() const { return localPosition_; }
   void SetLocalPosition(Vec3 p) {
     localPosition_ = p;
-    TransformMoved();
+    Moved();
   }
   Quat localRotation() const { return localRotation_; }
   void SetLocalRotation(Quat q) {
     localRotation_ = q;
-    TransformMoved();
+    Moved();
   }
   Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
   Vec3 localScale() const { return localScale_; }
   void SetLocalScale(Vec3 s) {
     localScale_ = s;
-    TransformMoved();
+    Moved();
   }
+  // The transform generation of this transform's last move (local position, rotation, scale or
+  // parent set), so a chain of parents can be checked unmoved without comparing what each holds.
+  std::uint64_t movedAt() const { return movedAt_; }
 
   Vec3 position() const;
   void SetPosition(Vec3 world);
@@ -76,10 +79,16 @@ class Transform {
   void SetAsLastSibling();
 
  private:
+  void Moved() {
+    TransformMoved();
+    movedAt_ = TransformGeneration();
+  }
+
   GameObject& owner_;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_ = Vec3::One();
+  std::uint64_t movedAt_ = (TransformMoved(), TransformGeneration());  // a new one counts as moved
 };
 
 class Component : public Object {
@@ -221,6 +230,10 @@ void Destroy(GameObject* object);
 void Destroy(Component* component);
 // Keeps a root object across single scene loads.
 void DontDestroyOnLoad(GameObject* object);
+
+// Asked for at every level of a walk up the parents: defined here so such walks inline them.
+inline Transform* Transform::parent() const { return owner_.parent_ ? &owner_.parent_->transform_ : nullptr; }
+inline Transform& Component::transform() const { return go_->transform(); }
 
 namespace detail {
 // Reaches the protected lifecycle names for the override check above.

@@ -35,6 +35,13 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
   return output;
 }
 
+// Whether the transform or any of its parents moved after transform generation `since`.
+bool MovedSince(const RectTransform& end, std::uint64_t since) {
+  for (const Transform* t = &end.transform(); t; t = t->parent())
+    if (t->movedAt() > since) return true;
+  return false;
+}
+
 }  // namespace
 
 RectTransform* ScrollRect::View() const {
@@ -53,8 +60,15 @@ ScrollRect::Bounds ScrollRect::ContentBounds() const {
   RectTransform* c = content.Get();
   RectTransform* v = View();
   if (!c || !v) return {};
-  if (boundsAt_ == LayoutGeneration() && posesAt_ == TransformGeneration() && boundsContent_ == c && boundsView_ == v)
-    return bounds_;
+  if (boundsAt_ == LayoutGeneration() && boundsContent_ == c && boundsView_ == v) {
+    if (posesAt_ == TransformGeneration()) return bounds_;
+    // Other transforms moved (icons flying over the screen): the bounds hold while nothing on
+    // either chain did.
+    if (!MovedSince(*c, posesAt_) && !MovedSince(*v, posesAt_)) {
+      posesAt_ = TransformGeneration();
+      return bounds_;
+    }
+  }
   posesAt_ = TransformGeneration();
   boundsContent_ = c;
   boundsView_ = v;
