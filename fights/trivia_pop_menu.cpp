@@ -107,14 +107,16 @@ void TriviaPopMenu::CheckSkipQuestionButton() {
     checkFreeTicketSkipQuestion->CheckFreeUI();
 }
 
+// After the arrow moved this frame, so the amount shown is the one a press now pays.
+void TriviaPopMenu::LateUpdate() {
+  if (!resultOpen_ || !SpinRuns()) return;
+  totalExtraReward = totalReward * AdMultiplier(false);
+  RewardExtraValue = totalExtraReward;
+  if (m_rewardExtraValue) m_rewardExtraValue->SetText(Currency::KiloFormat(totalExtraReward));
+}
+
 void TriviaPopMenu::Update() {
   AdsPopupMenu::Update();
-  // The spin's value moves while the result shows: the ad's amount follows it.
-  if (resultOpen_ && SpinRuns()) {
-    totalExtraReward = totalReward * AdMultiplier(false);
-    RewardExtraValue = totalExtraReward;
-    if (m_rewardExtraValue) m_rewardExtraValue->SetText(Currency::KiloFormat(totalExtraReward));
-  }
   if (!NetworkUtils::HasConnection() || !IsQuestionShowing() || (skipQuestionButton && skipQuestionButton->activeSelf()))
     return;
   countTimeCheckingSkipBtn += engine::Time::deltaTime();
@@ -435,13 +437,8 @@ void TriviaPopMenu::RegisterTemplate(engine::Engine& engine) {
     engine::Button* ad = ButtonOn<P>(*result, "BtnClaimAds", "", p, [](P& m) { m.OnOK(); });
     p->reward = ad;
     p->defaultAdsContextTxt = ad->gameObject().GetComponentInChildren<engine::Text>(true);
-    p->defaultAdsButtonObjs.emplace_back(&p->defaultAdsContextTxt->gameObject());
     p->checkFreeAdsUI = AddFreeAdsBadge(ad->gameObject());
-    engine::GameObject* spinObject = Child(*result, "LuckySpin", false);
-    auto* spin = spinObject->AddComponent<::LuckySpin2D>();
-    spin->luckySpinType = LuckySpinType::TRIVIA;
-    p->luckySpin2D = spin;
-    p->spinAdsButtonObjs.emplace_back(&Label(ad->gameObject(), "SpinText", "SPIN")->gameObject());
+    ::LuckySpin2D::Create(*result, *p, LuckySpinType::TRIVIA, &ad->gameObject());
     ButtonOn<P>(*result, "BtnClaim", "CLAIM", p, [](P& m) { m.CloseClicked(); });
   });
 }

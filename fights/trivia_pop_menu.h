@@ -73,6 +73,7 @@ class TriviaPopMenu : public AdsPopupMenu {
 
  protected:
   void Update() override;
+  void LateUpdate() override;
 
  private:
   void ShowAnswer();
