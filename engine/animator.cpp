@@ -150,6 +150,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 
 void Animator::ResetToDefaults() {
   resolved_ = false;
+  Touched();
   params_.clear();
   paramOrder_.clear();
   layerWeights_.assign(1, 1.0f);
@@ -173,6 +174,7 @@ void Animator::ResetToDefaults() {
 }
 
 Animator::Value* Animator::Param(std::string_view name, AnimatorParameterType type, bool create) {
+  Touched();  // the caller is about to write
   auto it = params_.find(name);
   if (it != params_.end()) {
     Value& v = it->second;
@@ -237,6 +239,11 @@ bool Animator::HasParameter(std::string_view name) const {
   return Param(name) != nullptr || (controller_ && controller_->FindParameter(name));
 }
 
+bool Animator::HasParameter(int id) const {
+  Resolve();
+  return std::any_of(ids_.begin(), ids_.end(), [id](const IdEntry& entry) { return entry.id == id; });
+}
+
 const Animator::IdEntry* Animator::EntryOf(int id) const {
   Resolve();
   for (const IdEntry& entry : ids_)
@@ -246,6 +253,7 @@ const Animator::IdEntry* Animator::EntryOf(int id) const {
 }
 
 Animator::Value* Animator::ParamById(int id, AnimatorParameterType type) {
+  Touched();  // the caller is about to write
   const IdEntry* entry = EntryOf(id);
   if (!entry) return nullptr;
   Value* v = entry->value;
@@ -273,6 +281,7 @@ void Animator::SetTrigger(int id) {
   if (Value* p = ParamById(id, AnimatorParameterType::Trigger)) p->b = true;
 }
 void Animator::ResetTrigger(int id) {
+  Touched();
   const IdEntry* entry = EntryOf(id);
   if (entry && entry->value && entry->value->type == AnimatorParameterType::Trigger) entry->value->b = false;
 }
@@ -293,6 +302,7 @@ bool Animator::GetBool(int id) const {
 }
 
 void Animator::ResolveNow() const {
+  Touched();  // the handles below are new
   const AnimatorController* c = controller_.get();
   auto& params = const_cast<std::map<std::string, Value, std::less<>>&>(params_);
   const auto lookup = [&](const std::string& name) -> Value* {
@@ -466,6 +476,7 @@ bool Animator::ConditionsHold(const Resolved& t) const {
 }
 
 void Animator::ConsumeTriggers(const Resolved& t) {
+  Touched();
   for (Value* v : t.params)
     if (v && v->type == AnimatorParameterType::Trigger) v->b = false;
 }
@@ -504,15 +515,25 @@ const Animator::Resolved* Animator::ReadyTransition() const {
 double Animator::SecondsToExit() const {
   const AnimatorStateDef* s = Current();
   if (!s || !s->clip) return -1;
-  const double len = s->clip->length;
-  double best = -1;
-  for (const auto& r : FromCurrent()) {
-    const AnimatorTransition& t = *r.def;
-    if (!t.hasExitTime || !ConditionsHold(r)) continue;
-    const double at = t.exitTime * len - played_;
-    if (at > 0 && (best < 0 || at < best)) best = at;
+  if (!exitsKnown_ || exitsSerial_ != serial_ || exitsParams_ != paramsChanged_) {
+    const double len = s->clip->length;
+    exits_.clear();
+    for (const auto& r : FromCurrent())
+      if (r.def->hasExitTime && ConditionsHold(r)) exits_.push_back(r.def->exitTime * len);
+    std::sort(exits_.begin(), exits_.end());
+    exitsKnown_ = true;
+    exitsSerial_ = serial_;
+    exitsParams_ = paramsChanged_;
   }
-  return best;
+  // State time only grows within one entry: the first exit still ahead is the nearest.
+  for (const double at : exits_)
+    if (at - played_ > 0) return at - played_;
+  return -1;
+}
+
+bool Animator::KnownQuiet() const {
+  Resolve();
+  return quiet_ && quietSerial_ == serial_ && quietParams_ == paramsChanged_ && !ExitMayBeDue();
 }
 
 Animator::Raise Animator::RaiseBetween(double from, double to) {
@@ -560,7 +581,9 @@ void Animator::Tick(double seconds) {
       }
       if (r == Raise::StateChanged) continue;
     }
-    if (const Resolved* t = ReadyTransition()) {
+    if (KnownQuiet()) {
+      // Nothing could be ready: the search is left out.
+    } else if (const Resolved* t = ReadyTransition()) {
       ConsumeTriggers(*t);
       if (t->to < 0) {
         Log::Warning("[Animator] {}: transition to unknown state '{}'", gameObject().name(), t->def->to);
@@ -568,6 +591,10 @@ void Animator::Tick(double seconds) {
       }
       EnterState(controller_->states()[static_cast<std::size_t>(t->to)].name, 0);
       continue;
+    } else {
+      quiet_ = true;
+      quietSerial_ = serial_;
+      quietParams_ = paramsChanged_;
     }
     if (remaining <= 0) break;
     const double sp = StateSpeed();

@@ -131,6 +131,8 @@ class Animator : public Component {
   // A trigger set and not yet consumed by a transition.
   bool IsTriggerSet(std::string_view name) const;
   bool HasParameter(std::string_view name) const;
+  // By id (StringToHash of a name); asking about an unknown one logs nothing.
+  bool HasParameter(int id) const;
   // By id (StringToHash of a known parameter name).
   void SetFloat(int id, float v);
   void SetInteger(int id, int v);
@@ -219,6 +221,10 @@ class Animator : public Component {
   void ResolveNow() const;
   // Seconds of state time until the next exit-time transition whose conditions hold, or < 0.
   double SecondsToExit() const;
+  // Whether no transition can be ready: none was at this state and these parameter values, and no
+  // exit time can have come due since (so the search would find nothing again).
+  bool KnownQuiet() const;
+  void Touched() const { ++paramsChanged_; }
   enum class Raise { Continue, StateChanged, Gone };
   Raise RaiseBetween(double from, double to);
   void Tick(double seconds);
@@ -235,6 +241,17 @@ class Animator : public Component {
   ListenerId hook_ = 0;
   bool ticking_ = false;
   std::uint64_t raised_ = 0;  // events sent so far: handlers may have set parameters
+  // Grows whenever a parameter value may have changed (any setter, consumed triggers, a reset or
+  // a new resolution): what was worked out from the values at one count holds while it stays.
+  mutable std::uint64_t paramsChanged_ = 0;
+  // The last search for a ready transition found none at this state entry and parameter count.
+  bool quiet_ = false;
+  std::uint64_t quietSerial_ = 0, quietParams_ = 0;
+  // State times (exit time x clip length) of the current state's exit-time transitions whose
+  // conditions hold, ascending, as of this state entry and parameter count.
+  mutable bool exitsKnown_ = false;
+  mutable std::uint64_t exitsSerial_ = 0, exitsParams_ = 0;
+  mutable std::vector<double> exits_;
 
   // Handles resolved once per machine revision and parameter set (names hashed then), so a frame
   // looks nothing up by name. Parameter values sit in map nodes, which never move.

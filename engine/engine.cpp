@@ -269,34 +269,35 @@ void Engine::Step(double frameSeconds) {
 }
 
 ListenerId Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
-  hooks_.push_back(std::make_unique<Hook>(Hook{++nextHook_, phase, std::move(hook)}));
+  hooks_[static_cast<int>(phase)].push_back(std::make_unique<Hook>(Hook{++nextHook_, phase, std::move(hook)}));
   return nextHook_;
 }
 
 void Engine::RemoveFrameHook(ListenerId id) {
-  for (auto& h : hooks_)
-    if (h->id == id && !h->removed) {
-      h->removed = true;
-      hooksRemoved_ = true;
-    }
-  if (hooksRemoved_ && runningHooks_ == 0) {
-    std::erase_if(hooks_, [](const std::unique_ptr<Hook>& h) { return h->removed; });
-    hooksRemoved_ = false;
-  }
+  for (auto& list : hooks_)
+    for (auto& h : list)
+      if (h->id == id && !h->removed) {
+        h->removed = true;
+        hooksRemoved_ = true;
+      }
+  if (hooksRemoved_ && runningHooks_ == 0) DropRemovedHooks();
+}
+
+void Engine::DropRemovedHooks() {
+  for (auto& list : hooks_) std::erase_if(list, [](const std::unique_ptr<Hook>& h) { return h->removed; });
+  hooksRemoved_ = false;
 }
 
 void Engine::RunHooks(FramePhase phase) {
-  if (hooks_.empty()) return;
+  auto& list = hooks_[static_cast<int>(phase)];
+  if (list.empty()) return;
   ++runningHooks_;
-  for (std::size_t i = 0; i < hooks_.size(); ++i) {
-    Hook& h = *hooks_[i];
-    if (h.phase == phase && !h.removed && h.fn) h.fn();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Hook& h = *list[i];
+    if (!h.removed && h.fn) h.fn();
   }
   --runningHooks_;
-  if (hooksRemoved_ && runningHooks_ == 0) {
-    std::erase_if(hooks_, [](const std::unique_ptr<Hook>& h) { return h->removed; });
-    hooksRemoved_ = false;
-  }
+  if (hooksRemoved_ && runningHooks_ == 0) DropRemovedHooks();
 }
 
 WebClient& Engine::web() {

@@ -83,7 +83,9 @@ class Engine {
 
   std::size_t ComponentCount() const { return components_; }
   // Calls a frame makes into components and hooks: the updates, the late updates, the frame hooks.
-  std::size_t UpdateCallCount() const { return updates_.size() + lateUpdates_.size() + hooks_.size(); }
+  std::size_t UpdateCallCount() const {
+    return updates_.size() + lateUpdates_.size() + hooks_[0].size() + hooks_[1].size() + hooks_[2].size();
+  }
 
  private:
   friend class GameObject;
@@ -129,12 +131,14 @@ class Engine {
     bool removed = false;
   };
   // Each hook stays where it is while it runs (hooks may add or remove hooks), so none is copied
-  // to be called; removed ones are dropped after the pass.
-  std::vector<std::unique_ptr<Hook>> hooks_;
+  // to be called; removed ones are dropped after the pass. One list per phase, so a pass visits
+  // only its own.
+  std::vector<std::unique_ptr<Hook>> hooks_[3];
   bool hooksRemoved_ = false;
   int runningHooks_ = 0;
   ListenerId nextHook_ = 0;
   void RunHooks(FramePhase phase);
+  void DropRemovedHooks();
 
   std::vector<Component*> updates_, lateUpdates_;
   bool updatesHoles_ = false, lateHoles_ = false;

@@ -37,7 +37,7 @@ Vec3 Transform::position() const {
 void Transform::SetPosition(Vec3 world) {
   const Transform* p = parent();
   localPosition_ = p ? p->InverseTransformPoint(world) : world;
-  TransformMoved();
+  Moved();
 }
 
 Quat Transform::rotation() const {
@@ -46,7 +46,7 @@ Quat Transform::rotation() const {
 }
 
 void Transform::SetRotation(Quat world) {
-  TransformMoved();
+  Moved();
   const Transform* p = parent();
   if (!p) {
     localRotation_ = world;
@@ -107,7 +107,7 @@ void Transform::SetParent(Transform* parentTransform, bool worldPositionStays) {
   GameObject* newParent = parentTransform ? &parentTransform->owner_ : nullptr;
   if (newParent == self->parent_ && (newParent || self->scene_)) return;
   LayoutChanged();
-  TransformMoved();
+  Moved();
   for (GameObject* p = newParent; p; p = p->parent_)
     if (p == self) {
       Log::Error("[Engine] Cannot parent {} under its own descendant", self->name_);

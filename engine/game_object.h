@@ -28,31 +28,31 @@ inline std::uint64_t transformGeneration = 1;
 inline void LayoutChanged() { ++detail::layoutGeneration; }
 inline std::uint64_t LayoutGeneration() { return detail::layoutGeneration; }
 // Moves on whenever any transform's local position, rotation or scale is set: a frame in which
-// nothing moved can keep whatever it worked out from transforms.
-inline void TransformMoved() { ++detail::transformGeneration; }
+// nothing moved can keep whatever it worked out from transforms. Returns the new generation.
+inline std::uint64_t TransformMoved() { return ++detail::transformGeneration; }
 inline std::uint64_t TransformGeneration() { return detail::transformGeneration; }
 
 // Position, rotation and scale relative to the parent object.
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(owner) {}
+  explicit Transform(GameObject& owner) : owner_(owner), movedAt_(TransformMoved()) {}
 
   Vec3 localPosition() const { return localPosition_; }
   void SetLocalPosition(Vec3 p) {
     localPosition_ = p;
-    TransformMoved();
+    Moved();
   }
   Quat localRotation() const { return localRotation_; }
   void SetLocalRotation(Quat q) {
     localRotation_ = q;
-    TransformMoved();
+    Moved();
   }
   Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
   Vec3 localScale() const { return localScale_; }
   void SetLocalScale(Vec3 s) {
     localScale_ = s;
-    TransformMoved();
+    Moved();
   }
 
   Vec3 position() const;
@@ -75,8 +75,15 @@ class Transform {
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling();
 
+  // The transform generation at which this transform's own pose or parent was last set: a chain
+  // none of whose links moved after generation g has the pose it had then.
+  std::uint64_t movedAt() const { return movedAt_; }
+
  private:
+  void Moved() { movedAt_ = TransformMoved(); }
+
   GameObject& owner_;
+  std::uint64_t movedAt_ = 0;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_ = Vec3::One();

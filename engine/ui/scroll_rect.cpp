@@ -53,8 +53,19 @@ ScrollRect::Bounds ScrollRect::ContentBounds() const {
   RectTransform* c = content.Get();
   RectTransform* v = View();
   if (!c || !v) return {};
-  if (boundsAt_ == LayoutGeneration() && posesAt_ == TransformGeneration() && boundsContent_ == c && boundsView_ == v)
-    return bounds_;
+  if (boundsAt_ == LayoutGeneration() && boundsContent_ == c && boundsView_ == v) {
+    if (posesAt_ == TransformGeneration()) return bounds_;
+    // Something moved somewhere: only a link of the two chains matters.
+    const auto still = [this](const Transform* t) {
+      for (; t; t = t->parent())
+        if (t->movedAt() > posesAt_) return false;
+      return true;
+    };
+    if (still(&c->transform()) && still(&v->transform())) {
+      posesAt_ = TransformGeneration();  // boundsKey_ still holds the chains' poses
+      return bounds_;
+    }
+  }
   posesAt_ = TransformGeneration();
   boundsContent_ = c;
   boundsView_ = v;
