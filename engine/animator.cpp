@@ -443,8 +443,7 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int /*layer*/) const {
   return info;
 }
 
-double Animator::StateSpeed() const {
-  const AnimatorStateDef* s = Current();
+double Animator::StateSpeed(const AnimatorStateDef* s) const {
   if (!s) return 0;
   double sp = s->speed;
   if (!s->speedParameter.empty()) {
@@ -486,8 +485,7 @@ double Animator::Passes(const AnimatorStateDef* s) const {
   return len > 0 ? played_ / len : (s && s->clip ? 1.0 : 0.0);
 }
 
-bool Animator::ExitMayBeDue() const {
-  const AnimatorStateDef* s = Current();
+bool Animator::ExitMayBeDue(const AnimatorStateDef* s) const {
   if (!s) return true;
   return Passes(s) + kEps >= firstExit_[static_cast<std::size_t>(stateIndex_)];
 }
@@ -512,8 +510,7 @@ const Animator::Resolved* Animator::ReadyTransition() const {
   return nullptr;
 }
 
-double Animator::SecondsToExit() const {
-  const AnimatorStateDef* s = Current();
+double Animator::SecondsToExit(const AnimatorStateDef* s) const {
   if (!s || !s->clip) return -1;
   if (!exitsKnown_ || exitsSerial_ != serial_ || exitsParams_ != paramsChanged_) {
     const double len = s->clip->length;
@@ -531,13 +528,11 @@ double Animator::SecondsToExit() const {
   return -1;
 }
 
-bool Animator::KnownQuiet() const {
-  Resolve();
-  return quiet_ && quietSerial_ == serial_ && quietParams_ == paramsChanged_ && !ExitMayBeDue();
+bool Animator::KnownQuiet(const AnimatorStateDef* s) const {
+  return quiet_ && quietSerial_ == serial_ && quietParams_ == paramsChanged_ && !ExitMayBeDue(s);
 }
 
-Animator::Raise Animator::RaiseBetween(double from, double to) {
-  const AnimatorStateDef* s = Current();
+Animator::Raise Animator::RaiseBetween(const AnimatorStateDef* s, double from, double to) {
   if (!s || !s->clip || s->clip->events().empty()) return Raise::Continue;
   // Handlers may replace the controller or destroy us: hold what we walk.
   auto controller = controller_;
@@ -574,14 +569,15 @@ void Animator::Tick(double seconds) {
   for (int guard = 0; guard < 64; ++guard) {
     if (fresh_) {
       fresh_ = false;
-      const Raise r = RaiseBetween(played_ - AnimationClip::kStartLookBack, played_);
+      const Raise r = RaiseBetween(Current(), played_ - AnimationClip::kStartLookBack, played_);
       if (r == Raise::Gone) {
         if (token->alive) ticking_ = false;  // destroyed: touch nothing
         return;
       }
       if (r == Raise::StateChanged) continue;
     }
-    if (KnownQuiet()) {
+    const AnimatorStateDef* s = Current();  // the same until a transition or a handler runs
+    if (KnownQuiet(s)) {
       // Nothing could be ready: the search is left out.
     } else if (const Resolved* t = ReadyTransition()) {
       ConsumeTriggers(*t);
@@ -597,17 +593,17 @@ void Animator::Tick(double seconds) {
       quietParams_ = paramsChanged_;
     }
     if (remaining <= 0) break;
-    const double sp = StateSpeed();
+    const double sp = StateSpeed(s);
     if (sp <= 0) break;
     const double stateStep = remaining * sp;
-    const double toExit = SecondsToExit();
+    const double toExit = SecondsToExit(s);
     const bool stopAtExit = toExit >= 0 && toExit < stateStep;
     const double step = stopAtExit ? toExit : stateStep;
     const double from = played_;
     played_ += step;
     remaining = stopAtExit ? remaining - step / sp : 0;
     const std::uint64_t raisedBefore = raised_;
-    const Raise r = RaiseBetween(from, played_);
+    const Raise r = RaiseBetween(s, from, played_);
     if (r == Raise::Gone) {
       if (token->alive) ticking_ = false;
       return;
@@ -615,7 +611,7 @@ void Animator::Tick(double seconds) {
     if (r == Raise::StateChanged) break;
     // No transition was ready before the step; with no handler run (so no parameter set) only an
     // exit time can have come due since.
-    if (remaining <= 0 && raised_ == raisedBefore && !ExitMayBeDue()) break;
+    if (remaining <= 0 && raised_ == raisedBefore && !ExitMayBeDue(s)) break;
   }
   ticking_ = false;
 }

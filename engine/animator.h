@@ -203,7 +203,8 @@ class Animator : public Component {
   void ResetToDefaults();
   void EnterState(const std::string& name, double playedSeconds);
   const AnimatorStateDef* Current() const;
-  double StateSpeed() const;
+  // The helpers below take the current state (Current()), found once per step of a tick.
+  double StateSpeed(const AnimatorStateDef* s) const;
   bool ConditionsHold(const Resolved& t) const;
   void ConsumeTriggers(const Resolved& t);
   const Resolved* ReadyTransition() const;
@@ -211,7 +212,7 @@ class Animator : public Component {
   double Passes(const AnimatorStateDef* s) const;
   // Whether an exit-time transition of the current state may have come due (always, for a state
   // unknown to the machine).
-  bool ExitMayBeDue() const;
+  bool ExitMayBeDue(const AnimatorStateDef* s) const;
   // Resolves the names of the machine and the parameters into handles, when they changed since.
   void Resolve() const {
     if (resolved_ && resolvedFor_ == controller_.get() && (!resolvedFor_ || resolvedRevision_ == resolvedFor_->revision()))
@@ -220,13 +221,13 @@ class Animator : public Component {
   }
   void ResolveNow() const;
   // Seconds of state time until the next exit-time transition whose conditions hold, or < 0.
-  double SecondsToExit() const;
+  double SecondsToExit(const AnimatorStateDef* s) const;
   // Whether no transition can be ready: none was at this state and these parameter values, and no
   // exit time can have come due since (so the search would find nothing again).
-  bool KnownQuiet() const;
+  bool KnownQuiet(const AnimatorStateDef* s) const;
   void Touched() const { ++paramsChanged_; }
   enum class Raise { Continue, StateChanged, Gone };
-  Raise RaiseBetween(double from, double to);
+  Raise RaiseBetween(const AnimatorStateDef* s, double from, double to);
   void Tick(double seconds);
 
   std::shared_ptr<const AnimatorController> controller_;

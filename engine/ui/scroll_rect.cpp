@@ -1,5 +1,6 @@
 #include "engine/ui/scroll_rect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -55,13 +56,12 @@ ScrollRect::Bounds ScrollRect::ContentBounds() const {
   if (!c || !v) return {};
   if (boundsAt_ == LayoutGeneration() && boundsContent_ == c && boundsView_ == v) {
     if (posesAt_ == TransformGeneration()) return bounds_;
-    // Something moved somewhere: only a link of the two chains matters.
-    const auto still = [this](const Transform* t) {
-      for (; t; t = t->parent())
-        if (t->movedAt() > posesAt_) return false;
-      return true;
-    };
-    if (still(&c->transform()) && still(&v->transform())) {
+    // Something moved somewhere: only a link of the two chains matters. With the layout
+    // unchanged no object was reparented or destroyed, so the links are those in boundsKey_.
+    const bool still = std::none_of(boundsKey_.begin(), boundsKey_.end(), [this](const Pose& p) {
+      return p.transform && p.transform->movedAt() > posesAt_;
+    });
+    if (still) {
       posesAt_ = TransformGeneration();  // boundsKey_ still holds the chains' poses
       return bounds_;
     }
