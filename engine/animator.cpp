@@ -544,12 +544,12 @@ Animator::Raise Animator::RaiseBetween(const AnimatorStateDef* s, double from, d
     ++raised_;
     SendAnimationEvent(gameObject(), e);
     if (!token->alive || !isActiveAndEnabled()) {
-      result = Raise::Gone;
+      result = token->alive ? Raise::Gone : Raise::Destroyed;
       return false;
     }
     animationEvent.Invoke(e);
     if (!token->alive || !isActiveAndEnabled()) {
-      result = Raise::Gone;
+      result = token->alive ? Raise::Gone : Raise::Destroyed;
       return false;
     }
     if (serial != serial_) {
@@ -564,14 +564,14 @@ Animator::Raise Animator::RaiseBetween(const AnimatorStateDef* s, double from, d
 void Animator::Tick(double seconds) {
   if (ticking_ || state_.empty() || !controller_) return;
   ticking_ = true;
-  auto token = Token();
   double remaining = seconds;
   for (int guard = 0; guard < 64; ++guard) {
     if (fresh_) {
       fresh_ = false;
       const Raise r = RaiseBetween(Current(), played_ - AnimationClip::kStartLookBack, played_);
+      if (r == Raise::Destroyed) return;  // touch nothing
       if (r == Raise::Gone) {
-        if (token->alive) ticking_ = false;  // destroyed: touch nothing
+        ticking_ = false;
         return;
       }
       if (r == Raise::StateChanged) continue;
@@ -604,8 +604,9 @@ void Animator::Tick(double seconds) {
     remaining = stopAtExit ? remaining - step / sp : 0;
     const std::uint64_t raisedBefore = raised_;
     const Raise r = RaiseBetween(s, from, played_);
+    if (r == Raise::Destroyed) return;
     if (r == Raise::Gone) {
-      if (token->alive) ticking_ = false;
+      ticking_ = false;
       return;
     }
     if (r == Raise::StateChanged) break;

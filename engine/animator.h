@@ -226,7 +226,8 @@ class Animator : public Component {
   // exit time can have come due since (so the search would find nothing again).
   bool KnownQuiet(const AnimatorStateDef* s) const;
   void Touched() const { ++paramsChanged_; }
-  enum class Raise { Continue, StateChanged, Gone };
+  // Gone: disabled by a handler; Destroyed: freed by one, so nothing of it may be touched.
+  enum class Raise { Continue, StateChanged, Gone, Destroyed };
   Raise RaiseBetween(const AnimatorStateDef* s, double from, double to);
   void Tick(double seconds);
 

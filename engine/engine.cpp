@@ -13,13 +13,11 @@ std::vector<Engine*>& Alive() {
   static std::vector<Engine*> alive;
   return alive;
 }
-// Alive().back(), kept at hand: game code asks for the current engine many times a frame.
-Engine* g_current = nullptr;
 }  // namespace
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
   Alive().push_back(this);
-  g_current = this;
+  detail::currentEngine = this;
   routines_.Bind(&time_);
   application_.version = options_.version;
   application_.persistentDataPath = options_.dataDir;
@@ -38,19 +36,13 @@ Engine::~Engine() {
   componentGraveyard_.clear();
   scenes_.reset();
   std::erase(Alive(), this);
-  g_current = Alive().empty() ? nullptr : Alive().back();
+  detail::currentEngine = Alive().empty() ? nullptr : Alive().back();
 }
 
-Engine& Engine::Current() {
-  Engine* current = CurrentOrNull();
-  if (!current) {
-    Log::Error("[Engine] No engine is running");
-    std::abort();
-  }
-  return *current;
+void Engine::NoEngine() {
+  Log::Error("[Engine] No engine is running");
+  std::abort();
 }
-
-Engine* Engine::CurrentOrNull() { return g_current; }
 
 void Engine::EndBuild() {
   if (building_ == 0 || --building_ > 0) return;

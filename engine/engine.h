@@ -33,6 +33,12 @@ struct EngineOptions {
   std::string version = "1.0.0";
 };
 
+class Engine;
+namespace detail {
+// The engine created last and still alive, kept at hand: game code asks for it many times a frame.
+inline Engine* currentEngine = nullptr;
+}  // namespace detail
+
 class Engine {
  public:
   explicit Engine(EngineOptions options = {});
@@ -41,8 +47,11 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   // The engine created last and still alive; game code reaches the platform through it.
-  static Engine& Current();
-  static Engine* CurrentOrNull();
+  static Engine& Current() {
+    if (!detail::currentEngine) NoEngine();
+    return *detail::currentEngine;
+  }
+  static Engine* CurrentOrNull() { return detail::currentEngine; }
 
   void Step(double frameSeconds);
   void RunFrames(int frames, double frameSeconds = 1.0 / 60.0);
@@ -93,6 +102,7 @@ class Engine {
   friend void Destroy(GameObject*);
   friend void Destroy(Component*);
 
+  [[noreturn]] static void NoEngine();
   // Lifecycle: brings a component in line with its object's activation and its enabled flag.
   static void UpdateLive(Component* c);
   static void TearDown(Component* c);
