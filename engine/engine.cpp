@@ -260,6 +260,18 @@ void Engine::Step(double frameSeconds) {
   scenes_->FreeUnloaded();
 }
 
+std::size_t Engine::UpdateCallCount() const {
+  const auto called = [](const std::vector<Component*>& list) {
+    return static_cast<std::size_t>(
+        std::count_if(list.begin(), list.end(), [](const Component* c) { return c && c->live_ && c->started_; }));
+  };
+  std::size_t n = called(updates_) + called(lateUpdates_);
+  for (const auto& list : hooks_)
+    n += static_cast<std::size_t>(
+        std::count_if(list.begin(), list.end(), [](const std::unique_ptr<Hook>& h) { return !h->removed && h->fn; }));
+  return n;
+}
+
 ListenerId Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
   hooks_[static_cast<int>(phase)].push_back(std::make_unique<Hook>(Hook{++nextHook_, phase, std::move(hook)}));
   return nextHook_;

@@ -91,10 +91,10 @@ class Engine {
   bool building() const { return building_ > 0; }
 
   std::size_t ComponentCount() const { return components_; }
-  // Calls a frame makes into components and hooks: the updates, the late updates, the frame hooks.
-  std::size_t UpdateCallCount() const {
-    return updates_.size() + lateUpdates_.size() + hooks_[0].size() + hooks_[1].size() + hooks_[2].size();
-  }
+  // Calls the next frame makes into components and hooks: the updates and late updates of live,
+  // started components and the frame hooks (a component on an inactive object is in the lists but
+  // not called).
+  std::size_t UpdateCallCount() const;
 
  private:
   friend class GameObject;
