@@ -8,6 +8,10 @@ CultureInfo& Current() {
   static CultureInfo current{"en-US", ",", "."};
   return current;
 }
+unsigned& Revision() {
+  static unsigned revision = 0;
+  return revision;
+}
 }  // namespace
 
 const CultureInfo& CultureInfo::InvariantCulture() {
@@ -17,7 +21,12 @@ const CultureInfo& CultureInfo::InvariantCulture() {
 
 const CultureInfo& CultureInfo::CurrentCulture() { return Current(); }
 
-void CultureInfo::SetCurrentCulture(CultureInfo culture) { Current() = std::move(culture); }
+void CultureInfo::SetCurrentCulture(CultureInfo culture) {
+  Current() = std::move(culture);
+  ++Revision();
+}
+
+unsigned CultureInfo::CurrentRevision() { return Revision(); }
 
 std::string CultureInfo::FormatN1(double value) {
   const CultureInfo& culture = CurrentCulture();

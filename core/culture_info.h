@@ -13,6 +13,8 @@ class CultureInfo {
   // The device's culture; English symbols until the platform or a test sets another.
   static const CultureInfo& CurrentCulture();
   static void SetCurrentCulture(CultureInfo culture);
+  // Moves on whenever the current culture is set, so a text kept from it knows to be redone.
+  static unsigned CurrentRevision();
   // One decimal with group separators, in the player's culture ("1,234.5").
   static std::string FormatN1(double value);
 };

@@ -139,6 +139,7 @@ std::string GameState::GetNewestCustomerUnlocked() const { return Customer; }
 void GameState::SetCustomer(const std::string& customer) {
   if (GetIndexByID(customer) < 0) Users.emplace_back(customer, s_moneyDefault, 0);
   Customer = customer;
+  tasksRevision_.Next();
 }
 
 // ---- Wallets ---------------------------------------------------------------------------------

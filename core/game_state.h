@@ -5,7 +5,10 @@
 //
 // Currencies change only through the operations below (AddMoney, AddCoin, AddAdFreeTicket), never
 // through the wallet fields. No operation stores a non-finite money amount.
+#include <array>
+#include <atomic>
 #include <bitset>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -93,6 +96,8 @@ class GameState {
   std::vector<int> FreeTicketsClaimed;
   std::vector<int> EarningSpeedConstantModifies;
   std::vector<int> EarningSpeedPercentModifies;
+  // Written through the task operations below and the save reader (which calls TasksReplaced),
+  // so the positions remembered for lookups and TasksRevision stay true.
   std::vector<TaskProperty> Tasks;
   std::vector<UserProperty> Users;
   // Written only through RecordPurchase and ClearPurchaseRecords, which keep the owned-product
@@ -226,6 +231,8 @@ class GameState {
   BodyAvatarType CurrentBodyAvatarType = BodyAvatarType::DEFAULT;
   BodyAvatarType PreviousBodyAvatarType = BodyAvatarType::DEFAULT;
   int PassedTutorialBossesCount = 0;
+  // Written through the tutorial operations below and the save reader, which keep the answers
+  // remembered for IsTutorialFinished true.
   std::vector<std::string> FinishedNewTutorial;
   std::vector<int> CountFTUEStep_4;
 
@@ -317,6 +324,15 @@ class GameState {
   void ResetTaskExp(const std::string& customer, const std::string& id);
   void IncreaseTaskExp(const std::string& customer, const std::string& id);
   void IncreaseTaskExpCustom(const std::string& customer, const std::string& id, int increaseAmount);
+  // Moves on with every change to the task records or the current customer (the task operations,
+  // SetCustomer, Reset, the save reader) and never repeats, not even in another state: a reader
+  // may keep what it read from the records while the number stays.
+  std::uint64_t TasksRevision() const { return tasksRevision_.value; }
+  // For a writer that replaced Tasks as a whole.
+  void TasksReplaced() {
+    recentTasksFor_ = kNoTasksRemembered;
+    tasksRevision_.Next();
+  }
 
   // ---- Purchase records and shop notices -----------------------------------------------------
   // The one way a purchase record is added: the record's product becomes owned.
@@ -349,7 +365,12 @@ class GameState {
   bool IsTutorialAutoTapFinished() const;
   // The last finished tutorial; nothing when none is finished or the last entry names none.
   std::optional<NewTutorialName> LatestStepNewTutorial() const;
-  void ClearAllNewTutorialList() { FinishedNewTutorial.clear(); }
+  void ClearAllNewTutorialList() {
+    FinishedNewTutorial.clear();
+    ForgetFinishedTutorials();
+  }
+  // For a writer that replaced FinishedNewTutorial as a whole.
+  void ForgetFinishedTutorials() const { finishedKnown_.reset(); }
   void ClearNewTutorial(NewTutorialName name);
   bool IsFinishFTUEStep(int stepIndex) const;
   bool IsTutorialViewed() const;
@@ -419,6 +440,37 @@ class GameState {
   // Kept with Purchasings: a product owned has at least one record. Looked up every frame, so
   // never worked out from the records there.
   std::bitset<32> owned_;
+  // Positions of the task records found last, tried before a search: income per second asks for
+  // the same two records several times a frame. They hold while Tasks keeps the size they were
+  // found at (records are only appended or cleared) and are checked against the names asked for.
+  static constexpr std::size_t kNoTasksRemembered = static_cast<std::size_t>(-1);
+  // A copy keeps its source's number (same records); whatever is moved from takes a new one.
+  struct Revision {
+    std::uint64_t value = Fresh();
+    Revision() = default;
+    Revision(const Revision&) = default;
+    Revision& operator=(const Revision&) = default;
+    Revision(Revision&& other) noexcept : value(other.value) { other.Next(); }
+    Revision& operator=(Revision&& other) noexcept {
+      value = other.value;
+      other.Next();
+      return *this;
+    }
+    void Next() { value = Fresh(); }
+    static std::uint64_t Fresh() {
+      static std::atomic<std::uint64_t> last{0};
+      return ++last;
+    }
+  };
+  Revision tasksRevision_;
+  mutable std::array<int, 2> recentTasks_{};
+  mutable std::size_t recentTasksFor_ = kNoTasksRemembered;
+  mutable std::size_t recentTasksNext_ = 0;
+  // IsTutorialFinished's answers, asked several times a frame once many tutorials are done: kept
+  // per name while FinishedNewTutorial keeps the size and storage they were worked out on.
+  mutable std::bitset<256> finishedKnown_, finishedFlags_;
+  mutable std::size_t finishedFor_ = 0;
+  mutable const std::string* finishedData_ = nullptr;
   void RaiseUserProperty(const char* name, int value);
   // Saves at once when this is the state the save manager holds.
   void SaveNow();

@@ -25,9 +25,34 @@ constexpr const char* kDefaultTool = "20-MeatLeg_2_2";
 
 // ---- Generator task records ----------------------------------------------------------------
 
+namespace {
+// Task names and customers are a few letters: compared in place, without a library call.
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+}  // namespace
+
 int GameState::GetIndexByID(const std::string& customer, const std::string& id) const {
+  const auto is = [&](const TaskProperty& task) { return SameName(task.ID, id) && SameName(task.Customer, customer); };
+  if (recentTasksFor_ == Tasks.size()) {
+    for (const int i : recentTasks_)
+      if (is(Tasks[static_cast<std::size_t>(i)])) return i;
+  } else {
+    recentTasksFor_ = kNoTasksRemembered;
+  }
   for (std::size_t i = 0; i < Tasks.size(); ++i)
-    if (Tasks[i].ID == id && Tasks[i].Customer == customer) return static_cast<int>(i);
+    if (is(Tasks[i])) {
+      // The first record of a name counts; a later duplicate is never remembered.
+      if (recentTasksFor_ != Tasks.size()) {
+        recentTasks_.fill(static_cast<int>(i));
+        recentTasksFor_ = Tasks.size();
+      }
+      recentTasks_[recentTasksNext_++ % recentTasks_.size()] = static_cast<int>(i);
+      return static_cast<int>(i);
+    }
   return -1;
 }
 
@@ -44,6 +69,7 @@ int GameState::GetTaskExp(const std::string& customer, const std::string& id) co
 }
 
 void GameState::UpdateTask(const std::string& customer, const std::string& id, int level, int exp) {
+  tasksRevision_.Next();
   const int index = GetIndexByID(customer, id);
   if (index < 0) {
     Tasks.emplace_back(id, customer, level, exp);
@@ -53,6 +79,7 @@ void GameState::UpdateTask(const std::string& customer, const std::string& id, i
 }
 
 int GameState::IncreaseTaskLevel(const std::string& customer, const std::string& id) {
+  tasksRevision_.Next();
   if (GetIndexByID(customer, id) < 0) UpdateTask(customer, id, 0, 0);
   TaskProperty& task = Tasks[static_cast<std::size_t>(GetIndexByID(customer, id))];
   task.Level = std::min(task.Level + 1, TaskProperty::MaxLevel);
@@ -60,6 +87,7 @@ int GameState::IncreaseTaskLevel(const std::string& customer, const std::string&
 }
 
 void GameState::ResetTaskExp(const std::string& customer, const std::string& id) {
+  tasksRevision_.Next();
   const int index = GetIndexByID(customer, id);
   if (index >= 0) Tasks[static_cast<std::size_t>(index)].Exp = 0;
 }
@@ -69,6 +97,7 @@ void GameState::IncreaseTaskExp(const std::string& customer, const std::string& 
 }
 
 void GameState::IncreaseTaskExpCustom(const std::string& customer, const std::string& id, int increaseAmount) {
+  tasksRevision_.Next();
   const int index = GetIndexByID(customer, id);
   if (index >= 0) {
     int& exp = Tasks[static_cast<std::size_t>(index)].Exp;
@@ -206,14 +235,25 @@ void GameState::CheckTournamentDailyNotice() {
 // ---- Tutorials -------------------------------------------------------------------------------
 
 bool GameState::IsTutorialFinished(NewTutorialName name) const {
+  if (finishedFor_ != FinishedNewTutorial.size() || finishedData_ != FinishedNewTutorial.data()) {
+    finishedKnown_.reset();
+    finishedFor_ = FinishedNewTutorial.size();
+    finishedData_ = FinishedNewTutorial.data();
+  }
+  const std::size_t bit = static_cast<std::size_t>(name);
+  if (finishedKnown_.test(bit)) return finishedFlags_.test(bit);
   const std::string_view wanted = ToString(name);
-  return std::any_of(FinishedNewTutorial.begin(), FinishedNewTutorial.end(),
-                     [&](const std::string& finished) { return finished == wanted; });
+  const bool finished = std::any_of(FinishedNewTutorial.begin(), FinishedNewTutorial.end(),
+                                    [&](const std::string& entry) { return entry == wanted; });
+  finishedKnown_.set(bit);
+  finishedFlags_.set(bit, finished);
+  return finished;
 }
 
 void GameState::SaveTutorialProgress(NewTutorialName name, std::function<void()> finishSaveTutorial) {
   if (IsTutorialFinished(name)) return;
   FinishedNewTutorial.emplace_back(ToString(name));
+  ForgetFinishedTutorials();
   if (finishSaveTutorial) finishSaveTutorial();
   SaveNow();
 }
@@ -232,7 +272,10 @@ std::optional<NewTutorialName> GameState::LatestStepNewTutorial() const {
   return ParseNewTutorialName(FinishedNewTutorial.back());
 }
 
-void GameState::ClearNewTutorial(NewTutorialName name) { std::erase(FinishedNewTutorial, std::string(ToString(name))); }
+void GameState::ClearNewTutorial(NewTutorialName name) {
+  std::erase(FinishedNewTutorial, std::string(ToString(name)));
+  ForgetFinishedTutorials();
+}
 
 bool GameState::IsFinishFTUEStep(int stepIndex) const { return Contains(CountFTUEStep_4, stepIndex); }
 
@@ -406,6 +449,7 @@ void GameState::Reset() {
   UpgradeSpeed = 0;
   Customer = GetNewestCustomerUnlocked();
   Tasks.clear();
+  TasksReplaced();
 
   // Every purchase record stays: the lasting ones keep their effect, and each record's transaction
   // keeps the store from granting that purchase a second time. Only the first-purchase bonuses of

@@ -155,6 +155,7 @@ void MainDatabase::LoadVariantDatabase(const std::string& customer, const std::s
 void MainDatabase::Cleanup(const std::string& customer) {
   _database.erase(customer);
   _level.erase(customer);
+  lastLevelTable_ = nullptr;
   std::erase_if(_info, [&](const auto& info) { return info->Customer == customer; });
   NewTutorialDictionary.clear();
   _tutorialBossLst.clear();
@@ -224,6 +225,7 @@ bool MainDatabase::LoadDatabase(const std::string& customer, const std::string& 
   }
 
   _database[customer] = std::move(groups);
+  lastLevelTable_ = nullptr;
   LevelTable& levelTable = _level[customer];
   levelTable.rows = std::move(levels);
   levelTable.keyedByPosition = true;
@@ -280,8 +282,12 @@ std::shared_ptr<Infoset> MainDatabase::GetFirstCustomerInfo() { return _info.emp
 // ---- level queries ----------------------------------------------------------------------------
 
 const MainDatabase::LevelTable* MainDatabase::TableOf(const std::string& customer) {
+  if (lastLevelTable_ && customer == lastLevelCustomer_) return lastLevelTable_;
   const auto it = _level.find(customer);
-  return it == _level.end() ? nullptr : &it->second;
+  if (it == _level.end()) return nullptr;
+  lastLevelCustomer_ = customer;
+  lastLevelTable_ = &it->second;
+  return lastLevelTable_;
 }
 
 std::shared_ptr<LevelSet> MainDatabase::LevelTable::Find(int id) const {

@@ -151,6 +151,10 @@ class MainDatabase {
 
   static inline std::map<std::string, std::map<std::string, DatasetList>> _database;
   static inline std::map<std::string, LevelTable, std::less<>> _level;
+  // The table found last (a frame asks for the same customer's rows several times); forgotten
+  // wherever _level changes.
+  static inline std::string lastLevelCustomer_;
+  static inline const LevelTable* lastLevelTable_ = nullptr;
   static inline std::vector<std::shared_ptr<Infoset>> _info;  // ordered by ID
   // Tutorial definitions in order of loading, one per name.
   static inline std::vector<std::shared_ptr<NewTutorialSystemDatabase>> NewTutorialDictionary;

@@ -25,6 +25,23 @@ std::vector<Ref<GameObject>> Snapshot(const std::vector<std::unique_ptr<GameObje
   return out;
 }
 
+// Where a transform sits in the world, worked out in one walk up its parents (asking position,
+// rotation and scale of each parent separately walked the chain again at every level). The
+// products are the ones those three make, in the same order, so the results are the same.
+struct WorldPose {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
+};
+
+WorldPose PoseOf(const Transform& t) {
+  const Transform* p = t.parent();
+  if (!p) return {t.localPosition(), t.localRotation(), t.localScale()};
+  const WorldPose up = PoseOf(*p);
+  return {up.position + up.rotation.Rotate(t.localPosition().Scale(up.scale)), up.rotation * t.localRotation(),
+          up.scale.Scale(t.localScale())};
+}
+
 }  // namespace
 
 // ---- Transform ----
@@ -65,16 +82,18 @@ Vec3 Transform::lossyScale() const {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  return position() + rotation().Rotate(local.Scale(lossyScale()));
+  const WorldPose pose = PoseOf(*this);
+  return pose.position + pose.rotation.Rotate(local.Scale(pose.scale));
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  Quat inv = rotation();
+  const WorldPose pose = PoseOf(*this);
+  Quat inv = pose.rotation;
   inv.x = -inv.x;
   inv.y = -inv.y;
   inv.z = -inv.z;
-  const Vec3 v = inv.Rotate(world - position());
-  const Vec3 s = lossyScale();
+  const Vec3 v = inv.Rotate(world - pose.position);
+  const Vec3 s = pose.scale;
   return {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0};
 }
 

@@ -3,12 +3,21 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/engine_local.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 
 namespace engine {
+
+namespace {
+// floor() of a loop count (never negative), without the library call on every tween step; the
+// cast is exact below 2^52, and what is past it (or not a number) goes to floor().
+double WholeLoops(double n) {
+  return n >= 0 && n < 4503599627370496.0 ? static_cast<double>(static_cast<std::int64_t>(n)) : std::floor(n);
+}
+}  // namespace
 
 namespace {
 constexpr double kEps = 1e-6;
@@ -254,7 +263,7 @@ bool Tween::GotoTime(double t) {
     loop = endless ? 0 : total - 1;
   } else {
     const double n = active / duration_;
-    const double whole = std::floor(n + kEps);
+    const double whole = WholeLoops(n + kEps);
     if (!endless && whole >= total) {
       done = true;
       loop = total - 1;

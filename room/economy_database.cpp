@@ -65,15 +65,22 @@ void _EconomyDatabase::UpdateDatabaseEconomy() {
   if (economy || GetComponent<EconomyItem>()) UpdateUI(_id, false);
 }
 
+const _EconomyDatabase::TaskRead& _EconomyDatabase::ReadTask(const GameState& state) const {
+  if (task_.state != &state || task_.revision != state.TasksRevision())
+    task_ = {&state, state.TasksRevision(), state.GetTaskLevel(state.CurrentCustomer(), _id),
+             state.GetTaskExp(state.CurrentCustomer(), _id)};
+  return task_;
+}
+
 int _EconomyDatabase::Level() const {
   const GameState* state = State();
   if (!GameManager::Instance()) return 1;
-  return state ? state->GetTaskLevel(Customer(), _id) : 0;
+  return state ? ReadTask(*state).level : 0;
 }
 
 int _EconomyDatabase::Exp() const {
   const GameState* state = State();
-  return state ? state->GetTaskExp(Customer(), _id) : 0;
+  return state ? ReadTask(*state).exp : 0;
 }
 
 float _EconomyDatabase::ExpPercent() const {

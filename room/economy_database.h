@@ -2,6 +2,7 @@
 // A generator (Power or Weight): its level and bought steps live in the player state; its table
 // row gives the step costs and incomes. It sits on the object of its upgrade row, which calls
 // ButtonClicked on every tap or hold repeat.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,4 +80,16 @@ class _EconomyDatabase : public engine::Component {
   engine::Ref<engine::GameObject> alertMaxGameLevel;
   bool isUpgrade = false;
   StateSubscriptions state_;
+
+ private:
+  // The task record's level and steps as last read: asked for many times a frame (income, both
+  // rows' looks), read again only when the state's task revision moves.
+  struct TaskRead {
+    const GameState* state = nullptr;
+    std::uint64_t revision = 0;
+    int level = 0;
+    int exp = 0;
+  };
+  const TaskRead& ReadTask(const GameState& state) const;
+  mutable TaskRead task_;
 };

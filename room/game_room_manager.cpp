@@ -508,8 +508,18 @@ void GameRoomManager::GenerateMoney() {
         }, self.Get());
       });
     }
-  if (const GameState* state = GameManager::CurrentState())
-    pool->AddMoneyNumberEffect(Currency::KiloFormat(state->TotalMoneyPerSecond()), start);
+  if (const GameState* state = GameManager::CurrentState()) {
+    const double income = state->TotalMoneyPerSecond();
+    const unsigned culture = CultureInfo::CurrentRevision();
+    PayoutNumber& shown = payoutNumber_;
+    if (!shown.set || income != shown.income || culture != shown.culture) {
+      shown.text = Currency::KiloFormat(income);
+      shown.income = income;
+      shown.culture = culture;
+      shown.set = true;
+    }
+    pool->AddMoneyNumberEffect(shown.text, start);
+  }
 }
 
 void GameRoomManager::ShowOfflineEarning() {

@@ -298,6 +298,13 @@ class GameRoomManager : public Singleton<GameRoomManager> {
 
  private:
   StateSubscriptions state_;
+  // The last payout's flying number: the income it shows rarely changes between payouts.
+  struct PayoutNumber {
+    double income = 0;
+    unsigned culture = 0;
+    bool set = false;
+    std::string text;
+  } payoutNumber_;
   void ApplyRemoteDocuments();
   void ReadCachedValues();
   void FillRewardTable(const std::string& text);

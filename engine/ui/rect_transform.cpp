@@ -40,12 +40,19 @@ Rect RectTransform::ComputeRect() const {
   return {-pivot_.x * w, -pivot_.y * h, w, h};
 }
 
+// Kept like rect(): a flying widget is placed every frame against a parent that has not moved.
 Vec2 RectTransform::AnchorReference() const {
+  if (anchorAt_ == LayoutGeneration()) return anchorReference_;
   const RectTransform* parent = parentRect();
-  if (!parent && GetComponent<Canvas>()) return {};
-  const Rect p = parent ? parent->rect() : Rect{};
-  return {p.x + p.width * Lerp(anchorMin_.x, anchorMax_.x, pivot_.x),
-          p.y + p.height * Lerp(anchorMin_.y, anchorMax_.y, pivot_.y)};
+  if (!parent && GetComponent<Canvas>()) {
+    anchorReference_ = {};
+  } else {
+    const Rect p = parent ? parent->rect() : Rect{};
+    anchorReference_ = {p.x + p.width * Lerp(anchorMin_.x, anchorMax_.x, pivot_.x),
+                        p.y + p.height * Lerp(anchorMin_.y, anchorMax_.y, pivot_.y)};
+  }
+  anchorAt_ = LayoutGeneration();
+  return anchorReference_;
 }
 
 void RectTransform::SyncFromTransform() const {

@@ -79,6 +79,8 @@ class RectTransform : public Component {
   mutable bool synced_ = false;
   mutable Rect rect_{};                  // rect() as of layout generation rectAt_
   mutable std::uint64_t rectAt_ = 0;
+  mutable Vec2 anchorReference_{};       // AnchorReference() as of layout generation anchorAt_
+  mutable std::uint64_t anchorAt_ = 0;
   Vec2 sizeDelta_{100, 100};
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};

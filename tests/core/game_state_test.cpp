@@ -161,6 +161,40 @@ TEST_F(GameStateTest, TaskRecords) {
   EXPECT_EQ(state_.GetTaskExp("C1", "Strength"), std::numeric_limits<int>::max()) << "stops at the top, never wraps";
 }
 
+// Lookups remember where they found a record; each way the records are rewritten must show.
+TEST_F(GameStateTest, TaskLookupsFollowRecordsReadResetOrReadded) {
+  state_.UpdateTask("C1", "Power", 3, 0);
+  state_.UpdateTask("C1", "Weight", 4, 0);
+  ASSERT_EQ(state_.GetTaskLevel("C1", "Power"), 3);
+  ASSERT_EQ(state_.GetTaskLevel("C1", "Weight"), 4);
+
+  // A save read into this state, as many records, in another order, with a duplicate: the first counts.
+  GameState saved;
+  saved.Tasks = {TaskProperty("Weight", "C1", 8, 0), TaskProperty("Power", "C1", 9, 0)};
+  nlohmann::ordered_json json = SaveFileFormat::ToJson(saved);
+  SaveFileFormat::FromJson(json, state_);
+  EXPECT_EQ(state_.GetTaskLevel("C1", "Power"), 9);
+  EXPECT_EQ(state_.GetTaskLevel("C1", "Weight"), 8);
+  saved.Tasks = {TaskProperty("Power", "C1", 1, 0), TaskProperty("Power", "C1", 2, 0)};
+  SaveFileFormat::FromJson(SaveFileFormat::ToJson(saved), state_);
+  EXPECT_EQ(state_.GetTaskLevel("C1", "Power"), 1);
+  EXPECT_EQ(state_.GetTaskLevel("C1", "Weight"), 0);
+  state_.IncreaseTaskLevel("C1", "Weight");
+  EXPECT_EQ(state_.GetTaskLevel("C1", "Weight"), 1);
+  EXPECT_EQ(state_.GetTaskLevel("C1", "Power"), 1);
+
+  // A progression reset empties the records; new ones come back in a new order.
+  state_.Reset();
+  const std::string& c = state_.CurrentCustomer();
+  EXPECT_EQ(state_.GetTaskLevel(c, "Power"), 0);
+  state_.UpdateTask(c, "Weight", 5, 0);
+  state_.UpdateTask(c, "Power", 6, 0);
+  state_.UpdateTask(c, "Extra", 7, 0);
+  EXPECT_EQ(state_.GetTaskLevel(c, "Power"), 6);
+  EXPECT_EQ(state_.GetTaskLevel(c, "Weight"), 5);
+  EXPECT_EQ(state_.GetTaskLevel(c, "Extra"), 7);
+}
+
 TEST_F(GameStateTest, PurchaseRecordsAndNotices) {
   state_.Purchasing(IAPItem::IAP_REMOVE_ADS, "a");
   state_.Purchasing(IAPItem::IAP_REMOVE_ADS, "b");
@@ -210,6 +244,29 @@ TEST_F(GameStateTest, TutorialsAndOlderTutorialSteps) {
   state_.GetUserProperty()->TutorialViewed = {TutorialStates::S9, TutorialStates::EndTutorial};
   EXPECT_TRUE(state_.IsTutorialViewed());
   EXPECT_EQ(state_.LastViewedTutorial(), TutorialStates::EndTutorial);
+}
+
+// The answers are remembered between questions; every way the list changes must show at once.
+TEST_F(GameStateTest, FinishedTutorialsFollowEveryChangeOfTheList) {
+  const auto finished = [&](NewTutorialName n) { return state_.IsTutorialFinished(n); };
+  ASSERT_FALSE(finished(NewTutorialName::Prologue));
+  state_.SaveTutorialProgress(NewTutorialName::Prologue);
+  EXPECT_TRUE(finished(NewTutorialName::Prologue));
+  state_.ClearNewTutorial(NewTutorialName::Prologue);
+  EXPECT_FALSE(finished(NewTutorialName::Prologue));
+  state_.SaveTutorialProgress(NewTutorialName::FirstBossTutorial);
+  ASSERT_TRUE(finished(NewTutorialName::FirstBossTutorial));
+  state_.ClearAllNewTutorialList();
+  EXPECT_FALSE(finished(NewTutorialName::FirstBossTutorial));
+
+  // A save read into this state whose list has as many entries, other names.
+  state_.SaveTutorialProgress(NewTutorialName::FirstBossTutorial);
+  ASSERT_TRUE(finished(NewTutorialName::FirstBossTutorial));
+  GameState saved;
+  saved.FinishedNewTutorial = {std::string(ToString(NewTutorialName::Prologue))};
+  SaveFileFormat::FromJson(SaveFileFormat::ToJson(saved), state_);
+  EXPECT_FALSE(finished(NewTutorialName::FirstBossTutorial));
+  EXPECT_TRUE(finished(NewTutorialName::Prologue));
 }
 
 TEST_F(GameStateTest, EquipmentOutfitsAndBodyType) {

@@ -8,6 +8,7 @@
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/main_database.h"
+#include "core/save_file_format.h"
 #include "engine/engine.h"
 #include "room/economy_item.h"
 #include "room/game_offline_earning_manager.h"
@@ -194,6 +195,43 @@ TEST_F(TrainingRoomTest, GeneratorCostsAndIncomesFollowTheTable) {
   SetLevels(1, steps - 1, 0, 0);
   EXPECT_DOUBLE_EQ(power_->Cost(3), power.GetCostDatabase(steps - 1) + 2 * power.GetCostDatabase(steps));
   EXPECT_DOUBLE_EQ(power_->MoneyPerSecond(), power.GetIncomeDatabase(steps - 1));
+}
+
+// A generator keeps its record's level and steps between reads; each writer of the records, the
+// customer or the state itself must show in the next read (a stale one pays the wrong income).
+TEST_F(TrainingRoomTest, GeneratorReadsFollowEveryChangeOfTheirRecord) {
+  const auto seen = [&] { return std::pair{power_->Level(), power_->Exp()}; };
+  SetLevels(2, 3, 0, 0);
+  ASSERT_EQ(seen(), std::pair(2, 3));
+  state_.IncreaseTaskExp(kCustomer, "Power");
+  EXPECT_EQ(seen(), std::pair(2, 4));
+  state_.IncreaseTaskLevel(kCustomer, "Power");
+  EXPECT_EQ(seen(), std::pair(3, 4));
+  state_.UpdateTask(kCustomer, "Power", 5, 0);
+  EXPECT_EQ(seen(), std::pair(5, 4));
+  state_.ResetTaskExp(kCustomer, "Power");
+  EXPECT_EQ(seen(), std::pair(5, 0));
+
+  state_.UpdateTask("C2", "Power", 7, 0);
+  state_.SetCustomer("C2");
+  EXPECT_EQ(seen(), std::pair(7, 0));
+  state_.SetCustomer(kCustomer);
+  EXPECT_EQ(seen(), std::pair(5, 0));
+
+  // The save read into this state, then another state in its place.
+  GameState saved;
+  saved.UpdateTask(kCustomer, "Power", 9, 0);
+  saved.IncreaseTaskExpCustom(kCustomer, "Power", 2);
+  SaveFileFormat::FromJson(SaveFileFormat::ToJson(saved), state_);
+  EXPECT_EQ(seen(), std::pair(9, 2));
+  GameState other = state_;
+  other.IncreaseTaskExp(kCustomer, "Power");
+  gm_->GameState = &other;
+  EXPECT_EQ(seen(), std::pair(9, 3));
+  gm_->GameState = &state_;
+  EXPECT_EQ(seen(), std::pair(9, 2));
+  state_.Reset();
+  EXPECT_EQ(seen(), std::pair(0, 0));
 }
 
 TEST_F(TrainingRoomTest, BuyingStepsFillsTheLevelThenRaisesIt) {
