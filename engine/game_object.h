@@ -35,7 +35,7 @@ inline std::uint64_t TransformGeneration() { return detail::transformGeneration;
 // Position, rotation and scale relative to the parent object.
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(owner), movedAt_(TransformMoved()) {}
+  explicit Transform(GameObject& owner) : owner_(owner), movedAt_(TransformMoved()) {}  // a new one counts as moved
 
   Vec3 localPosition() const { return localPosition_; }
   void SetLocalPosition(Vec3 p) {
@@ -54,7 +54,6 @@ class Transform {
     localScale_ = s;
     Moved();
   }
-
   Vec3 position() const;
   void SetPosition(Vec3 world);
   Quat rotation() const;

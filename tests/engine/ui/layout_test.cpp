@@ -189,6 +189,19 @@ TEST_F(ScrollTest, TheContentBoundsFollowMovesAndResizesAtRest) {
   content->gameObject().transform().SetLocalPosition({0, -1000, 0});  // moved by hand above the top
   engine.RunFor(1);
   EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0);
+
+  // An icon flying elsewhere moves a transform every frame; a move on the content's own chain
+  // made in such a frame still counts.
+  RectTransform& icon = RectOf(*Ui("Icon", nullptr, {10, 10}));
+  for (int i = 0; i < 3; ++i) {
+    icon.SetAnchoredPosition({static_cast<float>(i), 0});
+    engine.Step(1.0 / 60);
+  }
+  EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0);
+  content->gameObject().transform().SetLocalPosition({0, 3000, 0});  // far past the end
+  icon.SetAnchoredPosition({5, 0});
+  engine.Step(1.0 / 60);
+  EXPECT_FLOAT_EQ(content->anchoredPosition().y, 400);
 }
 
 // With another object moving every frame, the view must still notice a move of its own content.
