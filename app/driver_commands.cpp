@@ -12,6 +12,7 @@
 #include "app/driver.h"
 #include "fights/fight_scene_builder.h"
 #include "fights/game_mini_manager.h"
+#include "fights/lucky_spin_2d.h"
 #include "fights/machine_scene_builder.h"
 #include "fights/trivia_manager.h"
 #include "fights/trivia_pop_menu.h"
@@ -21,6 +22,7 @@
 #include "ads/monetizr_sponsored_manager.h"
 #include "core/launch_options.h"
 #include "devtools/debug_console.h"
+#include "engine/find.h"
 #include "engine/json_parse.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
@@ -184,6 +186,10 @@ void TypeCommand(Driver& d, const Args& a) {
 void Ui(Driver& d, const Args&) {
   d.engine();
   d.out() << engine::ScreenReadout::Text();
+  // The slot under each lucky spin's arrow, which the slot texts alone do not show.
+  const std::vector<LuckySpin2D*> spins = engine::FindObjectsOfType<LuckySpin2D>();
+  if (!spins.empty()) d.out() << "== Lucky spin\n";
+  for (const LuckySpin2D* spin : spins) d.out() << "  " << spin->gameObject().Path() << ": " << spin->Describe() << "\n";
   // The tutorial's step on screen: what it says and what it points at.
   const GameTutorialManager* tutorial = GameTutorialManager::Instance();
   if (!tutorial || !tutorial->IsNewTutorialPlaying || !tutorial->CurrentTutorialStep) return;
@@ -613,7 +619,8 @@ const std::vector<DriverCommand>& BuiltInCommands() {
        1, 1, true, true, ConsoleCommand},
       {"type", "type NAME [TEXT]", "empties the named input field and types TEXT into it, as a player would", 1, 1,
        true, true, TypeCommand},
-      {"ui", "ui", "shows the visible screen: texts and buttons by screen and popup", 0, 0, false, true, Ui},
+      {"ui", "ui", "shows the visible screen: texts and buttons by screen and popup, and the slot under each lucky spin's arrow",
+       0, 0, false, true, Ui},
       {"sounds", "sounds", "shows what was heard since the last `sounds`: music, sound and interface plays", 0, 0,
        false, true, Sounds},
       {"text", "text NAME", "shows the text of the named text object", 1, 1, true, true, TextCommand},

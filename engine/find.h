@@ -1,6 +1,7 @@
 #pragma once
 // Lookups across every loaded scene, the persistent one last, in load and sibling order.
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 
@@ -26,6 +27,17 @@ template <typename T>
 T* FindObjectOfType(bool includeInactive = false) {
   T* found = nullptr;
   detail::ForEachLoadedRoot([&](GameObject* root) { return (found = root->GetComponentInChildren<T>(includeInactive)); });
+  return found;
+}
+
+// Every component of type T in the loaded scenes, in that order.
+template <typename T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  std::vector<T*> found;
+  detail::ForEachLoadedRoot([&](GameObject* root) {
+    for (T* t : root->GetComponentsInChildren<T>(includeInactive)) found.push_back(t);
+    return false;
+  });
   return found;
 }
 

@@ -97,7 +97,6 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   return {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0};
 }
 
-Transform* Transform::parent() const { return owner_.parent_ ? &owner_.parent_->transform_ : nullptr; }
 
 int Transform::childCount() const { return static_cast<int>(owner_.children_.size()); }
 
@@ -186,7 +185,6 @@ Component::~Component() {
   if (Engine* engine = Engine::CurrentOrNull()) engine->Unregister(this);
 }
 
-Transform& Component::transform() const { return go_->transform(); }
 
 const std::string& Component::name() const { return go_->name(); }
 

@@ -228,6 +228,10 @@ void Destroy(Component* component);
 // Keeps a root object across single scene loads.
 void DontDestroyOnLoad(GameObject* object);
 
+// Asked for at every level of a walk up the parents: defined here so such walks inline them.
+inline Transform* Transform::parent() const { return owner_.parent_ ? &owner_.parent_->transform_ : nullptr; }
+inline Transform& Component::transform() const { return go_->transform(); }
+
 namespace detail {
 // Reaches the protected lifecycle names for the override check above.
 template <typename T>

@@ -5,8 +5,6 @@
 
 #include "core/hb_asset_loader.h"
 #include "core/minigame_database.h"
-#include "engine/animator.h"
-#include "engine/animation_clip.h"
 #include "engine/ui/ui.h"
 #include "fights/battle_pass_intro_popup.h"
 #include "fights/battle_pass_item.h"
@@ -17,7 +15,6 @@
 #include "fights/get_reward_popup.h"
 #include "fights/lucky_spin_2d.h"
 #include "fights/ticket_item.h"
-#include "fights/timing_bar_swing.h"
 
 namespace battle_pass_scene {
 
@@ -173,8 +170,7 @@ void RewardEventPopup(GameObject& root) {
   auto* popup = root.AddComponent<GetRewardEventPopup>();
   GameObject& ads = RewardBody(root, *popup, "GET MORE");
   popup->txtRewardInfo = Label(root, "Info");
-  popup->isUseLuckySpin = true;
-  LuckySpin2D* spin = BuildLuckySpin(ads, *popup, LuckySpinType::BATTLEPASS);
+  LuckySpin2D* spin = LuckySpin2D::Create(ads, *popup, LuckySpinType::BATTLEPASS);
   // The hub reports the spin's showing for this popup.
   spin->isSendEventShowWhenInit = false;
   popup->btnClaim = BackButton(root, *popup, "Claim", "CLAIM");
@@ -184,40 +180,6 @@ void RewardEventPopup(GameObject& root) {
 }
 
 }  // namespace
-
-LuckySpin2D* BuildLuckySpin(GameObject& parent, AdsPopupMenu& host, LuckySpinType type) {
-  GameObject* go = Child(parent, "LuckySpin");
-  auto* spin = go->AddComponent<LuckySpin2D>();
-  spin->adsPopupMenu = &host;
-  spin->luckySpinType = type;
-  spin->isUpdateRewardExtraValue = true;
-  spin->rewardExtraValue = host.m_rewardExtraValue;
-  GameObject* slots = Child(*go, "Slots");
-  engine::Ref<engine::Text>* slotRefs[] = {&spin->slot_1, &spin->slot_2, &spin->slot_3, &spin->slot_4, &spin->slot_5};
-  for (int i = 0; i < 5; ++i) *slotRefs[i] = Label(*slots, "Slot_" + std::to_string(i + 1));
-  GameObject* arrow = Child(*go, "Arrow");
-  auto* animator = arrow->AddComponent<engine::Animator>();
-  static std::shared_ptr<engine::AnimatorController> controller = [] {
-    auto c = std::make_shared<engine::AnimatorController>();
-    c->AddFloat("Speed", 1);
-    c->AddState("Swing", engine::AnimationClip::Create("SpinSwing", 2.0f, true));
-    return c;
-  }();
-  animator->SetController(controller);
-  auto* swing = go->AddComponent<TimingBarSwing>();
-  swing->bar = animator;
-  swing->arrow = arrow;
-  spin->anim = animator;
-  spin->animArrow = arrow;
-  GameObject* fx = Child(*go, "SpinFX");
-  fx->SetActive(false);
-  spin->luckySpinFX = fx;
-  spin->debugText_1 = Label(*go, "Debug_1");
-  spin->debugText_2 = Label(*go, "Debug_2");
-  host.luckySpin2D = spin;
-  go->SetActive(false);
-  return spin;
-}
 
 void RegisterTemplates(engine::Engine& engine) {
   auto& resources = engine.resources();

@@ -189,9 +189,10 @@ void RegisterTemplates(engine::Engine& engine) {
     handler->m_active = Child(root, "Full");
     handler->m_deactive = Child(root, "Used");
   });
-  // The fight results: the claim is the popup's back, the ad its OK.
+  // The fight results: the claim is the popup's back, the ad its OK. The machine's win carries the
+  // lucky spin, whose button reads "SPIN" while the spin is on.
   auto result = [&resources](const char* name, const char* title, const char* okName, const char* okCaption,
-                             const char* backName, const char* backCaption) {
+                             const char* backName, const char* backCaption, bool withSpin = false) {
     resources.RegisterTemplate(std::string(HBAssetLoader::kPopupFolder) + name,
                                [=](GameObject& root) {
                                  engine::RectOf(root).Stretch();
@@ -213,13 +214,16 @@ void RegisterTemplates(engine::Engine& engine) {
                                  ButtonOn(root, backName, backCaption)->onClick.Add([ref] {
                                    if (ref) ref->OnBack();
                                  });
+                                 if (!withSpin) return;
+                                 popup->defaultAdsContextTxt = ok->gameObject().GetComponentInChildren<engine::Text>(true);
+                                 LuckySpin2D::Create(root, *popup, LuckySpinType::MINIGAME, &ok->gameObject());
                                });
   };
   result("winPopup", "YOU WIN!", "WatchAd", "GET X2", "Claim", "CLAIM");
   result("LosePopup", "YOU LOSE", "Continue", "ONE MORE TURN", "NoThanks", "NO THANKS");
   result("LoseEventPopup", "YOU LOSE", "Continue", "ONE MORE TURN", "NoThanks", "NO THANKS");
   battle_pass_scene::RegisterTemplates(engine);
-  result("miniGameWinPopup", "NEW SCORE!", "WatchAd", "GET X2", "Claim", "CLAIM");
+  result("miniGameWinPopup", "NEW SCORE!", "WatchAd", "GET X2", "Claim", "CLAIM", /*withSpin=*/true);
 }
 
 void BuildFightPanels(MenuManager& hub, GameObject& layer) {

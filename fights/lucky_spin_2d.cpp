@@ -4,8 +4,15 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "core/currency.h"
+#include <memory>
 #include <sstream>
+
+#include <fmt/format.h>
+
+#include "core/currency.h"
+#include "engine/animation_clip.h"
+#include "engine/ui/rect_transform.h"
+#include "fights/timing_bar_swing.h"
 #include "room/game_room_manager.h"
 #include "services/game_analytics_manager.h"
 #include "ui/ads_popup_menu.h"
@@ -17,6 +24,57 @@ std::string SlotText(float multiplier) {
   return text.str();
 }
 }  // namespace
+
+LuckySpin2D* LuckySpin2D::Create(engine::GameObject& parent, AdsPopupMenu& host, ::LuckySpinType type,
+                                 engine::GameObject* adButton) {
+  using engine::GameObject;
+  auto child = [](GameObject& under, const std::string& name) {
+    GameObject* go = GameObject::Create(name, &under);
+    engine::RectOf(*go);
+    return go;
+  };
+  auto label = [&child](GameObject& under, const std::string& name) {
+    return child(under, name)->AddComponent<engine::Text>();
+  };
+  GameObject* go = child(parent, "LuckySpin");
+  auto* spin = go->AddComponent<LuckySpin2D>();
+  spin->adsPopupMenu = &host;
+  spin->luckySpinType = type;
+  spin->isUpdateRewardExtraValue = true;
+  spin->rewardExtraValue = host.m_rewardExtraValue;
+  GameObject* slots = child(*go, "Slots");
+  engine::Ref<engine::Text>* slotRefs[] = {&spin->slot_1, &spin->slot_2, &spin->slot_3, &spin->slot_4, &spin->slot_5};
+  for (int i = 0; i < 5; ++i) *slotRefs[i] = label(*slots, "Slot_" + std::to_string(i + 1));
+  GameObject* arrow = child(*go, "Arrow");
+  auto* animator = arrow->AddComponent<engine::Animator>();
+  static std::shared_ptr<engine::AnimatorController> controller = [] {
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->AddFloat("Speed", 1);
+    c->AddState("Swing", engine::AnimationClip::Create("SpinSwing", 2.0f, true));
+    return c;
+  }();
+  animator->SetController(controller);
+  auto* swing = go->AddComponent<TimingBarSwing>();
+  swing->bar = animator;
+  swing->arrow = arrow;
+  spin->anim = animator;
+  spin->animArrow = arrow;
+  GameObject* fx = child(*go, "SpinFX");
+  fx->SetActive(false);
+  spin->luckySpinFX = fx;
+  spin->debugText_1 = label(*go, "Debug_1");
+  spin->debugText_2 = label(*go, "Debug_2");
+  if (adButton) {
+    if (engine::Text* caption = host.defaultAdsContextTxt.Get()) host.defaultAdsButtonObjs.emplace_back(&caption->gameObject());
+    engine::Text* spinCaption = label(*adButton, "SpinCaption");
+    spinCaption->SetText("SPIN");
+    host.spinAdsButtonObjs.emplace_back(&spinCaption->gameObject());
+  }
+  host.isUseLuckySpin = true;
+  host.luckySpin2D = spin;
+  go->SetActive(false);
+  return spin;
+}
 
 void LuckySpin2D::OnEnable() { InitSpin(); }
 
@@ -89,7 +147,18 @@ float LuckySpin2D::GetSpinResult(bool isPauseAnim) {
   return reading.multiplier;
 }
 
-void LuckySpin2D::Update() {
+std::string LuckySpin2D::Describe() const {
+  if (!animArrow) return fmt::format("slot 1 {} (no arrow)", SlotText(multiplierValue_1));
+  const float z = ArrowAngle();
+  const Reading reading = Read(z);
+  const engine::Animator* animator = anim.Get();
+  const bool swinging = animator && animator->enabled();
+  return fmt::format("slot {} {} (arrow at {:.1f} degrees, {})", reading.slot, SlotText(reading.multiplier),
+                     z > 180 ? z - 360 : z, swinging ? "swinging" : "stopped");
+}
+
+// After the frame's updates, so the offered amount is the arrow's of the frame the player sees.
+void LuckySpin2D::LateUpdate() {
   if (!spinData.enable || !isUpdateRewardExtraValue) return;
   const AdsPopupMenu* host = adsPopupMenu.Get();
   if (engine::Text* text = rewardExtraValue.Get(); text && host)

@@ -37,6 +37,14 @@ class LuckySpin2D : public engine::Component {
   MoneyReceivePosition rewardPosition = MoneyReceivePosition::level_up;
   bool isHaftRight = false;
 
+  // The bar as reward popups carry it, under `parent` in the popup `host`: five slot texts, the
+  // swinging arrow and the stop effect; it shows its live amount in the host's extra-value text,
+  // so `host.m_rewardExtraValue` is set first. Built hidden: the host shows it when its spin is on.
+  // With `adButton`, the button reads "SPIN" while the spin is on and shows the host's default
+  // caption (`defaultAdsContextTxt`, set first) while it is off.
+  static LuckySpin2D* Create(engine::GameObject& parent, AdsPopupMenu& host, ::LuckySpinType type,
+                             engine::GameObject* adButton = nullptr);
+
   ::LuckySpinType LuckySpinType() const { return luckySpinType; }
   float TimeDelayOfLuckySpin() const { return timeToDelay; }
 
@@ -53,9 +61,11 @@ class LuckySpin2D : public engine::Component {
   // The slot of an arrow at local z angle `degrees` (0 to 360).
   Reading Read(float degrees) const;
   float ArrowAngle() const;
+  // What the player sees of the arrow: "slot 3 X5 (arrow at -2.5 degrees, swinging)".
+  std::string Describe() const;
 
  protected:
   void OnEnable() override;
   void Start() override;
-  void Update() override;
+  void LateUpdate() override;
 };

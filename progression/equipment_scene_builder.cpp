@@ -14,6 +14,7 @@
 #include "progression/equipment_unlock_item_popup.h"
 #include "progression/equipment_upgrade_popup.h"
 #include "progression/outfit_item.h"
+#include "progression/tutorial_touch_handler.h"
 #include "shop/shop_popup_item_view.h"
 #include "shop/shop_popup_templates.h"
 #include "shop/shop_popup_view.h"
@@ -171,6 +172,8 @@ void BuildEquipmentCell(GameObject& root) {
   cell->silhouetteLockPanel = Child(cell->silhouette.parent.Get(), "Lock", false);
   Label(cell->silhouetteLockPanel.Get(), "Text", "LOCKED");
   cell->selectingPanel = Child(&root, "Selecting", false);
+  // The tutorial points at a whole cell; a tap on its visible part's button reaches the tutorial.
+  root.AddComponent<TutorialTouchHandler>();
 }
 
 void BuildOutfitCell(GameObject& root) {

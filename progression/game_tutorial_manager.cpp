@@ -136,10 +136,7 @@ void GameTutorialManager::SetInput(bool on) {
 
 bool GameTutorialManager::IsReady() const {
   const GameRoomManager* room = GameRoomManager::Instance();
-  const GameMiniManager* host = GameMiniManager::Instance();
-  // The host has no scene loading to wait for yet.
-  (void)host;
-  return !(room && room->IsLevelUpInProgress());
+  return !(room && room->IsLevelUpInProgress()) && !GameMiniManager::SceneLoadingNow();
 }
 
 bool GameTutorialManager::PassAllTutorialBeginningBoss() const {

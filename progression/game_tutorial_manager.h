@@ -9,8 +9,10 @@
 // game_tutorial_manager_presentation.cpp.
 //
 // Input is never left off by a step: every switch-off of touch input by the tutorial is bounded
-// (kInputLockBound), a pointer step whose target never appears ends itself with a log line after
-// kTargetWaitBound, and a step's display routines stop when the step is hidden or replaced.
+// (kInputLockBound), a pointer step looks for its target with input on and ends itself with a log
+// line when the target is not there (or stays under an open popup) after kTargetWaitBound, and a
+// step's display routines stop when the step is hidden or replaced. A step comes up only while
+// the game IsReady (no level-up running, no minigame scene loading).
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -63,7 +65,7 @@ class GameTutorialManager : public Singleton<GameTutorialManager> {
   static constexpr const char* kOwnAdFreeTicketKey = "GameTutorialManager_OwnAdFreeTicket";
   // Longest time the tutorial keeps touch input off, and longest wait for a pointer's target.
   static constexpr float kInputLockBound = 6;
-  static constexpr float kTargetWaitBound = 5;
+  static constexpr float kTargetWaitBound = 30;
   static constexpr float kDelayEnableInputSystemTime = 0.5f;
   static constexpr int kTutorialParentCanvasDefaultOrder = 9;
 

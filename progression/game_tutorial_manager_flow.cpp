@@ -215,7 +215,10 @@ bool GameTutorialManager::OnProcessBeforeShowTutorial(const NewTutorialStep& ste
       break;
     case NewTutorialName::UpgradeTapTutorial:
       if (Is(step, "S3-1")) weightUpgradeCounter = 0;
-      if (Is(step, "S3-2")) powerUpgradeCounter = 0;
+      if (Is(step, "S3-2")) {
+        powerUpgradeCounter = 0;
+        if (GameRoomManager* room = GameRoomManager::Instance()) room->ResetUpgradeableIconAnim();
+      }
       if (Is(step, "S3-3"))
         if (HeadMenu* head = HeadMenu::Instance()) head->ActiveBalancerBarTutorial(true);
       break;
@@ -249,6 +252,9 @@ bool GameTutorialManager::OnProcessBeforeShowTutorial(const NewTutorialStep& ste
         if (EquipmentPopup* popup = EquipmentScreen(rootMenuCanvas.Get())) popup->IsCanDeselectEquipmentItem = true;
       }
       if (Is(step, "S10-5") || Is(step, "S10-6")) SetTutorialCanvasOrder(tutorialParentCanvas.Get(), 1000);
+      break;
+    case NewTutorialName::SubmainTutorial:
+      if (Is(step, "S13-1-1") && hub) hub->SetMinigamePopupScrollToEnd();
       break;
     default: break;
   }

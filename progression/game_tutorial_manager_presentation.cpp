@@ -12,6 +12,7 @@
 #include "engine/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/text.h"
 #include "progression/game_tutorial_manager.h"
@@ -19,6 +20,7 @@
 #include "progression/tutorial_touch_handler.h"
 #include "ui/main_menu.h"
 #include "ui/menu_manager.h"
+#include "ui/popup_menu.h"
 #include "ui/tap_tutorial.h"
 #include "ui/top_and_footer_view.h"
 #include "ui/tutorial_handler.h"
@@ -32,6 +34,33 @@ void Show(const engine::Ref<engine::GameObject>& go, bool on) {
 engine::GameObject* ChildNamed(engine::GameObject& parent, std::string_view name) {
   engine::Transform* t = parent.transform().Find(name);
   return t ? &t->gameObject() : nullptr;
+}
+
+// Whether `a` is drawn after `b` (a later branch of their first common ancestor).
+bool DrawnAfter(const engine::GameObject& a, const engine::GameObject& b) {
+  std::vector<const engine::GameObject*> pa, pb;
+  for (const engine::GameObject* o = &a; o; o = o->parent()) pa.insert(pa.begin(), o);
+  for (const engine::GameObject* o = &b; o; o = o->parent()) pb.insert(pb.begin(), o);
+  std::size_t i = 0;
+  while (i < pa.size() && i < pb.size() && pa[i] == pb[i]) ++i;
+  if (i == 0 || i == pa.size() || i == pb.size()) return false;  // other roots, or one holds the other
+  return pa[i]->transform().GetSiblingIndex() > pb[i]->transform().GetSiblingIndex();
+}
+
+// An open popup of the hub's popup layer is drawn over the control, or a lock layer (a purchase's
+// lock screen) keeps touches from it.
+bool UnderOpenPopup(const engine::GameObject& target) {
+  if (target.activeInHierarchy() && engine::EventSystem::Check(target) == engine::InputResult::Blocked) return true;
+  MenuManager* hub = MenuManager::Instance();
+  const engine::Transform* layer = hub ? hub->PopupTransform() : nullptr;
+  if (!layer) return false;
+  const engine::GameObject& popups = layer->gameObject();
+  if (&popups == &target) return false;
+  for (const auto& child : popups.children()) {
+    if (!child || !child->activeInHierarchy() || !child->GetComponent<PopupMenu>()) continue;
+    if (DrawnAfter(*child, target)) return true;
+  }
+  return false;
 }
 
 // Five frames between lookups of a target that is not there yet.
@@ -85,29 +114,48 @@ engine::Routine GameTutorialManager::C_ShowTheTutorialUI(std::uint64_t generatio
   const std::shared_ptr<NewTutorialStep> step = CurrentTutorialStep;
   if (!step) co_return;
   const std::string path = step->Tutorial;
-  SetInput(false);
-  co_await engine::NextFrame{};
+  // A step comes up once the screen behind it is there: not under a level-up or a scene's loading.
+  while (!IsReady()) {
+    co_await engine::NextFrame{};
+    if (!StepStillShown(generation)) co_return;
+  }
+  // The target is looked for with input on: the player may still have to answer what covers it
+  // (the gym-bag opening over the equipment screen, the room's level-up over its picker).
   engine::Ref<engine::GameObject> target;
   const double since = engine::Time::time();
   for (;;) {
     if (!StepStillShown(generation)) co_return;
     engine::GameObject* found = FindByPath(path);
-    // A control under a closed screen is not there for the player yet.
-    if (found && (!found->parent() || found->parent()->activeInHierarchy())) {
+    // A control under a closed screen, or under an open popup, is not there for the player yet.
+    if (found && (!found->parent() || found->parent()->activeInHierarchy()) && !UnderOpenPopup(*found)) {
       target = found;
       break;
     }
     if (engine::Time::time() - since >= kTargetWaitBound) {
-      // The step cannot be shown: input back on, and the tutorial goes on without it.
+      // The step cannot be shown: the tutorial goes on without it.
       engine::Log::Warning("[Tutorial] Step {} of {}: no target at '{}' after {} s; step ended", step->StepName,
                            ToString(CurrentTutorialName), path, kTargetWaitBound);
-      SetInput(true);
+      if (inputLockedByTutorial_) SetInput(true);
       pointerRoutine_ = {};
       FinishNewTutorialStep();
       IncreaseNewTutorialStep();
       co_return;
     }
     co_await WaitFrames(5);
+  }
+  SetInput(false);
+  co_await engine::NextFrame{};
+  if (!StepStillShown(generation)) co_return;
+  if (!target) target = FindByPath(path);  // rebuilt within the frame (a screen's cells)
+  if (!target) {
+    // Gone within the frame: the step ends as one whose target is missing.
+    engine::Log::Warning("[Tutorial] Step {} of {}: the target at '{}' went away; step ended", step->StepName,
+                         ToString(CurrentTutorialName), path);
+    SetInput(true);
+    pointerRoutine_ = {};
+    FinishNewTutorialStep();
+    IncreaseNewTutorialStep();
+    co_return;
   }
   engine::GameObject* markerObject = ChildNamed(*target, "Tutorial");
   TutorialHandler* marker = markerObject ? markerObject->GetComponent<TutorialHandler>() : nullptr;
@@ -130,6 +178,16 @@ engine::Routine GameTutorialManager::C_ShowTheTutorialUI(std::uint64_t generatio
     co_await engine::EndOfFrame{};
     if (!StepStillShown(generation)) co_return;
     if (target) LiftTarget(*target, marker);
+    if (target && !target->activeInHierarchy()) {
+      // Nothing showed the control (no reveal, no marker, no hook): nothing under the overlay
+      // could take the tap, so the step ends as one whose target is missing.
+      engine::Log::Warning("[Tutorial] Step {} of {}: the target at '{}' stays hidden; step ended", step->StepName,
+                           ToString(CurrentTutorialName), path);
+      pointerRoutine_ = {};
+      FinishNewTutorialStep();
+      IncreaseNewTutorialStep();
+      co_return;
+    }
     if (tapTutorial) {
       Show(tapTutorial->Fade, marker && marker->HasFade);
       Show(tapTutorial->Cursor, marker && marker->HasCursor);
@@ -155,7 +213,8 @@ void GameTutorialManager::LiftTarget(engine::GameObject& target, TutorialHandler
   if (parent)
     if (auto* layout = parent->GetComponent<engine::HorizontalLayoutGroup>()) layout->SetEnabled(false);
   tutorialTransform = &target;
-  // The tap on the target tells the tutorial; a target that is not a button gets one while lifted.
+  // The tap on the target tells the tutorial; a target that is not a button gets one while lifted,
+  // unless the scene gave it a forwarder (an item cell's forwarder listens to the cell's button).
   TutorialTouchHandler* handler = target.GetComponent<TutorialTouchHandler>();
   if (!handler) {
     handler = target.AddComponent<TutorialTouchHandler>();
@@ -163,8 +222,8 @@ void GameTutorialManager::LiftTarget(engine::GameObject& target, TutorialHandler
       target.AddComponent<engine::Button>();
       handler->enableDuringTutorial = true;
     }
-    handler->Bind();
   }
+  handler->Bind();
   if (CurrentTutorialStep) handler->AddStep(CurrentTutorialStep->StepName);
   handler->EnableComponentIfNeeded();
   if (marker && target.activeSelf() == false) target.SetActive(true);
@@ -202,6 +261,10 @@ engine::Routine GameTutorialManager::C_ShowTheDialogueUI(std::uint64_t generatio
     FinishNewTutorialStep();
     IncreaseNewTutorialStep();
     co_return;
+  }
+  while (!IsReady()) {
+    co_await engine::NextFrame{};
+    if (!StepStillShown(generation)) co_return;
   }
   dialogUI = menu;
   conversion = step->Conversion;

@@ -68,6 +68,12 @@ class SubmainOptionalPopupMenu : public PopupMenu {
   // "Sprites/Submain/_Options/C1/<node>_0<position + 1>".
   static std::string OptionSprite(const std::string& node, int position);
   Status TileStatus(int index) const { return m_options.at(static_cast<std::size_t>(index)).Status; }
+  // The price of the tile's item; 0 past the items.
+  int TilePrice(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < _items.size() && _items[static_cast<std::size_t>(index)]
+               ? _items[static_cast<std::size_t>(index)]->Price
+               : 0;
+  }
 
  private:
   static int CurrentGem();

@@ -23,6 +23,7 @@
 #include "progression/submain_levelup_popup.h"
 #include "progression/submain_optional_popup_menu.h"
 #include "progression/submain_popup_menu.h"
+#include "progression/tutorial_purchased_item_handler.h"
 #include "room/exercise.h"
 #include "room/game_room_manager.h"
 #include "ui/game_pooling_manager.h"
@@ -184,6 +185,7 @@ void BuildPicker(GameObject* overlay, Submain* room) {
     Press(t, [ref, self] {
       if (ref && self) ref->OnSelected(self.Get());
     });
+    t->AddComponent<TutorialPurchasedItemHandler>()->purchaseMenu = picker;
     tile.Selected = Child(t, "Selected", false);
     tile.Icon = Child(t, "Icon")->AddComponent<engine::Image>();
     tile.Name = Label(t, "ItemName");

@@ -5,11 +5,15 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "progression/game_tutorial_manager.h"
+#include "progression/tutorial_purchased_item_handler.h"
 
 namespace {
 engine::Button* ButtonOf(engine::GameObject& go) {
   if (auto* b = go.GetComponent<engine::Button>()) return b;
+  // A control made of parts (an item cell) is tapped on the part the player sees.
   auto all = go.GetComponentsInChildren<engine::Button>(true);
+  for (engine::Button* b : all)
+    if (b->gameObject().activeInHierarchy()) return b;
   return all.empty() ? nullptr : all.front();
 }
 }  // namespace
@@ -17,6 +21,7 @@ engine::Button* ButtonOf(engine::GameObject& go) {
 void TutorialTouchHandler::Bind() {
   engine::Button* button = ButtonOf(gameObject());
   if (!button || button_.Get() == button) return;
+  if (auto* old = dynamic_cast<engine::Button*>(button_.Get())) old->onClick.Remove(listener_);
   button_ = button;
   engine::Ref<TutorialTouchHandler> self(this);
   listener_ = button->onClick.Add([self] {
@@ -34,6 +39,9 @@ void TutorialTouchHandler::OnTutorialClicked() {
   if (!tutorial || !tutorial->IsNewTutorialPlaying) return;
   const std::string current = tutorial->CurrentStepName();
   if (std::find(tutorialStepTypes.begin(), tutorialStepTypes.end(), current) == tutorialStepTypes.end()) return;
+  // A picker tile's first tap is a preview: the step waits for the purchase.
+  if (const auto* purchase = gameObject().GetComponent<TutorialPurchasedItemHandler>(); purchase && !purchase->IsStepDone())
+    return;
   DisableComponentIfNeeded();
   if (finishActionOfDuplicateTutorial) finishActionOfDuplicateTutorial();
   tutorial->ForceContinueTutorial();

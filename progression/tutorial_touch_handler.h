@@ -1,6 +1,7 @@
 #pragma once
 // Sits on a control a pointer step points at: a tap on it finishes the step when the current
-// step is one it is meant for. The control's own handlers run as well.
+// step is one it is meant for. The control's own handlers run as well (first). On a dress-up
+// picker tile the step ends only once the tile's item is in use (TutorialPurchasedItemHandler).
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,7 +17,8 @@ class TutorialTouchHandler : public engine::Component {
   bool enableDuringTutorial = false;
   std::function<void()> finishActionOfDuplicateTutorial;
 
-  // Listens to the control's button (on this object or the first below it).
+  // Listens to the control's button (on this object, else the first visible one below it); again
+  // only when that button changed.
   void Bind();
   void AddStep(const std::string& step);
   void OnTutorialClicked();

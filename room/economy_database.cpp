@@ -7,6 +7,7 @@
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/hb_asset_loader.h"
+#include "engine/animation.h"
 #include "progression/daily_mission_manager.h"
 #include "progression/game_tutorial_manager.h"
 #include "room/economy_item.h"
@@ -313,4 +314,15 @@ void _EconomyDatabase::UpdateUIBuy(EconomyItem* row) {
 
 void _EconomyDatabase::DeactiveHoldUpgrade() {
   if (economy) economy->Holding = false;
+}
+
+void _EconomyDatabase::ResetUpgradeIconAnim(bool isActive, bool isRewindAnim) {
+  if (!economy || !economy->upgradeableIconArrow) return;
+  engine::GameObject& arrow = *economy->upgradeableIconArrow;
+  if (!isActive && isRewindAnim)
+    if (auto* anim = arrow.GetComponent<engine::Animation>()) {
+      anim->Rewind();
+      anim->Stop();
+    }
+  arrow.SetActive(isActive);
 }

@@ -56,6 +56,8 @@ class _EconomyDatabase : public engine::Component {
   void UpgradeEffect(UpgradeState state, const std::string& type);
   void UpdateUIBuy(EconomyItem* row);
   void DeactiveHoldUpgrade();
+  // Shows or hides the row's upgradeable arrow; hiding with a rewind also puts its animation back to the start.
+  void ResetUpgradeIconAnim(bool isActive, bool isRewindAnim);
 
   const std::shared_ptr<Dataset>& CurrentDataset() const { return _dataset; }
   EconomyItem* Row() const { return economy.Get(); }

@@ -601,6 +601,13 @@ void GameRoomManager::TurnOffAllEconomyHolding() {
     if (g) g->DeactiveHoldUpgrade();
 }
 
+void GameRoomManager::ResetUpgradeableIconAnim() {
+  for (auto& g : economyDatabases)
+    if (g) g->ResetUpgradeIconAnim(false, true);
+  for (auto& g : economyDatabases)
+    if (g) g->ResetUpgradeIconAnim(true, false);
+}
+
 namespace {
 float BalanceFraction(const std::vector<engine::Ref<_EconomyDatabase>>& all, const _EconomyDatabase* g, int m,
                       int threshold, std::shared_ptr<Dataset> (*row)(const std::string&, int), const std::string& customer) {

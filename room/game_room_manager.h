@@ -207,6 +207,8 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   double TotalMoneyPerSecondByTask() const;
   void UpdateDatabaseEconomy();
   void TurnOffAllEconomyHolding();
+  // Restarts the generator rows' upgradeable-arrow animations together.
+  void ResetUpgradeableIconAnim();
   float GetPowerPercent() const;
   float GetWeightPercent() const;
   float GetPWPercentDelta() const { return GetPowerPercent() - GetWeightPercent(); }

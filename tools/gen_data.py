@@ -472,7 +472,10 @@ TUTORIALS = [
         step("S10-1", "New equipment makes you stronger", "TopAndFooterCanvas/Bottom/Footer/BtnEquipment"),
         step("S10-2", "Unlock your first item for free",
              "MenuCanvas/TabPopups/EquipmentPopup(Clone)/TrainingPage/UnlockFreeButton"),
-        step("S10-3", "Select it", "MenuCanvas/TabPopups/EquipmentPopup(Clone)/TrainingPage/Scroll/Content"),
+        # The owned grid's cell of the free item (cells are named by the item's id, 0-based:
+        # "config_equipment"'s first_unlock 12 is item 11).
+        step("S10-3", "Select it",
+             "MenuCanvas/TabPopups/EquipmentPopup(Clone)/TrainingPage/Scroll/Content/UnlockedZone/EquipmentItem_11"),
         step("S10-4", "Upgrade it once, on the house",
              "MenuCanvas/TabPopups/EquipmentPopup(Clone)/TrainingPage/ItemInfo/BtnUpgrade"),
         step("S10-5", "Equip it", "MenuCanvas/TabPopups/EquipmentPopup(Clone)/TrainingPage/ItemInfo/BtnEquip"),
@@ -483,14 +486,17 @@ TUTORIALS = [
         step("S12", "Fight in the tournament for rewards", "TopAndFooterCanvas/Bottom/Footer/BtnTournament")]),
     ("SubmainTutorial", 11, [
         step("S13-1", "Something new is waiting", "TopAndFooterCanvas/Bottom/Footer/BtnMiniGames"),
-        step("S13-1-1", "Open your home", "MenuCanvas/TabPopups/MiniGamesPopupModel(Clone)/Scroll/Submain"),
+        step("S13-1-1", "Open your home",
+             "MenuCanvas/TabPopups/MiniGamesPopupModel(Clone)/MiniGamesView/Scroll/Content/CardSubmain/Content/BtnPlaySubmain"),
         step("S13-2", "Welcome home! Let's get you ready for the cameras.", name="Stylist", emotion="Submain",
              background=True, auto=True),
-        step("S13-3", "Pick the dress-up catalogue", "PopupCanvas/Submain/Tabs/Dress-up"),
-        step("S13-4", "Choose this look", "PopupCanvas/Submain/Items/Item_12"),
-        step("S13-5", "Buy it", "PopupCanvas/Submain/BuyButton"),
-        step("S13-6", "Looking sharp!", name="Stylist", emotion="Submain", auto=True),
-        step("S13-7", "Back to the gym", "PopupCanvas/Submain/BackButton")]),
+        # The room's overlay on the main canvas: its tabs, the catalogue's slot icons, the picker's
+        # tiles (named by position: item 12 is the third of the Shoes node) and the top bar.
+        step("S13-3", "Pick the dress-up catalogue", "MenuCanvas/Submain/Tabs/Dress-up"),
+        step("S13-4", "Choose this look", "MenuCanvas/Submain/Dress-upIcons/Shoes"),
+        step("S13-5", "Buy it", "MenuCanvas/Submain/SubmainOptionalPopup/Tiles/2"),
+        step("S13-6", "Looking sharp!", "MenuCanvas/Submain/SubmainOptionalPopup/SubmainYes"),
+        step("S13-7", "Back to the gym", "MenuCanvas/Submain/SubmainTopBar/SubmainBack")]),
 ]
 
 

@@ -147,5 +147,6 @@ void LevelUpPopupMenu::RegisterTemplate(engine::Engine& engine) {
     });
     popup->reward = ad;
     popup->defaultAdsContextTxt = GameObject::Create("Caption", &ad->gameObject())->AddComponent<engine::Text>();
+    LuckySpin2D::Create(root, *popup, LuckySpinType::LEVEL_UP, &ad->gameObject());
   });
 }

@@ -3,6 +3,7 @@
 #include "fights/minigames_menu.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "ads/game_ads_manager.h"
 #include "core/game_manager.h"
@@ -10,6 +11,7 @@
 #include "core/hb_asset_loader.h"
 #include "core/time_utils.h"
 #include "core/timer.h"
+#include "fights/lucky_spin_manager.h"
 #include "room/cat_hud.h"
 #include "room/game_room_manager.h"
 #include "room/head_menu.h"
@@ -267,13 +269,38 @@ bool MenuManager::DisplayOfflineEarningPopup(double offlineSeconds, double rewar
   }
   const GameAdsManager* ads = GameAdsManager::Instance();
   const int multiplier = ads ? ads->offlineEarningDefaultMultiplier : 2;
+  const LuckySpinManager* spins = LuckySpinManager::Instance();
+  if (!(spins && spins->GetRewardData(LuckySpinType::OFFLINE_EARNING).enable))
+    if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance())
+      analytics->LuckySpin2DShow(false, MoneyReceivePosition::offline_earning);
   engine::Ref<OfflineEarningPopup> ref(popup);
-  auto claim = [ref, rewardAmount, finish](double factor) {
-    if (MenuManager* hub = MenuManager::Instance())
-      hub->ReceiveOfflineEarningRewardProcess(rewardAmount * factor, factor > 1 ? 1 : 0, finish);
+  engine::Ref<MenuManager> self(this);
+  // One opening pays once, by the claim or by a watched ad (type 0 or 1).
+  auto paid = std::make_shared<bool>(false);
+  auto receive = [paid, finish](double amount, int type) {
+    if (*paid) return;
+    *paid = true;
+    if (MenuManager* hub = MenuManager::Instance()) hub->ReceiveOfflineEarningRewardProcess(amount, type, finish);
+  };
+  auto watch = [self, ref, paid, receive, rewardAmount, multiplier] {
+    // The arrow stops where the player pressed; without a spin the default multiplier stays.
+    const float spin = ref ? ref->GetLuckySpinResult() : 0;
+    if (spin <= 0)
+      if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance())
+        analytics->LuckySpin2DReward(false, multiplier, MoneyReceivePosition::offline_earning);
+    const double extra = rewardAmount * (spin > 0 ? spin : multiplier);
+    auto request = [paid, receive, extra] {
+      GameAdsManager* a = GameAdsManager::Instance();
+      if (*paid || !a) return;
+      a->ShowRewardedVideo([receive, extra] { receive(extra, 1); }, nullptr);
+    };
+    if (const float pause = ref ? ref->GetTimeDelayOfLuckySpin() : 0; pause > 0 && self)
+      Timer::DelayedCall(pause, request, self.Get());
+    else
+      request();
   };
   popup->OnSet(TimeUtils::ToSimpleZStringFormat2(offlineSeconds), offlineProgressPercent, rewardAmount,
-               rewardAmount * multiplier, [claim] { claim(1); }, [claim, multiplier] { claim(multiplier); });
+               rewardAmount * multiplier, [receive, rewardAmount] { receive(rewardAmount, 0); }, watch);
   popup->SetAdsButtonState(LuckySpinType::OFFLINE_EARNING);
   popup->MoveOnscreen(false);
   return true;

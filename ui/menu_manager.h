@@ -296,6 +296,8 @@ class MenuManager : public Singleton<MenuManager> {
   void DisplayMiniGamesPopup();
   void HideMiniGamePopup();
   bool IsMiniGamesPopupOpen() const;
+  // Scrolls the minigames popup's cards to the end (the dress-up room's card), when it is loaded.
+  void SetMinigamePopupScrollToEnd();
   PopupMenu* MiniGamesPopup() const { return miniGamesPopup.Get(); }
   void ShowMinigamesNotification() { CheckMinigamesNotification(); }
   void CheckMinigamesNotification();

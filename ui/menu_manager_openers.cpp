@@ -266,6 +266,10 @@ void MenuManager::HideMiniGamePopup() {
   popup->OnBack();
 }
 
+void MenuManager::SetMinigamePopupScrollToEnd() {
+  if (auto* model = dynamic_cast<MiniGamesPopupModel*>(miniGamesPopup.Get())) model->ScrollToEnd();
+}
+
 void MenuManager::ForceShowPunchTutorialMiniGame() {
   if (MinigamesMenu* strip = MinigamesMenu::Instance()) strip->ForceShowPunchTutorial();
 }

@@ -338,14 +338,13 @@ void MenuManager::ShowMinigameWin(double value, float score, std::function<void(
       offerRating();
     });
   };
-  auto ok = [self, ref, afterClose, pay, claimUnpaid, offerRating, value, score, multiplier, spinOn, position] {
-    float factor = static_cast<float>(multiplier);
-    if (spinOn && ref) {
-      factor = ref->GetLuckySpinResult();
-    } else if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) {
-      analytics->LuckySpin2DReward(false, multiplier, position);
-    }
-    const double extra = value * factor;
+  auto ok = [self, ref, afterClose, pay, claimUnpaid, offerRating, value, score, multiplier, position] {
+    // The arrow stops where the player pressed; without a spin the default multiplier stays.
+    const float spin = ref ? ref->GetLuckySpinResult() : 0;
+    if (spin <= 0)
+      if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance())
+        analytics->LuckySpin2DReward(false, multiplier, position);
+    const double extra = value * (spin > 0 ? spin : multiplier);
     const float pause = ref ? ref->GetTimeDelayOfLuckySpin() : 0;
     auto request = [pay, claimUnpaid, offerRating, extra, score] {
       RequestRewardedOnce(

@@ -91,19 +91,10 @@ void OfflineEarningPopup::FireAnalyticsEventPopupClick(const std::string& clickP
 }
 
 void OfflineEarningPopup::OnRewardClicked() {
-  if (_timeRemaining > 0) return;
-  GameAdsManager* ads = GameAdsManager::Instance();
-  if (!ads) return;
-  engine::Ref<OfflineEarningPopup> self(this);
-  ads->ShowRewardedVideo(
-      [self] {
-        OfflineEarningPopup* me = self.Get();
-        if (!me || !me->onRewardX) return;
-        auto action = std::move(me->onRewardX);
-        me->onRewardX = nullptr;
-        action();
-      },
-      nullptr);
+  if (_timeRemaining > 0 || !onRewardX) return;
+  // Kept: an ad that does not pay leaves the popup as it is, to claim or try again.
+  const std::function<void()> action = onRewardX;
+  action();
 }
 
 void OfflineEarningPopup::RegisterTemplate(engine::Engine& engine) {
@@ -126,6 +117,7 @@ void OfflineEarningPopup::RegisterTemplate(engine::Engine& engine) {
     });
     popup->reward = ad;
     popup->defaultAdsContextTxt = engine::GameObject::Create("Caption", &ad->gameObject())->AddComponent<engine::Text>();
+    LuckySpin2D::Create(root, *popup, LuckySpinType::OFFLINE_EARNING, &ad->gameObject());
     popup->maxTimeOffline = engine::GameObject::Create("MaxTime", &root)->AddComponent<engine::Text>();
     popup->maxTxt = engine::GameObject::Create("Max", &root);
     popup->maxTxt->SetActive(false);

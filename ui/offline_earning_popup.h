@@ -22,10 +22,10 @@ class OfflineEarningPopup : public AdsPopupMenu {
   bool isUpdateSlider = false;
   float offlineProgress = 0;
 
-  // `ok` claims the plain reward, `back` the reward of a watched ad.
+  // `ok` claims the plain reward; `back` is the ad button's action (the spin, the ad, its payment).
   void OnSet(const std::string& timeText, float progress, double reward, double rewardX, std::function<void()> ok,
              std::function<void()> back);
-  // The ad button: a paid ad claims the multiplied reward; anything else leaves the popup as it is.
+  // The ad button, past the input guard: runs the action `OnSet` gave it, as often as pressed.
   void OnRewardClicked();
 
   void DisplayNoAdsOfflineOffer(bool active);

@@ -1,6 +1,6 @@
 // The tutorial director's rules on a headless engine with a small tutorial table: the older
 // progress's mapping, switches and pass-overs, upgrade counting, the resume with nothing
-// recorded, and the opening's loaned ad-free tickets.
+// recorded, the opening's loaned ad-free tickets, and the dress-up picker tile's hold on its step.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +14,8 @@
 #include "engine/engine.h"
 #include "engine/settings_store.h"
 #include "progression/game_tutorial_manager.h"
+#include "progression/submain_optional_popup_menu.h"
+#include "progression/tutorial_purchased_item_handler.h"
 
 namespace {
 
@@ -150,6 +152,59 @@ TEST_F(GameTutorialManagerTest, TheOpeningLendsAndTakesBackOnlyItsOwnAdFreeTicke
   tutorial->CheckClearTempRewardForBeginningTutorial();
   EXPECT_EQ(state.GetUserProperty()->AdFreeTicket, 3);
   EXPECT_EQ(engine.settings().GetInt(GameTutorialManager::kTempAdFreeTicketKey, -1), 0);
+}
+
+// A pointer step whose control is there but stays hidden (nothing reveals it) cannot be tapped
+// under the overlay: it ends itself, and the tutorial goes on.
+TEST_F(GameTutorialManagerTest, APointerStepWhoseControlStaysHiddenEndsItself) {
+  engine::GameObject* screen = engine::GameObject::Create("MainScreen");
+  engine::GameObject::Create("Missing", screen, /*active=*/false);
+  tutorial->rootMenuCanvas = tutorial->rootTopAndFooterCanvas = tutorial->rootUnderTopAndFooterCanvas = screen;
+  ASSERT_TRUE(tutorial->StartNewTutorial(NewTutorialName::Prologue));
+  EXPECT_EQ(tutorial->CurrentStepName(), "S2-1");
+  engine.RunFrames(60);
+  EXPECT_TRUE(state.IsTutorialFinished(NewTutorialName::Prologue));
+  EXPECT_NE(tutorial->CurrentTutorialName, NewTutorialName::Prologue);
+}
+
+// A picker tile's item counts as in use for the tutorial only while the dress-up tutorial plays
+// and the whole tutorial is unfinished; the tile's preview holds the step, a purchase the diamonds
+// cannot pay lets it go.
+TEST_F(GameTutorialManagerTest, APickerTileHoldsTheDressUpStepUntilItsItemIsInUseOrOutOfReach) {
+  MainDatabase::LoadDatabase(state.CurrentCustomer(), Table({{NewTutorialName::UpgradeTapTutorial, {"S3-1"}},
+                                                             {NewTutorialName::SubmainTutorial, {"S13-5"}}}));
+  auto* picker = engine::GameObject::Create("Picker")->AddComponent<SubmainOptionalPopupMenu>();
+  std::vector<std::shared_ptr<SubmainItemDataSet>> items;
+  std::vector<TutorialPurchasedItemHandler*> tiles;
+  for (const char* name : {"0", "1", "Tile"}) {
+    SubmainOptionalPopupMenu::OptionalItem tile;
+    tile.GO = engine::GameObject::Create(name, &picker->gameObject());
+    tiles.push_back(tile.GO->AddComponent<TutorialPurchasedItemHandler>());
+    tiles.back()->purchaseMenu = picker;
+    picker->m_options.push_back(tile);
+    items.push_back(std::make_shared<SubmainItemDataSet>(SubmainItemDataSet{.Price = 130, .Exp = 25, .Unlocked = true}));
+  }
+  picker->Set("Shoes", -1, -1, items);
+  state.GetUserProperty()->Gem = 200;
+
+  picker->SetUse(1);
+  EXPECT_FALSE(tiles[1]->CheckToSkipIfNeeded()) << "no tutorial plays";
+  ASSERT_TRUE(tutorial->StartNewTutorial(NewTutorialName::SubmainTutorial));
+  EXPECT_TRUE(tiles[1]->CheckToSkipIfNeeded());
+  picker->SetUse(2);
+  EXPECT_FALSE(tiles[2]->CheckToSkipIfNeeded()) << "a tile whose name is no index";
+
+  picker->OnSelected(&tiles[0]->gameObject());  // the preview
+  EXPECT_FALSE(tiles[0]->IsStepDone());
+  state.GetUserProperty()->Gem = 129;
+  EXPECT_TRUE(tiles[0]->IsPurchaseOutOfReach());
+  EXPECT_TRUE(tiles[0]->IsStepDone());
+  state.GetUserProperty()->Gem = 130;
+  picker->OnSelected(&tiles[0]->gameObject());  // the purchase
+  EXPECT_TRUE(tiles[0]->IsStepDone());
+
+  state.SaveTutorialProgress(NewTutorialName::SubmainTutorial);
+  EXPECT_FALSE(tiles[0]->CheckToSkipIfNeeded()) << "the whole tutorial is finished";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/game_state.h"
 #include "core/main_database.h"
 #include "core/save_file_format.h"
+#include "engine/animation.h"
 #include "engine/engine.h"
 #include "room/economy_item.h"
 #include "room/game_offline_earning_manager.h"
@@ -257,6 +258,25 @@ TEST_F(TrainingRoomTest, BuyingStepsFillsTheLevelThenRaisesIt) {
   powerRow_->OnPointerClick();
   EXPECT_EQ(state_.GetTaskExp(kCustomer, "Power"), 0);
   EXPECT_EQ(powerRow_->notEnoughMoneyPlays, 1);
+}
+
+// The tutorial restarts the rows' upgradeable arrows together: each animation back at its start.
+TEST_F(TrainingRoomTest, ResettingTheUpgradeableArrowsRestartsTheirAnimations) {
+  std::vector<engine::Animation*> anims;
+  for (EconomyItem* row : {powerRow_, weightRow_}) {
+    row->upgradeableIconArrow = engine::GameObject::Create("Arrow", &row->gameObject());
+    auto* anim = row->upgradeableIconArrow->AddComponent<engine::Animation>();
+    anim->SetClip(engine::AnimationClip::Create("Bounce", 1, true));
+    anims.push_back(anim);
+  }
+  powerRow_->upgradeableIconArrow->SetActive(false);
+  engine_.RunFrames(20);
+  room_->ResetUpgradeableIconAnim();
+  for (EconomyItem* row : {powerRow_, weightRow_}) EXPECT_TRUE(row->upgradeableIconArrow->activeSelf());
+  for (engine::Animation* anim : anims) {
+    EXPECT_TRUE(anim->isPlaying());
+    EXPECT_FLOAT_EQ(anim->time(), 0);
+  }
 }
 
 TEST_F(TrainingRoomTest, CapsShowTheirHints) {

@@ -87,13 +87,18 @@ TEST_F(AdsScenario, TheLevelUpWatchAdButtonPaysOnlyAWatchedAdAndEveryOtherOutcom
     const int level = State().Progress;
     LevelUpPopupMenu* popup = OpenLevelUpPopup();
     ASSERT_NE(popup, nullptr) << Screen();
-    const double normal = popup->RewardValue, extra = popup->RewardExtraValue;
-    ASSERT_GT(extra, normal);
+    const double normal = popup->RewardValue;
     for (int i = 0; i < 20 && !Ads()->IsRewardedReady(); ++i) Run("wait 0.5");
     ASSERT_TRUE(Ads()->IsRewardedReady()) << AdsText();
     Run(std::string("ads next ") + outcome);
     const double before = State().GetMoney();
     Run("click WatchAd");
+    // The press stops the lucky spin; the ad comes after the spin's pause and pays its slot.
+    const auto spin = Spin(Screen(), "LevelUpPopup(Clone)");
+    ASSERT_TRUE(spin && !spin->swinging) << Screen();
+    const double extra = normal * spin->multiplier;
+    ASSERT_GT(extra, normal);
+    Run("wait 0.6");
     if (std::string(outcome) != "fail") {
       EXPECT_TRUE(Ads()->isAdShowing);
       EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0);

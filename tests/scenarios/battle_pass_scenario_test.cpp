@@ -157,10 +157,13 @@ TEST_F(BattlePassScenario, TheAdClaimPaysTheAmountTimesTheSpinWhereTheArrowStopp
   const double money = State().GetMoney();
   const double amount = State().TotalMoneyPerSecond() * MinigameDatabase::GetBattlePass(1)->FreeRewardValue();
   Run("ads next complete");
-  Run(std::string("click ") + kReward + "/Ads/WatchAd");
-  // The arrow stopped where the player pressed; its slot's multiplier is what the ad pays.
-  const float multiplier = spin->Read(spin->ArrowAngle()).multiplier;
+  // The slot under the arrow when the player presses is what the ad pays.
+  const auto shown = Spin(Screen(), kReward);
+  ASSERT_TRUE(shown && shown->swinging) << Screen();
+  const double multiplier = shown->multiplier;
   EXPECT_TRUE(multiplier == 2 || multiplier == 3 || multiplier == 5) << multiplier;
+  Run(std::string("click ") + kReward + "/Ads/WatchAd");
+  EXPECT_FLOAT_EQ(spin->Read(spin->ArrowAngle()).multiplier, multiplier);
   // Paid when the ad has played (the cycles go on paying meanwhile).
   for (int i = 0; i < 40 && !State().isClaimFreeTicketEvent(1); ++i) Run("wait 0.25");
   EXPECT_NEAR(State().GetMoney(), money + amount * multiplier, Cycles(30)) << Screen();

@@ -198,7 +198,7 @@ TEST_F(TutorialScenario, TheFirstFifteenMinutesFollowTheTutorialWithNoStuckStep)
       // Between tutorials the player levels up, claims, upgrades and taps.
       if (!(engine::ScreenReadout::FindButton("BtnLevelUp") && Try(driver, "click BtnLevelUp")) &&
           !(engine::ScreenReadout::FindButton("Claim") && Try(driver, "click Claim")) &&
-          !(engine::ScreenReadout::FindButton("NewItemPopup(Clone)/OK") && Try(driver, "click NewItemPopup(Clone)/OK"))) {
+          !(engine::ScreenReadout::FindButton("newItemPopup(Clone)/OK") && Try(driver, "click newItemPopup(Clone)/OK"))) {
         Try(driver, upgradeWeight ? "click Weight/None" : "click Power/None");
         upgradeWeight = !upgradeWeight;
         Try(driver, "tap");
@@ -210,7 +210,7 @@ TEST_F(TutorialScenario, TheFirstFifteenMinutesFollowTheTutorialWithNoStuckStep)
   for (NewTutorialName name : {NewTutorialName::LevelUpProgressTutorial, NewTutorialName::LevelUpTutorial,
                                NewTutorialName::InstanceMoneyTutorial, NewTutorialName::EconomyHoldingTutorial})
     EXPECT_TRUE(State().IsTutorialFinished(name)) << ToString(name);
-  // A step that waits for the player ends within its bounds (the 5 s target wait, the 8 s timer).
+  // A step that waits for the player ends within its bounds (the target wait, the 8 s timer).
   EXPECT_LE(longest, 60) << longestStep;
   EXPECT_TRUE(InputOn());
 }

@@ -115,6 +115,22 @@ std::string ScenarioTest::Screen(cavolta::Driver& driver) {
 
 GameState& ScenarioTest::State() { return *GameManager::Instance()->GameState; }
 
+std::optional<ScenarioTest::SpinReading> ScenarioTest::Spin(const std::string& screen, const std::string& popup) {
+  const auto group = screen.find("== Lucky spin\n");
+  if (group == std::string::npos) return std::nullopt;
+  // "  PATH: slot 3 X5 (arrow at -2.5 degrees, swinging)", PATH beginning with the popup's name.
+  std::istringstream lines(screen.substr(group));
+  for (std::string line; std::getline(lines, line);) {
+    const auto at = line.find(popup + "/");
+    const auto slot = line.find(": slot ");
+    if (at == std::string::npos || slot == std::string::npos) continue;
+    const auto x = line.find(" X", slot);
+    if (x == std::string::npos) continue;
+    return SpinReading{std::stod(line.substr(x + 2)), line.find(", swinging)") != std::string::npos};
+  }
+  return std::nullopt;
+}
+
 
 bool ScenarioTest::Try(cavolta::Driver& driver, const std::string& line) {
   std::ostringstream quiet;

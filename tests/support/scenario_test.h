@@ -7,6 +7,7 @@
 // `withTutorial` before it starts the game.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,6 +42,13 @@ class ScenarioTest : public ::testing::Test {
   // The `ui` read-out.
   std::string Screen(cavolta::Driver& driver);
   static GameState& State();
+  // From a `ui` read-out: the multiplier of the slot under the arrow of the lucky spin in the popup
+  // `popup` ("LevelUpPopup(Clone)"), and whether it still swings; nothing when no spin shows there.
+  struct SpinReading {
+    double multiplier;
+    bool swinging;
+  };
+  static std::optional<SpinReading> Spin(const std::string& screen, const std::string& popup);
 
   // "config_tutorial_v2" with every tutorial switch off.
   static std::string TutorialOffConfig();

@@ -14,6 +14,8 @@
 #include "progression/submain_levelup_popup.h"
 #include "ui/ads_popup_menu.h"
 #include "ui/menu_manager.h"
+#include "ui/offline_earning_popup.h"
+#include "fights/lucky_spin_manager.h"
 
 namespace {
 
@@ -28,6 +30,22 @@ struct RewardFlowsTest : AdsFixture {
                                          [](engine::GameObject& root) { root.AddComponent<GetRewardEventPopup>(); });
     engine::GameObject::Create("HBAssetLoader")->AddComponent<HBAssetLoader>();
     hub = engine::GameObject::Create("MenuManager")->AddComponent<MenuManager>();
+  }
+  // How the player leaves a reward popup, and what the case then pays.
+  enum class Press { Claim, AdWatched, AdSkipped, NoAdReady };
+  struct PressCase {
+    const char* name;
+    Press press;
+    double paid;
+  };
+  // The next rewarded ad as the press wants it: ready and watched or skipped, or none at all.
+  void ScriptAd(Press press) {
+    max_->fill = press != Press::NoAdReady;
+    if (max_->fill)
+      max_->MakeReady(AdFormat::Rewarded);
+    else
+      max_->FailLoad(AdFormat::Rewarded);
+    max_->outcome = press == Press::AdWatched ? AdShowOutcome::Complete : AdShowOutcome::Skip;
   }
   void Claim(const std::string& reward, const std::string& kind, double value) {
     hub->ClaimRewardBattlePass(1, TypeOfTicket::Free, reward, kind, value, nullptr);
@@ -151,18 +169,13 @@ TEST_F(RewardFlowsTest, AMachineWinPaysOnceWhateverTheAdDoes) {
   engine_.resources().RegisterTemplate("Prefabs/Popup/miniGameWinPopup",
                                        [](engine::GameObject& root) { root.AddComponent<GetRewardEventPopup>(); });
   StartAds();
-  enum class Press { Claim, AdWatched, AdSkipped, NoAdReady };
-  struct Case {
-    const char* name;
-    Press press;
-    double paid;
-  } cases[] = {
+  const PressCase cases[] = {
       {"claim", Press::Claim, 40},
       {"ad watched: the default multiplier", Press::AdWatched, 80},
       {"ad closed unpaid: the plain value", Press::AdSkipped, 40},
       {"no ad at all: the plain value, the machine goes on", Press::NoAdReady, 40},
   };
-  for (const Case& c : cases) {
+  for (const PressCase& c : cases) {
     std::vector<double> payments;
     const int shows = max_->shows[AdFormat::Rewarded];
     hub->ShowMinigameWin(40, 12, [&payments](double amount) { payments.push_back(amount); });
@@ -172,12 +185,7 @@ TEST_F(RewardFlowsTest, AMachineWinPaysOnceWhateverTheAdDoes) {
     if (c.press == Press::Claim) {
       popup->OnBack();
     } else {
-      max_->fill = c.press != Press::NoAdReady;
-      if (max_->fill)
-        max_->MakeReady(AdFormat::Rewarded);
-      else
-        max_->FailLoad(AdFormat::Rewarded);
-      max_->outcome = c.press == Press::AdWatched ? AdShowOutcome::Complete : AdShowOutcome::Skip;
+      ScriptAd(c.press);
       popup->OnOK();
       popup->OnOK();  // a second press does nothing more
     }
@@ -187,6 +195,55 @@ TEST_F(RewardFlowsTest, AMachineWinPaysOnceWhateverTheAdDoes) {
     const bool adShown = c.press == Press::AdWatched || c.press == Press::AdSkipped;
     EXPECT_EQ(max_->shows[AdFormat::Rewarded], shows + (adShown ? 1 : 0)) << c.name;
   }
+}
+
+TEST_F(RewardFlowsTest, OfflineEarningsArePaidOnceAndAnAdThatDoesNotPayLeavesTheClaim) {
+  OfflineEarningPopup::RegisterTemplate(engine_);
+  StartAds();
+  const PressCase cases[] = {
+      {"claim", Press::Claim, 40},
+      {"ad watched: the default multiplier", Press::AdWatched, 80},
+      {"ad closed unpaid, then the claim", Press::AdSkipped, 40},
+      {"no ad at all, then the claim", Press::NoAdReady, 40},
+  };
+  for (const PressCase& c : cases) {
+    int finishes = 0;
+    const double money = state_.GetMoney();
+    ASSERT_TRUE(hub->DisplayOfflineEarningPopup(3600, 40, 0.5f, [&finishes] { ++finishes; })) << c.name;
+    Seconds(1);
+    auto* popup = engine::FindObjectOfType<OfflineEarningPopup>(true);
+    ASSERT_NE(popup, nullptr) << c.name;
+    if (c.press != Press::Claim) {
+      ScriptAd(c.press);
+      popup->OnRewardClicked();
+      Seconds(2);
+      EXPECT_EQ(popup->gameObject().activeSelf(), c.press != Press::AdWatched) << c.name;
+      // Another ad after a paid one pays nothing more.
+      if (max_->fill) max_->MakeReady(AdFormat::Rewarded);
+      popup->OnRewardClicked();
+      Seconds(2);
+    }
+    if (c.press != Press::AdWatched) popup->OnOK();
+    Seconds(1);
+    EXPECT_EQ(state_.GetMoney(), money + c.paid) << c.name;
+    EXPECT_EQ(finishes, 1) << c.name;
+    EXPECT_FALSE(popup->gameObject().activeSelf()) << c.name;
+  }
+
+  // With the spin on, a claim pressed during the spin's pause is the one payment: no ad follows.
+  engine::GameObject::Create("LuckySpinManager")->AddComponent<LuckySpinManager>();
+  const double money = state_.GetMoney();
+  const int shows = max_->shows[AdFormat::Rewarded];
+  ASSERT_TRUE(hub->DisplayOfflineEarningPopup(3600, 40, 0.5f, nullptr));
+  Seconds(1);
+  auto* popup = engine::FindObjectOfType<OfflineEarningPopup>(true);
+  ASSERT_TRUE(popup->LuckySpin2D()->gameObject().activeInHierarchy());
+  ScriptAd(Press::AdWatched);
+  popup->OnRewardClicked();
+  popup->OnOK();
+  Seconds(2);
+  EXPECT_EQ(state_.GetMoney(), money + 40);
+  EXPECT_EQ(max_->shows[AdFormat::Rewarded], shows);
 }
 
 TEST_F(RewardFlowsTest, WithoutItsPopupAMachineWinPaysThePlainValue) {
