@@ -3,7 +3,8 @@
 #include <array>
 
 namespace {
-constexpr std::array<const char*, 15> kNames = {
+// Views, so a lookup measures no string (several are asked for every frame).
+constexpr std::array<std::string_view, 15> kNames = {
     "FirstBossTutorial",     "SecondBossTutorial",      "Prologue",        "UpgradeTapTutorial",
     "ManualSpeedUpTutorial", "AutoSpeedUpTutorial",     "LevelUpProgressTutorial", "LevelUpTutorial",
     "InstanceMoneyTutorial", "EconomyHoldingTutorial",  "EquipmentTutorial", "MinigameTutorial",
@@ -12,7 +13,7 @@ constexpr std::array<const char*, 15> kNames = {
 
 std::string_view ToString(NewTutorialName name) {
   const auto index = static_cast<std::size_t>(name);
-  return index < kNames.size() ? kNames[index] : "";
+  return index < kNames.size() ? kNames[index] : std::string_view();
 }
 
 std::optional<NewTutorialName> ParseNewTutorialName(std::string_view text) {

@@ -150,6 +150,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 
 void Animator::ResetToDefaults() {
   resolved_ = false;
+  Touched();
   params_.clear();
   paramOrder_.clear();
   layerWeights_.assign(1, 1.0f);
@@ -173,6 +174,7 @@ void Animator::ResetToDefaults() {
 }
 
 Animator::Value* Animator::Param(std::string_view name, AnimatorParameterType type, bool create) {
+  Touched();  // the caller is about to write
   auto it = params_.find(name);
   if (it != params_.end()) {
     Value& v = it->second;
@@ -237,6 +239,11 @@ bool Animator::HasParameter(std::string_view name) const {
   return Param(name) != nullptr || (controller_ && controller_->FindParameter(name));
 }
 
+bool Animator::HasParameter(int id) const {
+  Resolve();
+  return std::any_of(ids_.begin(), ids_.end(), [id](const IdEntry& entry) { return entry.id == id; });
+}
+
 const Animator::IdEntry* Animator::EntryOf(int id) const {
   Resolve();
   for (const IdEntry& entry : ids_)
@@ -246,6 +253,7 @@ const Animator::IdEntry* Animator::EntryOf(int id) const {
 }
 
 Animator::Value* Animator::ParamById(int id, AnimatorParameterType type) {
+  Touched();  // the caller is about to write
   const IdEntry* entry = EntryOf(id);
   if (!entry) return nullptr;
   Value* v = entry->value;
@@ -273,6 +281,7 @@ void Animator::SetTrigger(int id) {
   if (Value* p = ParamById(id, AnimatorParameterType::Trigger)) p->b = true;
 }
 void Animator::ResetTrigger(int id) {
+  Touched();
   const IdEntry* entry = EntryOf(id);
   if (entry && entry->value && entry->value->type == AnimatorParameterType::Trigger) entry->value->b = false;
 }
@@ -293,6 +302,7 @@ bool Animator::GetBool(int id) const {
 }
 
 void Animator::ResolveNow() const {
+  Touched();  // the handles below are new
   const AnimatorController* c = controller_.get();
   auto& params = const_cast<std::map<std::string, Value, std::less<>>&>(params_);
   const auto lookup = [&](const std::string& name) -> Value* {
@@ -433,8 +443,7 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int /*layer*/) const {
   return info;
 }
 
-double Animator::StateSpeed() const {
-  const AnimatorStateDef* s = Current();
+double Animator::StateSpeed(const AnimatorStateDef* s) const {
   if (!s) return 0;
   double sp = s->speed;
   if (!s->speedParameter.empty()) {
@@ -466,6 +475,7 @@ bool Animator::ConditionsHold(const Resolved& t) const {
 }
 
 void Animator::ConsumeTriggers(const Resolved& t) {
+  Touched();
   for (Value* v : t.params)
     if (v && v->type == AnimatorParameterType::Trigger) v->b = false;
 }
@@ -475,8 +485,7 @@ double Animator::Passes(const AnimatorStateDef* s) const {
   return len > 0 ? played_ / len : (s && s->clip ? 1.0 : 0.0);
 }
 
-bool Animator::ExitMayBeDue() const {
-  const AnimatorStateDef* s = Current();
+bool Animator::ExitMayBeDue(const AnimatorStateDef* s) const {
   if (!s) return true;
   return Passes(s) + kEps >= firstExit_[static_cast<std::size_t>(stateIndex_)];
 }
@@ -501,22 +510,29 @@ const Animator::Resolved* Animator::ReadyTransition() const {
   return nullptr;
 }
 
-double Animator::SecondsToExit() const {
-  const AnimatorStateDef* s = Current();
+double Animator::SecondsToExit(const AnimatorStateDef* s) const {
   if (!s || !s->clip) return -1;
-  const double len = s->clip->length;
-  double best = -1;
-  for (const auto& r : FromCurrent()) {
-    const AnimatorTransition& t = *r.def;
-    if (!t.hasExitTime || !ConditionsHold(r)) continue;
-    const double at = t.exitTime * len - played_;
-    if (at > 0 && (best < 0 || at < best)) best = at;
+  if (!exitsKnown_ || exitsSerial_ != serial_ || exitsParams_ != paramsChanged_) {
+    const double len = s->clip->length;
+    exits_.clear();
+    for (const auto& r : FromCurrent())
+      if (r.def->hasExitTime && ConditionsHold(r)) exits_.push_back(r.def->exitTime * len);
+    std::sort(exits_.begin(), exits_.end());
+    exitsKnown_ = true;
+    exitsSerial_ = serial_;
+    exitsParams_ = paramsChanged_;
   }
-  return best;
+  // State time only grows within one entry: the first exit still ahead is the nearest.
+  for (const double at : exits_)
+    if (at - played_ > 0) return at - played_;
+  return -1;
 }
 
-Animator::Raise Animator::RaiseBetween(double from, double to) {
-  const AnimatorStateDef* s = Current();
+bool Animator::KnownQuiet(const AnimatorStateDef* s) const {
+  return quiet_ && quietSerial_ == serial_ && quietParams_ == paramsChanged_ && !ExitMayBeDue(s);
+}
+
+Animator::Raise Animator::RaiseBetween(const AnimatorStateDef* s, double from, double to) {
   if (!s || !s->clip || s->clip->events().empty()) return Raise::Continue;
   // Handlers may replace the controller or destroy us: hold what we walk.
   auto controller = controller_;
@@ -528,12 +544,12 @@ Animator::Raise Animator::RaiseBetween(double from, double to) {
     ++raised_;
     SendAnimationEvent(gameObject(), e);
     if (!token->alive || !isActiveAndEnabled()) {
-      result = Raise::Gone;
+      result = token->alive ? Raise::Gone : Raise::Destroyed;
       return false;
     }
     animationEvent.Invoke(e);
     if (!token->alive || !isActiveAndEnabled()) {
-      result = Raise::Gone;
+      result = token->alive ? Raise::Gone : Raise::Destroyed;
       return false;
     }
     if (serial != serial_) {
@@ -548,19 +564,22 @@ Animator::Raise Animator::RaiseBetween(double from, double to) {
 void Animator::Tick(double seconds) {
   if (ticking_ || state_.empty() || !controller_) return;
   ticking_ = true;
-  auto token = Token();
   double remaining = seconds;
   for (int guard = 0; guard < 64; ++guard) {
     if (fresh_) {
       fresh_ = false;
-      const Raise r = RaiseBetween(played_ - AnimationClip::kStartLookBack, played_);
+      const Raise r = RaiseBetween(Current(), played_ - AnimationClip::kStartLookBack, played_);
+      if (r == Raise::Destroyed) return;  // touch nothing
       if (r == Raise::Gone) {
-        if (token->alive) ticking_ = false;  // destroyed: touch nothing
+        ticking_ = false;
         return;
       }
       if (r == Raise::StateChanged) continue;
     }
-    if (const Resolved* t = ReadyTransition()) {
+    const AnimatorStateDef* s = Current();  // the same until a transition or a handler runs
+    if (KnownQuiet(s)) {
+      // Nothing could be ready: the search is left out.
+    } else if (const Resolved* t = ReadyTransition()) {
       ConsumeTriggers(*t);
       if (t->to < 0) {
         Log::Warning("[Animator] {}: transition to unknown state '{}'", gameObject().name(), t->def->to);
@@ -568,27 +587,32 @@ void Animator::Tick(double seconds) {
       }
       EnterState(controller_->states()[static_cast<std::size_t>(t->to)].name, 0);
       continue;
+    } else {
+      quiet_ = true;
+      quietSerial_ = serial_;
+      quietParams_ = paramsChanged_;
     }
     if (remaining <= 0) break;
-    const double sp = StateSpeed();
+    const double sp = StateSpeed(s);
     if (sp <= 0) break;
     const double stateStep = remaining * sp;
-    const double toExit = SecondsToExit();
+    const double toExit = SecondsToExit(s);
     const bool stopAtExit = toExit >= 0 && toExit < stateStep;
     const double step = stopAtExit ? toExit : stateStep;
     const double from = played_;
     played_ += step;
     remaining = stopAtExit ? remaining - step / sp : 0;
     const std::uint64_t raisedBefore = raised_;
-    const Raise r = RaiseBetween(from, played_);
+    const Raise r = RaiseBetween(s, from, played_);
+    if (r == Raise::Destroyed) return;
     if (r == Raise::Gone) {
-      if (token->alive) ticking_ = false;
+      ticking_ = false;
       return;
     }
     if (r == Raise::StateChanged) break;
     // No transition was ready before the step; with no handler run (so no parameter set) only an
     // exit time can have come due since.
-    if (remaining <= 0 && raised_ == raisedBefore && !ExitMayBeDue()) break;
+    if (remaining <= 0 && raised_ == raisedBefore && !ExitMayBeDue(s)) break;
   }
   ticking_ = false;
 }

@@ -131,6 +131,8 @@ class Animator : public Component {
   // A trigger set and not yet consumed by a transition.
   bool IsTriggerSet(std::string_view name) const;
   bool HasParameter(std::string_view name) const;
+  // By id (StringToHash of a name); asking about an unknown one logs nothing.
+  bool HasParameter(int id) const;
   // By id (StringToHash of a known parameter name).
   void SetFloat(int id, float v);
   void SetInteger(int id, int v);
@@ -201,7 +203,8 @@ class Animator : public Component {
   void ResetToDefaults();
   void EnterState(const std::string& name, double playedSeconds);
   const AnimatorStateDef* Current() const;
-  double StateSpeed() const;
+  // The helpers below take the current state (Current()), found once per step of a tick.
+  double StateSpeed(const AnimatorStateDef* s) const;
   bool ConditionsHold(const Resolved& t) const;
   void ConsumeTriggers(const Resolved& t);
   const Resolved* ReadyTransition() const;
@@ -209,7 +212,7 @@ class Animator : public Component {
   double Passes(const AnimatorStateDef* s) const;
   // Whether an exit-time transition of the current state may have come due (always, for a state
   // unknown to the machine).
-  bool ExitMayBeDue() const;
+  bool ExitMayBeDue(const AnimatorStateDef* s) const;
   // Resolves the names of the machine and the parameters into handles, when they changed since.
   void Resolve() const {
     if (resolved_ && resolvedFor_ == controller_.get() && (!resolvedFor_ || resolvedRevision_ == resolvedFor_->revision()))
@@ -218,9 +221,14 @@ class Animator : public Component {
   }
   void ResolveNow() const;
   // Seconds of state time until the next exit-time transition whose conditions hold, or < 0.
-  double SecondsToExit() const;
-  enum class Raise { Continue, StateChanged, Gone };
-  Raise RaiseBetween(double from, double to);
+  double SecondsToExit(const AnimatorStateDef* s) const;
+  // Whether no transition can be ready: none was at this state and these parameter values, and no
+  // exit time can have come due since (so the search would find nothing again).
+  bool KnownQuiet(const AnimatorStateDef* s) const;
+  void Touched() const { ++paramsChanged_; }
+  // Gone: disabled by a handler; Destroyed: freed by one, so nothing of it may be touched.
+  enum class Raise { Continue, StateChanged, Gone, Destroyed };
+  Raise RaiseBetween(const AnimatorStateDef* s, double from, double to);
   void Tick(double seconds);
 
   std::shared_ptr<const AnimatorController> controller_;
@@ -235,6 +243,17 @@ class Animator : public Component {
   ListenerId hook_ = 0;
   bool ticking_ = false;
   std::uint64_t raised_ = 0;  // events sent so far: handlers may have set parameters
+  // Grows whenever a parameter value may have changed (any setter, consumed triggers, a reset or
+  // a new resolution): what was worked out from the values at one count holds while it stays.
+  mutable std::uint64_t paramsChanged_ = 0;
+  // The last search for a ready transition found none at this state entry and parameter count.
+  bool quiet_ = false;
+  std::uint64_t quietSerial_ = 0, quietParams_ = 0;
+  // State times (exit time x clip length) of the current state's exit-time transitions whose
+  // conditions hold, ascending, as of this state entry and parameter count.
+  mutable bool exitsKnown_ = false;
+  mutable std::uint64_t exitsSerial_ = 0, exitsParams_ = 0;
+  mutable std::vector<double> exits_;
 
   // Handles resolved once per machine revision and parameter set (names hashed then), so a frame
   // looks nothing up by name. Parameter values sit in map nodes, which never move.

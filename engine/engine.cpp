@@ -13,13 +13,11 @@ std::vector<Engine*>& Alive() {
   static std::vector<Engine*> alive;
   return alive;
 }
-// Alive().back(), kept at hand: game code asks for the current engine many times a frame.
-Engine* g_current = nullptr;
 }  // namespace
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
   Alive().push_back(this);
-  g_current = this;
+  detail::currentEngine = this;
   routines_.Bind(&time_);
   application_.version = options_.version;
   application_.persistentDataPath = options_.dataDir;
@@ -38,19 +36,13 @@ Engine::~Engine() {
   componentGraveyard_.clear();
   scenes_.reset();
   std::erase(Alive(), this);
-  g_current = Alive().empty() ? nullptr : Alive().back();
+  detail::currentEngine = Alive().empty() ? nullptr : Alive().back();
 }
 
-Engine& Engine::Current() {
-  Engine* current = CurrentOrNull();
-  if (!current) {
-    Log::Error("[Engine] No engine is running");
-    std::abort();
-  }
-  return *current;
+void Engine::NoEngine() {
+  Log::Error("[Engine] No engine is running");
+  std::abort();
 }
-
-Engine* Engine::CurrentOrNull() { return g_current; }
 
 void Engine::EndBuild() {
   if (building_ == 0 || --building_ > 0) return;
@@ -268,35 +260,48 @@ void Engine::Step(double frameSeconds) {
   scenes_->FreeUnloaded();
 }
 
+std::size_t Engine::UpdateCallCount() const {
+  const auto called = [](const std::vector<Component*>& list) {
+    return static_cast<std::size_t>(
+        std::count_if(list.begin(), list.end(), [](const Component* c) { return c && c->live_ && c->started_; }));
+  };
+  std::size_t n = called(updates_) + called(lateUpdates_);
+  for (const auto& list : hooks_)
+    n += static_cast<std::size_t>(
+        std::count_if(list.begin(), list.end(), [](const std::unique_ptr<Hook>& h) { return !h->removed && h->fn; }));
+  return n;
+}
+
 ListenerId Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
-  hooks_.push_back(std::make_unique<Hook>(Hook{++nextHook_, phase, std::move(hook)}));
+  hooks_[static_cast<int>(phase)].push_back(std::make_unique<Hook>(Hook{++nextHook_, phase, std::move(hook)}));
   return nextHook_;
 }
 
 void Engine::RemoveFrameHook(ListenerId id) {
-  for (auto& h : hooks_)
-    if (h->id == id && !h->removed) {
-      h->removed = true;
-      hooksRemoved_ = true;
-    }
-  if (hooksRemoved_ && runningHooks_ == 0) {
-    std::erase_if(hooks_, [](const std::unique_ptr<Hook>& h) { return h->removed; });
-    hooksRemoved_ = false;
-  }
+  for (auto& list : hooks_)
+    for (auto& h : list)
+      if (h->id == id && !h->removed) {
+        h->removed = true;
+        hooksRemoved_ = true;
+      }
+  if (hooksRemoved_ && runningHooks_ == 0) DropRemovedHooks();
+}
+
+void Engine::DropRemovedHooks() {
+  for (auto& list : hooks_) std::erase_if(list, [](const std::unique_ptr<Hook>& h) { return h->removed; });
+  hooksRemoved_ = false;
 }
 
 void Engine::RunHooks(FramePhase phase) {
-  if (hooks_.empty()) return;
+  auto& list = hooks_[static_cast<int>(phase)];
+  if (list.empty()) return;
   ++runningHooks_;
-  for (std::size_t i = 0; i < hooks_.size(); ++i) {
-    Hook& h = *hooks_[i];
-    if (h.phase == phase && !h.removed && h.fn) h.fn();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Hook& h = *list[i];
+    if (!h.removed && h.fn) h.fn();
   }
   --runningHooks_;
-  if (hooksRemoved_ && runningHooks_ == 0) {
-    std::erase_if(hooks_, [](const std::unique_ptr<Hook>& h) { return h->removed; });
-    hooksRemoved_ = false;
-  }
+  if (hooksRemoved_ && runningHooks_ == 0) DropRemovedHooks();
 }
 
 WebClient& Engine::web() {

@@ -33,6 +33,12 @@ struct EngineOptions {
   std::string version = "1.0.0";
 };
 
+class Engine;
+namespace detail {
+// The engine created last and still alive, kept at hand: game code asks for it many times a frame.
+inline Engine* currentEngine = nullptr;
+}  // namespace detail
+
 class Engine {
  public:
   explicit Engine(EngineOptions options = {});
@@ -41,8 +47,11 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   // The engine created last and still alive; game code reaches the platform through it.
-  static Engine& Current();
-  static Engine* CurrentOrNull();
+  static Engine& Current() {
+    if (!detail::currentEngine) NoEngine();
+    return *detail::currentEngine;
+  }
+  static Engine* CurrentOrNull() { return detail::currentEngine; }
 
   void Step(double frameSeconds);
   void RunFrames(int frames, double frameSeconds = 1.0 / 60.0);
@@ -82,8 +91,10 @@ class Engine {
   bool building() const { return building_ > 0; }
 
   std::size_t ComponentCount() const { return components_; }
-  // Calls a frame makes into components and hooks: the updates, the late updates, the frame hooks.
-  std::size_t UpdateCallCount() const { return updates_.size() + lateUpdates_.size() + hooks_.size(); }
+  // Calls the next frame makes into components and hooks: the updates and late updates of live,
+  // started components and the frame hooks (a component on an inactive object is in the lists but
+  // not called).
+  std::size_t UpdateCallCount() const;
 
  private:
   friend class GameObject;
@@ -91,6 +102,7 @@ class Engine {
   friend void Destroy(GameObject*);
   friend void Destroy(Component*);
 
+  [[noreturn]] static void NoEngine();
   // Lifecycle: brings a component in line with its object's activation and its enabled flag.
   static void UpdateLive(Component* c);
   static void TearDown(Component* c);
@@ -129,12 +141,14 @@ class Engine {
     bool removed = false;
   };
   // Each hook stays where it is while it runs (hooks may add or remove hooks), so none is copied
-  // to be called; removed ones are dropped after the pass.
-  std::vector<std::unique_ptr<Hook>> hooks_;
+  // to be called; removed ones are dropped after the pass. One list per phase, so a pass visits
+  // only its own.
+  std::vector<std::unique_ptr<Hook>> hooks_[3];
   bool hooksRemoved_ = false;
   int runningHooks_ = 0;
   ListenerId nextHook_ = 0;
   void RunHooks(FramePhase phase);
+  void DropRemovedHooks();
 
   std::vector<Component*> updates_, lateUpdates_;
   bool updatesHoles_ = false, lateHoles_ = false;

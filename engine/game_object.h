@@ -28,14 +28,14 @@ inline std::uint64_t transformGeneration = 1;
 inline void LayoutChanged() { ++detail::layoutGeneration; }
 inline std::uint64_t LayoutGeneration() { return detail::layoutGeneration; }
 // Moves on whenever any transform's local position, rotation or scale is set: a frame in which
-// nothing moved can keep whatever it worked out from transforms.
-inline void TransformMoved() { ++detail::transformGeneration; }
+// nothing moved can keep whatever it worked out from transforms. Returns the new generation.
+inline std::uint64_t TransformMoved() { return ++detail::transformGeneration; }
 inline std::uint64_t TransformGeneration() { return detail::transformGeneration; }
 
 // Position, rotation and scale relative to the parent object.
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(owner) {}
+  explicit Transform(GameObject& owner) : owner_(owner), movedAt_(TransformMoved()) {}  // a new one counts as moved
 
   Vec3 localPosition() const { return localPosition_; }
   void SetLocalPosition(Vec3 p) {
@@ -54,10 +54,6 @@ class Transform {
     localScale_ = s;
     Moved();
   }
-  // The transform generation of this transform's last move (local position, rotation, scale or
-  // parent set), so a chain of parents can be checked unmoved without comparing what each holds.
-  std::uint64_t movedAt() const { return movedAt_; }
-
   Vec3 position() const;
   void SetPosition(Vec3 world);
   Quat rotation() const;
@@ -78,17 +74,18 @@ class Transform {
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling();
 
+  // The transform generation at which this transform's own pose or parent was last set: a chain
+  // none of whose links moved after generation g has the pose it had then.
+  std::uint64_t movedAt() const { return movedAt_; }
+
  private:
-  void Moved() {
-    TransformMoved();
-    movedAt_ = TransformGeneration();
-  }
+  void Moved() { movedAt_ = TransformMoved(); }
 
   GameObject& owner_;
+  std::uint64_t movedAt_ = 0;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_ = Vec3::One();
-  std::uint64_t movedAt_ = (TransformMoved(), TransformGeneration());  // a new one counts as moved
 };
 
 class Component : public Object {

@@ -150,8 +150,9 @@ void RoutineScheduler::RunTimed(TimedHeap& heap, double now) {
 
 void RoutineScheduler::RunFrame() {
   const std::int64_t frame = Frame();
+  // Each list is walked from a spare vector swapped in, so that neither allocates in a frame.
   if (!nextFrame_.empty()) {
-    std::vector<RoutineId> list;
+    std::vector<RoutineId> list = TakeSpare();
     list.swap(nextFrame_);
     for (const RoutineId& id : list) {
       const Slot* s = Find(id);
@@ -159,11 +160,12 @@ void RoutineScheduler::RunFrame() {
       if (s->suspendedFrame >= frame) nextFrame_.push_back(id);
       else Resume(id);
     }
+    GiveSpare(std::move(list));
   }
   if (!scaled_.empty()) RunTimed(scaled_, time_ ? time_->time : 0);
   if (!unscaled_.empty()) RunTimed(unscaled_, time_ ? time_->unscaledTime : 0);
   if (!polled_.empty()) {
-    std::vector<RoutineId> list;
+    std::vector<RoutineId> list = TakeSpare();
     list.swap(polled_);
     for (const RoutineId& id : list) {
       Slot* s = Find(id);
@@ -176,15 +178,31 @@ void RoutineScheduler::RunFrame() {
       bool ready;
       if (p.wait == WaitKind::Child) {
         ready = !IsRunning(p.child);
+      } else if (!p.condition) {
+        ready = true;
       } else {
-        auto condition = p.condition;  // the call may stop this routine
-        ready = !condition || condition();
+        // Held here while it runs: the call may stop this routine and free its frame.
+        auto condition = std::move(p.condition);
+        ready = condition();
+        if (Slot* still = Find(id)) still->handle.promise().condition = std::move(condition);
       }
       if (!Find(id)) continue;
       if (ready) Resume(id);
       else polled_.push_back(id);
     }
+    GiveSpare(std::move(list));
   }
+}
+
+std::vector<RoutineId> RoutineScheduler::TakeSpare() {
+  std::vector<RoutineId> list = std::move(spare_);
+  list.clear();
+  return list;
+}
+
+void RoutineScheduler::GiveSpare(std::vector<RoutineId> list) {
+  list.clear();
+  if (list.capacity() > spare_.capacity()) spare_ = std::move(list);
 }
 
 void RoutineScheduler::RunEndOfFrame() {

@@ -52,6 +52,9 @@ class RoutineScheduler {
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;
   std::vector<RoutineId> nextFrame_, polled_, endOfFrame_;
+  std::vector<RoutineId> spare_;  // capacity lent to the frame's walks
+  std::vector<RoutineId> TakeSpare();
+  void GiveSpare(std::vector<RoutineId> list);
   TimedHeap scaled_, unscaled_;
   std::uint64_t order_ = 0;
   std::uint32_t nextGen_ = 0;

@@ -64,8 +64,20 @@ void Booster::OfflineUpdate(engine::GameObject* button, bool isOffline) {
   if (engine::Transform* offline = button->transform().Find("Offline")) offline->gameObject().SetActive(isOffline);
 }
 
+void Booster::SetOffline(engine::GameObject* button, engine::Ref<engine::GameObject>& offline, bool isOffline) {
+  if (!button) return;
+  // Found by name once; again only when it is gone or no longer the button's child.
+  engine::GameObject* look = offline.Get();
+  if (!look || look->transform().parent() != &button->transform()) {
+    engine::Transform* found = button->transform().Find("Offline");
+    offline = found ? &found->gameObject() : nullptr;
+    look = offline.Get();
+  }
+  if (look) look->SetActive(isOffline);
+}
+
 void Booster::Update() {
   const bool unavailable = !IsAvailable();
-  OfflineUpdate(m_health.Get(), unavailable);
-  OfflineUpdate(m_damage.Get(), unavailable);
+  SetOffline(m_health.Get(), m_healthOffline, unavailable);
+  SetOffline(m_damage.Get(), m_damageOffline, unavailable);
 }

@@ -29,6 +29,10 @@ class Booster : public engine::Component {
   void ShowButton(engine::GameObject* button, bool show, engine::RoutineId& routine,
                   const engine::Ref<engine::Animation>& effect, const engine::Ref<engine::Animation>& anim);
 
+  // OfflineUpdate, every frame, with the button's "Offline" child kept between frames.
+  static void SetOffline(engine::GameObject* button, engine::Ref<engine::GameObject>& offline, bool isOffline);
+
   engine::Ref<engine::Animation> m_healthAnim, m_damageAnim;
+  engine::Ref<engine::GameObject> m_healthOffline, m_damageOffline;
   engine::RoutineId c_boostHealthEffect, c_boostDamageEffect;
 };

@@ -16,7 +16,8 @@ double TimingBarSwing::Rate() const {
   const engine::Animator* animator = bar.Get();
   if (!animator) return 0;
   // The bar's "Speed" parameter multiplies the clip's speed, as the swing state is set up.
-  const double parameter = animator->HasParameter("Speed") ? animator->GetFloat("Speed") : 1.0;
+  static const int kSpeed = engine::Animator::StringToHash("Speed");
+  const double parameter = animator->HasParameter(kSpeed) ? animator->GetFloat(kSpeed) : 1.0;
   return kDegreesPerSecond * animator->speed * parameter;
 }
 

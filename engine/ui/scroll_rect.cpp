@@ -1,5 +1,6 @@
 #include "engine/ui/scroll_rect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -35,13 +36,6 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
   return output;
 }
 
-// Whether the transform or any of its parents moved after transform generation `since`.
-bool MovedSince(const RectTransform& end, std::uint64_t since) {
-  for (const Transform* t = &end.transform(); t; t = t->parent())
-    if (t->movedAt() > since) return true;
-  return false;
-}
-
 }  // namespace
 
 RectTransform* ScrollRect::View() const {
@@ -62,10 +56,13 @@ ScrollRect::Bounds ScrollRect::ContentBounds() const {
   if (!c || !v) return {};
   if (boundsAt_ == LayoutGeneration() && boundsContent_ == c && boundsView_ == v) {
     if (posesAt_ == TransformGeneration()) return bounds_;
-    // Other transforms moved (icons flying over the screen): the bounds hold while nothing on
-    // either chain did.
-    if (!MovedSince(*c, posesAt_) && !MovedSince(*v, posesAt_)) {
-      posesAt_ = TransformGeneration();
+    // Something moved somewhere: only a link of the two chains matters. With the layout
+    // unchanged no object was reparented or destroyed, so the links are those in boundsKey_.
+    const bool still = std::none_of(boundsKey_.begin(), boundsKey_.end(), [this](const Pose& p) {
+      return p.transform && p.transform->movedAt() > posesAt_;
+    });
+    if (still) {
+      posesAt_ = TransformGeneration();  // boundsKey_ still holds the chains' poses
       return bounds_;
     }
   }

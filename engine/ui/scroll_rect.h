@@ -77,7 +77,8 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
   mutable std::vector<Pose> boundsKey_, poses_;
   mutable Bounds bounds_{};
   mutable std::uint64_t boundsAt_ = 0;  // layout generation of bounds_
-  // Nothing moved since bounds_ was checked: it stands without walking the chains.
+  // Nothing moved since bounds_ was checked, or no link of the chains did: it stands without
+  // comparing the poses.
   mutable std::uint64_t posesAt_ = 0;  // transform generation of boundsKey_
   mutable const RectTransform* boundsContent_ = nullptr;
   mutable const RectTransform* boundsView_ = nullptr;

@@ -207,6 +207,24 @@ TEST_F(AnimatorTest, HandlesFollowParametersAndStatesAddedAfterTheFirstFrames) {
   EXPECT_NEAR(anim->GetCurrentAnimatorStateInfo().normalizedTime, 0.5f, 0.02f);
 }
 
+// Frames in which nothing can change keep what the last search found; a condition of an exit-time
+// transition that comes to hold after such frames is still taken at the clip's end, not before.
+TEST_F(AnimatorTest, AnExitConditionThatComesToHoldWhileIdleIsTakenAtTheClipsEnd) {
+  ctrl->AddBool("Done");
+  ctrl->AddState("Lift", AnimationClip::Create("Lift", 0.51f, true));  // ends inside a frame
+  ctrl->AddState("Rest", AnimationClip::Create("Rest", 1.0f, true));
+  ctrl->AddTransition(AnimatorTransition{"Lift", "Rest", {{"Done", AnimatorConditionMode::If, 0}}, true, 1});
+  anim->SetController(ctrl);
+  engine.RunFor(0.2);
+  anim->SetBool(Animator::StringToHash("Done"), true);
+  engine.RunFor(0.2);
+  EXPECT_EQ(anim->currentStateName(), "Lift") << "not before the clip's end";
+  engine.RunFor(0.15);
+  EXPECT_EQ(anim->currentStateName(), "Rest");
+  // Entered at 0.51 s within its frame, so it has played what is left of the 0.55 s.
+  EXPECT_NEAR(anim->GetCurrentAnimatorStateInfo().normalizedTime, 0.04, 0.002);
+}
+
 TEST(ClipPlayer, PlaysByNameStopsAtTheEndAndRaisesEvents) {
   Engine engine;
   auto* go = GameObject::Create("Popup");

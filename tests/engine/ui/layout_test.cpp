@@ -204,6 +204,21 @@ TEST_F(ScrollTest, TheContentBoundsFollowMovesAndResizesAtRest) {
   EXPECT_FLOAT_EQ(content->anchoredPosition().y, 400);
 }
 
+// With another object moving every frame, the view must still notice a move of its own content.
+TEST_F(ScrollTest, AMoveOfTheContentIsSeenWhileOtherObjectsMoveEveryFrame) {
+  struct Drifter : Component {
+    void Update() override { transform().SetLocalPosition(transform().localPosition() + Vec3{1, 0, 0}); }
+  };
+  GameObject::Create("Drifter")->AddComponent<Drifter>();
+  scroll->movementType = ScrollRect::MovementType::Clamped;
+  scroll->SetVerticalNormalizedPosition(0.5f);
+  engine.RunFor(1);
+  EXPECT_FLOAT_EQ(content->anchoredPosition().y, 500);
+  content->gameObject().transform().SetLocalPosition({0, -1000, 0});  // above the top
+  engine.RunFor(1);
+  EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0);
+}
+
 TEST_F(ScrollTest, DragOnAButtonInsideScrollsTheView) {
   auto* item = Widget<Button>("Item", &content->gameObject());
   int clicks = 0;
