@@ -1,8 +1,9 @@
 // One frame of the idle training room after start-up (the cycle countdown and payout, the top bar,
 // both upgrade rows, the character's animator, the offline earnings and every other manager of the
-// game scene), for a fresh player and for the late game (the last level and map, 10,000 purchase
-// records, every equipment item), each beside a bare loop making as many virtual calls as that
-// frame makes into components and hooks.
+// game scene), for a fresh player (the opening played, back in the room) and for the late game
+// (the last level and map, 10,000 purchase records, every equipment item), each beside a bare loop
+// making as many virtual calls as that frame makes into components and hooks.
+// BM_OpeningFightFrame is the first frames of a new data folder: the opening's first boss fight.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -14,28 +15,28 @@
 
 namespace {
 
-enum Kind { kFresh = 0, kLate = 1 };
+enum Kind { kFresh = 0, kLate = 1, kOpeningFight = 2 };  // as bench::Player
+static_assert(static_cast<int>(bench::Player::OpeningFight) == kOpeningFight);
 
 std::string FolderFor(Kind kind) {
-  return std::filesystem::temp_directory_path().string() + (kind == kLate ? "/cavolta_bench_room_late" : "/cavolta_bench_room");
+  static constexpr const char* kFolders[] = {"/cavolta_bench_room", "/cavolta_bench_room_late", "/cavolta_bench_room_fight"};
+  return std::filesystem::temp_directory_path().string() + kFolders[kind];
+}
+const char* LabelOf(Kind kind) {
+  static constexpr const char* kLabels[] = {"fresh", "late game", "opening fight"};
+  return kLabels[kind];
 }
 
 // The room booted for `kind`, on a folder prepared as a player would leave it.
 std::unique_ptr<bench::BootedGame> BootRoom(Kind kind) {
   const std::string dir = FolderFor(kind);
-  if (kind == kLate) {
-    if (!bench::WriteLateGameSave(dir)) return nullptr;
-  } else {
-    std::filesystem::remove_all(dir);
-    engine::files::EnsureDirectory(dir);
-  }
+  if (!bench::PrepareFolder(static_cast<bench::Player>(kind), dir)) return nullptr;
   auto game = std::make_unique<bench::BootedGame>(dir);
   if (!game->room) return nullptr;
   return game;
 }
 
-void BM_IdleRoomFrame(benchmark::State& state) {
-  const Kind kind = static_cast<Kind>(state.range(0));
+void RunRoomFrames(benchmark::State& state, Kind kind) {
   auto game = BootRoom(kind);
   if (!game) {
     state.SkipWithError("the training room did not finish loading");
@@ -50,9 +51,14 @@ void BM_IdleRoomFrame(benchmark::State& state) {
   state.counters["calls"] = static_cast<double>(game->engine->UpdateCallCount());
   state.counters["purchases"] = player ? static_cast<double>(player->Purchasings.size()) : 0;
   state.counters["level"] = player ? player->Progress : 0;
-  state.SetLabel(kind == kLate ? "late game" : "fresh");
+  state.SetLabel(LabelOf(kind));
 }
+
+void BM_IdleRoomFrame(benchmark::State& state) { RunRoomFrames(state, static_cast<Kind>(state.range(0))); }
 BENCHMARK(BM_IdleRoomFrame)->Arg(kFresh)->Arg(kLate)->Unit(benchmark::kMicrosecond);
+
+void BM_OpeningFightFrame(benchmark::State& state) { RunRoomFrames(state, kOpeningFight); }
+BENCHMARK(BM_OpeningFightFrame)->Unit(benchmark::kMicrosecond);
 
 // The bare loop: the same number of virtual calls, through base pointers, with two
 // implementations so the compiler cannot guess the target.
@@ -89,7 +95,7 @@ void BM_BareUpdateLoop(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.counters["calls"] = static_cast<double>(calls);
-  state.SetLabel(state.range(0) == kLate ? "late game" : "fresh");
+  state.SetLabel(LabelOf(static_cast<Kind>(state.range(0))));
 }
 BENCHMARK(BM_BareUpdateLoop)->Arg(kFresh)->Arg(kLate)->Unit(benchmark::kMicrosecond);
 

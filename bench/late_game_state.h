@@ -1,13 +1,16 @@
 #pragma once
-// The game booted on a data folder, offline, up to the idle training room; and the late game a
-// long-playing player reaches: the last level of the table on its map, every equipment item at its
+// The game booted on a data folder, offline, up to the idle training room; the fresh player who
+// has played the game's opening (its boss fights won by taps, the story, the first upgrades and
+// the auto-tap offer) and is back in the idle room; and the late game a long-playing player reaches: the last level of the table on its map, every equipment item at its
 // last upgrade, both generators at the level's cap, every tutorial done and many coin-pack
 // purchases. The late game is grown through the player state's own operations and saved, so the
 // next boot on that folder starts from it as a player's restart would.
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 
+#include "app/driver.h"
 #include "core/equipment_database.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
@@ -19,6 +22,7 @@
 #include "engine/files.h"
 #include "game/game_scenes.h"
 #include "room/game_room_manager.h"
+#include "support/opening_moves.h"
 
 namespace bench {
 
@@ -90,6 +94,49 @@ inline bool WriteLateGameSave(const std::string& dir, int purchases = kLateGameP
   if (!game.room || !state) return false;
   GrowLateGame(*state, purchases);
   return SaveManager::Instance()->SaveGame();
+}
+
+// Plays a fresh game's opening in `dir` through the driver as a player would, until the auto-tap
+// tutorial that ends it is done, then saves and quits: the next boot there is the fresh player's
+// restart in the idle room, the later tutorials where play left them.
+inline bool WriteOpeningPlayedSave(const std::string& dir) {
+  std::filesystem::remove_all(dir);
+  engine::files::EnsureDirectory(dir);
+  TimeSync::Invalidate();
+  std::ostringstream out, err;
+  cavolta::DriverOptions options;
+  options.mode = cavolta::DriverMode::Run;
+  options.dataDir = dir;
+  options.offline = true;
+  bool played = false;
+  {
+    cavolta::Driver driver(options, out, err);
+    std::string error;
+    if (!driver.Start(error)) return false;
+    for (double t = 0; t < 240 && !played; t += 0.25) {
+      for (const auto& line : OpeningMoves())
+        if (!driver.Execute(line, "opening", 1)) break;
+      driver.Execute("wait 0.25", "opening", 1);
+      const GameState* state = GameManager::CurrentState();
+      played = state && state->IsTutorialAutoTapFinished();
+    }
+    played = played && SaveManager::Instance()->SaveGame();
+    driver.Quit();
+  }
+  LaunchOptions::Current() = LaunchOptions{};
+  return played;
+}
+
+// The players the room benchmarks measure, each prepared on its own folder.
+enum class Player { Fresh, Late, OpeningFight };
+
+// Leaves `dir` as `player` would before a boot there: the opening played and saved, the late-game
+// save, or nothing at all (a new data folder starts in the opening's first fight).
+inline bool PrepareFolder(Player player, const std::string& dir) {
+  if (player == Player::Late) return WriteLateGameSave(dir);
+  if (player == Player::Fresh) return WriteOpeningPlayedSave(dir);
+  std::filesystem::remove_all(dir);
+  return engine::files::EnsureDirectory(dir);
 }
 
 }  // namespace bench

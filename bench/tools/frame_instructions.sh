@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Instructions per idle training-room frame, counted by callgrind over the measured frames only
-# (boot and start-up are not counted): fresh player and late game.
+# (boot, start-up and the opening's play are not counted): the fresh player back in the idle room
+# after the opening, the opening's first fight on a new data folder ("fresh fight"), and the late game.
 #   bench/tools/frame_instructions.sh [BUILD_DIR] [FRAMES]
 set -euo pipefail
 build=${1:-build/default}
@@ -8,10 +9,12 @@ frames=${2:-3000}
 tool="$build/bench/late_game"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-for kind in fresh late; do
+for kind in fresh fight late; do
   valgrind --tool=callgrind --toggle-collect=cavolta_measured_frames --callgrind-out-file="$out/$kind.cg" \
     "$tool" frames "$kind" "$frames" >"$out/$kind.txt" 2>"$out/$kind.err"
   total=$(callgrind_annotate "$out/$kind.cg" 2>/dev/null | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1}')
-  echo "$kind: $(cat "$out/$kind.txt")"
-  echo "$kind: $((total / frames)) instructions per frame ($total over $frames frames)"
+  label=$kind
+  [ "$kind" = fight ] && label="fresh fight"
+  echo "$label: $(cat "$out/$kind.txt")"
+  echo "$label: $((total / frames)) instructions per frame ($total over $frames frames)"
 done

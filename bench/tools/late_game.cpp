@@ -1,6 +1,8 @@
 // Helper for the measurement scripts beside it (not a benchmark):
 //   late_game save DIR [PURCHASES]      writes the late-game save into DIR
-//   late_game frames fresh|late N       boots the room (fresh or late game) and runs N idle frames
+//   late_game frames fresh|fight|late N boots the room and runs N frames: the fresh player back in
+//                                       the idle room after the opening, the opening's first fight
+//                                       on a new data folder, or the late game
 // The frames run inside cavolta_measured_frames, so an instruction counter can count them alone
 // (callgrind --toggle-collect=cavolta_measured_frames).
 #include <cstdio>
@@ -27,20 +29,20 @@ int main(int argc, char** argv) {
     const std::string kind = argv[2];
     const long frames = std::atol(argv[3]);
     const std::string dir = std::filesystem::temp_directory_path().string() + "/cavolta_late_game_frames";
-    if (kind == "late") {
-      if (!bench::WriteLateGameSave(dir)) return 1;
-    } else {
-      std::filesystem::remove_all(dir);
-      engine::files::EnsureDirectory(dir);
-    }
+    const bench::Player player = kind == "late"    ? bench::Player::Late
+                                 : kind == "fight" ? bench::Player::OpeningFight
+                                                   : bench::Player::Fresh;
+    if (kind != "late" && kind != "fight" && kind != "fresh") return 2;
+    if (!bench::PrepareFolder(player, dir)) return 1;
     bench::BootedGame game(dir);
     if (!game.room) return 1;
     cavolta_measured_frames(game.engine.get(), frames);
-    std::printf("%s: %ld frames, room %s, level %d, map %d, %zu purchase records, %zu equipment items\n", kind.c_str(), frames, GameRoomManager::Instance()->SceneLoaded().c_str(),
-                GameManager::CurrentState()->Progress, GameManager::CurrentState()->Map,
-                GameManager::CurrentState()->Purchasings.size(), GameManager::CurrentState()->EquipmentItems.size());
+    const GameState& state = *GameManager::CurrentState();
+    std::printf("%s: %ld frames, room %s, level %d, map %d, %zu purchase records, %zu equipment items, %zu tutorials done\n",
+                kind.c_str(), frames, GameRoomManager::Instance()->SceneLoaded().c_str(), state.Progress, state.Map,
+                state.Purchasings.size(), state.EquipmentItems.size(), state.FinishedNewTutorial.size());
     return 0;
   }
-  std::fprintf(stderr, "usage: late_game save DIR [PURCHASES] | late_game frames fresh|late N\n");
+  std::fprintf(stderr, "usage: late_game save DIR [PURCHASES] | late_game frames fresh|fight|late N\n");
   return 2;
 }

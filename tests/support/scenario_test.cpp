@@ -1,5 +1,7 @@
 #include "support/scenario_test.h"
 
+#include "support/opening_moves.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -142,31 +144,10 @@ bool ScenarioTest::Try(cavolta::Driver& driver, const std::string& line) {
 }
 
 bool ScenarioTest::PlayTutorialStep(cavolta::Driver& driver) {
-  // A fight: aim at the centre of the timing window and tap.
-  const GameMiniManager* host = GameMiniManager::Instance();
-  if (_Minigame* fight = host ? host->GetMinigame() : nullptr; fight && fight->InProgress() && fight->Me.Ready) {
-    const GameTutorialManager* tutorial = GameTutorialManager::Instance();
-    // The second boss's tutorial points at the damage booster first.
-    if (tutorial && tutorial->IsCurrentStep("S0-5") && tutorial->PointedObject()) return Try(driver, "click DamageBooster");
-    return Try(driver, "fight aim 0") && Try(driver, "tap");
-  }
-  for (const char* result : {"winVSpopup(Clone)/WinVSContinue", "winPopup(Clone)/Claim"})
-    if (engine::ScreenReadout::FindButton(result) && Try(driver, std::string("click ") + result)) return true;
-  if (const CutsceneManager* cutscenes = CutsceneManager::Instance(); cutscenes && cutscenes->HasOpenCutScene)
-    return engine::ScreenReadout::FindButton("StoryScreen2D/ContinueButton") && Try(driver, "click StoryScreen2D/ContinueButton");
-  const GameTutorialManager* tutorial = GameTutorialManager::Instance();
-  if (!tutorial || !tutorial->IsNewTutorialPlaying) return false;
-  if (tutorial->IsDialogueShowing()) return Try(driver, "tap");
-  if (!tutorial->PointedObject()) return false;
-  const std::string step = tutorial->CurrentStepName();
-  if (step == "S3-1") return Try(driver, "click Weight/None");
-  if (step == "S3-2") return Try(driver, "click Power/None");
-  if (step == "S4") return Try(driver, "tap");
-  if (step == "S9") return Try(driver, "hold Power/None 2");
-  // Any other pointer step: a tap on the control it points at.
-  const auto* handler = tutorial->PointedObject()->GetComponent<TutorialTouchHandler>();
-  const engine::GameObject* button = handler ? handler->BoundButton() : nullptr;
-  return Try(driver, "click " + (button ? button : tutorial->PointedObject())->Path());
+  const std::vector<std::string> lines = OpeningMoves();
+  for (const auto& line : lines)
+    if (!Try(driver, line)) return false;
+  return !lines.empty();
 }
 
 bool ScenarioTest::PlayTutorialOpening(cavolta::Driver& driver, double seconds) {
