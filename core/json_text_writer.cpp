@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,20 @@ constexpr auto kPlain = [] {
 }();
 
 void Indent(int depth, std::string& out) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
+
+// Whether none of the eight bytes at `p` needs escaping (each is kPlain): tested a word at a time,
+// since a save's strings are long runs of plain text (purchase receipts above all).
+bool WordIsPlain(const char* p) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  // A byte below 0x20, or equal to a byte of `c` (a zero byte of w ^ c): exact for any byte once
+  // no byte has its high bit set.
+  const auto hasBelow20 = (w - kOnes * 0x20) & ~w & kHigh;
+  const auto hasZero = [&](std::uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+  return ((w & kHigh) | hasBelow20 | hasZero(w ^ (kOnes * '"')) | hasZero(w ^ (kOnes * '\\'))) == 0;
+}
 
 // Length of the valid UTF-8 sequence at text[i], or 0 when it is not one.
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
@@ -235,6 +250,7 @@ void JsonTextWriter::AppendString(std::string_view text, std::string& out) {
     if (end > run) out.append(text.data() + run, end - run);
   };
   for (std::size_t i = 0; i < text.size();) {
+    while (i + 8 <= text.size() && WordIsPlain(text.data() + i)) i += 8;
     while (i < text.size() && kPlain[static_cast<unsigned char>(text[i])]) ++i;
     if (i == text.size()) break;
     const unsigned char c = static_cast<unsigned char>(text[i]);

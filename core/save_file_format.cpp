@@ -334,17 +334,23 @@ template <typename T> void Emit(const std::vector<T>& list, int depth, std::stri
   }
   out += '[';
   if constexpr (std::is_same_v<T, int>) {
-    // Lists of numbers are the longest in a save: prefix and digits go in with one append.
+    // Lists of numbers are the longest in a save: entries, each its prefix and digits, are laid
+    // out in a stack buffer that goes in with one append per few dozen entries.
     if (static_cast<std::size_t>(depth + 1) <= kPrefixDepths) {
-      const std::size_t indent = static_cast<std::size_t>(depth + 1) * 2;
-      char buf[kPrefix.size() + 16];
-      std::memcpy(buf, kPrefix.data(), 2 + indent);
+      const std::size_t prefix = 2 + static_cast<std::size_t>(depth + 1) * 2;
+      constexpr std::size_t kEntryMost = kPrefix.size() + 12;  // ",\n", the indentation, "-2147483648"
+      char buf[1024];
+      char* o = buf;
       for (std::size_t i = 0; i < list.size(); ++i) {
+        if (static_cast<std::size_t>(buf + sizeof buf - o) < kEntryMost) {
+          out.append(buf, static_cast<std::size_t>(o - buf));
+          o = buf;
+        }
         const std::size_t skip = i == 0 ? 1 : 0;
-        char* const digits = buf + 2 + indent;
-        const auto res = std::to_chars(digits, buf + sizeof buf, list[i]);
-        out.append(buf + skip, static_cast<std::size_t>(res.ptr - buf) - skip);
+        std::memcpy(o, kPrefix.data() + skip, kPrefix.size() - 1);  // a fixed size: no call
+        o = std::to_chars(o + prefix - skip, buf + sizeof buf, list[i]).ptr;
       }
+      out.append(buf, static_cast<std::size_t>(o - buf));
       out += '\n';
       Indent(depth, out);
       out += ']';
@@ -386,11 +392,25 @@ struct StreamWriter {
   std::string& out;
   int depth;
   bool first = true;
-  template <typename T> void operator()(const char* name, T& field) {
-    ItemPrefix(first, depth + 1, out);
+  // The member names are this file's own literals, identifiers that need no escaping: the prefix,
+  // the quoted name and ": " go in with one append.
+  template <std::size_t N, typename T> void operator()(const char (&name)[N], T& field) {
+    const auto d = static_cast<std::size_t>(depth + 1);
+    if (d > kPrefixDepths) {
+      ItemPrefix(first, depth + 1, out);
+      JsonTextWriter::AppendString(name, out);
+      out += ": ";
+    } else {
+      char buf[kPrefix.size() + N + 3];
+      const std::size_t skip = first ? 1 : 0;
+      const std::size_t prefix = 2 - skip + d * 2;
+      std::memcpy(buf, kPrefix.data() + skip, kPrefix.size() - 1);  // a fixed size: no call
+      buf[prefix] = '"';
+      std::memcpy(buf + prefix + 1, name, N - 1);
+      std::memcpy(buf + prefix + N, "\": ", 3);
+      out.append(buf, prefix + N + 3);
+    }
     first = false;
-    JsonTextWriter::AppendString(name, out);
-    out += ": ";
     Emit(field, depth + 1, out);
   }
 };

@@ -219,6 +219,22 @@ TEST_F(SaveFileFormatTest, BrokenUtf8IsWrittenSoTheFileStillReads) {
   EXPECT_EQ(back->BattleMCFlag, s.BattleMCFlag);
 }
 
+// Strings are scanned several bytes at a time: a byte that needs escaping is found wherever it
+// sits in the string, at the start, inside or at the end of a run of plain text.
+TEST_F(SaveFileFormatTest, EveryByteThatNeedsEscapingIsFoundAtAnyPositionInTheString) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"\"", "\\\""}, {"\\", "\\\\"}, {"\n", "\\n"}, {"\x01", "\\u0001"}, {"\x1f", "\\u001f"},
+      {"\x7f", "\x7f"}, {" ", " "}, {"\xC3\xA9", "\xC3\xA9"}, {"\xFF", "\xEF\xBF\xBD"}, {"\xE2\x82", "\xEF\xBF\xBD\xEF\xBF\xBD"}};
+  for (const auto& [byte, written] : cases) {
+    for (std::size_t at = 0; at <= 20; ++at) {
+      const std::string before(at, 'a'), after(20 - at, 'z');
+      std::string out;
+      JsonTextWriter::AppendString(before + byte + after, out);
+      EXPECT_EQ(out, "\"" + before + written + after + "\"") << "at " << at;
+    }
+  }
+}
+
 TEST_F(SaveFileFormatTest, FloatsThatAreNotFiniteOrBeyondFloatRangeAreRepairedAndNeverStopTheWriter) {
   GameState s = SampleState();
   s.EquipmentItems = {EquipmentItemProperty(1, 1, std::numeric_limits<float>::quiet_NaN(),
