@@ -19,18 +19,17 @@ constexpr auto kPlain = [] {
 
 void Indent(int depth, std::string& out) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
 
-// Whether none of the eight bytes at `p` needs escaping (each is kPlain): tested a word at a time,
-// since a save's strings are long runs of plain text (purchase receipts above all).
-bool WordIsPlain(const char* p) {
+// The high bit of each of the eight bytes at `p` that needs escaping (each that is not kPlain), or
+// of some byte after it: zero exactly when all eight are plain. Tested a word at a time, since a
+// save's strings are long runs of plain text (purchase receipts above all). While no byte has its
+// high bit set, a byte below 0x20 borrows in w - 0x20, and a quote or a backslash is a zero byte of
+// w ^ c that borrows in (w ^ c) - 1; a byte with its high bit set shows through `| w` itself.
+std::uint64_t EscapeBits(const char* p) {
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
   constexpr std::uint64_t kHigh = 0x8080808080808080u;
   std::uint64_t w;
   std::memcpy(&w, p, sizeof w);
-  // A byte below 0x20, or equal to a byte of `c` (a zero byte of w ^ c): exact for any byte once
-  // no byte has its high bit set.
-  const auto hasBelow20 = (w - kOnes * 0x20) & ~w & kHigh;
-  const auto hasZero = [&](std::uint64_t v) { return (v - kOnes) & ~v & kHigh; };
-  return ((w & kHigh) | hasBelow20 | hasZero(w ^ (kOnes * '"')) | hasZero(w ^ (kOnes * '\\'))) == 0;
+  return ((w - kOnes * 0x20) | ((w ^ (kOnes * '"')) - kOnes) | ((w ^ (kOnes * '\\')) - kOnes) | w) & kHigh;
 }
 
 // Length of the valid UTF-8 sequence at text[i], or 0 when it is not one.
@@ -250,7 +249,8 @@ void JsonTextWriter::AppendString(std::string_view text, std::string& out) {
     if (end > run) out.append(text.data() + run, end - run);
   };
   for (std::size_t i = 0; i < text.size();) {
-    while (i + 8 <= text.size() && WordIsPlain(text.data() + i)) i += 8;
+    while (i + 16 <= text.size() && (EscapeBits(text.data() + i) | EscapeBits(text.data() + i + 8)) == 0) i += 16;
+    if (i + 8 <= text.size() && EscapeBits(text.data() + i) == 0) i += 8;
     while (i < text.size() && kPlain[static_cast<unsigned char>(text[i])]) ++i;
     if (i == text.size()) break;
     const unsigned char c = static_cast<unsigned char>(text[i]);
