@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Wall time of `cavolta run` of a script that waits one day of game time (5,184,000 frames of
-# 1/60 s), on a fresh data folder and on the late-game save.
+# 1/60 s): the fresh player after the opening ("fresh"), a new data folder (which waits in the
+# opening's first fight, "fresh folder") and the late-game save.
 #   bench/tools/day_run.sh [BUILD_DIR] [WAIT]
 set -euo pipefail
 build=${1:-build/default}
@@ -8,9 +9,10 @@ wait=${2:-24h}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf 'wait %s\n' "$wait" >"$work/day.txt"
-mkdir -p "$work/fresh"
+mkdir -p "$work/fresh folder"
+"$build/bench/late_game" opening "$work/fresh" 2>/dev/null
 "$build/bench/late_game" save "$work/late" 2>/dev/null
-for kind in fresh late; do
+for kind in fresh "fresh folder" late; do
   start=$(date +%s.%N)
   "$build/cavolta" --data-dir "$work/$kind" --offline run "$work/day.txt" >/dev/null 2>"$work/$kind.err"
   end=$(date +%s.%N)

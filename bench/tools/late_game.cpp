@@ -1,5 +1,6 @@
 // Helper for the measurement scripts beside it (not a benchmark):
 //   late_game save DIR [PURCHASES]      writes the late-game save into DIR
+//   late_game opening DIR               plays a fresh game's opening in DIR and saves it
 //   late_game frames fresh|fight|late N boots the room and runs N frames: the fresh player back in
 //                                       the idle room after the opening, the opening's first fight
 //                                       on a new data folder, or the late game
@@ -25,6 +26,13 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  if (verb == "opening" && argc >= 3) {
+    if (!bench::WriteOpeningPlayedSave(argv[2])) {
+      std::fprintf(stderr, "late_game: the opening could not be played through\n");
+      return 1;
+    }
+    return 0;
+  }
   if (verb == "frames" && argc >= 4) {
     const std::string kind = argv[2];
     const long frames = std::atol(argv[3]);
@@ -43,6 +51,6 @@ int main(int argc, char** argv) {
                 state.Purchasings.size(), state.EquipmentItems.size(), state.FinishedNewTutorial.size());
     return 0;
   }
-  std::fprintf(stderr, "usage: late_game save DIR [PURCHASES] | late_game frames fresh|fight|late N\n");
+  std::fprintf(stderr, "usage: late_game save DIR [PURCHASES] | late_game opening DIR | late_game frames fresh|fight|late N\n");
   return 2;
 }
