@@ -3,12 +3,16 @@
 //   BM_SaveGame   (serialise + the backup rename + the atomic write)  vs  BM_WriteBytesFloor (one
 //                 write, one fsync and one rename of the same bytes); BM_WriteBytesAtomicWithFolderSync
 //                 shows the general atomic write, which syncs the folder as well;
+//   BM_SaveAgainstFloor  a save and the floor's write of its bytes taken in turn, each timed, so
+//                 both meet the same disk (a shared disk's fsync varies far more between runs than
+//                 the save differs from its floor): the ratio of their total wall times;
 //   BM_LoadState  (read the file + build the state)                   vs  BM_ParseFloor (parsing the
 //                 same text into the JSON object model alone).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -107,6 +111,41 @@ void BM_WriteBytesFloor(benchmark::State& st) {
   st.counters["bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_WriteBytesFloor)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveAgainstFloor(benchmark::State& st) {
+  Folder folder;
+  engine::Engine engine(Options(folder.path));
+  SaveManager* manager = SaveManager::Instance();
+  FillLateGame(*manager->LoadGame());
+  manager->SaveGame();  // the first save of a run also keeps the backup
+  const std::string text = SaveFileFormat::Write(*manager->State());  // the bytes every save writes
+  const std::string floorPath = folder.path + "/floor.json";
+  const std::string floorTmp = floorPath + ".tmp";
+  using Clock = std::chrono::steady_clock;
+  Clock::duration save{}, floor{};
+  for (auto _ : st) {
+    const auto t0 = Clock::now();
+    benchmark::DoNotOptimize(manager->SaveGame());
+    const auto t1 = Clock::now();
+    // The floor: one open, one write, one fsync and one rename of the same bytes.
+    const int fd = ::open(floorTmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    benchmark::DoNotOptimize(::write(fd, text.data(), text.size()));
+    ::fsync(fd);
+    ::close(fd);
+    std::rename(floorTmp.c_str(), floorPath.c_str());
+    const auto t2 = Clock::now();
+    save += t1 - t0;
+    floor += t2 - t1;
+  }
+  const auto us = [&](Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count() / static_cast<double>(st.iterations());
+  };
+  st.counters["save_us"] = us(save);
+  st.counters["floor_us"] = us(floor);
+  st.counters["over_us"] = us(save - floor);  // what the save adds: serialising, the extra calls
+  st.counters["ratio"] = floor.count() > 0 ? static_cast<double>(save.count()) / static_cast<double>(floor.count()) : 0;
+}
+BENCHMARK(BM_SaveAgainstFloor)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteBytesAtomicWithFolderSync(benchmark::State& st) {
   Folder folder;
