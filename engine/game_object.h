@@ -140,8 +140,8 @@ class Component : public Object {
   bool destroyed_ = false;
   bool hasUpdate_ = false;
   bool hasLateUpdate_ = false;
-  std::int32_t updateIndex_ = -1;
-  std::int32_t lateUpdateIndex_ = -1;
+  bool called_ = false;  // in the engine's call lists: live and started, not destroyed
+  std::uint64_t order_ = 0;  // when it was registered: the call lists keep this order
   std::vector<RoutineId> routines_;
 };
 
