@@ -244,18 +244,23 @@ void Engine::RunPass(CallList& list) {
         list.begin());
   };
   ++passes_;
-  std::uint64_t seen = callListsMoved_;
-  std::size_t end = list.size();
-  for (std::size_t i = 0; i < end;) {
-    const CallSlot slot = list[i++];
-    Component* c = slot.component;
+  const std::uint64_t& moved = callListsMoved_;
+  std::uint64_t seen = moved;
+  // Only an insertion or a drop of holes moves the slots (and moves `moved`), so the pointers
+  // stand between calls that leave it alone.
+  const CallSlot* at = list.data();
+  const CallSlot* end = at + list.size();
+  while (at < end) {
+    Component* c = at->component;
+    const std::uint64_t order = at->order;
+    ++at;
     if (!c) continue;
     if constexpr (Late) Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
     else Guarded(*c, "Update", [c] { c->Update(); });
-    if (callListsMoved_ != seen) {
-      seen = callListsMoved_;
-      i = placeOf(slot.order + 1);
-      end = placeOf(limit);
+    if (moved != seen) {
+      seen = moved;
+      at = list.data() + placeOf(order + 1);
+      end = list.data() + placeOf(limit);
     }
   }
   --passes_;
