@@ -69,14 +69,18 @@ void Animation::Rewind() {
 
 void Animation::Advance(float seconds) {
   if (!playing_ || !current_ || seconds < 0) return;
-  AnimationClipPtr clip = current_;  // handlers may play another clip
-  auto token = Token();
-  const double len = clip->length;
+  const double len = current_->length;
   const double from = fresh_ ? played_ - AnimationClip::kStartLookBack : played_;
   fresh_ = false;
   double to = played_ + seconds;
-  const bool loops = clip->isLooping() && len > 0;
+  const bool loops = current_->isLooping() && len > 0;
   const bool ends = !loops && to + AnimationClip::kTimeSlack >= len;
+  if (!ends && current_->events().empty()) {
+    played_ = to;  // nothing to raise and no end: only the time moves, no handles taken
+    return;
+  }
+  AnimationClipPtr clip = current_;  // handlers may play another clip
+  auto token = Token();
   if (ends) to = len;
   played_ = to;
   bool alive = clip->ForEachEventBetween(from, to, [&](const AnimationEvent& e) {

@@ -69,6 +69,7 @@ void Engine::UpdateLive(Component* c) {
   const bool should = go.activeInHierarchy_ && c->enabled_ && c->awoken_ && !go.destroyed_;
   if (should == c->live_) return;
   c->live_ = should;
+  Current().Track(c);
   if (should) {
     c->OnEnable();
     if (!c->destroyed_ && !c->started_ && !c->startQueued_) Current().QueueStart(c);
@@ -81,6 +82,7 @@ void Engine::UpdateLive(Component* c) {
 void Engine::TearDown(Component* c) {
   if (c->destroyed_) return;
   c->destroyed_ = true;
+  Current().Track(c);
   if (c->live_) {
     c->live_ = false;
     c->StopAllRoutines();
@@ -146,30 +148,49 @@ void DontDestroyOnLoad(GameObject* go) {
   Engine::Current().scenes().MoveToPersistent(go);
 }
 
+namespace {
+// Registration order over every engine, so an order names one component.
+std::uint64_t nextOrder = 1;
+}  // namespace
+
 void Engine::Register(Component* c) {
   ++components_;
-  if (c->hasUpdate_) {
-    c->updateIndex_ = static_cast<std::int32_t>(updates_.size());
-    updates_.push_back(c);
-  }
-  if (c->hasLateUpdate_) {
-    c->lateUpdateIndex_ = static_cast<std::int32_t>(lateUpdates_.size());
-    lateUpdates_.push_back(c);
-  }
+  c->order_ = nextOrder++;
 }
 
 void Engine::Unregister(Component* c) {
   --components_;
-  if (c->updateIndex_ >= 0) {
-    updates_[static_cast<std::size_t>(c->updateIndex_)] = nullptr;
-    c->updateIndex_ = -1;
-    updatesHoles_ = true;
+  if (!c->called_) return;
+  c->called_ = false;
+  if (c->hasUpdate_) Place(updates_, c, false, updatesHoles_, callListsMoved_);
+  if (c->hasLateUpdate_) Place(lateUpdates_, c, false, lateHoles_, callListsMoved_);
+}
+
+void Engine::Track(Component* c) {
+  const bool called = c->live_ && c->started_ && !c->destroyed_;
+  if (called == c->called_) return;
+  c->called_ = called;
+  if (c->hasUpdate_) Place(updates_, c, called, updatesHoles_, callListsMoved_);
+  if (c->hasLateUpdate_) Place(lateUpdates_, c, called, lateHoles_, callListsMoved_);
+}
+
+void Engine::Place(CallList& list, Component* c, bool called, bool& holes, std::uint64_t& moved) {
+  const auto at = std::lower_bound(list.begin(), list.end(), c->order_,
+                                   [](const CallSlot& s, std::uint64_t order) { return s.order < order; });
+  const bool here = at != list.end() && at->order == c->order_;
+  if (!called) {
+    if (here && at->component == c) {
+      at->component = nullptr;
+      holes = true;
+    }
+    return;
   }
-  if (c->lateUpdateIndex_ >= 0) {
-    lateUpdates_[static_cast<std::size_t>(c->lateUpdateIndex_)] = nullptr;
-    c->lateUpdateIndex_ = -1;
-    lateHoles_ = true;
+  if (here) {
+    at->component = c;  // back in its own hole: nothing moves
+    return;
   }
+  list.insert(at, CallSlot{c->order_, c});
+  ++moved;
 }
 
 void Engine::QueueStart(Component* c) {
@@ -198,19 +219,51 @@ void Engine::RunStarts() {
     if (c->started_ || c->destroyed_) continue;
     if (!c->live_) continue;  // started when it is next enabled
     c->started_ = true;
+    Track(c);
     Guarded(*c, "Start", [c] { c->Start(); });
   }
   pendingStart_.clear();
 }
 
-void Engine::Compact(std::vector<Component*>& list, bool late) {
-  std::size_t out = 0;
-  for (Component* c : list) {
+void Engine::DropHoles(CallList& list, bool& holes) {
+  std::erase_if(list, [](const CallSlot& s) { return !s.component; });
+  holes = false;
+  ++callListsMoved_;
+}
+
+// Calls each component of the list in order, deciding at its turn: what joins the list during
+// the pass is called if its place is still ahead, and what was added during the pass (registered
+// after it began) is not.
+template <bool Late>
+void Engine::RunPass(CallList& list) {
+  const std::uint64_t limit = nextOrder;
+  const auto placeOf = [&list](std::uint64_t order) {
+    return static_cast<std::size_t>(
+        std::lower_bound(list.begin(), list.end(), order,
+                         [](const CallSlot& s, std::uint64_t o) { return s.order < o; }) -
+        list.begin());
+  };
+  ++passes_;
+  const std::uint64_t& moved = callListsMoved_;
+  std::uint64_t seen = moved;
+  // Only an insertion or a drop of holes moves the slots (and moves `moved`), so the pointers
+  // stand between calls that leave it alone.
+  const CallSlot* at = list.data();
+  const CallSlot* end = at + list.size();
+  while (at < end) {
+    Component* c = at->component;
+    const std::uint64_t order = at->order;
+    ++at;
     if (!c) continue;
-    (late ? c->lateUpdateIndex_ : c->updateIndex_) = static_cast<std::int32_t>(out);
-    list[out++] = c;
+    if constexpr (Late) Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
+    else Guarded(*c, "Update", [c] { c->Update(); });
+    if (moved != seen) {
+      seen = moved;
+      at = list.data() + placeOf(order + 1);
+      end = list.data() + placeOf(limit);
+    }
   }
-  list.resize(out);
+  --passes_;
 }
 
 void Engine::Step(double frameSeconds) {
@@ -225,18 +278,10 @@ void Engine::Step(double frameSeconds) {
   dispatcher_.Drain();
   RunHooks(FramePhase::BeforeUpdate);
   RunStarts();
-  const std::size_t n = updates_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = updates_[i];
-    if (c && c->live_ && c->started_) Guarded(*c, "Update", [c] { c->Update(); });
-  }
+  RunPass<false>(updates_);
   routines_.RunFrame();
   RunHooks(FramePhase::AfterUpdate);
-  const std::size_t m = lateUpdates_.size();
-  for (std::size_t i = 0; i < m; ++i) {
-    Component* c = lateUpdates_[i];
-    if (c && c->live_ && c->started_) Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
-  }
+  RunPass<true>(lateUpdates_);
   RunHooks(FramePhase::AfterLateUpdate);
   routines_.RunEndOfFrame();
   if (!endOfFrame_.empty()) {
@@ -246,13 +291,9 @@ void Engine::Step(double frameSeconds) {
   }
   scenes_->AdvanceOperations();
 
-  if (updatesHoles_) {
-    Compact(updates_, false);
-    updatesHoles_ = false;
-  }
-  if (lateHoles_) {
-    Compact(lateUpdates_, true);
-    lateHoles_ = false;
+  if (passes_ == 0) {
+    if (updatesHoles_) DropHoles(updates_, updatesHoles_);
+    if (lateHoles_) DropHoles(lateUpdates_, lateHoles_);
   }
   platform_.input.EndFrame();
   if (!graveyard_.empty()) graveyard_.clear();
@@ -261,9 +302,9 @@ void Engine::Step(double frameSeconds) {
 }
 
 std::size_t Engine::UpdateCallCount() const {
-  const auto called = [](const std::vector<Component*>& list) {
+  const auto called = [](const CallList& list) {
     return static_cast<std::size_t>(
-        std::count_if(list.begin(), list.end(), [](const Component* c) { return c && c->live_ && c->started_; }));
+        std::count_if(list.begin(), list.end(), [](const CallSlot& s) { return s.component != nullptr; }));
   };
   std::size_t n = called(updates_) + called(lateUpdates_);
   for (const auto& list : hooks_)

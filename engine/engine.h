@@ -113,12 +113,13 @@ class Engine {
 
   void Register(Component* c);
   void Unregister(Component* c);
+  // Puts a component in or out of the call lists as its live and started flags now say.
+  void Track(Component* c);
   void QueueStart(Component* c);
   void QueueActivation(GameObject* go) { pendingActivation_.push_back(Ref<GameObject>(go)); }
   void Bury(std::unique_ptr<GameObject> go) { graveyard_.push_back(std::move(go)); }
   void Bury(std::unique_ptr<Component> c) { componentGraveyard_.push_back(std::move(c)); }
   void RunStarts();
-  void Compact(std::vector<Component*>& list, bool late);
   template <typename F> void ForEachLive(F&& f);
 
   EngineOptions options_;
@@ -150,8 +151,22 @@ class Engine {
   void RunHooks(FramePhase phase);
   void DropRemovedHooks();
 
-  std::vector<Component*> updates_, lateUpdates_;
+  // The components a pass calls (live and started), in registration order. One that leaves
+  // during a pass leaves a hole (null, its order kept), filled again if it comes back and
+  // dropped after the frame; one that comes back after a hole was dropped is inserted, which
+  // moves `callListsMoved_` so that a running pass finds its place again.
+  struct CallSlot {
+    std::uint64_t order;
+    Component* component;
+  };
+  using CallList = std::vector<CallSlot>;
+  static void Place(CallList& list, Component* c, bool called, bool& holes, std::uint64_t& moved);
+  template <bool Late> void RunPass(CallList& list);
+  void DropHoles(CallList& list, bool& holes);
+  CallList updates_, lateUpdates_;
   bool updatesHoles_ = false, lateHoles_ = false;
+  std::uint64_t callListsMoved_ = 0;
+  int passes_ = 0;  // passes running (a component may step the engine from inside one)
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<GameObject>> pendingActivation_;
   std::vector<std::function<void()>> endOfFrame_;

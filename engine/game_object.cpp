@@ -25,24 +25,23 @@ std::vector<Ref<GameObject>> Snapshot(const std::vector<std::unique_ptr<GameObje
   return out;
 }
 
-// Where a transform sits in the world, worked out in one walk up its parents (asking position,
-// rotation and scale of each parent separately walked the chain again at every level). The
-// products are the ones those three make, in the same order, so the results are the same.
-struct WorldPose {
-  Vec3 position;
-  Quat rotation;
-  Vec3 scale;
-};
-
-WorldPose PoseOf(const Transform& t) {
-  const Transform* p = t.parent();
-  if (!p) return {t.localPosition(), t.localRotation(), t.localScale()};
-  const WorldPose up = PoseOf(*p);
-  return {up.position + up.rotation.Rotate(t.localPosition().Scale(up.scale)), up.rotation * t.localRotation(),
-          up.scale.Scale(t.localScale())};
-}
-
 }  // namespace
+
+const Transform::WorldPose& Transform::Pose() const {
+  const std::uint64_t now = TransformGeneration();
+  if (poseCheckedAt_ == now) return pose_;  // nothing moved anywhere since
+  const Transform* p = parent();
+  const WorldPose* up = p ? &p->Pose() : nullptr;  // brings the parent's up to now first
+  if (poseCheckedAt_ == 0 || movedAt_ > poseCheckedAt_ || (p && p->poseChangedAt_ > poseCheckedAt_)) {
+    if (!up) pose_ = {localPosition_, localRotation_, localScale_};
+    else
+      pose_ = {up->position + up->rotation.Rotate(localPosition_.Scale(up->scale)), up->rotation * localRotation_,
+               up->scale.Scale(localScale_)};
+    poseChangedAt_ = now;
+  }
+  poseCheckedAt_ = now;
+  return pose_;
+}
 
 // ---- Transform ----
 
@@ -82,12 +81,12 @@ Vec3 Transform::lossyScale() const {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  const WorldPose pose = PoseOf(*this);
+  const WorldPose& pose = Pose();
   return pose.position + pose.rotation.Rotate(local.Scale(pose.scale));
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  const WorldPose pose = PoseOf(*this);
+  const WorldPose& pose = Pose();
   Quat inv = pose.rotation;
   inv.x = -inv.x;
   inv.y = -inv.y;
@@ -153,6 +152,7 @@ void Transform::SetParent(Transform* parentTransform, bool worldPositionStays) {
     const Vec3 ps = parent() ? parent()->lossyScale() : Vec3::One();
     localScale_ = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
                    ps.z != 0 ? worldScale.z / ps.z : 0};
+    Moved();
   }
   self->RefreshHierarchy();
 }

@@ -80,12 +80,25 @@ class Transform {
 
  private:
   void Moved() { movedAt_ = TransformMoved(); }
+  // Where the transform sits in the world, worked out in one walk up its parents, the same
+  // products in the same order as position, rotation and scale asked separately.
+  struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  // Kept between asks: it is worked out again only when this transform moved or its parent's
+  // pose was worked out again since it was last checked, so the answer is the same.
+  const WorldPose& Pose() const;
 
   GameObject& owner_;
   std::uint64_t movedAt_ = 0;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_ = Vec3::One();
+  mutable WorldPose pose_{};
+  mutable std::uint64_t poseCheckedAt_ = 0;  // transform generation pose_ was last checked at; 0 never
+  mutable std::uint64_t poseChangedAt_ = 0;  // transform generation pose_ was last worked out at
 };
 
 class Component : public Object {
@@ -140,8 +153,8 @@ class Component : public Object {
   bool destroyed_ = false;
   bool hasUpdate_ = false;
   bool hasLateUpdate_ = false;
-  std::int32_t updateIndex_ = -1;
-  std::int32_t lateUpdateIndex_ = -1;
+  bool called_ = false;  // in the engine's call lists: live and started, not destroyed
+  std::uint64_t order_ = 0;  // when it was registered: the call lists keep this order
   std::vector<RoutineId> routines_;
 };
 

@@ -162,8 +162,10 @@ void RoutineScheduler::RunFrame() {
     }
     GiveSpare(std::move(list));
   }
-  if (!scaled_.empty()) RunTimed(scaled_, time_ ? time_->time : 0);
-  if (!unscaled_.empty()) RunTimed(unscaled_, time_ ? time_->unscaledTime : 0);
+  // Most frames nothing is due: the heaps' tops say so without the call.
+  const double scaledNow = time_ ? time_->time : 0, unscaledNow = time_ ? time_->unscaledTime : 0;
+  if (!scaled_.empty() && scaled_.top().at <= scaledNow) RunTimed(scaled_, scaledNow);
+  if (!unscaled_.empty() && unscaled_.top().at <= unscaledNow) RunTimed(unscaled_, unscaledNow);
   if (!polled_.empty()) {
     std::vector<RoutineId> list = TakeSpare();
     list.swap(polled_);

@@ -50,22 +50,24 @@ ScrollRect::Bounds ScrollRect::ViewBounds() const {
   return {{r.xMin(), r.yMin()}, {r.xMax(), r.yMax()}};
 }
 
+bool ScrollRect::BoundsStand(const RectTransform* c, const RectTransform* v) const {
+  if (boundsAt_ != LayoutGeneration() || boundsContent_ != c || boundsView_ != v) return false;
+  if (posesAt_ == TransformGeneration()) return true;
+  // Something moved somewhere: only a link of the two chains matters. With the layout
+  // unchanged no object was reparented or destroyed, so the links are those in boundsKey_.
+  const auto links = boundsKey_.begin() + static_cast<std::ptrdiff_t>(linksToCheck_);
+  const bool still = std::none_of(boundsKey_.begin(), links, [this](const Pose& p) {
+    return p.transform && p.transform->movedAt() > posesAt_;
+  });
+  if (still) posesAt_ = TransformGeneration();  // boundsKey_ still holds the chains' poses
+  return still;
+}
+
 ScrollRect::Bounds ScrollRect::ContentBounds() const {
   RectTransform* c = content.Get();
   RectTransform* v = View();
   if (!c || !v) return {};
-  if (boundsAt_ == LayoutGeneration() && boundsContent_ == c && boundsView_ == v) {
-    if (posesAt_ == TransformGeneration()) return bounds_;
-    // Something moved somewhere: only a link of the two chains matters. With the layout
-    // unchanged no object was reparented or destroyed, so the links are those in boundsKey_.
-    const bool still = std::none_of(boundsKey_.begin(), boundsKey_.end(), [this](const Pose& p) {
-      return p.transform && p.transform->movedAt() > posesAt_;
-    });
-    if (still) {
-      posesAt_ = TransformGeneration();  // boundsKey_ still holds the chains' poses
-      return bounds_;
-    }
-  }
+  if (BoundsStand(c, v)) return bounds_;
   posesAt_ = TransformGeneration();
   boundsContent_ = c;
   boundsView_ = v;
@@ -83,6 +85,11 @@ ScrollRect::Bounds ScrollRect::ContentBounds() const {
   bounds_ = ComputeContentBounds();
   boundsAt_ = LayoutGeneration();
   boundsKey_.swap(poses_);
+  // The content's chain runs up to its separator; the view's is a part of it when the view is on it.
+  const auto contentEnd = std::find_if(boundsKey_.begin(), boundsKey_.end(), [](const Pose& p) { return !p.transform; });
+  const bool viewOnIt = std::any_of(boundsKey_.begin(), contentEnd,
+                                    [v](const Pose& p) { return p.transform == &v->transform(); });
+  linksToCheck_ = viewOnIt ? static_cast<std::size_t>(contentEnd - boundsKey_.begin()) : boundsKey_.size();
   return bounds_;
 }
 
@@ -208,7 +215,17 @@ void ScrollRect::LateUpdate() {
   if (!c) return;
   const float dt = Time::unscaledDeltaTime();
   if (dt <= 0) return;
+  if (rest_.layout == LayoutGeneration() && !dragging_ && velocity_ == Vec2{} &&
+      rest_.movementType == movementType && rest_.horizontal == horizontal && rest_.vertical == vertical &&
+      BoundsStand(c, View())) {
+    prevPosition_ = c->anchoredPosition();
+    return;
+  }
+  rest_.layout = 0;
   const Vec2 offset = CalculateOffset({});
+  if (!dragging_ && offset == Vec2{} && velocity_ == Vec2{} && movementType != MovementType::Unrestricted &&
+      BoundsStand(c, View()))
+    rest_ = {LayoutGeneration(), movementType, horizontal, vertical};
   if (!dragging_ && (offset != Vec2{} || velocity_ != Vec2{})) {
     Vec2 position = c->anchoredPosition();
     for (int axis = 0; axis < 2; ++axis) {

@@ -55,6 +55,9 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
   RectTransform* View() const;
   Bounds ViewBounds() const;
   Bounds ContentBounds() const;  // in the viewport's space, grown to the view where smaller
+  // Whether bounds_ still holds for this content and view (nothing on their way to the root
+  // moved since it was worked out, and the layout is the same).
+  bool BoundsStand(const RectTransform* c, const RectTransform* v) const;
   Bounds ComputeContentBounds() const;
   Vec2 CalculateOffset(Vec2 delta) const;
   float NormalizedPosition(int axis) const;
@@ -80,8 +83,19 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
   // Nothing moved since bounds_ was checked, or no link of the chains did: it stands without
   // comparing the poses.
   mutable std::uint64_t posesAt_ = 0;  // transform generation of boundsKey_
+  // The links of boundsKey_ to check for a move: the content's chain alone when the view is on it
+  // (the view's chain is then the same transforms), else both.
+  mutable std::size_t linksToCheck_ = 0;
   mutable const RectTransform* boundsContent_ = nullptr;
   mutable const RectTransform* boundsView_ = nullptr;
+  // The last late update had nothing to do: no drag, no speed, and the content within the view
+  // for these settings. While the bounds stand and the settings are the same, neither has the
+  // next one.
+  struct Rest {
+    std::uint64_t layout = 0;  // 0: not resting
+    MovementType movementType = MovementType::Unrestricted;
+    bool horizontal = false, vertical = false;
+  } rest_;
 };
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 // Rectangles, layout groups and scroll views.
+#include <functional>
+
 #include "engine/ui/ui_fixture.h"
 
 namespace engine::testing {
@@ -218,6 +220,67 @@ TEST_F(ScrollTest, AMoveOfTheContentIsSeenWhileOtherObjectsMoveEveryFrame) {
   engine.RunFor(1);
   EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0);
 }
+
+// A view at rest with its content inside skips its work while nothing it depends on changes;
+// each of those, changed at rest, is still seen in the next frame.
+struct RestCase {
+  const char* name;
+  std::function<void(ScrollRect&, RectTransform& content, RectTransform& window)> setup, change;
+  float y;  // the content's anchored position after the change and a second of frames
+};
+
+class ScrollRestTest : public ScrollTest, public ::testing::WithParamInterface<RestCase> {};
+
+TEST_P(ScrollRestTest, AChangeAtRestIsSeen) {
+  // A second rectangle in the view's place, not on the content's way to the root.
+  RectTransform& window = RectOf(*Ui("Window", nullptr, {200, 400}));
+  RectTransform& other = RectOf(*Ui("Other", &scroll->gameObject()));
+  other.SetAnchors({0, 1}, {1, 1});
+  other.SetPivot({0.5f, 1});
+  other.SetSizeDelta({0, 800});
+  other.SetAnchoredPosition({0, 500});
+  scroll->movementType = ScrollRect::MovementType::Clamped;
+  scroll->SetVerticalNormalizedPosition(0.5f);
+  if (GetParam().setup) GetParam().setup(*scroll, *content, window);
+  engine.RunFor(1);
+  const float atRest = scroll->content->anchoredPosition().y;
+  GetParam().change(*scroll, *content, window);
+  engine.RunFor(1);
+  EXPECT_NE(scroll->content->anchoredPosition().y, atRest);
+  EXPECT_FLOAT_EQ(scroll->content->anchoredPosition().y, GetParam().y);
+}
+
+const RestCase kRestCases[] = {
+    {"VerticalSwitchedOn",
+     [](ScrollRect& s, RectTransform& c, RectTransform&) {
+       s.vertical = false;
+       c.SetAnchoredPosition({0, 3000});
+     },
+     [](ScrollRect& s, RectTransform&, RectTransform&) { s.vertical = true; }, 1000},
+    {"ClampedAfterUnrestricted",
+     [](ScrollRect& s, RectTransform& c, RectTransform&) {
+       s.movementType = ScrollRect::MovementType::Unrestricted;
+       c.SetAnchoredPosition({0, 3000});
+     },
+     [](ScrollRect& s, RectTransform&, RectTransform&) { s.movementType = ScrollRect::MovementType::Clamped; }, 1000},
+    {"VelocitySet", nullptr, [](ScrollRect& s, RectTransform&, RectTransform&) { s.SetVelocity({0, 5000}); }, 1000},
+    {"ContentMovedByHand", nullptr,
+     [](ScrollRect&, RectTransform& c, RectTransform&) { c.transform().SetLocalPosition({0, 3000, 0}); }, 1000},
+    {"ViewportMovedOffTheContentsChain",
+     [](ScrollRect& s, RectTransform&, RectTransform& w) { s.viewport = &w; },
+     [](ScrollRect&, RectTransform&, RectTransform& w) {
+       w.transform().SetLocalPosition(w.transform().localPosition() + Vec3{0, 600, 0});
+     },
+     600},
+    {"ContentReplaced", nullptr,
+     [](ScrollRect& s, RectTransform&, RectTransform&) {
+       s.content = s.gameObject().transform().Find("Other")->gameObject().GetComponent<RectTransform>();
+     },
+     400},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, ScrollRestTest, ::testing::ValuesIn(kRestCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScrollTest, DragOnAButtonInsideScrollsTheView) {
   auto* item = Widget<Button>("Item", &content->gameObject());
