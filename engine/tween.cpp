@@ -290,6 +290,8 @@ bool Tween::GotoTime(double t) {
     Apply(Position(loop, inLoop));
     if (killed_) return false;
     completed_ = false;
+    // Nothing ran since the links were last seen alive.
+    if (plainApply_ && !onUpdate_) return true;
     return Call(onUpdate_);
   }
   if (completed_) return true;
@@ -625,9 +627,10 @@ std::vector<Vec3> CatmullRomPath(const std::vector<Vec3>& pts, int resolution) {
 // ---- shortcuts ----
 
 namespace {
-template <typename T>
-TweenPtr On(Transform& tr, std::function<T()> get, std::function<void(T)> set, T to, float duration) {
-  auto t = Tweens::To<T>(std::move(get), std::move(set), to, duration);
+// Transform setters run no outside code.
+template <typename T, typename Get, typename Set>
+TweenPtr On(Transform& tr, Get get, Set set, T to, float duration) {
+  TweenPtr t = TweenProperty<T>(std::move(get), std::move(set), to, duration, true);
   t->SetTarget(&tr.gameObject());
   return t;
 }
@@ -642,7 +645,9 @@ float Wrap180(float a) {
 class RotateTween : public Tween {
  public:
   RotateTween(Transform& t, Vec3 to, float duration, RotateMode mode, bool local)
-      : Tween(duration), t_(&t), end_(to), mode_(mode), local_(local) {}
+      : Tween(duration), t_(&t), end_(to), mode_(mode), local_(local) {
+    plainApply_ = true;
+  }
 
  protected:
   void Startup() override {
@@ -669,7 +674,9 @@ class RotateTween : public Tween {
 class PathTween : public Tween {
  public:
   PathTween(Transform& t, std::vector<Vec3> wps, float duration, PathType type, int resolution, bool local)
-      : Tween(duration), t_(&t), wps_(std::move(wps)), type_(type), resolution_(resolution), local_(local) {}
+      : Tween(duration), t_(&t), wps_(std::move(wps)), type_(type), resolution_(resolution), local_(local) {
+    plainApply_ = true;
+  }
 
  protected:
   void Startup() override {

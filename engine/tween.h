@@ -107,6 +107,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   virtual void Apply(float p) = 0;
   virtual void OnKilled() {}
   bool relative_ = false;
+  // Apply only writes engine state: it runs no callback and destroys nothing.
+  bool plainApply_ = false;
   float duration_ = 0;
 
  private:
@@ -290,6 +292,40 @@ inline Color TweenLerp(Color a, Color b, float p) {
 template <typename T>
 void ValueTween<T>::Apply(float p) {
   if (setter_) setter_(detail::TweenLerp(start_, end_, p));
+}
+
+// A tween on one property of an engine object, read and written by functions fixed when it is
+// made (the shortcuts): a step writes the value without a std::function call. A setter that runs
+// no outside code (`plain`) can neither kill the tween nor destroy what it is linked to, so a
+// step with no update callback needs no check after it. Same values as ValueTween.
+template <typename T, typename Get, typename Set>
+class PropertyTween final : public Tween {
+ public:
+  PropertyTween(Get get, Set set, T end, float duration, bool plain)
+      : Tween(duration), get_(std::move(get)), set_(std::move(set)), end_(end) {
+    plainApply_ = plain;
+  }
+
+ protected:
+  void Startup() override {
+    start_ = get_();
+    if (relative_) end_ = detail::TweenAdd(end_, start_);
+  }
+  void Apply(float p) override { set_(detail::TweenLerp(start_, end_, p)); }
+
+ private:
+  Get get_;
+  Set set_;
+  T end_;
+  T start_{};
+};
+
+// Makes and registers a property tween (see PropertyTween).
+template <typename T, typename Get, typename Set>
+TweenPtr TweenProperty(Get get, Set set, T end, float duration, bool plain) {
+  auto t = std::make_shared<PropertyTween<T, Get, Set>>(std::move(get), std::move(set), end, duration, plain);
+  Tweens::Register(t);
+  return t;
 }
 
 }  // namespace engine
