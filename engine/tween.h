@@ -117,6 +117,10 @@ class Tween : public std::enable_shared_from_this<Tween> {
   friend struct Tweens;
   // Moves to total time t (delay included); false once killed or dropped.
   bool GotoTime(double t);
+  [[gnu::noinline]] bool GotoTimeFull(double t);  // GotoTime's every case, kept out of its short way
+  // Sets the value inside a pass and raises the update; false once killed or dropped.
+  bool StepTo(int loop, double inLoop);
+  void AddLink(const std::shared_ptr<LifeToken>& token);
   bool LinksAlive() const;
   void Drop();  // a target died: end without any callback
   double FullDuration() const;
@@ -132,7 +136,11 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool autoKill_ = true;
   std::string id_;
   Ref<Object> target_;
-  std::vector<std::shared_ptr<LifeToken>> links_;
+  // The target and links: the tween is dropped once any is gone. A shortcut's two are kept inline.
+  static constexpr int kInlineLinks = 2;
+  std::shared_ptr<LifeToken> link_[kInlineLinks];
+  int linkCount_ = 0;
+  std::vector<std::shared_ptr<LifeToken>> moreLinks_;
   std::function<void()> onStart_, onUpdate_, onStepComplete_, onComplete_, onKill_;
 
   double elapsed_ = 0;
