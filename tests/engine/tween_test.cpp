@@ -255,3 +255,22 @@ TEST(TweenTick, ASetterThatDestroysItsLinkEndsTheTweenInThatStep) {
   engine.RunFrames(3);
   EXPECT_EQ(steps, 2);
 }
+
+// A kept tween played again, after its end or in its middle, moves along its pass from the start
+// as the first time, and completes again.
+TEST_F(TweenTest, ARestartedTweenPlaysItsPassAgain) {
+  int completed = 0;
+  TweenPtr tw = DOMoveX(t, 60.0f, 1.0f)->SetEase(Ease::Linear).SetAutoKill(false).OnComplete([&] { ++completed; });
+  for (const char* when : {"in its middle", "after its end"}) {
+    SCOPED_TRACE(when);
+    engine.RunFrames(20);  // the first time from the start; the second, past the end it reached
+    tw->Restart();
+    EXPECT_FLOAT_EQ(t.position().x, 0.0f);
+    engine.RunFrames(15);
+    EXPECT_NEAR(t.position().x, 15.0f, 1e-3);
+    engine.RunFrames(45);
+    EXPECT_FLOAT_EQ(t.position().x, 60.0f);
+  }
+  EXPECT_EQ(completed, 2);
+  EXPECT_TRUE(tw->IsActive());
+}
