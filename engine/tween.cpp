@@ -157,11 +157,11 @@ Tween& Tween::SetId(std::string id) {
 }
 Tween& Tween::SetTarget(const Object* target) {
   target_ = Ref<Object>(const_cast<Object*>(target));
-  if (target) links_.push_back(target->Token());
+  if (target) AddLink(target->Token());
   return *this;
 }
 Tween& Tween::SetLink(const Object* owner) {
-  if (owner) links_.push_back(owner->Token());
+  if (owner) AddLink(owner->Token());
   return *this;
 }
 Tween& Tween::SetAutoKill(bool autoKill) {
@@ -193,8 +193,15 @@ Tween& Tween::OnKill(std::function<void()> f) {
   return *this;
 }
 
+void Tween::AddLink(const std::shared_ptr<LifeToken>& token) {
+  if (linkCount_ < kInlineLinks) link_[linkCount_++] = token;
+  else moreLinks_.push_back(token);
+}
+
 bool Tween::LinksAlive() const {
-  for (const auto& l : links_)
+  for (int i = 0; i < linkCount_; ++i)
+    if (!link_[i]->alive) return false;
+  for (const auto& l : moreLinks_)
     if (!l->alive) return false;
   return true;
 }
@@ -214,7 +221,7 @@ float Tween::Elapsed(bool includeDelay) const {
   return static_cast<float>(e);
 }
 
-float Tween::Position(int loop, double inLoop) const {
+inline float Tween::Position(int loop, double inLoop) const {
   float p = static_cast<float>(std::clamp(inLoop, 0.0, 1.0));
   if (loopType_ == LoopType::Yoyo && loop % 2 == 1) p = 1 - p;
   return curve_ ? curve_(p) : EaseValue(ease_, p);
@@ -239,7 +246,33 @@ void Tween::Drop() {
   OnKilled();
 }
 
+inline bool Tween::StepTo(int loop, double inLoop) {
+  Apply(Position(loop, inLoop));
+  if (killed_) return false;
+  completed_ = false;
+  // Nothing ran since the links were last seen alive.
+  if (plainApply_ && !onUpdate_) return true;
+  return Call(onUpdate_);
+}
+
+// Most steps are those of a started one-pass tween inside its pass: they take this short way,
+// which comes to what GotoTimeFull does for them.
 bool Tween::GotoTime(double t) {
+  if (started_ && loops_ == 1 && completedLoops_ == 0 && duration_ > 0 && !killed_ && t >= 0) {
+    const double n = std::max(0.0, t - delay_) / duration_;
+    if (n + kEps < 1) {
+      if (!LinksAlive()) {
+        Drop();
+        return false;
+      }
+      elapsed_ = t;
+      return StepTo(0, n);
+    }
+  }
+  return GotoTimeFull(t);
+}
+
+bool Tween::GotoTimeFull(double t) {
   if (killed_) return false;
   if (!LinksAlive()) {
     Drop();
@@ -286,12 +319,7 @@ bool Tween::GotoTime(double t) {
     if (!done || completedLoops_ < reached)
       if (!Call(onStepComplete_)) return false;
   }
-  if (!done) {
-    Apply(Position(loop, inLoop));
-    if (killed_) return false;
-    completed_ = false;
-    return Call(onUpdate_);
-  }
+  if (!done) return StepTo(loop, inLoop);
   if (completed_) return true;
   completed_ = true;
   if (!Call(onUpdate_)) return false;
@@ -625,9 +653,10 @@ std::vector<Vec3> CatmullRomPath(const std::vector<Vec3>& pts, int resolution) {
 // ---- shortcuts ----
 
 namespace {
-template <typename T>
-TweenPtr On(Transform& tr, std::function<T()> get, std::function<void(T)> set, T to, float duration) {
-  auto t = Tweens::To<T>(std::move(get), std::move(set), to, duration);
+// Transform setters run no outside code.
+template <typename T, typename Get, typename Set>
+TweenPtr On(Transform& tr, Get get, Set set, T to, float duration) {
+  TweenPtr t = TweenProperty<T>(std::move(get), std::move(set), to, duration, true);
   t->SetTarget(&tr.gameObject());
   return t;
 }
@@ -642,7 +671,9 @@ float Wrap180(float a) {
 class RotateTween : public Tween {
  public:
   RotateTween(Transform& t, Vec3 to, float duration, RotateMode mode, bool local)
-      : Tween(duration), t_(&t), end_(to), mode_(mode), local_(local) {}
+      : Tween(duration), t_(&t), end_(to), mode_(mode), local_(local) {
+    plainApply_ = true;
+  }
 
  protected:
   void Startup() override {
@@ -669,7 +700,9 @@ class RotateTween : public Tween {
 class PathTween : public Tween {
  public:
   PathTween(Transform& t, std::vector<Vec3> wps, float duration, PathType type, int resolution, bool local)
-      : Tween(duration), t_(&t), wps_(std::move(wps)), type_(type), resolution_(resolution), local_(local) {}
+      : Tween(duration), t_(&t), wps_(std::move(wps)), type_(type), resolution_(resolution), local_(local) {
+    plainApply_ = true;
+  }
 
  protected:
   void Startup() override {

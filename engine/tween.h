@@ -107,6 +107,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   virtual void Apply(float p) = 0;
   virtual void OnKilled() {}
   bool relative_ = false;
+  // Apply only writes engine state: it runs no callback and destroys nothing.
+  bool plainApply_ = false;
   float duration_ = 0;
 
  private:
@@ -115,6 +117,10 @@ class Tween : public std::enable_shared_from_this<Tween> {
   friend struct Tweens;
   // Moves to total time t (delay included); false once killed or dropped.
   bool GotoTime(double t);
+  [[gnu::noinline]] bool GotoTimeFull(double t);  // GotoTime's every case, kept out of its short way
+  // Sets the value inside a pass and raises the update; false once killed or dropped.
+  bool StepTo(int loop, double inLoop);
+  void AddLink(const std::shared_ptr<LifeToken>& token);
   bool LinksAlive() const;
   void Drop();  // a target died: end without any callback
   double FullDuration() const;
@@ -130,7 +136,11 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool autoKill_ = true;
   std::string id_;
   Ref<Object> target_;
-  std::vector<std::shared_ptr<LifeToken>> links_;
+  // The target and links: the tween is dropped once any is gone. A shortcut's two are kept inline.
+  static constexpr int kInlineLinks = 2;
+  std::shared_ptr<LifeToken> link_[kInlineLinks];
+  int linkCount_ = 0;
+  std::vector<std::shared_ptr<LifeToken>> moreLinks_;
   std::function<void()> onStart_, onUpdate_, onStepComplete_, onComplete_, onKill_;
 
   double elapsed_ = 0;
@@ -290,6 +300,40 @@ inline Color TweenLerp(Color a, Color b, float p) {
 template <typename T>
 void ValueTween<T>::Apply(float p) {
   if (setter_) setter_(detail::TweenLerp(start_, end_, p));
+}
+
+// A tween on one property of an engine object, read and written by functions fixed when it is
+// made (the shortcuts): a step writes the value without a std::function call. A setter that runs
+// no outside code (`plain`) can neither kill the tween nor destroy what it is linked to, so a
+// step with no update callback needs no check after it. Same values as ValueTween.
+template <typename T, typename Get, typename Set>
+class PropertyTween final : public Tween {
+ public:
+  PropertyTween(Get get, Set set, T end, float duration, bool plain)
+      : Tween(duration), get_(std::move(get)), set_(std::move(set)), end_(end) {
+    plainApply_ = plain;
+  }
+
+ protected:
+  void Startup() override {
+    start_ = get_();
+    if (relative_) end_ = detail::TweenAdd(end_, start_);
+  }
+  void Apply(float p) override { set_(detail::TweenLerp(start_, end_, p)); }
+
+ private:
+  Get get_;
+  Set set_;
+  T end_;
+  T start_{};
+};
+
+// Makes and registers a property tween (see PropertyTween).
+template <typename T, typename Get, typename Set>
+TweenPtr TweenProperty(Get get, Set set, T end, float duration, bool plain) {
+  auto t = std::make_shared<PropertyTween<T, Get, Set>>(std::move(get), std::move(set), end, duration, plain);
+  Tweens::Register(t);
+  return t;
 }
 
 }  // namespace engine

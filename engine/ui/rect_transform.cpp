@@ -93,8 +93,8 @@ Vec2 RectTransform::anchoredPosition() const {
   return anchoredPosition_;
 }
 
+// Place() writes every field a sync from the transform would have written.
 void RectTransform::SetAnchoredPosition(Vec2 p) {
-  SyncFromTransform();
   anchoredPosition_ = p;
   Place();
 }

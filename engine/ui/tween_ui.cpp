@@ -5,9 +5,10 @@
 namespace engine {
 
 namespace {
+// plain: the setter only writes the widget (a slider's runs its listeners).
 template <typename T, typename Get, typename Set>
-TweenPtr On(Component& c, Get get, Set set, T to, float duration) {
-  auto t = Tweens::To<T>(std::move(get), std::move(set), to, duration);
+TweenPtr On(Component& c, Get get, Set set, T to, float duration, bool plain = true) {
+  TweenPtr t = TweenProperty<T>(std::move(get), std::move(set), to, duration, plain);
   t->SetTarget(&c.gameObject());
   t->SetLink(&c);  // the widget alone may be removed
   return t;
@@ -65,7 +66,7 @@ TweenPtr DOFillAmount(Image& image, float to, float duration) {
 TweenPtr DOValue(Slider& slider, float to, float duration, bool snapping) {
   Slider* s = &slider;
   return On<float>(slider, [s] { return s->value(); }, [s, snapping](float v) { s->SetValue(Snap(v, snapping)); },
-                   to, duration);
+                   to, duration, false);
 }
 
 }  // namespace engine

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string_view>
+
 #include "engine/engine.h"
 
 using namespace engine;
@@ -166,4 +169,108 @@ TEST_F(TweenTest, PathPassesThroughWaypoints) {
   const auto curve = CatmullRomPath({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, 10);
   ASSERT_EQ(curve.size(), 21u);
   EXPECT_NEAR(curve[10].y, 1.0f, 1e-5);  // the curve goes through the middle point
+}
+
+// One tween's update callback acts on another in the middle of a tick: what it did holds from that
+// moment, for tweens both before and after it in the list, and a tween made there starts next frame.
+TEST(TweenTick, ACallbackActingOnOtherTweensMidTick) {
+  struct World {
+    Engine engine;
+    GameObject* early = GameObject::Create("Early");  // its tween steps before the acting one
+    GameObject* late = GameObject::Create("Late");    // and this one's after it
+    GameObject* made = GameObject::Create("Made");
+    TweenPtr earlyTween, lateTween;
+  };
+  enum Watch { kEarly, kLate, kMade };
+  struct Case {
+    const char* name;
+    std::function<void(World&)> act;  // run on the acting tween's first update only
+    Watch watch;
+    float after1, after2;  // the watched object's x after one and two frames (< 0: not read)
+    bool active;           // the watched tween afterwards
+    int updates, completes, kills;
+  };
+  const Case cases[] = {
+      {"later one killed", [](World& w) { w.lateTween->Kill(); }, kLate, 0, 0, false, 0, 0, 1},
+      {"later one completed", [](World& w) { w.lateTween->Complete(); }, kLate, 60, 60, false, 1, 1, 1},
+      {"later one paused", [](World& w) { w.lateTween->Pause(); }, kLate, 0, 0, true, 0, 0, 0},
+      {"later one killed completing", [](World& w) { w.lateTween->Kill(true); }, kLate, 60, 60, false, 1, 1, 1},
+      {"later one's target destroyed", [](World& w) { Destroy(w.late); }, kLate, -1, -1, false, 0, 0, 0},
+      {"earlier one killed", [](World& w) { w.earlyTween->Kill(); }, kEarly, 1, 1, false, 1, 0, 1},
+      {"earlier one completed", [](World& w) { w.earlyTween->Complete(); }, kEarly, 60, 60, false, 2, 1, 1},
+      {"a new one", [](World& w) { w.lateTween = DOMoveX(w.made->transform(), 60, 1.0f)->SetEase(Ease::Linear); },
+       kMade, 0, 1, true, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    int updates = 0, completes = 0, kills = 0;
+    auto watched = [&](GameObject* go) {
+      TweenPtr t = DOMoveX(go->transform(), 60, 1.0f)->SetEase(Ease::Linear);
+      if (c.watch == (go == w.early ? kEarly : kLate)) {
+        t->OnUpdate([&] { ++updates; }).OnComplete([&] { ++completes; });
+        t->OnKill([&] { ++kills; });
+      }
+      return t;
+    };
+    w.earlyTween = watched(w.early);
+    bool acted = false;
+    float probe = 0;
+    Tweens::To<float>([&] { return probe; }, [&](float v) { probe = v; }, 1, 1.0f)->OnUpdate([&] {
+      if (!acted) c.act(w);
+      acted = true;
+    });
+    w.lateTween = watched(w.late);
+    GameObject* object = c.watch == kEarly ? w.early : c.watch == kLate ? w.late : w.made;
+    const TweenPtr subject = c.watch == kEarly ? w.earlyTween : w.lateTween;
+    for (float want : {c.after1, c.after2}) {
+      w.engine.RunFrames(1);
+      if (want >= 0) {
+        EXPECT_FLOAT_EQ(object->transform().position().x, want);
+      }
+    }
+    EXPECT_EQ(c.watch == kMade ? w.lateTween->IsActive() : subject->IsActive(), c.active);
+    EXPECT_EQ(updates, c.updates);
+    EXPECT_EQ(completes, c.completes);
+    EXPECT_EQ(kills, c.kills);
+  }
+}
+
+// A setter given from outside may destroy what its tween is linked to; the tween then ends in
+// that same step (only the shortcuts' own setters are known to run no outside code).
+TEST(TweenTick, ASetterThatDestroysItsLinkEndsTheTweenInThatStep) {
+  Engine engine;
+  GameObject* owner = GameObject::Create("Owner");
+  int steps = 0;
+  TweenPtr t = Tweens::To<float>([] { return 0.0f; },
+                                 [&](float) {
+                                   if (++steps == 2) Destroy(owner);
+                                 },
+                                 1, 1.0f)
+                   ->SetLink(owner);
+  engine.RunFrames(1);
+  EXPECT_TRUE(t->IsActive());
+  engine.RunFrames(1);
+  EXPECT_FALSE(t->IsActive());
+  engine.RunFrames(3);
+  EXPECT_EQ(steps, 2);
+}
+
+// A kept tween played again, after its end or in its middle, moves along its pass from the start
+// as the first time, and completes again.
+TEST_F(TweenTest, ARestartedTweenPlaysItsPassAgain) {
+  int completed = 0;
+  TweenPtr tw = DOMoveX(t, 60.0f, 1.0f)->SetEase(Ease::Linear).SetAutoKill(false).OnComplete([&] { ++completed; });
+  for (const char* when : {"in its middle", "after its end"}) {
+    SCOPED_TRACE(when);
+    engine.RunFrames(20);  // the first time from the start; the second, past the end it reached
+    tw->Restart();
+    EXPECT_FLOAT_EQ(t.position().x, 0.0f);
+    engine.RunFrames(15);
+    EXPECT_NEAR(t.position().x, 15.0f, 1e-3);
+    engine.RunFrames(45);
+    EXPECT_FLOAT_EQ(t.position().x, 60.0f);
+  }
+  EXPECT_EQ(completed, 2);
+  EXPECT_TRUE(tw->IsActive());
 }
