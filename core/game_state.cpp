@@ -241,8 +241,13 @@ double GameState::EarningSpeedPercentModifiesSum() const {
 }
 
 float GameState::TotalIncomeAddonPercent() const {
+  const std::uint64_t generation = EquipmentItemProperty::AddOnGeneration();
+  if (incomeAddOn_.generation == generation && incomeAddOn_.data == EquipmentItems.data() &&
+      incomeAddOn_.size == EquipmentItems.size())
+    return incomeAddOn_.sum;
   float sum = 0;
   for (const EquipmentItemProperty& item : EquipmentItems) sum += item.CurrentIncomeAddOn;
+  incomeAddOn_ = {generation, EquipmentItems.data(), EquipmentItems.size(), sum};
   return sum;
 }
 

@@ -191,6 +191,8 @@ class GameState {
   std::string CurrentEquipItem = "20-MeatLeg_2_2";
   int GymBagCount = 0;
   int EquipmentItemBuy = 1;
+  // Written through the equipment operations below, a record's UpdateItemAddOn and the save reader,
+  // which move EquipmentItemProperty::AddOnGeneration (the income keeps its bonus sum on it).
   std::vector<EquipmentItemProperty> EquipmentItems;
   std::string CurrentEquipOutfit = "Default";
   std::vector<OutfitItemProperty> OutfitItems;
@@ -471,6 +473,15 @@ class GameState {
   mutable std::bitset<256> finishedKnown_, finishedFlags_;
   mutable std::size_t finishedFor_ = 0;
   mutable const std::string* finishedData_ = nullptr;
+  // The owned records' income bonus sum (every income question adds it up): kept while the
+  // records' storage, count and EquipmentItemProperty::AddOnGeneration are those it was taken at.
+  struct IncomeAddOnSum {
+    std::uint64_t generation = 0;
+    const EquipmentItemProperty* data = nullptr;
+    std::size_t size = 0;
+    float sum = 0;
+  };
+  mutable IncomeAddOnSum incomeAddOn_;
   void RaiseUserProperty(const char* name, int value);
   // Saves at once when this is the state the save manager holds.
   void SaveNow();

@@ -328,6 +328,7 @@ void GameState::AddNewEquipmentItem(int id, int currentLevel, float incomeAddOn,
 }
 
 void GameState::SortEquipmentDB() {
+  EquipmentItemProperty::AddOnsChanged();  // the sum's order of additions moves with the records
   std::stable_sort(EquipmentItems.begin(), EquipmentItems.end(),
                    [](const EquipmentItemProperty& a, const EquipmentItemProperty& b) { return a.ID > b.ID; });
 }
@@ -339,6 +340,7 @@ void GameState::EquipEquipmentItem(const std::string& accessory) {
 
 void GameState::ClearEquipmentOwned() {
   std::erase_if(EquipmentItems, [](const EquipmentItemProperty& item) { return item.ID != 0; });
+  EquipmentItemProperty::AddOnsChanged();
   EquipmentItemBuy = 1;
   EquipEquipmentItem(kDefaultTool);
 }
@@ -467,6 +469,7 @@ void GameState::Reset() {
   VipTicketsEventClaimed.clear();
   FreeTicketsEventClaimed.clear();
   EquipmentItems.clear();
+  EquipmentItemProperty::AddOnsChanged();
   _rating_open_count = 0;
   OutfitItems.clear();
   EquipmentItemBuy = 1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "ads/game_ads_manager.h"
@@ -91,6 +92,50 @@ TEST_F(GameStateTest, IncomeFormulaWithEveryBonus) {
   EXPECT_EQ(state_.GetMultiplierValue(), std::make_pair(true, std::string("x2")));
   room->SetPetPatrolHandlerForTest(Add<PetPatrolHandler>("pet"));  // only its presence counts
   EXPECT_EQ(state_.GetMultiplierValue(), std::make_pair(true, std::string("x2.4")));
+}
+
+// The income keeps the equipment bonus sum between questions; every way the records change must show.
+TEST_F(GameStateTest, IncomeFollowsEveryChangeOfTheEquipmentBonuses) {
+  FixedIncomeGenerator::AddTo(*Add<GameRoomManager>("room"), 100);
+  const auto fromScratch = [&] {
+    float sum = 0;
+    for (const EquipmentItemProperty& item : state_.EquipmentItems) sum += item.CurrentIncomeAddOn;
+    return 100 + 100 * static_cast<double>(sum);
+  };
+  const auto readBack = [&](std::vector<EquipmentItemProperty> items) {
+    GameState saved;
+    saved.EquipmentItems = std::move(items);
+    SaveFileFormat::FromJson(SaveFileFormat::ToJson(saved), state_);
+  };
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+  } cases[] = {
+      {"a new item", [&] { state_.AddNewEquipmentItem(3, 1, 0.25f, 0); }},
+      {"a second item, sorted before the first", [&] { state_.AddNewEquipmentItem(7, 1, 0.125f, 0); }},
+      {"an upgrade through the record", [&] { state_.GetEquipmentItem(3)->UpdateItemAddOn(0.75f, 0.1f); }},
+      {"a save read with as many items", [&] { readBack({{7, 2, 0.5f, 0}, {3, 2, 1.5f, 0}}); }},
+      {"another save read with as many items", [&] { readBack({{7, 3, 2.0f, 0}, {3, 3, 0.0625f, 0}}); }},
+      {"the owned items cleared", [&] { state_.ClearEquipmentOwned(); }},
+      {"an item again, then the progression reset", [&] {
+         state_.AddNewEquipmentItem(4, 1, 0.5f, 0);
+         ASSERT_EQ(state_.TotalMoneyPerSecond(), fromScratch());
+         state_.Reset();
+       }},
+      {"a state copied in with as many items", [&] {
+         state_.AddNewEquipmentItem(4, 1, 0.5f, 0);
+         GameState other = state_;
+         other.GetEquipmentItem(4)->CurrentIncomeAddOn = 3;  // in place: only the storage tells the two apart
+         EXPECT_EQ(other.TotalMoneyPerSecond(), 100 + 100 * 3.0);
+         ASSERT_EQ(state_.TotalMoneyPerSecond(), 150);
+         state_ = other;
+       }},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(state_.TotalMoneyPerSecond(), fromScratch()) << "before " << c.change;
+    c.apply();
+    EXPECT_EQ(state_.TotalMoneyPerSecond(), fromScratch()) << c.change;
+  }
 }
 
 TEST_F(GameStateTest, CatTrialCountsForIncomeButNotForTheMultiplierWithoutAPet) {
