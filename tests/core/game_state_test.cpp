@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -183,6 +184,47 @@ TEST_F(GameStateTest, CoinsAndTicketsChangeTheWalletAndAnnounceTheTickets) {
   EXPECT_EQ(state_.GetCoin(), 3);
   EXPECT_EQ(state_.GetAdFreeTicket(), 2);
   EXPECT_EQ(tickets, (std::vector<int>{3, 2}));
+}
+
+// The current customer's wallet is remembered between questions; each way the wallets or the
+// customer change must show.
+TEST_F(GameStateTest, WalletQuestionsFollowTheCustomerAndEveryChangeOfTheWallets) {
+  const auto fromScratch = [&]() -> const UserProperty* {
+    for (const UserProperty& wallet : state_.Users)
+      if (wallet.Name == state_.CurrentCustomer()) return &wallet;
+    return nullptr;
+  };
+  const auto readBack = [&](std::vector<UserProperty> wallets) {
+    GameState saved;
+    saved.Users = std::move(wallets);
+    SaveFileFormat::FromJson(SaveFileFormat::ToJson(saved), state_);
+  };
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+  } cases[] = {
+      {"a new customer", [&] { state_.SetCustomer("C2"); }},
+      {"back to the first customer", [&] { state_.SetCustomer("C1"); }},
+      {"a save read with the wallets in another order", [&] { readBack({{"C2", 7, 70}, {"C1", 9, 90}}); }},
+      {"a save read with a duplicate wallet", [&] { readBack({{"C2", 5, 50}, {"C1", 1, 10}, {"C1", 2, 20}}); }},
+      {"a save read without the customer's wallet", [&] { readBack({{"C2", 4, 40}, {"C3", 3, 30}, {"C4", 2, 20}}); }},
+      {"the wallet added again", [&] { state_.SetCustomer("C1"); }},
+      {"a progression reset", [&] { state_.Reset(); }},
+      {"a state copied in with as many wallets", [&] {
+         GameState other = state_;
+         for (UserProperty& wallet : other.Users) wallet.Money += 1000;
+         std::reverse(other.Users.begin(), other.Users.end());
+         state_ = other;
+       }},
+  };
+  for (const auto& c : cases) {
+    state_.GetMoney();  // remembered before the change
+    c.apply();
+    const UserProperty* wallet = fromScratch();
+    EXPECT_EQ(state_.GetUserProperty(), wallet) << c.change;
+    EXPECT_EQ(state_.GetMoney(), wallet ? wallet->Money : 0) << c.change;
+    EXPECT_EQ(state_.GetCoin(), wallet ? wallet->Gem : 0) << c.change;
+  }
 }
 
 TEST_F(GameStateTest, TaskRecords) {
