@@ -144,13 +144,37 @@ void GameState::SetCustomer(const std::string& customer) {
 
 // ---- Wallets ---------------------------------------------------------------------------------
 
+namespace {
+// Customers are a few letters: compared in place, without a library call.
+bool SameCustomer(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+}  // namespace
+
 int GameState::GetIndexByID(const std::string& customer) const {
   for (std::size_t i = 0; i < Users.size(); ++i)
-    if (Users[i].Name == customer) return static_cast<int>(i);
+    if (SameCustomer(Users[i].Name, customer)) return static_cast<int>(i);
   return -1;
 }
 
-UserProperty* GameState::GetUserProperty() { return GetUserProperty(Customer); }
+int GameState::CurrentUserIndex() const {
+  const UserRead& r = currentUser_;
+  if (r.index >= 0 && r.revision == tasksRevision_.value && r.data == Users.data() && r.size == Users.size() &&
+      SameCustomer(Users[static_cast<std::size_t>(r.index)].Name, Customer))
+    return r.index;
+  const int index = GetIndexByID(Customer);
+  // A miss is searched for again on every question.
+  currentUser_ = {tasksRevision_.value, Users.data(), Users.size(), index};
+  return index;
+}
+
+UserProperty* GameState::GetUserProperty() {
+  const int index = CurrentUserIndex();
+  return index < 0 ? nullptr : &Users[static_cast<std::size_t>(index)];
+}
 
 UserProperty* GameState::GetUserProperty(const std::string& customer) {
   const int index = GetIndexByID(customer);
@@ -158,7 +182,7 @@ UserProperty* GameState::GetUserProperty(const std::string& customer) {
 }
 
 double GameState::GetMoney() const {
-  const int index = GetIndexByID(Customer);
+  const int index = CurrentUserIndex();
   return index < 0 ? 0 : Users[static_cast<std::size_t>(index)].Money;
 }
 
@@ -190,7 +214,7 @@ void GameState::AddExp(double value) {
 }
 
 int GameState::GetCoin() const {
-  const int index = GetIndexByID(Customer);
+  const int index = CurrentUserIndex();
   return index < 0 ? 0 : Users[static_cast<std::size_t>(index)].Gem;
 }
 
@@ -200,7 +224,7 @@ void GameState::AddCoin(int coinValue) {
 }
 
 int GameState::GetAdFreeTicket() const {
-  const int index = GetIndexByID(Customer);
+  const int index = CurrentUserIndex();
   return index < 0 ? 0 : Users[static_cast<std::size_t>(index)].AdFreeTicket;
 }
 
@@ -241,8 +265,13 @@ double GameState::EarningSpeedPercentModifiesSum() const {
 }
 
 float GameState::TotalIncomeAddonPercent() const {
+  const std::uint64_t generation = EquipmentItemProperty::AddOnGeneration();
+  if (incomeAddOn_.generation == generation && incomeAddOn_.data == EquipmentItems.data() &&
+      incomeAddOn_.size == EquipmentItems.size())
+    return incomeAddOn_.sum;
   float sum = 0;
   for (const EquipmentItemProperty& item : EquipmentItems) sum += item.CurrentIncomeAddOn;
+  incomeAddOn_ = {generation, EquipmentItems.data(), EquipmentItems.size(), sum};
   return sum;
 }
 

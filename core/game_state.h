@@ -191,6 +191,8 @@ class GameState {
   std::string CurrentEquipItem = "20-MeatLeg_2_2";
   int GymBagCount = 0;
   int EquipmentItemBuy = 1;
+  // Written through the equipment operations below, a record's UpdateItemAddOn and the save reader,
+  // which move EquipmentItemProperty::AddOnGeneration (the income keeps its bonus sum on it).
   std::vector<EquipmentItemProperty> EquipmentItems;
   std::string CurrentEquipOutfit = "Default";
   std::vector<OutfitItemProperty> OutfitItems;
@@ -358,11 +360,20 @@ class GameState {
   void CheckTournamentDailyNotice();
 
   // ---- Tutorials ---------------------------------------------------------------------------
-  bool IsTutorialFinished(NewTutorialName name) const;
+  // Asked many times a frame: the answer remembered for the list as it stands is read here.
+  bool IsTutorialFinished(NewTutorialName name) const {
+    const std::size_t bit = static_cast<std::size_t>(name);  // under 256: the names are 8-bit
+    if (finishedFor_ == FinishedNewTutorial.size() && finishedData_ == FinishedNewTutorial.data() && finishedKnown_[bit])
+      return finishedFlags_[bit];
+    return WorkOutTutorialFinished(name);
+  }
   void SaveTutorialProgress(NewTutorialName name, std::function<void()> finishSaveTutorial = nullptr);
-  bool IsAllNewTutorialFinish() const;
-  bool IsTutorialManualTapFinish() const;
-  bool IsTutorialAutoTapFinished() const;
+  bool IsAllNewTutorialFinish() const { return IsTutorialFinished(NewTutorialName::SubmainTutorial); }
+  bool IsTutorialManualTapFinish() const { return IsTutorialFinished(NewTutorialName::ManualSpeedUpTutorial); }
+  bool IsTutorialAutoTapFinished() const {
+    return IsTutorialFinished(NewTutorialName::AutoSpeedUpTutorial) ||
+           IsTutorialFinished(NewTutorialName::AutoSpeedUpTutorial_2);
+  }
   // The last finished tutorial; nothing when none is finished or the last entry names none.
   std::optional<NewTutorialName> LatestStepNewTutorial() const;
   void ClearAllNewTutorialList() {
@@ -468,9 +479,31 @@ class GameState {
   mutable std::size_t recentTasksNext_ = 0;
   // IsTutorialFinished's answers, asked several times a frame once many tutorials are done: kept
   // per name while FinishedNewTutorial keeps the size and storage they were worked out on.
+  // GetIndexByID(Customer), asked several times a frame (money, diamonds, tickets, tutorial steps):
+  // the position found last is kept while the wallets' storage and count and TasksRevision (which
+  // moves with the customer and every save read) are those it was found at, and its name is
+  // checked. A wallet's name is never written in place.
+  int CurrentUserIndex() const;
+  struct UserRead {
+    std::uint64_t revision = 0;
+    const UserProperty* data = nullptr;
+    std::size_t size = 0;
+    int index = -1;
+  };
+  mutable UserRead currentUser_;
+  bool WorkOutTutorialFinished(NewTutorialName name) const;
   mutable std::bitset<256> finishedKnown_, finishedFlags_;
   mutable std::size_t finishedFor_ = 0;
   mutable const std::string* finishedData_ = nullptr;
+  // The owned records' income bonus sum (every income question adds it up): kept while the
+  // records' storage, count and EquipmentItemProperty::AddOnGeneration are those it was taken at.
+  struct IncomeAddOnSum {
+    std::uint64_t generation = 0;
+    const EquipmentItemProperty* data = nullptr;
+    std::size_t size = 0;
+    float sum = 0;
+  };
+  mutable IncomeAddOnSum incomeAddOn_;
   void RaiseUserProperty(const char* name, int value);
   // Saves at once when this is the state the save manager holds.
   void SaveNow();

@@ -234,7 +234,7 @@ void GameState::CheckTournamentDailyNotice() {
 
 // ---- Tutorials -------------------------------------------------------------------------------
 
-bool GameState::IsTutorialFinished(NewTutorialName name) const {
+bool GameState::WorkOutTutorialFinished(NewTutorialName name) const {
   if (finishedFor_ != FinishedNewTutorial.size() || finishedData_ != FinishedNewTutorial.data()) {
     finishedKnown_.reset();
     finishedFor_ = FinishedNewTutorial.size();
@@ -258,15 +258,6 @@ void GameState::SaveTutorialProgress(NewTutorialName name, std::function<void()>
   SaveNow();
 }
 
-bool GameState::IsAllNewTutorialFinish() const { return IsTutorialFinished(NewTutorialName::SubmainTutorial); }
-
-bool GameState::IsTutorialManualTapFinish() const { return IsTutorialFinished(NewTutorialName::ManualSpeedUpTutorial); }
-
-bool GameState::IsTutorialAutoTapFinished() const {
-  return IsTutorialFinished(NewTutorialName::AutoSpeedUpTutorial) ||
-         IsTutorialFinished(NewTutorialName::AutoSpeedUpTutorial_2);
-}
-
 std::optional<NewTutorialName> GameState::LatestStepNewTutorial() const {
   if (FinishedNewTutorial.empty()) return std::nullopt;
   return ParseNewTutorialName(FinishedNewTutorial.back());
@@ -282,18 +273,19 @@ bool GameState::IsFinishFTUEStep(int stepIndex) const { return Contains(CountFTU
 bool GameState::IsTutorialViewed() const { return IsTutorialIDViewed(TutorialStates::EndTutorial); }
 
 TutorialStates GameState::LastViewedTutorial() const {
-  const int index = GetIndexByID(Customer);
+  const int index = CurrentUserIndex();
   if (index < 0 || Users[static_cast<std::size_t>(index)].TutorialViewed.empty()) return TutorialStates::EMPTY;
   return Users[static_cast<std::size_t>(index)].TutorialViewed.back();
 }
 
 bool GameState::IsTutorialIDViewed(TutorialStates state) const {
-  const int index = GetIndexByID(Customer);
+  const int index = CurrentUserIndex();
   return index >= 0 && Contains(Users[static_cast<std::size_t>(index)].TutorialViewed, state);
 }
 
 bool GameState::IsFinishBeginningTutorial() const {
-  return IsTutorialIDViewed(TutorialStates::S9) || IsTutorialManualTapFinish();
+  // Both are plain reads: the remembered tutorial answer first spares the wallet's scan.
+  return IsTutorialManualTapFinish() || IsTutorialIDViewed(TutorialStates::S9);
 }
 
 // ---- Battle-pass rewards -----------------------------------------------------------------------
@@ -328,6 +320,7 @@ void GameState::AddNewEquipmentItem(int id, int currentLevel, float incomeAddOn,
 }
 
 void GameState::SortEquipmentDB() {
+  EquipmentItemProperty::AddOnsChanged();  // the sum's order of additions moves with the records
   std::stable_sort(EquipmentItems.begin(), EquipmentItems.end(),
                    [](const EquipmentItemProperty& a, const EquipmentItemProperty& b) { return a.ID > b.ID; });
 }
@@ -339,6 +332,7 @@ void GameState::EquipEquipmentItem(const std::string& accessory) {
 
 void GameState::ClearEquipmentOwned() {
   std::erase_if(EquipmentItems, [](const EquipmentItemProperty& item) { return item.ID != 0; });
+  EquipmentItemProperty::AddOnsChanged();
   EquipmentItemBuy = 1;
   EquipEquipmentItem(kDefaultTool);
 }
@@ -467,6 +461,7 @@ void GameState::Reset() {
   VipTicketsEventClaimed.clear();
   FreeTicketsEventClaimed.clear();
   EquipmentItems.clear();
+  EquipmentItemProperty::AddOnsChanged();
   _rating_open_count = 0;
   OutfitItems.clear();
   EquipmentItemBuy = 1;

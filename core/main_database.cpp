@@ -281,8 +281,18 @@ std::shared_ptr<Infoset> MainDatabase::GetFirstCustomerInfo() { return _info.emp
 
 // ---- level queries ----------------------------------------------------------------------------
 
+namespace {
+// Customers are a few letters: compared in place, without a library call (asked several times a frame).
+bool SameCustomer(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+}  // namespace
+
 const MainDatabase::LevelTable* MainDatabase::TableOf(const std::string& customer) {
-  if (lastLevelTable_ && customer == lastLevelCustomer_) return lastLevelTable_;
+  if (lastLevelTable_ && SameCustomer(customer, lastLevelCustomer_)) return lastLevelTable_;
   const auto it = _level.find(customer);
   if (it == _level.end()) return nullptr;
   lastLevelCustomer_ = customer;
@@ -291,9 +301,14 @@ const MainDatabase::LevelTable* MainDatabase::TableOf(const std::string& custome
 }
 
 std::shared_ptr<LevelSet> MainDatabase::LevelTable::Find(int id) const {
-  if (keyedByPosition) return id >= 1 && static_cast<std::size_t>(id) <= rows.size() ? rows[static_cast<std::size_t>(id) - 1] : nullptr;
+  const std::shared_ptr<LevelSet>* row = FindSlot(id);
+  return row ? *row : nullptr;
+}
+
+const std::shared_ptr<LevelSet>* MainDatabase::LevelTable::FindSlot(int id) const {
+  if (keyedByPosition) return id >= 1 && static_cast<std::size_t>(id) <= rows.size() ? &rows[static_cast<std::size_t>(id) - 1] : nullptr;
   for (const auto& row : rows)
-    if (row->ID == id) return row;
+    if (row->ID == id) return &row;
   return nullptr;
 }
 
@@ -316,12 +331,18 @@ MainDatabase::LevelList MainDatabase::GetLevels(const std::string& customer, int
 }
 
 std::shared_ptr<LevelSet> MainDatabase::GetLevelInfo(const std::string& customer, int map, int index, bool includeMap) {
+  const std::shared_ptr<LevelSet>* row = FindLevelInfo(customer, map, index, includeMap);
+  return row ? *row : nullptr;
+}
+
+const std::shared_ptr<LevelSet>* MainDatabase::FindLevelInfo(const std::string& customer, int map, int index,
+                                                             bool includeMap) {
   const LevelTable* table = TableOf(customer);
   if (!table || table->rows.empty()) return nullptr;
-  if (index == 1) return table->rows.front();
-  if (!includeMap) return table->Find(index);
+  if (index == 1) return &table->rows.front();
+  if (!includeMap) return table->FindSlot(index);
   for (const auto& row : table->rows) {
-    if (row->ID == index && row->Map == map) return row;
+    if (row->ID == index && row->Map == map) return &row;
   }
   return nullptr;
 }

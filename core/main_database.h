@@ -118,6 +118,12 @@ class MainDatabase {
   static LevelList GetLevels(const std::string& customer, int map);
   static const LevelList& GetAllLevels(const std::string& customer);
   static std::shared_ptr<LevelSet> GetLevelInfo(const std::string& customer, int map, int index, bool includeMap = false);
+  // The same row, borrowed (no share taken): for the questions asked every frame. Valid until the
+  // customer's tables are loaded again or cleaned up.
+  static const LevelSet* LevelRowOf(const std::string& customer, int map, int index, bool includeMap = false) {
+    const std::shared_ptr<LevelSet>* row = FindLevelInfo(customer, map, index, includeMap);
+    return row ? row->get() : nullptr;
+  }
   static std::shared_ptr<LevelSet> GetLevelTransform(const std::string& customer, int map, int index);
   static std::shared_ptr<LevelSet> GetLevelHasTransform(const std::string& customer, int map, int index,
                                                         bool equal = false);
@@ -145,8 +151,11 @@ class MainDatabase {
     LevelList rows;
     bool keyedByPosition = false;
     std::shared_ptr<LevelSet> Find(int id) const;
+    const std::shared_ptr<LevelSet>* FindSlot(int id) const;
   };
   static const LevelTable* TableOf(const std::string& customer);
+  // Where GetLevelInfo's row is kept; nullptr when there is none.
+  static const std::shared_ptr<LevelSet>* FindLevelInfo(const std::string& customer, int map, int index, bool includeMap);
   static std::shared_ptr<Dataset> GetGroupRow(const std::string& customer, const std::string& group, int index);
 
   static inline std::map<std::string, std::map<std::string, DatasetList>> _database;

@@ -636,6 +636,7 @@ void SaveFileFormat::FromJson(const Json& json, GameState& state) {
   Decode(json, state, Path{});
   state.TasksReplaced();
   state.ForgetFinishedTutorials();
+  EquipmentItemProperty::AddOnsChanged();
   // The records read go in through the state's own operation, which keeps its owned products.
   std::vector<Purchasing> records = std::move(state.Purchasings);
   state.ClearPurchaseRecords([](const Purchasing&) { return true; });

@@ -123,10 +123,10 @@ bool _EconomyDatabase::IsMaxUpgrade(bool clicked) const {
   const int progress = state ? state->Progress : 1;
   const int map = state ? state->Map : 1;
   if (clicked) {
-    const auto current = MainDatabase::GetLevelInfo(Customer(), map, progress);
+    const LevelSet* current = MainDatabase::LevelRowOf(Customer(), map, progress);
     return !current || current->MaxLevel == Level() + 1;
   }
-  const auto previous = MainDatabase::GetLevelInfo(Customer(), map, progress - 1);
+  const LevelSet* previous = MainDatabase::LevelRowOf(Customer(), map, progress - 1);
   return previous && previous->MaxLevel == Level() + 1;
 }
 

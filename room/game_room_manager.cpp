@@ -427,7 +427,7 @@ engine::VirtualCamera* GameRoomManager::GetVirtualCamInfo() {
 float GameRoomManager::GetProgressValue() {
   const GameState* state = GameManager::CurrentState();
   if (!state) return 0;
-  const auto row = MainDatabase::GetLevelInfo(state->CurrentCustomer(), state->Map, state->Progress);
+  const LevelSet* row = MainDatabase::LevelRowOf(state->CurrentCustomer(), state->Map, state->Progress);
   if (!row || !(row->Target > 0)) return 0;
   const float progress = static_cast<float>(state->MoneyEarned / row->Target);
   if (IsShowTargetDebug)

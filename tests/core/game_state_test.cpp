@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "ads/game_ads_manager.h"
@@ -93,6 +95,50 @@ TEST_F(GameStateTest, IncomeFormulaWithEveryBonus) {
   EXPECT_EQ(state_.GetMultiplierValue(), std::make_pair(true, std::string("x2.4")));
 }
 
+// The income keeps the equipment bonus sum between questions; every way the records change must show.
+TEST_F(GameStateTest, IncomeFollowsEveryChangeOfTheEquipmentBonuses) {
+  FixedIncomeGenerator::AddTo(*Add<GameRoomManager>("room"), 100);
+  const auto fromScratch = [&] {
+    float sum = 0;
+    for (const EquipmentItemProperty& item : state_.EquipmentItems) sum += item.CurrentIncomeAddOn;
+    return 100 + 100 * static_cast<double>(sum);
+  };
+  const auto readBack = [&](std::vector<EquipmentItemProperty> items) {
+    GameState saved;
+    saved.EquipmentItems = std::move(items);
+    SaveFileFormat::FromJson(SaveFileFormat::ToJson(saved), state_);
+  };
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+  } cases[] = {
+      {"a new item", [&] { state_.AddNewEquipmentItem(3, 1, 0.25f, 0); }},
+      {"a second item, sorted before the first", [&] { state_.AddNewEquipmentItem(7, 1, 0.125f, 0); }},
+      {"an upgrade through the record", [&] { state_.GetEquipmentItem(3)->UpdateItemAddOn(0.75f, 0.1f); }},
+      {"a save read with as many items", [&] { readBack({{7, 2, 0.5f, 0}, {3, 2, 1.5f, 0}}); }},
+      {"another save read with as many items", [&] { readBack({{7, 3, 2.0f, 0}, {3, 3, 0.0625f, 0}}); }},
+      {"the owned items cleared", [&] { state_.ClearEquipmentOwned(); }},
+      {"an item again, then the progression reset", [&] {
+         state_.AddNewEquipmentItem(4, 1, 0.5f, 0);
+         ASSERT_EQ(state_.TotalMoneyPerSecond(), fromScratch());
+         state_.Reset();
+       }},
+      {"a state copied in with as many items", [&] {
+         state_.AddNewEquipmentItem(4, 1, 0.5f, 0);
+         GameState other = state_;
+         other.GetEquipmentItem(4)->CurrentIncomeAddOn = 3;  // in place: only the storage tells the two apart
+         EXPECT_EQ(other.TotalMoneyPerSecond(), 100 + 100 * 3.0);
+         ASSERT_EQ(state_.TotalMoneyPerSecond(), 150);
+         state_ = other;
+       }},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(state_.TotalMoneyPerSecond(), fromScratch()) << "before " << c.change;
+    c.apply();
+    EXPECT_EQ(state_.TotalMoneyPerSecond(), fromScratch()) << c.change;
+  }
+}
+
 TEST_F(GameStateTest, CatTrialCountsForIncomeButNotForTheMultiplierWithoutAPet) {
   FixedIncomeGenerator::AddTo(*Add<GameRoomManager>("room"), 100);
   Add<GameManager>("gm");
@@ -138,6 +184,47 @@ TEST_F(GameStateTest, CoinsAndTicketsChangeTheWalletAndAnnounceTheTickets) {
   EXPECT_EQ(state_.GetCoin(), 3);
   EXPECT_EQ(state_.GetAdFreeTicket(), 2);
   EXPECT_EQ(tickets, (std::vector<int>{3, 2}));
+}
+
+// The current customer's wallet is remembered between questions; each way the wallets or the
+// customer change must show.
+TEST_F(GameStateTest, WalletQuestionsFollowTheCustomerAndEveryChangeOfTheWallets) {
+  const auto fromScratch = [&]() -> const UserProperty* {
+    for (const UserProperty& wallet : state_.Users)
+      if (wallet.Name == state_.CurrentCustomer()) return &wallet;
+    return nullptr;
+  };
+  const auto readBack = [&](std::vector<UserProperty> wallets) {
+    GameState saved;
+    saved.Users = std::move(wallets);
+    SaveFileFormat::FromJson(SaveFileFormat::ToJson(saved), state_);
+  };
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+  } cases[] = {
+      {"a new customer", [&] { state_.SetCustomer("C2"); }},
+      {"back to the first customer", [&] { state_.SetCustomer("C1"); }},
+      {"a save read with the wallets in another order", [&] { readBack({{"C2", 7, 70}, {"C1", 9, 90}}); }},
+      {"a save read with a duplicate wallet", [&] { readBack({{"C2", 5, 50}, {"C1", 1, 10}, {"C1", 2, 20}}); }},
+      {"a save read without the customer's wallet", [&] { readBack({{"C2", 4, 40}, {"C3", 3, 30}, {"C4", 2, 20}}); }},
+      {"the wallet added again", [&] { state_.SetCustomer("C1"); }},
+      {"a progression reset", [&] { state_.Reset(); }},
+      {"a state copied in with as many wallets", [&] {
+         GameState other = state_;
+         for (UserProperty& wallet : other.Users) wallet.Money += 1000;
+         std::reverse(other.Users.begin(), other.Users.end());
+         state_ = other;
+       }},
+  };
+  for (const auto& c : cases) {
+    state_.GetMoney();  // remembered before the change
+    c.apply();
+    const UserProperty* wallet = fromScratch();
+    EXPECT_EQ(state_.GetUserProperty(), wallet) << c.change;
+    EXPECT_EQ(state_.GetMoney(), wallet ? wallet->Money : 0) << c.change;
+    EXPECT_EQ(state_.GetCoin(), wallet ? wallet->Gem : 0) << c.change;
+  }
 }
 
 TEST_F(GameStateTest, TaskRecords) {
