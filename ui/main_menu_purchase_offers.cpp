@@ -50,8 +50,9 @@ bool StoreDisabled() {
 }
 
 // Shows or hides a pack icon once a second; its carousel re-checks itself when the icon changes.
+// The availability is asked only on the second it is used.
 void EvaluateIcon(float dt, float& counter, const engine::Ref<engine::GameObject>& icon, ComboIconBehavior* carousel,
-                  bool available, engine::Text* remaining, void (*countdown)(engine::Text*)) {
+                  bool (*isAvailable)(), engine::Text* remaining, void (*countdown)(engine::Text*)) {
   if (!icon) return;
   if (StoreDisabled()) {
     Show(icon, false);
@@ -61,7 +62,7 @@ void EvaluateIcon(float dt, float& counter, const engine::Ref<engine::GameObject
     counter -= dt;
     return;
   }
-  if (available) {
+  if (isAvailable()) {
     if (!icon->activeSelf()) {
       icon->SetActive(true);
       if (carousel) carousel->CheckDragAble();
@@ -215,15 +216,18 @@ void MainMenu::UpdatePurchaseOffers(float dt) {
 }
 
 void MainMenu::UpdateActiveStarterPack(float dt) {
-  const GameAdsManager* ads = GameAdsManager::Instance();
   EvaluateIcon(dt, starterPackCheckingCounter, _starterPackContainer, _exclusiveComboIconBehavior.Get(),
-               IsStarterPackAvailable() && ads && ads->enableMainScreenIcon, _starterPackRemaining.Get(),
-               &MainMenu::UpdateTimeCountdownStarterPack);
+               [] {
+                 const GameAdsManager* ads = GameAdsManager::Instance();
+                 return IsStarterPackAvailable() && ads && ads->enableMainScreenIcon;
+               },
+               _starterPackRemaining.Get(), &MainMenu::UpdateTimeCountdownStarterPack);
 }
 
 void MainMenu::UpdateActiveProgressionPackComboSale(float dt) {
   EvaluateIcon(dt, progressionCheckingCounter, _progressionComboPackContainer, _exclusiveComboIconBehavior.Get(),
-               IsProgressionPackSale(), _progressionComboPackRemaining.Get(), &MainMenu::UpdateTimeCountdownProgressionPacksSale);
+               &MainMenu::IsProgressionPackSale, _progressionComboPackRemaining.Get(),
+               &MainMenu::UpdateTimeCountdownProgressionPacksSale);
 }
 
 void MainMenu::ShowSubscriptionIntroPopupIfNeeded() {

@@ -98,6 +98,8 @@ TEST(TimeUtils, CountdownTexts) {
   for (const auto& c : cases) {
     EXPECT_EQ(TimeUtils::ToSimpleZString(c.seconds), c.clock) << c.seconds;
     EXPECT_EQ(TimeUtils::ToSimpleZStringFormat2(c.seconds), c.units) << c.seconds;
+    // A countdown re-formats only when its whole seconds change: they must give the same text.
+    EXPECT_EQ(TimeUtils::ToSimpleZString(static_cast<double>(TimeUtils::WholeSeconds(c.seconds))), c.clock) << c.seconds;
   }
   EXPECT_EQ(TimeUtils::SecondToHour(26 * 3600.f), "2");
   EXPECT_EQ(TimeUtils::SecondToHour(59.f), "0");
