@@ -252,7 +252,6 @@ void MainMenu::UpdateRWRandom(bool online) {
   GameAdsManager* ads = GameAdsManager::Instance();
   if (!ads) return;
   const bool shown = ads->RWRandomShouldActive();
-  const bool free = RewardIsFree();
   Show(_randomOfferContainer, true);
   if (shown && online) {
     if (!Active(_randomOfferContent)) {
@@ -262,7 +261,7 @@ void MainMenu::UpdateRWRandom(bool online) {
     }
     if (_randomOfferProgress) Show(engine::Ref<engine::GameObject>(&_randomOfferProgress->gameObject()), false);
     Show(_randomOfferAdsUnableValue, true);
-    Show(_randomOfferAdsIcon, !free);
+    Show(_randomOfferAdsIcon, !RewardIsFree());
   } else if (shown) {
     if (!Active(_randomOfferContentOffline)) {
       Show(_randomOfferContent, false);
