@@ -51,8 +51,9 @@ bool StoreDisabled() {
 
 // Shows or hides a pack icon once a second; its carousel re-checks itself when the icon changes.
 // The availability is asked only on the second it is used.
-void EvaluateIcon(float dt, float& counter, const engine::Ref<engine::GameObject>& icon, ComboIconBehavior* carousel,
-                  bool (*isAvailable)(), engine::Text* remaining, void (*countdown)(engine::Text*)) {
+void EvaluateIcon(float dt, float& counter, const engine::Ref<engine::GameObject>& icon,
+                  const engine::Ref<ComboIconBehavior>& carousel, bool (*isAvailable)(), const engine::Ref<engine::Text>& remaining,
+                  void (*countdown)(engine::Text*)) {
   if (!icon) return;
   if (StoreDisabled()) {
     Show(icon, false);
@@ -65,12 +66,12 @@ void EvaluateIcon(float dt, float& counter, const engine::Ref<engine::GameObject
   if (isAvailable()) {
     if (!icon->activeSelf()) {
       icon->SetActive(true);
-      if (carousel) carousel->CheckDragAble();
+      if (ComboIconBehavior* c = carousel.Get()) c->CheckDragAble();
     }
-    countdown(remaining);
+    countdown(remaining.Get());
   } else if (icon->activeSelf()) {
     icon->SetActive(false);
-    if (carousel) carousel->CheckDragAble();
+    if (ComboIconBehavior* c = carousel.Get()) c->CheckDragAble();
   }
   counter = 1;
 }
@@ -216,17 +217,17 @@ void MainMenu::UpdatePurchaseOffers(float dt) {
 }
 
 void MainMenu::UpdateActiveStarterPack(float dt) {
-  EvaluateIcon(dt, starterPackCheckingCounter, _starterPackContainer, _exclusiveComboIconBehavior.Get(),
+  EvaluateIcon(dt, starterPackCheckingCounter, _starterPackContainer, _exclusiveComboIconBehavior,
                [] {
                  const GameAdsManager* ads = GameAdsManager::Instance();
                  return IsStarterPackAvailable() && ads && ads->enableMainScreenIcon;
                },
-               _starterPackRemaining.Get(), &MainMenu::UpdateTimeCountdownStarterPack);
+               _starterPackRemaining, &MainMenu::UpdateTimeCountdownStarterPack);
 }
 
 void MainMenu::UpdateActiveProgressionPackComboSale(float dt) {
-  EvaluateIcon(dt, progressionCheckingCounter, _progressionComboPackContainer, _exclusiveComboIconBehavior.Get(),
-               &MainMenu::IsProgressionPackSale, _progressionComboPackRemaining.Get(),
+  EvaluateIcon(dt, progressionCheckingCounter, _progressionComboPackContainer, _exclusiveComboIconBehavior,
+               &MainMenu::IsProgressionPackSale, _progressionComboPackRemaining,
                &MainMenu::UpdateTimeCountdownProgressionPacksSale);
 }
 
