@@ -23,17 +23,6 @@ constexpr std::array<Suffix, 37> kSuffixes{{
     {18, "ab"},  {15, "aa"},  {12, "T"},   {9, "B"},    {6, "M"},
 }};
 
-std::string Group(const std::string& digits, const std::string& separator) {
-  if (separator.empty() || digits.size() <= 3) return digits;
-  std::string out;
-  const std::size_t first = digits.size() % 3 == 0 ? 3 : digits.size() % 3;
-  out.append(digits, 0, first);
-  for (std::size_t i = first; i < digits.size(); i += 3) {
-    out += separator;
-    out.append(digits, i, 3);
-  }
-  return out;
-}
 }  // namespace
 
 std::string Currency::FormatFixed(double value, int decimals, bool groups, const CultureInfo& culture) {
@@ -45,56 +34,74 @@ std::string Currency::FormatFixed(double value, int decimals, bool groups, const
   // correctly rounded); written on the stack, since labels are formatted often.
   char sci[40];
   const auto written = std::to_chars(sci, sci + sizeof sci - 1, std::fabs(value), std::chars_format::scientific, 14);
-  *written.ptr = '\0';
   const char* e = std::find(sci, written.ptr, 'e');
-  std::string digits(1, sci[0]);
-  digits.append(sci + 2, static_cast<std::size_t>(e - (sci + 2)));
-  int intDigits = std::atoi(e + 1) + 1;  // digits before the decimal point
+  // The significant digits, with room in front for a carry out of the first one.
+  char buffer[sizeof sci + 1];
+  char* digits = buffer + 1;
+  int length = 0;
+  digits[length++] = sci[0];
+  for (const char* p = sci + 2; p < e; ++p) digits[length++] = *p;
+  int exponent = 0;
+  for (const char* p = e + 2; p < written.ptr; ++p) exponent = exponent * 10 + (*p - '0');
+  if (e[1] == '-') exponent = -exponent;
+  int intDigits = exponent + 1;  // digits before the decimal point
   if (value == 0) intDigits = 1;
 
   // Round half away from zero at the wanted place.
   const int keep = intDigits + decimals;
   if (keep < 0) {
-    digits = "0";
+    digits[0] = '0';
+    length = 1;
     intDigits = 1;
-  } else if (keep < static_cast<int>(digits.size())) {
-    const bool up = digits[static_cast<std::size_t>(keep)] >= '5';
-    digits.resize(static_cast<std::size_t>(keep));
+  } else if (keep < length) {
+    const bool up = digits[keep] >= '5';
+    length = keep;
     if (up) {
       int i = keep - 1;
       for (; i >= 0; --i) {
-        if (digits[static_cast<std::size_t>(i)] == '9') {
-          digits[static_cast<std::size_t>(i)] = '0';
+        if (digits[i] == '9') {
+          digits[i] = '0';
         } else {
-          ++digits[static_cast<std::size_t>(i)];
+          ++digits[i];
           break;
         }
       }
       if (i < 0) {
-        digits.insert(digits.begin(), '1');
+        *--digits = '1';
+        ++length;
         ++intDigits;
       }
     }
   }
 
-  std::string intPart, fracPart;
-  if (intDigits <= 0) {
-    intPart = "0";
-    fracPart = std::string(static_cast<std::size_t>(-intDigits), '0') + digits;
-  } else {
-    const auto n = static_cast<std::size_t>(intDigits);
-    if (digits.size() < n) digits.append(n - digits.size(), '0');
-    intPart = digits.substr(0, n);
-    fracPart = digits.substr(n);
-  }
-  fracPart.resize(static_cast<std::size_t>(std::max(decimals, 0)), '0');
-  const auto nonZero = intPart.find_first_not_of('0');
-  intPart = nonZero == std::string::npos ? "0" : intPart.substr(nonZero);
+  // Digit k of the number from its first significant place; zeros past the kept digits.
+  const auto digit = [&](int k) { return k >= 0 && k < length ? digits[k] : '0'; };
+  const int fraction = std::max(decimals, 0);
+  // The whole and fraction digits shown: the whole ones from the first nonzero, "0" for none.
+  const int wholeEnd = std::max(intDigits, 0);
+  int first = 0;
+  while (first < wholeEnd && digit(first) == '0') ++first;
+  bool zero = first == wholeEnd;
+  for (int k = std::max(intDigits, 0); zero && k < std::min(length, intDigits + fraction); ++k) zero = digits[k] == '0';
 
-  const bool zero = intPart == "0" && fracPart.find_first_not_of('0') == std::string::npos;
-  std::string out = negative && !zero ? "-" : "";
-  out += groups ? Group(intPart, culture.numberGroupSeparator) : intPart;
-  if (decimals > 0) out += culture.numberDecimalSeparator + fracPart;
+  std::string out;
+  out.reserve(static_cast<std::size_t>(wholeEnd - first + fraction) + 16);
+  if (negative && !zero) out += '-';
+  if (first == wholeEnd) {
+    out += '0';
+  } else {
+    const int count = wholeEnd - first;
+    const bool grouped = groups && !culture.numberGroupSeparator.empty() && count > 3;
+    const int lead = count % 3 == 0 ? 3 : count % 3;
+    for (int i = 0; i < count; ++i) {
+      if (grouped && i >= lead && (i - lead) % 3 == 0) out += culture.numberGroupSeparator;
+      out += digit(first + i);
+    }
+  }
+  if (decimals > 0) {
+    out += culture.numberDecimalSeparator;
+    for (int j = 0; j < fraction; ++j) out += digit(intDigits + j);
+  }
   return out;
 }
 

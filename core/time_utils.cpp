@@ -14,9 +14,7 @@ struct Parts {
 // Whole seconds toward zero; a negative or unreadable duration has no positive part.
 Parts Split(double seconds) {
   Parts p;
-  if (!(seconds >= 1)) return p;
-  constexpr double kMax = 1e13;  // far beyond any countdown; keeps the conversion defined
-  const auto total = static_cast<std::int64_t>(std::trunc(std::min(seconds, kMax)));
+  const std::int64_t total = TimeUtils::WholeSeconds(seconds);
   p.days = total / 86400;
   p.hours = static_cast<int>(total / 3600 % 24);
   p.minutes = static_cast<int>(total / 60 % 60);
@@ -24,6 +22,12 @@ Parts Split(double seconds) {
   return p;
 }
 }  // namespace
+
+std::int64_t TimeUtils::WholeSeconds(double seconds) {
+  if (!(seconds >= 1)) return 0;
+  constexpr double kMax = 1e13;  // far beyond any countdown; keeps the conversion defined
+  return static_cast<std::int64_t>(std::trunc(std::min(seconds, kMax)));
+}
 
 std::string TimeUtils::ToSimpleZString(double seconds) {
   const Parts p = Split(seconds);

@@ -1,5 +1,6 @@
 #pragma once
 // Durations as compact texts for countdowns and offline times.
+#include <cstdint>
 #include <string>
 
 #include "core/date_time.h"
@@ -8,6 +9,9 @@ class TimeUtils {
  public:
   // "dd:hh:mm:ss", "hh:mm:ss", "mm:ss" or "ss" after the largest nonzero part; "" for none.
   static std::string ToSimpleZString(double seconds);
+  // The whole seconds those texts show (0 under one second or when unreadable): a countdown's
+  // text changes only when this does.
+  static std::int64_t WholeSeconds(double seconds);
   // "1d 2h 3m", "1h 2m", "3m" or "05s" after the largest nonzero part; "" for none.
   static std::string ToSimpleZStringFormat2(double seconds);
   // The hours component (0-23) of the duration.

@@ -442,7 +442,13 @@ void CharacterManager::UpdateMotion() {
   if (focusingData.character)
     if (engine::Transform* t = focusingData.character->transform().Find(kAvatarName)) avatar = &t->gameObject();
   if (!avatar) return;
-  if (auto* face = avatar->GetComponent<CharacterFaceHandler>()) face->SetFaceInLobby();
+  // Raised on every training pass: the component search runs again only when the avatar changed.
+  CharacterFaceHandler* face = lobbyFace_.Get();
+  if (!face || &face->gameObject() != avatar) {
+    face = avatar->GetComponent<CharacterFaceHandler>();
+    lobbyFace_ = engine::Ref<CharacterFaceHandler>(face);
+  }
+  if (face) face->SetFaceInLobby();
 }
 
 void CharacterManager::SetCharacterObjectInPositionScene() {

@@ -16,6 +16,7 @@
 #include "room/exercise.h"
 #include "room/focusing_data.h"
 
+class CharacterFaceHandler;
 class NewModelTypeReviewHandler;
 
 class CharacterManager : public Singleton<CharacterManager> {
@@ -142,4 +143,6 @@ class CharacterManager : public Singleton<CharacterManager> {
                                                         bool name);
   void CompleteTransformation(engine::Ref<engine::GameObject> hiddenAvatar);
   int CurrentLevel() const;
+  // The lobby face found on the avatar, kept while it stays alive on that same avatar.
+  engine::Ref<CharacterFaceHandler> lobbyFace_;
 };

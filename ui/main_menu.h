@@ -3,6 +3,7 @@
 // room's camera and the screen's layers under them (main_menu_routing.cpp), and the economy
 // ad-offer timer the upgrade rows ask (main_menu.cpp), the rewarded offers (main_menu_offers.cpp),
 // the tab dots (main_menu_dots.cpp) and the pet offer (main_menu_pet_offer.cpp).
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "core/cached_text.h"
 #include "core/date_time.h"
 #include "core/iap_item.h"
 #include "ui/menu.h"
@@ -281,6 +283,9 @@ class MainMenu : public Menu {
   void UpdateAutoTapUI(float dt, bool online);
   void UpdateX2UI(float dt, bool online);
   void UpdateRWRandom(bool online);
+  // The offers' countdowns and amounts are formatted only when the shown value changes.
+  CachedText<std::int64_t> autoTapRemainingText_, x2RemainingText_, catTrialText_;
+  CachedText<double> randomOfferFreeText_;
   void StopAutoTapRoutines();
   void OnOffersEnabled();
   void OnOffersDisabled();

@@ -52,6 +52,9 @@ void NoAdMarker(const engine::Ref<engine::GameObject>& marker) {
   if (MenuManager* hub = MenuManager::Instance(); hub && marker) hub->SwitchStatus(marker.Get(), true, 2);
 }
 
+// A countdown's text from the whole seconds it shows.
+std::string ShownCountdown(std::int64_t seconds) { return TimeUtils::ToSimpleZString(static_cast<double>(seconds)); }
+
 bool Incremental() {
   const GameAdsManager* ads = GameAdsManager::Instance();
   return !ads || ads->EnableAutoTapIncremental;
@@ -90,7 +93,8 @@ void MainMenu::UpdateOffers(float dt) {
   if (Active(randomOfferFreeBtn)) {
     if (randomOfferFreeTxt) {
       if (const GameAdsManager* ads = GameAdsManager::Instance())
-        randomOfferFreeTxt->SetText(Currency::KiloFormat(ads->RandomOfferAmount()));
+        randomOfferFreeText_.Show(randomOfferFreeTxt.Get(), ads->RandomOfferAmount(),
+                                  [](double amount) { return Currency::KiloFormat(amount); });
     } else {
       Show(randomOfferFreeBtn, false);
     }
@@ -202,7 +206,7 @@ void MainMenu::UpdateAutoTapUI(float dt, bool online) {
   Show(incremental ? _autoTapCountdownV2 : _autoTapCountdown, running);
   if (running && online) {
     const engine::Ref<engine::Text>& remaining = incremental ? _autoTapRemainingV2 : _autoTapRemaining;
-    if (remaining) remaining->SetText(TimeUtils::ToSimpleZString(ads->autoTapRemaining));
+    autoTapRemainingText_.Show(remaining.Get(), TimeUtils::WholeSeconds(ads->autoTapRemaining), ShownCountdown);
     if (!incremental) isCanReActiveAutoTapButton = true;
   }
   // The tap window: a burst of taps brings the offer.
@@ -240,14 +244,14 @@ void MainMenu::UpdateX2UI(float dt, bool online) {
   const bool running = ads->IsX2();
   Show(_x2Progress, running);
   if (ads->x2Remaining > 0) ads->X2Reduce(dt);
-  if (running && _x2OfferRemaining) _x2OfferRemaining->SetText(TimeUtils::ToSimpleZString(std::max(0.0f, ads->x2Remaining)));
+  if (running)
+    x2RemainingText_.Show(_x2OfferRemaining.Get(), TimeUtils::WholeSeconds(std::max(0.0f, ads->x2Remaining)), ShownCountdown);
 }
 
 void MainMenu::UpdateRWRandom(bool online) {
   GameAdsManager* ads = GameAdsManager::Instance();
   if (!ads) return;
   const bool shown = ads->RWRandomShouldActive();
-  const bool free = RewardIsFree();
   Show(_randomOfferContainer, true);
   if (shown && online) {
     if (!Active(_randomOfferContent)) {
@@ -257,7 +261,7 @@ void MainMenu::UpdateRWRandom(bool online) {
     }
     if (_randomOfferProgress) Show(engine::Ref<engine::GameObject>(&_randomOfferProgress->gameObject()), false);
     Show(_randomOfferAdsUnableValue, true);
-    Show(_randomOfferAdsIcon, !free);
+    Show(_randomOfferAdsIcon, !RewardIsFree());
   } else if (shown) {
     if (!Active(_randomOfferContentOffline)) {
       Show(_randomOfferContent, false);

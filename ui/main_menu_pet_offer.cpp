@@ -203,8 +203,9 @@ void MainMenu::UpdateCatTrial(float dt) {
   if (!s || !ads || s->CatOfferPurchased()) return;
   catRWTrialTimeCountdown += dt;
   const int left = std::max(0, GetCatOfferTrialTimeRemain());
-  if (offerEffectedTimeTxt)
-    offerEffectedTimeTxt->SetText(fmt::format("{:02}:{:02}:{:02}", left / 3600, (left % 3600) / 60, left % 60));
+  catTrialText_.Show(offerEffectedTimeTxt.Get(), left, [](std::int64_t s) {
+    return fmt::format("{:02}:{:02}:{:02}", s / 3600, (s % 3600) / 60, s % 60);
+  });
   if (catRWTrialTimeCountdown < static_cast<float>(ads->catRWAdsTrialCatOfferSecond)) return;
   isUsingCatOfferTrial = false;
   catRWTrialTimeCountdown = 0;

@@ -50,8 +50,10 @@ bool StoreDisabled() {
 }
 
 // Shows or hides a pack icon once a second; its carousel re-checks itself when the icon changes.
-void EvaluateIcon(float dt, float& counter, const engine::Ref<engine::GameObject>& icon, ComboIconBehavior* carousel,
-                  bool available, engine::Text* remaining, void (*countdown)(engine::Text*)) {
+// The availability is asked only on the second it is used.
+void EvaluateIcon(float dt, float& counter, const engine::Ref<engine::GameObject>& icon,
+                  const engine::Ref<ComboIconBehavior>& carousel, bool (*isAvailable)(), const engine::Ref<engine::Text>& remaining,
+                  void (*countdown)(engine::Text*)) {
   if (!icon) return;
   if (StoreDisabled()) {
     Show(icon, false);
@@ -61,15 +63,15 @@ void EvaluateIcon(float dt, float& counter, const engine::Ref<engine::GameObject
     counter -= dt;
     return;
   }
-  if (available) {
+  if (isAvailable()) {
     if (!icon->activeSelf()) {
       icon->SetActive(true);
-      if (carousel) carousel->CheckDragAble();
+      if (ComboIconBehavior* c = carousel.Get()) c->CheckDragAble();
     }
-    countdown(remaining);
+    countdown(remaining.Get());
   } else if (icon->activeSelf()) {
     icon->SetActive(false);
-    if (carousel) carousel->CheckDragAble();
+    if (ComboIconBehavior* c = carousel.Get()) c->CheckDragAble();
   }
   counter = 1;
 }
@@ -215,15 +217,18 @@ void MainMenu::UpdatePurchaseOffers(float dt) {
 }
 
 void MainMenu::UpdateActiveStarterPack(float dt) {
-  const GameAdsManager* ads = GameAdsManager::Instance();
-  EvaluateIcon(dt, starterPackCheckingCounter, _starterPackContainer, _exclusiveComboIconBehavior.Get(),
-               IsStarterPackAvailable() && ads && ads->enableMainScreenIcon, _starterPackRemaining.Get(),
-               &MainMenu::UpdateTimeCountdownStarterPack);
+  EvaluateIcon(dt, starterPackCheckingCounter, _starterPackContainer, _exclusiveComboIconBehavior,
+               [] {
+                 const GameAdsManager* ads = GameAdsManager::Instance();
+                 return IsStarterPackAvailable() && ads && ads->enableMainScreenIcon;
+               },
+               _starterPackRemaining, &MainMenu::UpdateTimeCountdownStarterPack);
 }
 
 void MainMenu::UpdateActiveProgressionPackComboSale(float dt) {
-  EvaluateIcon(dt, progressionCheckingCounter, _progressionComboPackContainer, _exclusiveComboIconBehavior.Get(),
-               IsProgressionPackSale(), _progressionComboPackRemaining.Get(), &MainMenu::UpdateTimeCountdownProgressionPacksSale);
+  EvaluateIcon(dt, progressionCheckingCounter, _progressionComboPackContainer, _exclusiveComboIconBehavior,
+               &MainMenu::IsProgressionPackSale, _progressionComboPackRemaining,
+               &MainMenu::UpdateTimeCountdownProgressionPacksSale);
 }
 
 void MainMenu::ShowSubscriptionIntroPopupIfNeeded() {

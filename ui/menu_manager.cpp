@@ -128,13 +128,12 @@ void MenuManager::OnPopupClose() {
 bool MenuManager::HasOpenPopup(const std::vector<std::string>& exceptions) {
   // Cutscenes and sponsored screens count once their managers exist.
   _hasOpenPopup = false;
+  // Asked every frame: the names are compared only for a popup that is open.
   for (const auto& [name, popup] : PopupMenuDict) {
+    if (!popup || !popup->activeInHierarchy()) continue;
     if (std::find(exceptions.begin(), exceptions.end(), name) != exceptions.end()) continue;
-    if (!popup) continue;
-    if (popup->activeInHierarchy()) {
-      _hasOpenPopup = true;
-      break;
-    }
+    _hasOpenPopup = true;
+    break;
   }
   return _hasOpenPopup;
 }

@@ -60,6 +60,33 @@ TEST(Currency, EverySuffixFromItsThreshold) {
   }
 }
 
+TEST(Currency, FixedPlacesRoundCarryAndSign) {
+  const CultureInfo german{"de-DE", ".", ","};
+  struct Case {
+    double value;
+    int decimals;
+    bool groups;
+    const char* text;
+  } cases[] = {
+      {9.9995, 3, false, "10.000"},        // the carry runs through every digit
+      {999999.995, 2, true, "1,000,000.00"},  // and adds a group
+      {0.0004, 3, false, "0.000"},
+      {0.0005, 3, false, "0.001"},
+      {-0.0004, 3, false, "0.000"},  // no sign on a shown zero
+      {-0.0005, 3, false, "-0.001"},
+      {-0.0, 2, false, "0.00"},
+      {1e-300, 2, false, "0.00"},
+      {12.5, 0, false, "13"},
+      {0.05, 1, false, "0.1"},
+      {1234.5, 2, true, "1,234.50"},
+      {12345, -2, true, "12,300"},  // places before the point
+      {1e20, 0, false, "100000000000000000000"},
+      {std::numeric_limits<double>::infinity(), 2, false, "Infinity"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Currency::FormatFixed(c.value, c.decimals, c.groups, CultureInfo::InvariantCulture()), c.text) << c.value;
+  EXPECT_EQ(Currency::FormatFixed(1234567.891, 2, true, german), "1.234.567,89");
+}
+
 TEST(Currency, UsesTheCulturesSymbols) {
   const CultureInfo german{"de-DE", ".", ","};
   EXPECT_EQ(Currency::KiloFormat(1234567, german), "1,235M");
@@ -98,6 +125,8 @@ TEST(TimeUtils, CountdownTexts) {
   for (const auto& c : cases) {
     EXPECT_EQ(TimeUtils::ToSimpleZString(c.seconds), c.clock) << c.seconds;
     EXPECT_EQ(TimeUtils::ToSimpleZStringFormat2(c.seconds), c.units) << c.seconds;
+    // A countdown re-formats only when its whole seconds change: they must give the same text.
+    EXPECT_EQ(TimeUtils::ToSimpleZString(static_cast<double>(TimeUtils::WholeSeconds(c.seconds))), c.clock) << c.seconds;
   }
   EXPECT_EQ(TimeUtils::SecondToHour(26 * 3600.f), "2");
   EXPECT_EQ(TimeUtils::SecondToHour(59.f), "0");

@@ -10,6 +10,7 @@
 #include "room/character_anim_handler.h"
 #include "room/character_face_handler.h"
 #include "room/dolly_track_handler.h"
+#include "room/head_menu.h"
 #include "room/machine_config.h"
 #include "room/main_punch_config.h"
 #include "room/training_icon3d_position_config.h"
@@ -101,6 +102,44 @@ TEST_F(CharacterPresentationTest, FightFacesByHealthAndTheLobbyFaceWithoutTopBar
   }
   face->ResetFace();
   EXPECT_EQ(material->GetTexture(CharacterFaceHandler::kFaceTextureProperty), nullptr);
+}
+
+TEST_F(CharacterPresentationTest, TheLobbyFaceFollowsTheBalanceAlertAndEachNewAvatar) {
+  SetLevel(9);  // the level-up brings a new avatar
+  manager_->MapRoomCharacterScene(true);
+  auto* bar = engine::GameObject::Create("HeadMenu")->AddComponent<HeadMenu>();
+  bar->m_powerAlert = engine::GameObject::Create("PowerAlert");
+  enum class Change { None, NewForm, AnotherRoom };  // the first room stays alive, hidden
+  struct Case {
+    Change change;
+    bool alert;
+    float emotion;
+  };
+  for (const Case& c : {Case{Change::None, true, CharacterFaceHandler::LOBBY_FACE_SAD},
+                        Case{Change::None, false, CharacterFaceHandler::LOBBY_FACE_NORMAL},
+                        Case{Change::NewForm, true, CharacterFaceHandler::LOBBY_FACE_SAD},
+                        Case{Change::None, false, CharacterFaceHandler::LOBBY_FACE_NORMAL},
+                        Case{Change::AnotherRoom, true, CharacterFaceHandler::LOBBY_FACE_SAD}}) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.change) << c.alert);
+    const engine::GameObject* before = Avatar();
+    if (c.change == Change::NewForm) {
+      manager_->LevelUpTransformation();
+      Seconds(3.1);
+    } else if (c.change == Change::AnotherRoom) {
+      training_->SetActive(false);
+      training_ = engine::GameObject::Create("Training");
+      character_scene::BuildTrainingCharacter(*training_);
+      manager_->trainingArea = training_;
+      manager_->focusingData = {};
+      manager_->MapRoomCharacterScene(true);
+    }
+    if (c.change != Change::None) {
+      ASSERT_NE(Avatar(), before);
+    }
+    bar->m_powerAlert->SetActive(c.alert);
+    manager_->UpdateMotion();
+    EXPECT_EQ(Avatar()->GetComponent<CharacterFaceHandler>()->faceAnimator->GetFloat("Emotion"), c.emotion);
+  }
 }
 
 TEST_F(CharacterPresentationTest, DollyTrackChoiceHidesTheOnesBeforeIt) {
