@@ -8,14 +8,20 @@
 
 void TimerComponent::DelayedCall(float delay, std::function<void()> action, engine::Component* target, bool force) {
   SetEnabled(true);
-  delayedActions.push_back({engine::Time::unscaledTime() + delay, std::move(action), engine::Ref<engine::Component>(target), force});
+  const double due = engine::Time::unscaledTime() + delay;
+  delayedActions.push_back({due, std::move(action), engine::Ref<engine::Component>(target), force});
   ids_.push_back(++nextId_);
+  earliest_ = std::min(earliest_, due);
 }
 
 void TimerComponent::Update() {
+  const double now = engine::Time::unscaledTime();
+  if (!(earliest_ <= now)) {
+    if (delayedActions.empty()) SetEnabled(false);
+    return;
+  }
   actionsToExecute.clear();
   dueIds_.clear();
-  const double now = engine::Time::unscaledTime();
   for (std::size_t i = 0; i < delayedActions.size(); ++i)
     if (delayedActions[i].timeToExecute <= now) {
       actionsToExecute.push_back(delayedActions[i]);
@@ -45,5 +51,7 @@ void TimerComponent::Update() {
     }
   }
   actionsToExecute.clear();
+  earliest_ = std::numeric_limits<double>::infinity();
+  for (const DelayedAction& entry : delayedActions) earliest_ = std::min(earliest_, entry.timeToExecute);
   if (delayedActions.empty()) SetEnabled(false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The runner of every delayed call: one component on a persistent object named "Timer".
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "engine/game_object.h"
@@ -30,4 +31,7 @@ class TimerComponent : public engine::Component {
   std::uint64_t nextId_ = 0;
   std::vector<std::uint64_t> ids_;        // parallel to delayedActions: identity of each entry
   std::vector<std::uint64_t> dueIds_;     // parallel to actionsToExecute
+  // The soonest due time among delayedActions, kept on each add and worked out again after each
+  // pass that ran entries: an update before it has nothing to do.
+  double earliest_ = std::numeric_limits<double>::infinity();
 };

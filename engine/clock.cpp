@@ -1,20 +1,15 @@
 #include "engine/clock.h"
 
-#include <cmath>
 #include <ctime>
 
 namespace engine {
 
-std::int64_t DeviceClock::UtcNowMicros() const {
-  if (frozen_) return *frozen_ + std::llround(frozenSeconds_ * 1e6) + offsetMicros_;
+std::int64_t DeviceClock::SystemMicros() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  return std::chrono::duration_cast<std::chrono::microseconds>(now).count() + offsetMicros_;
+  return std::chrono::duration_cast<std::chrono::microseconds>(now).count();
 }
 
-int DeviceClock::LocalOffsetMinutes(std::int64_t utcMicros) const {
-  if (fixedZone_) return *fixedZone_;
-  const std::int64_t second = utcMicros / 1000000;
-  if (zoneKnown_ && second == zoneSecond_) return zoneOffset_;
+int DeviceClock::LookUpZone(std::int64_t second) const {
   std::time_t t = static_cast<std::time_t>(second);
   std::tm local{};
   localtime_r(&t, &local);

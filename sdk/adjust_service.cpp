@@ -49,6 +49,6 @@ void LocalAdjustService::SetDeviceToken(const std::string& token) {
   file_.Append(line_, now);
 }
 
-void LocalAdjustService::Tick() { file_.FlushIfDue(ServiceClockMicros()); }
+void LocalAdjustService::Tick() { FlushLogIfDue(file_); }
 
 }  // namespace sdk

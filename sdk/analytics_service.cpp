@@ -66,6 +66,6 @@ void LocalAnalyticsService::SetCrashCustomKey(const std::string& key, const std:
   Write("crash_key", key, &value, nullptr);
 }
 void LocalAnalyticsService::CrashLog(const std::string& line) { Write("crash_log", line, nullptr, nullptr); }
-void LocalAnalyticsService::Tick() { file_.FlushIfDue(ServiceClockMicros()); }
+void LocalAnalyticsService::Tick() { FlushLogIfDue(file_); }
 
 }  // namespace sdk

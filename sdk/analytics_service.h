@@ -64,5 +64,9 @@ class LocalAnalyticsService : public AnalyticsService {
 
 // Now on the running engine's device clock (0 with no engine).
 std::int64_t ServiceClockMicros();
+// A stand-in's frame tick: the file's due write, reading the clock only while lines wait.
+inline void FlushLogIfDue(EventLogFile& file) {
+  if (file.pendingBytes() != 0) file.FlushIfDue(ServiceClockMicros());
+}
 
 }  // namespace sdk

@@ -60,12 +60,19 @@ void LocalAppOpenAdsService::Load(const std::string&, std::function<void(std::sh
 }
 
 void LocalAppOpenAdsService::Tick() {
+  if (!loading_ && !current_) return;
   const double now = LocalAdNow();
   // Either may report and so drop itself: hold them for the call.
-  if (auto ad = loading_) ad->slot.Tick(now);
-  if (auto ad = current_) {
-    if (ad->destroyed) current_.reset();
-    else ad->slot.Tick(now);
+  if (loading_ && loading_->slot.HasReportDue(now)) {
+    const std::shared_ptr<LocalAd> ad = loading_;
+    ad->slot.Tick(now);
+  }
+  if (!current_) return;
+  if (current_->destroyed) {
+    current_.reset();
+  } else if (current_->slot.HasReportDue(now)) {
+    const std::shared_ptr<LocalAd> ad = current_;
+    ad->slot.Tick(now);
   }
 }
 

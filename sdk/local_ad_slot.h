@@ -73,6 +73,10 @@ class LocalAdSlot {
   void Clear();
   // Reports what is due by `now` (unscaled seconds).
   void Tick(double now);
+  // Tick would report something at `now`: a load or a full-screen show has reached its time.
+  bool HasReportDue(double now) const {
+    return !(now < due_) && (state_ == State::Loading || (state_ == State::Showing && format_ != AdFormat::Banner));
+  }
 
  private:
   AdFormat format_;

@@ -108,7 +108,7 @@ void LocalMediationAdsService::Tick() {
   }
   const double now = LocalAdNow();
   for (LocalAdSlot* s : {banner_.get(), interstitial_.get(), rewarded_.get()})
-    if (s) s->Tick(now);
+    if (s && s->HasReportDue(now)) s->Tick(now);
 }
 
 }  // namespace sdk

@@ -70,6 +70,41 @@ TEST_F(TimerTest, SameDueTimeRunsInQueueOrderAndNewCallsWaitForTheNextUpdate) {
   EXPECT_EQ(ran.back(), "queued inside");
 }
 
+// Each call runs in the first frame at or after its own due time, whatever was queued before or
+// after it and whatever ran meanwhile (frames of 1/60 s; times chosen between frames).
+TEST_F(TimerTest, EachCallRunsAtItsOwnDueTimeWhateverWasQueuedAroundIt) {
+  struct Case {
+    const char* name;
+    std::vector<float> delays;  // queued in this order at time 0
+    float queuedByFirstToRun;   // > 0: the first action to run queues one more with this delay
+    std::vector<std::int64_t> framesRun;  // frame of each run, in run order
+  };
+  const Case cases[] = {
+      {"sooner queued after later", {1.01f, 0.11f}, 0, {7, 61}},
+      {"later queued after sooner", {0.11f, 1.01f}, 0, {7, 61}},
+      {"next one waits after the first ran", {0.11f, 0.51f}, 0, {7, 31}},
+      {"sooner one queued by a running action", {0.11f, 1.01f}, 0.11f, {7, 14, 61}},
+      {"same time twice", {0.51f, 0.51f}, 0, {31, 31}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::int64_t> frames;
+    const std::int64_t start = engine::Time::frameCount();
+    bool queued = false;
+    for (float delay : c.delays)
+      Timer::DelayedCall(delay, [&] {
+        frames.push_back(engine::Time::frameCount() - start);
+        if (c.queuedByFirstToRun > 0 && !queued) {
+          queued = true;
+          Timer::DelayedCall(c.queuedByFirstToRun, [&] { frames.push_back(engine::Time::frameCount() - start); }, owner);
+        }
+      }, owner);
+    Frame(70);
+    EXPECT_EQ(frames, c.framesRun);
+    EXPECT_EQ(Timer::_timerComponent()->PendingCount(), 0u);
+  }
+}
+
 TEST_F(TimerTest, AThrowingActionEndsThePassAndTheRestRunNextUpdate) {
   engine::LogCapture log;
   Timer::AtEndOfFrame([] { throw std::runtime_error("boom"); }, owner);
