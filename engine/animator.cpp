@@ -532,8 +532,18 @@ bool Animator::KnownQuiet(const AnimatorStateDef* s) const {
   return quiet_ && quietSerial_ == serial_ && quietParams_ == paramsChanged_ && !ExitMayBeDue(s);
 }
 
+bool Animator::EventsMayLieBetween(const AnimationClip& clip, double from, double to) {
+  EventsBound& b = eventsBound_;
+  if (b.clip != &clip || b.revision != clip.eventsRevision() || b.length != clip.length || b.wrapMode != clip.wrapMode ||
+      !(from >= b.from))
+    b = {&clip, clip.eventsRevision(), clip.length, clip.wrapMode, from, clip.EventsAfterBound(from)};
+  return !(to + AnimationClip::kTimeSlack < b.bound);
+}
+
 Animator::Raise Animator::RaiseBetween(const AnimatorStateDef* s, double from, double to) {
-  if (!s || !s->clip || s->clip->events().empty()) return Raise::Continue;
+  // Most frames reach no event: that is known without walking the clip.
+  if (!s || !s->clip || !EventsMayLieBetween(*s->clip, from, to)) return Raise::Continue;
+  eventsBound_.clip = nullptr;  // worked out again from the next step's start
   // Handlers may replace the controller or destroy us: hold what we walk.
   auto controller = controller_;
   AnimationClipPtr clip = s->clip;
@@ -542,7 +552,7 @@ Animator::Raise Animator::RaiseBetween(const AnimatorStateDef* s, double from, d
   Raise result = Raise::Continue;
   clip->ForEachEventBetween(from, to, [&](const AnimationEvent& e) {
     ++raised_;
-    SendAnimationEvent(gameObject(), e);
+    listeners_.Send(gameObject(), e);
     if (!token->alive || !isActiveAndEnabled()) {
       result = token->alive ? Raise::Gone : Raise::Destroyed;
       return false;
