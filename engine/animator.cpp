@@ -487,7 +487,8 @@ double Animator::Passes(const AnimatorStateDef* s) const {
 
 bool Animator::ExitMayBeDue(const AnimatorStateDef* s) const {
   if (!s) return true;
-  return Passes(s) + kEps >= firstExit_[static_cast<std::size_t>(stateIndex_)];
+  const double first = firstExit_[static_cast<std::size_t>(stateIndex_)];
+  return first != INFINITY && Passes(s) + kEps >= first;
 }
 
 const Animator::Resolved* Animator::ReadyTransition() const {
@@ -511,7 +512,8 @@ const Animator::Resolved* Animator::ReadyTransition() const {
 }
 
 double Animator::SecondsToExit(const AnimatorStateDef* s) const {
-  if (!s || !s->clip) return -1;
+  // A state with no exit time, its own or any state's, has nothing to stop at.
+  if (!s || !s->clip || firstExit_[static_cast<std::size_t>(stateIndex_)] == INFINITY) return -1;
   if (!exitsKnown_ || exitsSerial_ != serial_ || exitsParams_ != paramsChanged_) {
     const double len = s->clip->length;
     exits_.clear();
@@ -542,7 +544,7 @@ bool Animator::EventsMayLieBetween(const AnimationClip& clip, double from, doubl
 
 Animator::Raise Animator::RaiseBetween(const AnimatorStateDef* s, double from, double to) {
   // Most frames reach no event: that is known without walking the clip.
-  if (!s || !s->clip || !EventsMayLieBetween(*s->clip, from, to)) return Raise::Continue;
+  if (!s || !s->clip || s->clip->events().empty() || !EventsMayLieBetween(*s->clip, from, to)) return Raise::Continue;
   eventsBound_.clip = nullptr;  // worked out again from the next step's start
   // Handlers may replace the controller or destroy us: hold what we walk.
   auto controller = controller_;
