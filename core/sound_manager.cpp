@@ -51,6 +51,7 @@ void SoundManager::Stop(Audio& audio, float fadeOutSeconds) {
     audio.currentVolume = 0;
     audio.playing_ = false;
     audio.finished_ = true;
+    anyFinished_ = true;
     return;
   }
   audio.fadeOutSeconds = fadeOutSeconds;
@@ -109,6 +110,8 @@ void SoundManager::Update(double seconds) {
       }
     }
   }
+  if (!anyFinished_) return;
+  anyFinished_ = false;
   std::erase_if(audios_, [](const auto& a) { return a->finished_; });
 }
 

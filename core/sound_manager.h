@@ -81,4 +81,5 @@ class SoundManager {
   std::vector<std::unique_ptr<Audio>> audios_;
   std::vector<std::string> played_;
   int nextId_ = 0;
+  bool anyFinished_ = false;  // an audio stopped since the last drop of finished ones
 };

@@ -1,6 +1,8 @@
 #include "engine/animation_clip.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/game_object.h"
 
@@ -10,6 +12,7 @@ AnimationClip& AnimationClip::AddEvent(AnimationEvent e) {
   auto at = std::upper_bound(events_.begin(), events_.end(), e.time,
                              [](float t, const AnimationEvent& x) { return t < x.time; });
   events_.insert(at, std::move(e));
+  eventsRevision_ = NextEventsRevision();
   return *this;
 }
 
@@ -19,6 +22,70 @@ AnimationClip& AnimationClip::AddEvent(float time, std::string functionName, std
   e.functionName = std::move(functionName);
   e.stringParameter = std::move(stringParameter);
   return AddEvent(std::move(e));
+}
+
+double AnimationClip::EventsAfterBound(double from) const {
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  if (events_.empty()) return kNone;
+  const double after = from + kTimeSlack;
+  const double len = length;
+  // The same times as the walk works out, so the bound compares with them exactly.
+  if (!isLooping() || len <= 0) {
+    double least = kNone;
+    for (const auto& e : events_)
+      if (e.time > after && e.time < least) least = e.time;
+    return least;
+  }
+  if (std::isnan(from) || !std::isfinite(len) || events_.front().time < 0) return -kNone;
+  // Passes k and k+1 are looked at; every time of a later pass is at least (k+2)*len, as the
+  // walk rounds it (event times are not negative).
+  const long long first = from < 0 ? 0 : static_cast<long long>(from / len);
+  double least = static_cast<double>(first + 2) * len;
+  for (long long pass = first; pass < first + 2; ++pass)
+    for (const auto& e : events_) {
+      const double at = static_cast<double>(pass) * len + e.time;
+      if (at > after && at < least) least = at;
+    }
+  return least;
+}
+
+void AnimationEventListeners::Send(GameObject& target, const AnimationEvent& e) {
+  if (sending_) {
+    // A listener made the same player send again: the list in use stays as it is.
+    SendAnimationEvent(target, e);
+    return;
+  }
+  if (!Matches(target)) {
+    target_ = &target;
+    seen_.clear();
+    for (const auto& c : target.components()) {
+      Seen s;
+      s.component = c.get();
+      if (c) {
+        s.token = c->Token();
+        s.listener = dynamic_cast<AnimationEventListener*>(c.get());
+      }
+      seen_.push_back(std::move(s));
+    }
+  }
+  struct Sending {
+    bool& flag;
+    explicit Sending(bool& f) : flag(f) { flag = true; }
+    ~Sending() { flag = false; }
+  } sending(sending_);
+  for (const Seen& s : seen_)
+    if (s.listener && s.token->alive) s.listener->OnAnimationEvent(e);
+}
+
+bool AnimationEventListeners::Matches(const GameObject& target) const {
+  const auto& components = target.components();
+  if (target_ != &target || components.size() != seen_.size()) return false;
+  for (std::size_t i = 0; i < seen_.size(); ++i) {
+    const Seen& s = seen_[i];
+    // A live token means the component seen then is still the one at that address.
+    if (components[i].get() != s.component || (s.component && !s.token->alive)) return false;
+  }
+  return true;
 }
 
 void SendAnimationEvent(GameObject& target, const AnimationEvent& e) {

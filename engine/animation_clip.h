@@ -3,12 +3,16 @@
 //
 // Nothing is sampled; a clip is the timing of an animation. Its events reach the components on
 // the playing object that implement AnimationEventListener, and the player's own event.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/ref.h"
+
 namespace engine {
 
+class Component;
 class GameObject;
 
 enum class WrapMode { Default, Once, Loop, PingPong, ClampForever };
@@ -28,9 +32,9 @@ class AnimationClip {
   static constexpr double kTimeSlack = 1e-6;
   static constexpr double kStartLookBack = 1e-5;
 
-  AnimationClip() = default;
+  AnimationClip() : eventsRevision_(NextEventsRevision()) {}
   AnimationClip(std::string name, float length, WrapMode wrapMode = WrapMode::Default)
-      : name(std::move(name)), length(length < 0 ? 0 : length), wrapMode(wrapMode) {}
+      : name(std::move(name)), length(length < 0 ? 0 : length), wrapMode(wrapMode), eventsRevision_(NextEventsRevision()) {}
 
   static std::shared_ptr<AnimationClip> Create(std::string name, float length, bool loop = false) {
     return std::make_shared<AnimationClip>(std::move(name), length, loop ? WrapMode::Loop : WrapMode::Default);
@@ -55,8 +59,22 @@ class AnimationClip {
   template <typename F>
   bool ForEachEventBetween(double from, double to, F&& raise) const;
 
+  // A time of play no event after `from` comes before: for every f >= from, ForEachEventBetween(f, to)
+  // raises nothing while to + kTimeSlack < EventsAfterBound(from). Infinity when no event is ahead;
+  // minus infinity when it cannot tell (the walk must be made). Depends on the events, length and
+  // wrap mode only.
+  double EventsAfterBound(double from) const;
+  // Unique among all clips and moved on by every AddEvent, so a bound can be kept against it.
+  std::uint64_t eventsRevision() const { return eventsRevision_; }
+
  private:
+  static std::uint64_t NextEventsRevision() {
+    static std::uint64_t next = 0;
+    return ++next;
+  }
+
   std::vector<AnimationEvent> events_;
+  std::uint64_t eventsRevision_;
 };
 
 using AnimationClipPtr = std::shared_ptr<AnimationClip>;
@@ -71,6 +89,26 @@ class AnimationEventListener {
 // Sends an event to every listener component on the object, disabled ones included, as the
 // engine's message sending does; listeners destroyed by an earlier one are skipped.
 void SendAnimationEvent(GameObject& target, const AnimationEvent& e);
+
+// SendAnimationEvent for a player that sends to one object over and over: the listeners are found
+// once and the object's components are only compared with those seen then before each send (every
+// one the same live component, in the same place), so a send looks at no component's type.
+class AnimationEventListeners {
+ public:
+  void Send(GameObject& target, const AnimationEvent& e);
+
+ private:
+  struct Seen {
+    const Component* component = nullptr;  // as held by the object: nullptr for an empty slot
+    std::shared_ptr<LifeToken> token;
+    AnimationEventListener* listener = nullptr;
+  };
+  bool Matches(const GameObject& target) const;
+
+  const GameObject* target_ = nullptr;
+  std::vector<Seen> seen_;  // one per component slot of target_
+  bool sending_ = false;
+};
 
 template <typename F>
 bool AnimationClip::ForEachEventBetween(double from, double to, F&& raise) const {

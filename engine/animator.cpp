@@ -487,7 +487,8 @@ double Animator::Passes(const AnimatorStateDef* s) const {
 
 bool Animator::ExitMayBeDue(const AnimatorStateDef* s) const {
   if (!s) return true;
-  return Passes(s) + kEps >= firstExit_[static_cast<std::size_t>(stateIndex_)];
+  const double first = firstExit_[static_cast<std::size_t>(stateIndex_)];
+  return first != INFINITY && Passes(s) + kEps >= first;
 }
 
 const Animator::Resolved* Animator::ReadyTransition() const {
@@ -511,7 +512,8 @@ const Animator::Resolved* Animator::ReadyTransition() const {
 }
 
 double Animator::SecondsToExit(const AnimatorStateDef* s) const {
-  if (!s || !s->clip) return -1;
+  // A state with no exit time, its own or any state's, has nothing to stop at.
+  if (!s || !s->clip || firstExit_[static_cast<std::size_t>(stateIndex_)] == INFINITY) return -1;
   if (!exitsKnown_ || exitsSerial_ != serial_ || exitsParams_ != paramsChanged_) {
     const double len = s->clip->length;
     exits_.clear();
@@ -532,8 +534,18 @@ bool Animator::KnownQuiet(const AnimatorStateDef* s) const {
   return quiet_ && quietSerial_ == serial_ && quietParams_ == paramsChanged_ && !ExitMayBeDue(s);
 }
 
+bool Animator::EventsMayLieBetween(const AnimationClip& clip, double from, double to) {
+  EventsBound& b = eventsBound_;
+  if (b.clip != &clip || b.revision != clip.eventsRevision() || b.length != clip.length || b.wrapMode != clip.wrapMode ||
+      !(from >= b.from))
+    b = {&clip, clip.eventsRevision(), clip.length, clip.wrapMode, from, clip.EventsAfterBound(from)};
+  return !(to + AnimationClip::kTimeSlack < b.bound);
+}
+
 Animator::Raise Animator::RaiseBetween(const AnimatorStateDef* s, double from, double to) {
-  if (!s || !s->clip || s->clip->events().empty()) return Raise::Continue;
+  // Most frames reach no event: that is known without walking the clip.
+  if (!s || !s->clip || s->clip->events().empty() || !EventsMayLieBetween(*s->clip, from, to)) return Raise::Continue;
+  eventsBound_.clip = nullptr;  // worked out again from the next step's start
   // Handlers may replace the controller or destroy us: hold what we walk.
   auto controller = controller_;
   AnimationClipPtr clip = s->clip;
@@ -542,7 +554,7 @@ Animator::Raise Animator::RaiseBetween(const AnimatorStateDef* s, double from, d
   Raise result = Raise::Continue;
   clip->ForEachEventBetween(from, to, [&](const AnimationEvent& e) {
     ++raised_;
-    SendAnimationEvent(gameObject(), e);
+    listeners_.Send(gameObject(), e);
     if (!token->alive || !isActiveAndEnabled()) {
       result = token->alive ? Raise::Gone : Raise::Destroyed;
       return false;

@@ -229,6 +229,8 @@ class Animator : public Component {
   // Gone: disabled by a handler; Destroyed: freed by one, so nothing of it may be touched.
   enum class Raise { Continue, StateChanged, Gone, Destroyed };
   Raise RaiseBetween(const AnimatorStateDef* s, double from, double to);
+  // Whether the clip may raise an event in (from, to]: false only when none can.
+  bool EventsMayLieBetween(const AnimationClip& clip, double from, double to);
   void Tick(double seconds);
 
   std::shared_ptr<const AnimatorController> controller_;
@@ -267,6 +269,19 @@ class Animator : public Component {
   mutable std::vector<double> firstExit_;                 // by state index: least exit time, or infinity
   mutable std::vector<IdEntry> ids_;
   mutable std::vector<Resolved> unknownFrom_;  // transitions from a name that is no state
+
+  // The clip's bound on its next event as of a time of play (see AnimationClip::EventsAfterBound),
+  // with what it was worked out from; the clip is cleared after every walk of its events.
+  struct EventsBound {
+    const AnimationClip* clip = nullptr;
+    std::uint64_t revision = 0;
+    float length = 0;
+    WrapMode wrapMode = WrapMode::Default;
+    double from = 0;
+    double bound = 0;
+  };
+  EventsBound eventsBound_;
+  AnimationEventListeners listeners_;
 };
 
 }  // namespace engine

@@ -57,6 +57,27 @@ TEST_F(SoundTest, InterfaceSoundsKeepTheFirstClipOfEachName) {
   EXPECT_TRUE(sound->sounds().audios().empty());  // finished sounds are dropped
 }
 
+// However an audio ends (stopped between frames, by a fade, or its clip running out), the next
+// frame drops it and keeps the others.
+TEST_F(SoundTest, EveryWayAnAudioEndsDropsItAtTheNextFrame) {
+  auto click = std::make_shared<AudioClip>(AudioClip{"click", 0.2f});
+  const int music = sound->PlayBackgroundMusic(room, 1, true);
+  const int stopped = sound->sounds().PlaySound(click, 1, true);
+  sound->sounds().Stop(*sound->GetAudio(stopped), 0);
+  EXPECT_EQ(sound->sounds().audios().size(), 2u) << "kept until the next frame";
+  engine.RunFrames(1);
+  EXPECT_EQ(sound->sounds().audios().size(), 1u);
+  const int faded = sound->sounds().PlaySound(click, 1, true);
+  engine.RunFrames(1);
+  sound->sounds().Stop(*sound->GetAudio(faded), 0.1f);
+  const int once = sound->sounds().PlaySound(click, 1);
+  engine.RunFor(0.3);
+  EXPECT_EQ(sound->GetAudio(faded), nullptr);
+  EXPECT_EQ(sound->GetAudio(once), nullptr);
+  ASSERT_EQ(sound->sounds().audios().size(), 1u);
+  EXPECT_EQ(sound->sounds().audios().front()->audioID, music);
+}
+
 TEST_F(SoundTest, PauseAllAndResumeAllRestoreFullVolume) {
   const int handle = sound->PlayBackgroundMusic(room, 1, true);
   sound->sounds().SetGlobalVolume(0.3f);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/animation.h"
 #include "engine/engine.h"
 
@@ -247,4 +250,102 @@ TEST(ClipPlayer, PlaysByNameStopsAtTheEndAndRaisesEvents) {
   player->Stop();
   engine.RunFor(0.3);
   EXPECT_EQ(rec->texts.size(), 1u);
+}
+
+// The bound a player keeps to leave out walks of a clip's events must never lie past an event the
+// walk would raise, from any later start.
+TEST(ClipEvents, TheBoundOnTheNextEventNeverSkipsAnEventTheWalkRaises) {
+  struct Case {
+    const char* what;
+    float length;
+    bool loop;
+    std::vector<float> times;
+  };
+  const std::vector<Case> cases = {
+      {"training loop", 1.0f, true, {0.5f, 0.95f}},
+      {"events at both ends of a loop", 0.5f, true, {0.0f, 0.5f}},
+      {"one event at a loop's start", 0.5f, true, {0.0f}},
+      {"a loop of a sixtieth", 1.0f / 60, true, {0.0f, 1.0f / 120}},
+      {"an event past the loop's end", 0.4f, true, {0.1f, 0.7f}},
+      {"a clip played once", 0.4f, false, {0.0f, 0.2f, 0.4f}},
+      {"a clip of no length", 0.0f, true, {0.0f}},
+      {"no events", 1.0f, true, {}},
+  };
+  std::vector<double> at;  // starts and ends: frame steps, the events' own times and hairs around them
+  for (int k = -1; k <= 200; ++k) at.push_back(k / 60.0);
+  for (double t : {0.0, 0.1, 0.2, 0.4, 0.5, 0.7, 0.95, 1.0, 1.5, 2.0, 1.0 / 120})
+    for (double d : {-2e-6, -1e-6, 0.0, 1e-6, 2e-6}) at.push_back(t + d);
+  std::sort(at.begin(), at.end());
+  for (const Case& c : cases) {
+    AnimationClip clip("Clip", c.length, c.loop ? WrapMode::Loop : WrapMode::Default);
+    for (float t : c.times) clip.AddEvent(t, "AlertObservers", "e");
+    for (std::size_t i = 0; i < at.size(); ++i) {
+      const double bound = clip.EventsAfterBound(at[i]);
+      for (std::size_t j = i; j < std::min(at.size(), i + 40); ++j)
+        for (std::size_t k = j + 1; k < at.size(); ++k) {
+          if (!(at[k] + AnimationClip::kTimeSlack < bound)) break;  // the bound lets walks out only below it
+          bool raised = false;
+          clip.ForEachEventBetween(at[j], at[k], [&](const AnimationEvent&) { return !(raised = true); });
+          ASSERT_FALSE(raised) << c.what << ": from " << at[j] << " to " << at[k] << ", bound from " << at[i];
+        }
+    }
+  }
+  // And it is close enough to leave the walks out.
+  AnimationClip training("Training", 1.0f, WrapMode::Loop);
+  training.AddEvent(0.5f, "AlertObservers", "Trainning.Up").AddEvent(0.95f, "AlertObservers", "Trainning.Finished");
+  EXPECT_DOUBLE_EQ(training.EventsAfterBound(0.1), 0.5);
+  EXPECT_DOUBLE_EQ(training.EventsAfterBound(0.6), 0.95f);
+  EXPECT_DOUBLE_EQ(training.EventsAfterBound(3.96), 4.5);
+  AnimationClip once("Once", 0.4f);
+  once.AddEvent(0.2f, "AlertObservers", "e");
+  EXPECT_EQ(once.EventsAfterBound(0.3), std::numeric_limits<double>::infinity());
+}
+
+// A player that keeps the listeners of its object must follow every change of the object's
+// components: added, destroyed, destroyed during a send, and a slot reused by another component.
+TEST(ClipEvents, KeptListenersFollowTheObjectsComponents) {
+  Engine engine;
+  auto* go = GameObject::Create("Avatar");
+  AnimationEvent e;
+  e.functionName = "AlertObservers";
+  e.stringParameter = "Trainning.Up";
+  AnimationEventListeners listeners;
+  auto* first = go->AddComponent<Recorder>();
+  listeners.Send(*go, e);
+  EXPECT_EQ(first->texts.size(), 1u);
+
+  auto* second = go->AddComponent<Recorder>();  // added after the first send
+  listeners.Send(*go, e);
+  EXPECT_EQ(first->texts.size(), 2u);
+  EXPECT_EQ(second->texts.size(), 1u);
+
+  Ref<Recorder> secondRef(second);
+  first->then = [&](const AnimationEvent&) {
+    if (secondRef) Destroy(secondRef.Get());  // the later listener goes before its turn
+    go->AddComponent<Recorder>();             // one added during the send waits for the next
+  };
+  listeners.Send(*go, e);
+  EXPECT_FALSE(secondRef);
+  EXPECT_EQ(first->texts.size(), 3u);
+  first->then = nullptr;
+  auto added = go->GetComponents<Recorder>();
+  ASSERT_EQ(added.size(), 2u);
+  EXPECT_TRUE(added[1]->texts.empty());
+  listeners.Send(*go, e);
+  EXPECT_EQ(added[1]->texts.size(), 1u);
+
+  // Destroyed and freed, then a component that listens to nothing in its place.
+  Destroy(added[1]);
+  engine.RunFrames(1);
+  go->AddComponent<Animator>();
+  listeners.Send(*go, e);
+  EXPECT_EQ(first->texts.size(), 5u);
+
+  // A listener that makes the same player send again is sent to once more, in turn.
+  int nested = 0;
+  first->then = [&](const AnimationEvent&) {
+    if (nested++ == 0) listeners.Send(*go, e);
+  };
+  listeners.Send(*go, e);
+  EXPECT_EQ(first->texts.size(), 7u);
 }
