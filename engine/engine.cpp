@@ -151,6 +151,12 @@ void DontDestroyOnLoad(GameObject* go) {
 namespace {
 // Registration order over every engine, so an order names one component.
 std::uint64_t nextOrder = 1;
+
+// The first slot of a call list (sorted by order) at or after an order.
+template <typename List>
+auto FirstFrom(List& list, std::uint64_t order) {
+  return std::lower_bound(list.begin(), list.end(), order, [](const auto& s, std::uint64_t o) { return s.order < o; });
+}
 }  // namespace
 
 void Engine::Register(Component* c) {
@@ -175,8 +181,7 @@ void Engine::Track(Component* c) {
 }
 
 void Engine::Place(CallList& list, Component* c, bool called, bool& holes, std::uint64_t& moved) {
-  const auto at = std::lower_bound(list.begin(), list.end(), c->order_,
-                                   [](const CallSlot& s, std::uint64_t order) { return s.order < order; });
+  const auto at = FirstFrom(list, c->order_);
   const bool here = at != list.end() && at->order == c->order_;
   if (!called) {
     if (here && at->component == c) {
@@ -237,12 +242,6 @@ void Engine::DropHoles(CallList& list, bool& holes) {
 template <bool Late>
 void Engine::RunPass(CallList& list) {
   const std::uint64_t limit = nextOrder;
-  const auto placeOf = [&list](std::uint64_t order) {
-    return static_cast<std::size_t>(
-        std::lower_bound(list.begin(), list.end(), order,
-                         [](const CallSlot& s, std::uint64_t o) { return s.order < o; }) -
-        list.begin());
-  };
   ++passes_;
   const std::uint64_t& moved = callListsMoved_;
   std::uint64_t seen = moved;
@@ -259,8 +258,8 @@ void Engine::RunPass(CallList& list) {
     else Guarded(*c, "Update", [c] { c->Update(); });
     if (moved != seen) {
       seen = moved;
-      at = list.data() + placeOf(order + 1);
-      end = list.data() + placeOf(limit);
+      at = list.data() + (FirstFrom(list, order + 1) - list.begin());
+      end = list.data() + (FirstFrom(list, limit) - list.begin());
     }
   }
   --passes_;
