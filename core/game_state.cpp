@@ -10,6 +10,7 @@
 #include "ads/game_ads_manager.h"
 #include "core/game_manager.h"
 #include "core/save_manager.h"
+#include "core/short_names.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/math.h"
@@ -144,26 +145,16 @@ void GameState::SetCustomer(const std::string& customer) {
 
 // ---- Wallets ---------------------------------------------------------------------------------
 
-namespace {
-// Customers are a few letters: compared in place, without a library call.
-bool SameCustomer(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
-}  // namespace
-
 int GameState::GetIndexByID(const std::string& customer) const {
   for (std::size_t i = 0; i < Users.size(); ++i)
-    if (SameCustomer(Users[i].Name, customer)) return static_cast<int>(i);
+    if (SameShortName(Users[i].Name, customer)) return static_cast<int>(i);
   return -1;
 }
 
 int GameState::CurrentUserIndex() const {
   const UserRead& r = currentUser_;
   if (r.index >= 0 && r.revision == tasksRevision_.value && r.data == Users.data() && r.size == Users.size() &&
-      SameCustomer(Users[static_cast<std::size_t>(r.index)].Name, Customer))
+      SameShortName(Users[static_cast<std::size_t>(r.index)].Name, Customer))
     return r.index;
   const int index = GetIndexByID(Customer);
   // A miss is searched for again on every question.

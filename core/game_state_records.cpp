@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/outfit_database.h"
+#include "core/short_names.h"
 #include "engine/math.h"
 #include "shop/iap_manager.h"
 
@@ -25,18 +26,8 @@ constexpr const char* kDefaultTool = "20-MeatLeg_2_2";
 
 // ---- Generator task records ----------------------------------------------------------------
 
-namespace {
-// Task names and customers are a few letters: compared in place, without a library call.
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
-}  // namespace
-
 int GameState::GetIndexByID(const std::string& customer, const std::string& id) const {
-  const auto is = [&](const TaskProperty& task) { return SameName(task.ID, id) && SameName(task.Customer, customer); };
+  const auto is = [&](const TaskProperty& task) { return SameShortName(task.ID, id) && SameShortName(task.Customer, customer); };
   if (recentTasksFor_ == Tasks.size()) {
     for (const int i : recentTasks_)
       if (is(Tasks[static_cast<std::size_t>(i)])) return i;

@@ -8,6 +8,7 @@
 #include "core/database_manager.h"
 #include "core/equipment_database.h"
 #include "core/format_utils.h"
+#include "core/short_names.h"
 #include "core/table_reader.h"
 #include "engine/log.h"
 
@@ -281,18 +282,8 @@ std::shared_ptr<Infoset> MainDatabase::GetFirstCustomerInfo() { return _info.emp
 
 // ---- level queries ----------------------------------------------------------------------------
 
-namespace {
-// Customers are a few letters: compared in place, without a library call (asked several times a frame).
-bool SameCustomer(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
-}  // namespace
-
 const MainDatabase::LevelTable* MainDatabase::TableOf(const std::string& customer) {
-  if (lastLevelTable_ && SameCustomer(customer, lastLevelCustomer_)) return lastLevelTable_;
+  if (lastLevelTable_ && SameShortName(customer, lastLevelCustomer_)) return lastLevelTable_;
   const auto it = _level.find(customer);
   if (it == _level.end()) return nullptr;
   lastLevelCustomer_ = customer;
