@@ -188,8 +188,10 @@ void MainMenu::UpdateAutoTapUI(float dt, bool online) {
   const GameTutorialManager* tutorial = GameTutorialManager::Instance();
   const bool tutorial2 = tutorial && tutorial->IsPlayingTutorial(NewTutorialName::AutoSpeedUpTutorial_2);
   const bool incremental = Incremental();
+  // Nothing below records tutorial progress: one answer serves the whole update.
+  const bool autoTapTutorialDone = s->IsTutorialAutoTapFinished();
   if (incremental) {
-    Show(_autoTapOfferContainerV2, s->IsTutorialAutoTapFinished() || tutorial2);
+    Show(_autoTapOfferContainerV2, autoTapTutorialDone || tutorial2);
   } else {
     const HeadMenu* bar = HeadMenu::Instance();
     const bool tutorial1 = tutorial && tutorial->IsPlayingTutorial(NewTutorialName::AutoSpeedUpTutorial);
@@ -201,7 +203,7 @@ void MainMenu::UpdateAutoTapUI(float dt, bool online) {
     isCanReActiveAutoTapButton = false;
     ActiveAutoTapButton(false, true);
   }
-  if (!s->IsTutorialAutoTapFinished()) return;
+  if (!autoTapTutorialDone) return;
   const bool running = ads->IsAutoTap();
   Show(incremental ? _autoTapCountdownV2 : _autoTapCountdown, running);
   if (running && online) {

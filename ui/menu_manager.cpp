@@ -130,7 +130,8 @@ bool MenuManager::HasOpenPopup(const std::vector<std::string>& exceptions) {
   _hasOpenPopup = false;
   // Asked every frame: the names are compared only for a popup that is open.
   for (const auto& [name, popup] : PopupMenuDict) {
-    if (!popup || !popup->activeInHierarchy()) continue;
+    const engine::GameObject* go = popup.Get();
+    if (!go || !go->activeInHierarchy()) continue;
     if (std::find(exceptions.begin(), exceptions.end(), name) != exceptions.end()) continue;
     _hasOpenPopup = true;
     break;

@@ -7,6 +7,7 @@
 #include "ads/game_ads_manager.h"
 #include "core/currency.h"
 #include "core/game_state.h"
+#include "core/time_utils.h"
 #include "core/new_tutorial_system_database.h"
 #include "engine/files.h"
 #include "engine/ui/screen_readout.h"
@@ -79,6 +80,22 @@ TEST_F(OffersScenario, AWatchedX2OfferDoublesIncomeForItsTime) {
   Run(*driver, {"wait " + std::to_string(Ads().X2OfferAmount())});
   EXPECT_FALSE(Ads().IsX2());
   EXPECT_NEAR(Earned(10), idle, idle * 0.25);
+}
+
+TEST_F(OffersScenario, TheRunningOffersCountdownsShowTheirRemainingSecondsAtEveryFrame) {
+  Boot();
+  Run(*driver, {"click AutoTapOffer", "wait 6"});
+  for (int i = 0; i < 30 && !Ads().IsRewardedReady(); ++i) Run(*driver, {"wait 1"});  // the next ad loads
+  Run(*driver, {"click X2Offer", "wait 6"});
+  ASSERT_TRUE(Ads().IsAutoTap());
+  ASSERT_TRUE(Ads().IsX2());
+  // Steps of a frame, within a second and across seconds.
+  for (const char* step : {"frames 1", "frames 1", "frames 7", "frames 59", "frames 60", "frames 61", "wait 1.5", "frames 1"}) {
+    SCOPED_TRACE(step);
+    Run(*driver, {step});
+    EXPECT_EQ(Screen()._autoTapRemainingV2->text, TimeUtils::ToSimpleZString(Ads().autoTapRemaining));
+    EXPECT_EQ(Screen()._x2OfferRemaining->text, TimeUtils::ToSimpleZString(Ads().x2Remaining));
+  }
 }
 
 TEST_F(OffersScenario, WithNoAdReadyTheOffersShowTheirNoAdMarkerAndPayNothing) {
