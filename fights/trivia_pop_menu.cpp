@@ -110,7 +110,7 @@ void TriviaPopMenu::CheckSkipQuestionButton() {
 // After the arrow moved this frame, so the amount shown is the one a press now pays.
 void TriviaPopMenu::LateUpdate() {
   if (!resultOpen_ || !SpinRuns()) return;
-  totalExtraReward = totalReward * AdMultiplier(false);
+  totalExtraReward = totalReward * AdMultiplier();
   RewardExtraValue = totalExtraReward;
   if (m_rewardExtraValue) m_rewardExtraValue->SetText(Currency::KiloFormat(totalExtraReward));
 }
@@ -212,8 +212,8 @@ void TriviaPopMenu::ShowLeaderboard() {
 
 bool TriviaPopMenu::SpinRuns() const { return isUseLuckySpin && spinData.enable && luckySpin2D; }
 
-double TriviaPopMenu::AdMultiplier(bool settle) {
-  if (SpinRuns()) return settle ? GetLuckySpinResult() : luckySpin2D->GetSpinResult(false);
+double TriviaPopMenu::AdMultiplier() {
+  if (SpinRuns()) return luckySpin2D->GetSpinResult(false);
   const GameAdsManager* ads = GameAdsManager::Instance();
   return ads ? ads->triviaDefaultMultiplier : 2;
 }
@@ -243,7 +243,7 @@ void TriviaPopMenu::ShowResult() {
   Set("", totalReward, totalReward, [self] {
     if (self) self->ClaimedExtraClicked();
   }, nullptr);
-  totalExtraReward = totalReward * AdMultiplier(false);
+  totalExtraReward = totalReward * AdMultiplier();
   RewardExtraValue = totalExtraReward;
   if (m_rewardExtraValue) m_rewardExtraValue->SetText(Currency::KiloFormat(totalExtraReward));
   if (!SpinRuns())
@@ -271,12 +271,8 @@ void TriviaPopMenu::ClaimedClicked() {
 void TriviaPopMenu::ClaimedExtraClicked() {
   if (!resultOpen_) return;
   resultOpen_ = false;
-  const bool spin = SpinRuns();
-  const double multiplier = AdMultiplier(true);
-  if (!spin)
-    if (GameAnalyticsManager* analytics = Analytics())
-      analytics->LuckySpin2DReward(false, static_cast<int>(multiplier), MoneyReceivePosition::trivia);
-  const double extra = totalReward * multiplier;
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  const double extra = totalReward * TakeAdMultiplier(ads ? ads->triviaDefaultMultiplier : 2, MoneyReceivePosition::trivia);
   const double plain = totalReward;
   engine::Ref<TriviaPopMenu> self(this);
   auto showAd = [self, extra, plain] {
@@ -298,11 +294,7 @@ void TriviaPopMenu::ClaimedExtraClicked() {
     }
     ads->ShowRewardedVideo([paid, extra] { paid(extra, true); }, [paid, plain] { paid(plain, false); });
   };
-  const float delay = GetTimeDelayOfLuckySpin();
-  if (delay > 0)
-    Timer::DelayedCall(delay, showAd, this);
-  else
-    showAd();
+  AfterSpinPause(showAd, this);
 }
 
 void TriviaPopMenu::AfterClaim() {

@@ -63,9 +63,9 @@ class TriviaPopMenu : public AdsPopupMenu {
   bool IsCorrect() const { return isCorrect; }
   double TotalReward() const { return totalReward; }
   double TotalExtraReward() const { return totalExtraReward; }
-  // The multiplier the ad pays now: the lucky spin's live value when it runs (`settle` stops the
-  // spin there), else the ad policy's trivia multiplier.
-  double AdMultiplier(bool settle = false);
+  // The multiplier the ad would pay now: the lucky spin's live value when it runs, else the ad
+  // policy's trivia multiplier.
+  double AdMultiplier();
   // The quiz as the driver prints it.
   std::string Describe();
 

@@ -4,6 +4,8 @@
 
 #include "ads/game_ads_manager.h"
 #include "core/currency.h"
+#include "core/timer.h"
+#include "services/game_analytics_manager.h"
 
 void AdsPopupMenu::Set(const std::string& title, double value, double extraValue, std::function<void()> ok,
                        std::function<void()> back) {
@@ -58,6 +60,20 @@ void AdsPopupMenu::SetAdsButtonState(LuckySpinType type) {
 float AdsPopupMenu::GetLuckySpinResult() { return SpinOn() ? luckySpin2D->GetSpinResult(true) : 0; }
 
 float AdsPopupMenu::GetTimeDelayOfLuckySpin() const { return SpinOn() ? luckySpin2D->timeToDelay : 0; }
+
+float AdsPopupMenu::TakeAdMultiplier(int fixedMultiplier, MoneyReceivePosition position) {
+  if (const float spin = GetLuckySpinResult(); spin > 0) return spin;
+  if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance())
+    analytics->LuckySpin2DReward(false, fixedMultiplier, position);
+  return static_cast<float>(fixedMultiplier);
+}
+
+void AdsPopupMenu::AfterSpinPause(std::function<void()> request, engine::Component* owner, bool evenIfInactive) const {
+  if (const float pause = GetTimeDelayOfLuckySpin(); pause > 0 && owner)
+    Timer::DelayedCall(pause, std::move(request), owner, evenIfInactive);
+  else
+    request();
+}
 
 void AdsPopupMenu::Update() {
   ConfirmPopupMenu::Update();

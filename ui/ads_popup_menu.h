@@ -14,6 +14,7 @@
 #include "fights/check_free_ads_ui.h"
 #include "fights/lucky_spin_2d.h"
 #include "fights/lucky_spin_manager.h"
+#include "core/currency_positions.h"
 #include "ui/confirm_popup_menu.h"
 
 class AdsPopupMenu : public ConfirmPopupMenu {
@@ -52,6 +53,12 @@ class AdsPopupMenu : public ConfirmPopupMenu {
   void SetAdsButtonState(LuckySpinType type);
   float GetLuckySpinResult();
   float GetTimeDelayOfLuckySpin() const;
+  // What a watched ad multiplies the reward by: with the spin on, the arrow stops and its slot
+  // counts; otherwise, or when the bar gives no reading, the fixed multiplier, reported as a
+  // spin that was off.
+  float TakeAdMultiplier(int fixedMultiplier, MoneyReceivePosition position);
+  // Runs the ad request once the stopped arrow's pause is over (at once without a spin).
+  void AfterSpinPause(std::function<void()> request, engine::Component* owner, bool evenIfInactive = false) const;
 
  protected:
   void Update() override;

@@ -80,13 +80,7 @@ void LevelUpPopupMenu::OnRewardClicked() {
   GameAdsManager* ads = GameAdsManager::Instance();
   if (!ads || _timeRemaining > 0) return;
   engine::Ref<LevelUpPopupMenu> self(this);
-  // The spin's result multiplies the reward; without a spin the default multiplier stays.
-  const float spin = GetLuckySpinResult();
-  if (spin > 0) {
-    RewardExtraValue = RewardValue * spin;
-  } else if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) {
-    analytics->LuckySpin2DReward(false, ads->levelUpDefaultMultiplier, MoneyReceivePosition::level_up);
-  }
+  RewardExtraValue = RewardValue * TakeAdMultiplier(ads->levelUpDefaultMultiplier, MoneyReceivePosition::level_up);
   auto request = [self] {
     GameAdsManager* a = GameAdsManager::Instance();
     if (!self || !a) return;
@@ -99,10 +93,7 @@ void LevelUpPopupMenu::OnRewardClicked() {
         },
         nullptr);
   };
-  if (const float delay = GetTimeDelayOfLuckySpin(); delay > 0)
-    Timer::DelayedCall(delay, request, this);
-  else
-    request();
+  AfterSpinPause(request, this);
 }
 
 void LevelUpPopupMenu::RegisterTemplate(engine::Engine& engine) {

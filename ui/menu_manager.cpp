@@ -283,21 +283,14 @@ bool MenuManager::DisplayOfflineEarningPopup(double offlineSeconds, double rewar
     if (MenuManager* hub = MenuManager::Instance()) hub->ReceiveOfflineEarningRewardProcess(amount, type, finish);
   };
   auto watch = [self, ref, paid, receive, rewardAmount, multiplier] {
-    // The arrow stops where the player pressed; without a spin the default multiplier stays.
-    const float spin = ref ? ref->GetLuckySpinResult() : 0;
-    if (spin <= 0)
-      if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance())
-        analytics->LuckySpin2DReward(false, multiplier, MoneyReceivePosition::offline_earning);
-    const double extra = rewardAmount * (spin > 0 ? spin : multiplier);
+    if (!ref) return;
+    const double extra = rewardAmount * ref->TakeAdMultiplier(multiplier, MoneyReceivePosition::offline_earning);
     auto request = [paid, receive, extra] {
       GameAdsManager* a = GameAdsManager::Instance();
       if (*paid || !a) return;
       a->ShowRewardedVideo([receive, extra] { receive(extra, 1); }, nullptr);
     };
-    if (const float pause = ref ? ref->GetTimeDelayOfLuckySpin() : 0; pause > 0 && self)
-      Timer::DelayedCall(pause, request, self.Get());
-    else
-      request();
+    ref->AfterSpinPause(request, self.Get());
   };
   popup->OnSet(TimeUtils::ToSimpleZStringFormat2(offlineSeconds), offlineProgressPercent, rewardAmount,
                rewardAmount * multiplier, [receive, rewardAmount] { receive(rewardAmount, 0); }, watch);

@@ -339,12 +339,7 @@ void MenuManager::ShowMinigameWin(double value, float score, std::function<void(
     });
   };
   auto ok = [self, ref, afterClose, pay, claimUnpaid, offerRating, value, score, multiplier, position] {
-    // The arrow stops where the player pressed; without a spin the default multiplier stays.
-    const float spin = ref ? ref->GetLuckySpinResult() : 0;
-    if (spin <= 0)
-      if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance())
-        analytics->LuckySpin2DReward(false, multiplier, position);
-    const double extra = value * (spin > 0 ? spin : multiplier);
+    const double extra = value * (ref ? ref->TakeAdMultiplier(multiplier, position) : multiplier);
     const float pause = ref ? ref->GetTimeDelayOfLuckySpin() : 0;
     auto request = [pay, claimUnpaid, offerRating, extra, score] {
       RequestRewardedOnce(
@@ -460,15 +455,11 @@ bool MenuManager::DisplayGetRewardEventPopup(int id, TypeOfTicket type, const st
       if (GameRoomManager* room = GameRoomManager::Instance()) room->PlayISBattlePassIfAvailable(0.2f, nullptr);
     }
   });
-  auto ad = [self, ref, id, type, typeOfReward, typeOfValue, value, isGetReward, finish, spinOn = spin.enable] {
+  auto ad = [self, ref, id, type, typeOfReward, typeOfValue, value, isGetReward, finish] {
     GameAdsManager* ads = GameAdsManager::Instance();
     if (!self || !ads || !isGetReward) return;
-    float multiplier = static_cast<float>(ads->battlePassDefaultMultiplier);
-    if (spinOn && ref) {
-      multiplier = ref->GetLuckySpinResult();
-    } else if (GameAnalyticsManager* a = GameAnalyticsManager::Instance()) {
-      a->LuckySpin2DReward(false, ads->battlePassDefaultMultiplier, MoneyReceivePosition::battlepass);
-    }
+    const float multiplier = ref ? ref->TakeAdMultiplier(ads->battlePassDefaultMultiplier, MoneyReceivePosition::battlepass)
+                                 : static_cast<float>(ads->battlePassDefaultMultiplier);
     double extra = 0;
     float delay = 0;
     if (typeOfReward == "coin") {

@@ -122,6 +122,31 @@ TEST_F(RewardFlowsTest, AnEventTicketIsClaimedOnlyWhenSomethingIsPaid) {
                                                /*isClaimed=*/true, nullptr));
 }
 
+TEST_F(RewardFlowsTest, AnAdPaysTheFixedMultiplierWheneverTheSpinGivesNoReading) {
+  // The event ticket, the machine win and the other reward popups take their ad multiplier here;
+  // a popup whose spin is on but has no bar to read used to pay nothing.
+  struct Case {
+    const char* name;
+    bool popupUsesSpin;
+    bool spinOn;
+  };
+  const Case cases[] = {
+      {"spin switched off", true, false},
+      {"spin on, no bar on the popup", true, true},
+      {"a popup without a spin", false, true},
+  };
+  for (const Case& c : cases) {
+    auto* popup = engine::GameObject::Create("Popup")->AddComponent<AdsPopupMenu>();
+    popup->isUseLuckySpin = c.popupUsesSpin;
+    popup->spinData.enable = c.spinOn;
+    EXPECT_EQ(popup->TakeAdMultiplier(3, MoneyReceivePosition::battlepass), 3.0f) << c.name;
+    EXPECT_EQ(popup->GetTimeDelayOfLuckySpin(), 0.0f) << c.name;
+    int runs = 0;
+    popup->AfterSpinPause([&runs] { ++runs; }, popup);
+    EXPECT_EQ(runs, 1) << c.name << ": no pause without a spin";
+  }
+}
+
 TEST_F(RewardFlowsTest, AnEventTicketWithoutItsRewardOnlyCloses) {
   StartAds();
   int finishes = 0;
