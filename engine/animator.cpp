@@ -173,11 +173,28 @@ void Animator::ResetToDefaults() {
   if (!controller_->defaultState().empty()) EnterState(controller_->defaultState(), 0);
 }
 
+Animator::Value* Animator::Find(std::string_view name) const {
+  if (!IsResolved()) {
+    const auto it = params_.find(name);
+    return it == params_.end() ? nullptr : const_cast<Value*>(&it->second);
+  }
+  // Every parameter held is among the handles, under its name's hash.
+  const int id = StringToHash(name);
+  for (auto it = FirstWithId(id); it != byId_.end() && ids_[*it].id == id; ++it) {
+    const IdEntry& entry = ids_[*it];
+    if (entry.value && *entry.name == name) return entry.value;
+  }
+  return nullptr;
+}
+
+std::vector<std::uint32_t>::const_iterator Animator::FirstWithId(int id) const {
+  return std::lower_bound(byId_.begin(), byId_.end(), id, [this](std::uint32_t at, int v) { return ids_[at].id < v; });
+}
+
 Animator::Value* Animator::Param(std::string_view name, AnimatorParameterType type, bool create) {
   Touched();  // the caller is about to write
-  auto it = params_.find(name);
-  if (it != params_.end()) {
-    Value& v = it->second;
+  if (Value* found = Find(name)) {
+    Value& v = *found;
     const bool boolish = (v.type == AnimatorParameterType::Bool || v.type == AnimatorParameterType::Trigger) &&
                          (type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger);
     if (v.type != type && !boolish) {
@@ -199,10 +216,7 @@ Animator::Value* Animator::Param(std::string_view name, AnimatorParameterType ty
   return &at->second;
 }
 
-const Animator::Value* Animator::Param(std::string_view name) const {
-  auto it = params_.find(name);
-  return it == params_.end() ? nullptr : &it->second;
-}
+const Animator::Value* Animator::Param(std::string_view name) const { return Find(name); }
 
 void Animator::SetFloat(std::string_view name, float v) {
   if (Value* p = Param(name, AnimatorParameterType::Float, true)) p->f = v;
@@ -246,8 +260,8 @@ bool Animator::HasParameter(int id) const {
 
 const Animator::IdEntry* Animator::EntryOf(int id) const {
   Resolve();
-  for (const IdEntry& entry : ids_)
-    if (entry.id == id) return &entry;
+  // The first handle with the id, in the handles' order.
+  if (const auto it = FirstWithId(id); it != byId_.end() && ids_[*it].id == id) return &ids_[*it];
   Log::Warning("[Animator] {}: no parameter with id {}", gameObject().name(), id);
   return nullptr;
 }
@@ -349,6 +363,9 @@ void Animator::ResolveNow() const {
         if (r.def->hasExitTime) firstExit_[i] = std::min<double>(firstExit_[i], r.def->exitTime);
     resolvedRevision_ = c->revision();
   }
+  byId_.resize(ids_.size());
+  for (std::size_t i = 0; i < ids_.size(); ++i) byId_[i] = static_cast<std::uint32_t>(i);
+  std::stable_sort(byId_.begin(), byId_.end(), [this](std::uint32_t a, std::uint32_t b) { return ids_[a].id < ids_[b].id; });
   resolvedFor_ = c;
   resolved_ = true;
 }

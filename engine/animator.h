@@ -195,6 +195,13 @@ class Animator : public Component {
     const std::string* name;
     Value* value;  // nullptr: known to the machine only
   };
+  // The value held under a name, or nullptr; through the handles when they are resolved.
+  Value* Find(std::string_view name) const;
+  // The handles' order by id: where the first handle with this id (or the next greater) sits.
+  std::vector<std::uint32_t>::const_iterator FirstWithId(int id) const;
+  bool IsResolved() const {
+    return resolved_ && resolvedFor_ == controller_.get() && (!resolvedFor_ || resolvedRevision_ == resolvedFor_->revision());
+  }
   Value* Param(std::string_view name, AnimatorParameterType type, bool create);
   const Value* Param(std::string_view name) const;
   const IdEntry* EntryOf(int id) const;
@@ -215,9 +222,7 @@ class Animator : public Component {
   bool ExitMayBeDue(const AnimatorStateDef* s) const;
   // Resolves the names of the machine and the parameters into handles, when they changed since.
   void Resolve() const {
-    if (resolved_ && resolvedFor_ == controller_.get() && (!resolvedFor_ || resolvedRevision_ == resolvedFor_->revision()))
-      return;
-    ResolveNow();
+    if (!IsResolved()) ResolveNow();
   }
   void ResolveNow() const;
   // Seconds of state time until the next exit-time transition whose conditions hold, or < 0.
@@ -268,6 +273,7 @@ class Animator : public Component {
   mutable std::vector<const Value*> speedParams_;         // by state index
   mutable std::vector<double> firstExit_;                 // by state index: least exit time, or infinity
   mutable std::vector<IdEntry> ids_;
+  mutable std::vector<std::uint32_t> byId_;  // positions in ids_, by id (equal ids in ids_' order)
   mutable std::vector<Resolved> unknownFrom_;  // transitions from a name that is no state
 
   // The clip's bound on its next event as of a time of play (see AnimationClip::EventsAfterBound),

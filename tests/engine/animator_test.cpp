@@ -349,3 +349,41 @@ TEST(ClipEvents, KeptListenersFollowTheObjectsComponents) {
   listeners.Send(*go, e);
   EXPECT_EQ(first->texts.size(), 7u);
 }
+
+// Names are found through their hashes once the handles are resolved: every change of the
+// parameter set must be followed, and two names with one hash stay apart.
+TEST_F(AnimatorTest, ParametersByNameFollowEveryChangeOfTheSet) {
+  ctrl->AddFloat("costarring", 1).AddFloat("liquid", 2).AddBool("isTrainning");
+  ctrl->AddState("Idle");
+  anim->SetController(ctrl);
+  ASSERT_EQ(Animator::StringToHash("costarring"), Animator::StringToHash("liquid"));
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    float costarring, liquid, extra;
+  };
+  const std::vector<Step> steps = {
+      {"defaults, handles resolved by a frame", [&] { engine.RunFrames(1); }, 1, 2, 0},
+      {"set by name", [&] { anim->SetFloat("liquid", 5); }, 1, 5, 0},
+      {"one the machine does not know, set by name", [&] { anim->SetFloat("Extra", 7); }, 1, 5, 7},
+      {"read again after a frame", [&] { engine.RunFrames(1); }, 1, 5, 7},
+      {"a parameter added to the machine", [&] { ctrl->AddFloat("Late", 3); }, 1, 5, 7},
+      {"back to the defaults", [&] { anim->Rebind(); }, 1, 2, 0},
+      {"set by name after the reset", [&] { anim->SetFloat("costarring", 4); }, 4, 2, 0},
+      {"a new machine", [&] {
+         auto other = std::make_shared<AnimatorController>();
+         other->AddFloat("liquid", 9).AddState("Idle");
+         anim->SetController(other);
+         engine.RunFrames(1);
+       }, 0, 9, 0},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(anim->GetFloat("costarring"), step.costarring) << step.what;
+    EXPECT_EQ(anim->GetFloat("liquid"), step.liquid) << step.what;
+    EXPECT_EQ(anim->GetFloat("Extra"), step.extra) << step.what;
+  }
+  EXPECT_TRUE(anim->HasParameter("liquid"));
+  EXPECT_FALSE(anim->HasParameter("costarring"));
+  EXPECT_EQ(anim->GetFloat("Late"), 0) << "not on the new machine";
+}
