@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <unistd.h>
+
 #include "bench/late_game_state.h"
 
 extern "C" [[gnu::noinline]] void cavolta_measured_frames(engine::Engine* e, long frames) {
@@ -36,20 +38,27 @@ int main(int argc, char** argv) {
   if (verb == "frames" && argc >= 4) {
     const std::string kind = argv[2];
     const long frames = std::atol(argv[3]);
-    const std::string dir = std::filesystem::temp_directory_path().string() + "/cavolta_late_game_frames";
+    // One folder per run, so measurements run side by side do not share a save.
+    const std::string dir =
+        std::filesystem::temp_directory_path().string() + "/cavolta_late_game_frames_" + std::to_string(::getpid());
     const bench::Player player = kind == "late"    ? bench::Player::Late
                                  : kind == "fight" ? bench::Player::OpeningFight
                                                    : bench::Player::Fresh;
     if (kind != "late" && kind != "fight" && kind != "fresh") return 2;
-    if (!bench::PrepareFolder(player, dir)) return 1;
-    bench::BootedGame game(dir);
-    if (!game.room) return 1;
-    cavolta_measured_frames(game.engine.get(), frames);
-    const GameState& state = *GameManager::CurrentState();
-    std::printf("%s: %ld frames, room %s, level %d, map %d, %zu purchase records, %zu equipment items, %zu tutorials done\n",
-                kind.c_str(), frames, GameRoomManager::Instance()->SceneLoaded().c_str(), state.Progress, state.Map,
-                state.Purchasings.size(), state.EquipmentItems.size(), state.FinishedNewTutorial.size());
-    return 0;
+    int status = 1;
+    if (bench::PrepareFolder(player, dir)) {
+      bench::BootedGame game(dir);
+      if (game.room) {
+        cavolta_measured_frames(game.engine.get(), frames);
+        const GameState& state = *GameManager::CurrentState();
+        std::printf("%s: %ld frames, room %s, level %d, map %d, %zu purchase records, %zu equipment items, %zu tutorials done\n",
+                    kind.c_str(), frames, GameRoomManager::Instance()->SceneLoaded().c_str(), state.Progress, state.Map,
+                    state.Purchasings.size(), state.EquipmentItems.size(), state.FinishedNewTutorial.size());
+        status = 0;
+      }
+    }
+    std::filesystem::remove_all(dir);
+    return status;
   }
   std::fprintf(stderr, "usage: late_game save DIR [PURCHASES] | late_game opening DIR | late_game frames fresh|fight|late N\n");
   return 2;
