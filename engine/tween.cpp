@@ -94,12 +94,14 @@ class TweenManager {
 
   void Add(const TweenPtr& t) { (ticking_ ? pending_ : active_).push_back(t); }
 
-  // Every live top-level tween; a copy, since callbacks may add or kill tweens.
-  std::vector<TweenPtr> Live() const {
+  // The live top-level tweens that `pick` takes; a copy, since acting on them may run callbacks
+  // that add or kill tweens. Only the picked ones are copied: a kill by target runs every frame.
+  template <typename Pick>
+  std::vector<TweenPtr> LiveWhere(Pick&& pick) const {
     std::vector<TweenPtr> out;
     for (const auto* list : {&active_, &pending_})
       for (const auto& t : *list)
-        if (!t->killed_ && !t->parent_) out.push_back(t);
+        if (!t->killed_ && !t->parent_ && pick(*t)) out.push_back(t);
     return out;
   }
 
@@ -565,7 +567,8 @@ namespace {
 template <typename Pred, typename Act>
 int ForEachLive(Pred&& pred, Act&& act) {
   int n = 0;
-  for (const TweenPtr& t : EngineLocal<TweenManager>().Live())
+  // Each is asked again when its turn comes: an earlier action may have killed or changed it.
+  for (const TweenPtr& t : EngineLocal<TweenManager>().LiveWhere(pred))
     if (t->IsActive() && pred(*t)) {
       act(*t);
       ++n;
