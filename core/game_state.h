@@ -477,8 +477,6 @@ class GameState {
   mutable std::array<int, 2> recentTasks_{};
   mutable std::size_t recentTasksFor_ = kNoTasksRemembered;
   mutable std::size_t recentTasksNext_ = 0;
-  // IsTutorialFinished's answers, asked several times a frame once many tutorials are done: kept
-  // per name while FinishedNewTutorial keeps the size and storage they were worked out on.
   // GetIndexByID(Customer), asked several times a frame (money, diamonds, tickets, tutorial steps):
   // the position found last is kept while the wallets' storage and count and TasksRevision (which
   // moves with the customer and every save read) are those it was found at, and its name is
@@ -491,6 +489,8 @@ class GameState {
     int index = -1;
   };
   mutable UserRead currentUser_;
+  // IsTutorialFinished's answers, asked several times a frame once many tutorials are done: kept
+  // per name while FinishedNewTutorial keeps the size and storage they were worked out on.
   bool WorkOutTutorialFinished(NewTutorialName name) const;
   mutable std::bitset<256> finishedKnown_, finishedFlags_;
   mutable std::size_t finishedFor_ = 0;
