@@ -106,14 +106,16 @@ class TweenManager {
   }
 
   void Tick() {
+    // The frame's lengths are set before the updates and nothing writes them during a tick.
     const TimeState& time = Engine::Current().time();
+    const double scaled = time.deltaTime, unscaled = time.unscaledDeltaTime;
     ticking_ = true;
     // Tweens added meanwhile wait in pending_ and none leaves active_ before the loop ends, so
     // each is reached through the list without a handle of its own.
     for (std::size_t i = 0; i < active_.size(); ++i) {
       Tween* t = active_[i].get();
       if (t->killed_ || t->parent_ || t->paused_ || t->completed_) continue;
-      t->GotoTime(t->elapsed_ + (t->unscaled_ ? time.unscaledDeltaTime : time.deltaTime));
+      t->GotoTime(t->elapsed_ + (t->unscaled_ ? unscaled : scaled));
     }
     ticking_ = false;
     std::erase_if(active_, [](const TweenPtr& t) { return t->killed_ || t->parent_; });
@@ -200,9 +202,13 @@ void Tween::AddLink(const std::shared_ptr<LifeToken>& token) {
   else moreLinks_.push_back(token);
 }
 
+// Asked on every step: the inline links first; more are kept only once those are full.
 bool Tween::LinksAlive() const {
-  for (int i = 0; i < linkCount_; ++i)
-    if (!link_[i]->alive) return false;
+  static_assert(kInlineLinks == 2);
+  if (linkCount_ == 0) return true;
+  if (!link_[0]->alive) return false;
+  if (linkCount_ == 1) return true;
+  if (!link_[1]->alive) return false;
   for (const auto& l : moreLinks_)
     if (!l->alive) return false;
   return true;
@@ -226,7 +232,10 @@ float Tween::Elapsed(bool includeDelay) const {
 inline float Tween::Position(int loop, double inLoop) const {
   float p = static_cast<float>(std::clamp(inLoop, 0.0, 1.0));
   if (loopType_ == LoopType::Yoyo && loop % 2 == 1) p = 1 - p;
-  return curve_ ? curve_(p) : EaseValue(ease_, p);
+  if (curve_) return curve_(p);
+  // The default ease, worked out here as EaseValue does (p is in [0, 1]).
+  if (ease_ == Ease::OutQuad) return 1 - (1 - p) * (1 - p);
+  return EaseValue(ease_, p);
 }
 
 bool Tween::Call(const std::function<void()>& f) {
