@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <typeinfo>
 
 #include "engine/engine_local.h"
 #include "engine/game_object.h"
@@ -105,6 +106,23 @@ class TweenManager {
     return out;
   }
 
+  // Whether `t` is the one live top-level tween on `target`, in the list outside a tick. Then it
+  // goes to the list's end, where a tween registered now would step.
+  bool TakeAsOnlyOn(const Object* target, const Tween* t) {
+    if (ticking_ || !pending_.empty()) return false;
+    std::size_t at = active_.size();
+    for (std::size_t i = 0; i < active_.size(); ++i) {
+      const Tween* x = active_[i].get();
+      if (x->killed_ || x->parent_ || x->target() != target) continue;
+      if (x != t) return false;
+      at = i;
+    }
+    if (at == active_.size()) return false;
+    std::rotate(active_.begin() + static_cast<std::ptrdiff_t>(at), active_.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                active_.end());
+    return true;
+  }
+
   void Tick() {
     // The frame's lengths are set before the updates and nothing writes them during a tick.
     const TimeState& time = Engine::Current().time();
@@ -198,20 +216,24 @@ Tween& Tween::OnKill(std::function<void()> f) {
 }
 
 void Tween::AddLink(const std::shared_ptr<LifeToken>& token) {
-  if (linkCount_ < kInlineLinks) link_[linkCount_++] = token;
+  if (linkCount_ < kInlineLinks) link_[linkCount_] = token;
   else moreLinks_.push_back(token);
+  ++linkCount_;
 }
 
-// Asked on every step: the inline links first; more are kept only once those are full.
-bool Tween::LinksAlive() const {
+// Asked on every step: a shortcut's one or two links are read without a loop.
+inline bool Tween::LinksAlive() const {
   static_assert(kInlineLinks == 2);
-  if (linkCount_ == 0) return true;
-  if (!link_[0]->alive) return false;
-  if (linkCount_ == 1) return true;
-  if (!link_[1]->alive) return false;
-  for (const auto& l : moreLinks_)
-    if (!l->alive) return false;
-  return true;
+  switch (linkCount_) {
+    case 0: return true;
+    case 1: return link_[0]->alive;
+    case 2: return link_[0]->alive && link_[1]->alive;
+    default:
+      if (!link_[0]->alive || !link_[1]->alive) return false;
+      for (const auto& l : moreLinks_)
+        if (!l->alive) return false;
+      return true;
+  }
 }
 
 double Tween::FullDuration() const {
@@ -377,6 +399,20 @@ void Tween::Complete() {
   if (killed_ || completed_ || loops_ < 0) return;
   auto self = shared_from_this();
   GotoTime(FullDuration());
+}
+
+bool Tween::RestartableAsNew(const Object* target) const {
+  return !killed_ && !paused_ && !parent_ && autoKill_ && !relative_ && !unscaled_ && ease_ == kDefaultEase &&
+         !curve_ && delay_ == 0 && loops_ == 1 && loopType_ == LoopType::Restart && id_.empty() && linkCount_ == 1 &&
+         target_.Get() == target && !onStart_ && !onUpdate_ && !onStepComplete_ && !onComplete_ && !onKill_;
+}
+
+void Tween::Rearm(float duration) {
+  duration_ = duration < 0 ? 0 : duration;
+  elapsed_ = 0;
+  completedLoops_ = 0;
+  started_ = false;
+  completed_ = false;
 }
 
 void Tween::Pause() { paused_ = true; }
@@ -740,9 +776,36 @@ class PathTween : public Tween {
 };
 }  // namespace
 
+namespace {
+struct PositionGet {
+  Transform* t;
+  Vec3 operator()() const { return t->position(); }
+};
+struct PositionSet {
+  Transform* t;
+  void operator()(Vec3 v) const { t->SetPosition(v); }
+};
+using MoveTween = PropertyTween<Vec3, PositionGet, PositionSet>;
+}  // namespace
+
 TweenPtr DOMove(Transform& t, Vec3 to, float duration) {
-  Transform* p = &t;
-  return On<Vec3>(t, [p] { return p->position(); }, [p](Vec3 v) { p->SetPosition(v); }, to, duration);
+  return On<Vec3>(t, PositionGet{&t}, PositionSet{&t}, to, duration);
+}
+
+// The kept tween is reused only when a kill by target and a new DOMove would leave nothing else
+// to tell them apart: a plain DOMove of this transform, live, held only by `kept` and the list,
+// and the object's one tween. Otherwise it is that kill and a new DOMove.
+TweenPtr DOMoveAgain(TweenPtr& kept, Transform& t, Vec3 to, float duration) {
+  Tween* old = kept.get();
+  const Object* target = &t.gameObject();
+  if (old && typeid(*old) == typeid(MoveTween) && kept.use_count() == 2 && old->RestartableAsNew(target) &&
+      static_cast<MoveTween*>(old)->Writes(&t) && EngineLocal<TweenManager>().TakeAsOnlyOn(target, old)) {
+    static_cast<MoveTween*>(old)->RestartAsNew(to, duration);
+    return kept;
+  }
+  Tweens::Kill(target);
+  kept = DOMove(t, to, duration);
+  return kept;
 }
 
 TweenPtr DOMoveX(Transform& t, float to, float duration) {

@@ -106,6 +106,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   // Sets the value at eased position p (0 start, 1 end; may leave [0, 1] for Back and Elastic).
   virtual void Apply(float p) = 0;
   virtual void OnKilled() {}
+  // Back to a new tween's times, not started, with this duration.
+  void Rearm(float duration);
   bool relative_ = false;
   // Apply only writes engine state: it runs no callback and destroys nothing.
   bool plainApply_ = false;
@@ -123,6 +125,10 @@ class Tween : public std::enable_shared_from_this<Tween> {
   void AddLink(const std::shared_ptr<LifeToken>& token);
   bool LinksAlive() const;
   void Drop();  // a target died: end without any callback
+  friend std::shared_ptr<Tween> DOMoveAgain(std::shared_ptr<Tween>&, Transform&, Vec3, float);
+  // Whether the tween is, but for its times, one a shortcut on `target` has just made: live, no
+  // settings changed, no callbacks (see DOMoveAgain).
+  bool RestartableAsNew(const Object* target) const;
   double FullDuration() const;
   float Position(int loop, double inLoop) const;
   bool Call(const std::function<void()>& f);  // false when the call killed the tween
@@ -136,7 +142,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool autoKill_ = true;
   std::string id_;
   Ref<Object> target_;
-  // The target and links: the tween is dropped once any is gone. A shortcut's two are kept inline.
+  // The target and links: the tween is dropped once any is gone. A shortcut's two are kept inline,
+  // the rest in moreLinks_; linkCount_ counts them all.
   static constexpr int kInlineLinks = 2;
   std::shared_ptr<LifeToken> link_[kInlineLinks];
   int linkCount_ = 0;
@@ -278,6 +285,10 @@ TweenPtr DOFade(std::function<float()> getAlpha, std::function<void(float)> setA
                 const Object* target = nullptr);
 // Kills the tweens on the transform's object.
 int DOKill(Transform& t, bool complete = false);
+// DOKill(t) and then DOMove(t, to, duration), for a move started again every frame (a follower):
+// `kept` holds the move between calls, and is restarted in place when nothing could tell it from
+// a new one. Returns the move, as kept.
+TweenPtr DOMoveAgain(TweenPtr& kept, Transform& t, Vec3 to, float duration);
 
 // A point on the polyline through `points` at fraction p of its length.
 Vec3 PointOnPath(const std::vector<Vec3>& points, float p);
@@ -322,6 +333,13 @@ class PropertyTween final : public Tween {
   void Apply(float p) override { set_(detail::TweenLerp(start_, end_, p)); }
 
  private:
+  friend TweenPtr DOMoveAgain(TweenPtr&, Transform&, Vec3, float);
+  bool Writes(const Transform* t) const { return get_.t == t && set_.t == t; }
+  // As the shortcut made anew: the start is read again when it starts.
+  void RestartAsNew(T end, float duration) {
+    end_ = end;
+    Rearm(duration);
+  }
   Get get_;
   Set set_;
   T end_;
