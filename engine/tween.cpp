@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <typeinfo>
 
 #include "engine/engine_local.h"
 #include "engine/game_object.h"
@@ -93,7 +92,10 @@ class TweenManager {
  public:
   TweenManager() { Engine::Current().AddFrameHook(FramePhase::AfterUpdate, [this] { Tick(); }); }
 
-  void Add(const TweenPtr& t) { (ticking_ ? pending_ : active_).push_back(t); }
+  void Add(const TweenPtr& t) {
+    t->manager_ = this;
+    (ticking_ ? pending_ : active_).push_back(t);
+  }
 
   // The live top-level tweens that `pick` takes; a copy, since acting on them may run callbacks
   // that add or kill tweens. Only the picked ones are copied: a kill by target runs every frame.
@@ -113,7 +115,7 @@ class TweenManager {
     std::size_t at = active_.size();
     for (std::size_t i = 0; i < active_.size(); ++i) {
       const Tween* x = active_[i].get();
-      if (x->killed_ || x->parent_ || x->target() != target) continue;
+      if (x->targetObject_ != target || x->killed_ || x->parent_ || x->target() != target) continue;
       if (x != t) return false;
       at = i;
     }
@@ -133,7 +135,7 @@ class TweenManager {
     for (std::size_t i = 0; i < active_.size(); ++i) {
       Tween* t = active_[i].get();
       if (t->killed_ || t->parent_ || t->paused_ || t->completed_) continue;
-      t->GotoTime(t->elapsed_ + (t->unscaled_ ? unscaled : scaled));
+      t->Advance(t->unscaled_ ? unscaled : scaled);
     }
     ticking_ = false;
     std::erase_if(active_, [](const TweenPtr& t) { return t->killed_ || t->parent_; });
@@ -179,6 +181,7 @@ Tween& Tween::SetId(std::string id) {
 }
 Tween& Tween::SetTarget(const Object* target) {
   target_ = Ref<Object>(const_cast<Object*>(target));
+  targetObject_ = target;
   if (target) AddLink(target->Token());
   return *this;
 }
@@ -290,8 +293,8 @@ inline bool Tween::StepTo(int loop, double inLoop) {
 
 // Most steps are those of a started one-pass tween inside its pass: they take this short way,
 // which comes to what GotoTimeFull does for them.
-bool Tween::GotoTime(double t) {
-  if (started_ && loops_ == 1 && completedLoops_ == 0 && duration_ > 0 && !killed_ && t >= 0) {
+inline bool Tween::ShortStep(double t) {
+  if (started_ && loops_ == 1 && completedLoops_ == 0 && duration_ > 0 && t >= 0) {
     const double n = std::max(0.0, t - delay_) / duration_;
     if (n + kEps < 1) {
       if (!LinksAlive()) {
@@ -304,6 +307,14 @@ bool Tween::GotoTime(double t) {
   }
   return GotoTimeFull(t);
 }
+
+bool Tween::GotoTime(double t) {
+  if (killed_) return false;
+  return ShortStep(t);
+}
+
+// The tick asks for killed tweens before; the short way is inlined into its loop.
+inline void Tween::Advance(double dt) { ShortStep(elapsed_ + dt); }
 
 bool Tween::GotoTimeFull(double t) {
   if (killed_) return false;
@@ -798,8 +809,9 @@ TweenPtr DOMove(Transform& t, Vec3 to, float duration) {
 TweenPtr DOMoveAgain(TweenPtr& kept, Transform& t, Vec3 to, float duration) {
   Tween* old = kept.get();
   const Object* target = &t.gameObject();
-  if (old && typeid(*old) == typeid(MoveTween) && kept.use_count() == 2 && old->RestartableAsNew(target) &&
-      static_cast<MoveTween*>(old)->Writes(&t) && EngineLocal<TweenManager>().TakeAsOnlyOn(target, old)) {
+  // Held by the list too, so its manager is alive.
+  if (old && kept.use_count() == 2 && old->Kind() == MoveTween::KindTag() && old->RestartableAsNew(target) &&
+      static_cast<MoveTween*>(old)->Writes(&t) && old->manager_->TakeAsOnlyOn(target, old)) {
     static_cast<MoveTween*>(old)->RestartAsNew(to, duration);
     return kept;
   }
