@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -354,4 +355,32 @@ TEST(TweenFollow, AMoveStartedAgainInPlaceShowsWhatAKillAndANewMoveShow) {
     EXPECT_EQ(kills[1], kills[0]);
     EXPECT_EQ(copyActive[1], copyActive[0]);
   }
+}
+
+// A tween ends at its next step once any object it is linked to is gone, however many links it
+// has (the first two are kept apart from the rest).
+TEST(TweenLinks, AnyGoneLinkEndsTheTweenAtItsNextStep) {
+  for (int links = 1; links <= 4; ++links)
+    for (int gone = -1; gone < links; ++gone) {  // -1: none destroyed
+      SCOPED_TRACE(std::to_string(links) + " links, destroyed " + std::to_string(gone));
+      Engine engine;
+      std::vector<GameObject*> owners;
+      float v = 0;
+      auto tween = Tweens::To<float>([&] { return v; }, [&](float x) { v = x; }, 1.0f, 1.0f);
+      for (int i = 0; i < links; ++i) {
+        owners.push_back(GameObject::Create("Owner" + std::to_string(i)));
+        if (i == 0) tween->SetTarget(owners.back());
+        else tween->SetLink(owners.back());
+      }
+      engine.RunFrames(1);
+      const float before = v;
+      if (gone >= 0) Destroy(owners[static_cast<std::size_t>(gone)]);
+      engine.RunFrames(1);
+      EXPECT_EQ(tween->IsActive(), gone < 0);
+      if (gone >= 0) {
+        EXPECT_EQ(v, before);
+      } else {
+        EXPECT_GT(v, before);
+      }
+    }
 }
