@@ -5,17 +5,21 @@
 //                 shows the general atomic write, which syncs the folder as well;
 //   BM_SaveAgainstFloor  a save and the floor's write of its bytes taken in turn, each timed, so
 //                 both meet the same disk (a shared disk's fsync varies far more between runs than
-//                 the save differs from its floor): the ratio of their total wall times;
+//                 the save differs from its floor): the ratio of their total wall times, and the
+//                 median of the pairs' ratios;
 //   BM_LoadState  (read the file + build the state)                   vs  BM_ParseFloor (parsing the
-//                 same text into the JSON object model alone).
+//                 same text into the JSON object model alone); BM_LoadAgainstParse takes the two in
+//                 turn, as BM_SaveAgainstFloor does.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/game_state.h"
 #include "core/save_file_format.h"
@@ -112,6 +116,42 @@ void BM_WriteBytesFloor(benchmark::State& st) {
 }
 BENCHMARK(BM_WriteBytesFloor)->Unit(benchmark::kMicrosecond);
 
+// Times `work` and `floor` in turn, each iteration one pair, so both meet the machine in the same
+// state, and reports `<name>_us`, `floor_us`, `over_us` (what the work adds), `ratio` (of the
+// total times) and `median_ratio` (of the pairs, which one stall of the disk does not move).
+// Which goes first swaps every pair: the one that follows meets the other's journal commit and
+// cold caches, and neither may always be the one that pays them.
+template <typename Work, typename Floor>
+void TimePaired(benchmark::State& st, const char* name, Work work, Floor floor) {
+  using Clock = std::chrono::steady_clock;
+  using Us = std::chrono::duration<double, std::micro>;
+  Us workTotal{}, floorTotal{};
+  std::vector<double> ratios;
+  bool workFirst = true;
+  for (auto _ : st) {
+    const auto t0 = Clock::now();
+    workFirst ? work() : floor();
+    const auto t1 = Clock::now();
+    workFirst ? floor() : work();
+    const auto t2 = Clock::now();
+    const Us w = workFirst ? t1 - t0 : t2 - t1;
+    const Us f = workFirst ? t2 - t1 : t1 - t0;
+    workTotal += w;
+    floorTotal += f;
+    if (f.count() > 0) ratios.push_back(w / f);
+    workFirst = !workFirst;
+  }
+  const auto n = static_cast<double>(st.iterations());
+  st.counters[std::string(name) + "_us"] = workTotal.count() / n;
+  st.counters["floor_us"] = floorTotal.count() / n;
+  st.counters["over_us"] = (workTotal - floorTotal).count() / n;
+  st.counters["ratio"] = floorTotal.count() > 0 ? workTotal / floorTotal : 0;
+  if (!ratios.empty()) {
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
+    st.counters["median_ratio"] = ratios[ratios.size() / 2];
+  }
+}
+
 void BM_SaveAgainstFloor(benchmark::State& st) {
   Folder folder;
   engine::Engine engine(Options(folder.path));
@@ -121,29 +161,15 @@ void BM_SaveAgainstFloor(benchmark::State& st) {
   const std::string text = SaveFileFormat::Write(*manager->State());  // the bytes every save writes
   const std::string floorPath = folder.path + "/floor.json";
   const std::string floorTmp = floorPath + ".tmp";
-  using Clock = std::chrono::steady_clock;
-  Clock::duration save{}, floor{};
-  for (auto _ : st) {
-    const auto t0 = Clock::now();
-    benchmark::DoNotOptimize(manager->SaveGame());
-    const auto t1 = Clock::now();
-    // The floor: one open, one write, one fsync and one rename of the same bytes.
-    const int fd = ::open(floorTmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    benchmark::DoNotOptimize(::write(fd, text.data(), text.size()));
-    ::fsync(fd);
-    ::close(fd);
-    std::rename(floorTmp.c_str(), floorPath.c_str());
-    const auto t2 = Clock::now();
-    save += t1 - t0;
-    floor += t2 - t1;
-  }
-  const auto us = [&](Clock::duration d) {
-    return std::chrono::duration<double, std::micro>(d).count() / static_cast<double>(st.iterations());
-  };
-  st.counters["save_us"] = us(save);
-  st.counters["floor_us"] = us(floor);
-  st.counters["over_us"] = us(save - floor);  // what the save adds: serialising, the extra calls
-  st.counters["ratio"] = floor.count() > 0 ? static_cast<double>(save.count()) / static_cast<double>(floor.count()) : 0;
+  TimePaired(
+      st, "save", [&] { benchmark::DoNotOptimize(manager->SaveGame()); },
+      [&] {  // one open, one write, one fsync and one rename of the same bytes
+        const int fd = ::open(floorTmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        benchmark::DoNotOptimize(::write(fd, text.data(), text.size()));
+        ::fsync(fd);
+        ::close(fd);
+        std::rename(floorTmp.c_str(), floorPath.c_str());
+      });
 }
 BENCHMARK(BM_SaveAgainstFloor)->Unit(benchmark::kMicrosecond);
 
@@ -188,5 +214,24 @@ void BM_ParseFloor(benchmark::State& st) {
   for (auto _ : st) benchmark::DoNotOptimize(nlohmann::ordered_json::parse(text));
 }
 BENCHMARK(BM_ParseFloor)->Unit(benchmark::kMicrosecond);
+
+// A load (read the file, build the state) and the parse of the same text alone, in turn.
+void BM_LoadAgainstParse(benchmark::State& st) {
+  Folder folder;
+  engine::Engine engine(Options(folder.path));
+  GameState state;
+  FillLateGame(state);
+  const std::string text = SaveFileFormat::Write(state);
+  const std::string path = folder.path + "/game-save.json";
+  engine::files::WriteFileAtomic(path, text);
+  TimePaired(
+      st, "load",
+      [&] {
+        const auto read = engine::files::ReadFile(path);
+        benchmark::DoNotOptimize(SaveFileFormat::Read(*read));
+      },
+      [&] { benchmark::DoNotOptimize(nlohmann::ordered_json::parse(text)); });
+}
+BENCHMARK(BM_LoadAgainstParse)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

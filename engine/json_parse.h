@@ -1,7 +1,7 @@
 #pragma once
 // Parsing outside JSON text (saves, settings, downloaded documents, tables) without trusting its
-// shape: a document nested deeper than MaxJsonDepth is refused before the parser sees it, since
-// the library's recursive copy, dump and destruction paths would exhaust the stack on it.
+// shape: a document nested deeper than MaxJsonDepth is refused (the parse stops where it gets too
+// deep), since the library's recursive copy, dump and destruction paths would exhaust the stack on it.
 #include <cstddef>
 #include <string_view>
 
