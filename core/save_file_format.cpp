@@ -1,5 +1,6 @@
 #include "core/save_file_format.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <charconv>
@@ -442,8 +443,16 @@ struct Path {
   }
 };
 
+// Where the reader's warnings go while they may yet be withdrawn (see ReadStreamed); null: the log.
+thread_local std::vector<std::string>* t_heldWarnings = nullptr;
+template <typename... A> void Warn(fmt::format_string<A...> f, A&&... a) {
+  std::string line = fmt::format(f, std::forward<A>(a)...);
+  if (t_heldWarnings) t_heldWarnings->push_back(std::move(line));
+  else engine::Log::Write(engine::LogLevel::Warning, line);
+}
+
 void WrongType(const Path& path, const Json& j) {
-  engine::Log::Warning("[SaveManager] Save member {} has the wrong type ({}); keeping its default.", path.Text(),
+  Warn("[SaveManager] Save member {} has the wrong type ({}); keeping its default.", path.Text(),
                        j.type_name());
 }
 
@@ -493,7 +502,7 @@ bool Decode(const Json& j, float& out, const Path& path) {
   double d = 0;
   if (!Decode(j, d, path)) return false;
   if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
-    engine::Log::Warning("[SaveManager] Save member {} holds {}, no float; repaired to 0.", path.Text(), j.dump());
+    Warn("[SaveManager] Save member {} holds {}, no float; repaired to 0.", path.Text(), j.dump());
     out = 0;
     return true;
   }
@@ -569,7 +578,7 @@ bool DecodeMap(const Json& j, EnumMap<K, V>& map, const Path& path, Parse parse)
   for (auto it = j.begin(); it != j.end(); ++it) {
     const auto key = parse(it.key());
     if (!key) {
-      engine::Log::Warning("[SaveManager] Save member {} has an unknown key \"{}\"; ignored.", path.Text(), it.key());
+      Warn("[SaveManager] Save member {} has an unknown key \"{}\"; ignored.", path.Text(), it.key());
       continue;
     }
     V value = map.GetOr(*key, V{});
@@ -613,6 +622,85 @@ template <Record R> bool Decode(const Json& j, R& r, const Path& path) {
   return true;
 }
 
+// The state's member names in file order.
+struct NameCollector {
+  std::vector<std::string_view> names;
+  template <typename T> void operator()(const char* name, T&) { names.emplace_back(name); }
+};
+const std::vector<std::string_view>& StateMemberNames(GameState& any) {
+  static const std::vector<std::string_view> names = [&] {
+    NameCollector c;
+    VisitMembers(any, c);  // only the names are read
+    return std::move(c.names);
+  }();
+  return names;
+}
+
+// Decodes one member of a record, the one at `target` in its member list.
+struct MemberDecoder {
+  std::size_t target;
+  const Json& value;
+  const Path& parent;
+  std::size_t index = 0;
+  template <typename T> void operator()(const char* name, T& field) {
+    if (index++ == target) Decode(value, field, Path{&parent, name});
+  }
+};
+
+// The members a game cannot do without, and the type each must have.
+struct Required {
+  const char* name;
+  bool (Json::*is)() const noexcept;
+};
+constexpr Required kRequired[] = {
+    {"FirstVersion", &Json::is_string}, {"Progress", &Json::is_number_integer}, {"Map", &Json::is_number_integer},
+    {"Tasks", &Json::is_array},         {"Users", &Json::is_array},           {"userProperties", &Json::is_object},
+    {"EquipmentItems", &Json::is_array},
+};
+bool IsRequired(std::string_view name) {
+  for (const Required& r : kRequired)
+    if (name == r.name) return true;
+  return false;
+}
+
+// Each member of the file decoded as soon as the parser completes it, while its values are still
+// in the cache, and dropped right after (a large save is never held whole): the same state, log
+// lines and validation as decoding the whole document, for a file that lists each member once, in
+// the file's own order. Any other file (or one that does not parse) gives nullptr, and nothing is
+// logged: the caller then reads it as a whole document.
+std::unique_ptr<GameState> ReadStreamed(std::string_view text, std::string* invalid) {
+  auto state = std::make_unique<GameState>();
+  const std::vector<std::string_view>& names = StateMemberNames(*state);
+  std::size_t next = 0;      // members before this one have been read
+  Json kept = Json::object();  // the members validation looks at
+  std::vector<std::string> warnings;
+  struct Hold {
+    explicit Hold(std::vector<std::string>* to) { t_heldWarnings = to; }
+    ~Hold() { t_heldWarnings = nullptr; }
+  };
+  std::optional<Hold> hold(std::in_place, &warnings);
+  const Path root{};
+  const bool read = engine::ParseOrderedJsonMembers(text, [&](const std::string& name, Json&& value) {
+    const auto later = std::find(names.begin() + static_cast<std::ptrdiff_t>(next), names.end(), name);
+    if (later == names.end()) {
+      // A member already read, or one out of order, needs the whole document; an unknown one is ignored.
+      return std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(next), name) ==
+             names.begin() + static_cast<std::ptrdiff_t>(next);
+    }
+    const auto index = static_cast<std::size_t>(later - names.begin());
+    MemberDecoder decoder{index, value, root};
+    VisitMembers(*state, decoder);
+    next = index + 1;
+    if (IsRequired(name)) kept[name] = std::move(value);
+    return true;
+  });
+  hold.reset();
+  if (!read) return nullptr;
+  for (const std::string& line : warnings) engine::Log::Write(engine::LogLevel::Warning, line);
+  if (invalid) *invalid = SaveFileFormat::Validate(kept);
+  return state;
+}
+
 }  // namespace
 
 Json SaveFileFormat::ToJson(const GameState& state) { return Encode(state); }
@@ -634,6 +722,10 @@ void SaveFileFormat::Write(const GameState& state, std::string& out) {
 
 void SaveFileFormat::FromJson(const Json& json, GameState& state) {
   Decode(json, state, Path{});
+  Loaded(state);
+}
+
+void SaveFileFormat::Loaded(GameState& state) {
   state.TasksReplaced();
   state.ForgetFinishedTutorials();
   EquipmentItemProperty::AddOnsChanged();
@@ -653,15 +745,6 @@ bool IsMoney(const Json& j) {
 
 std::string SaveFileFormat::Validate(const Json& json) {
   if (!json.is_object()) return "not an object";
-  struct Required {
-    const char* name;
-    bool (Json::*is)() const noexcept;
-  };
-  static constexpr Required kRequired[] = {
-      {"FirstVersion", &Json::is_string}, {"Progress", &Json::is_number_integer}, {"Map", &Json::is_number_integer},
-      {"Tasks", &Json::is_array},         {"Users", &Json::is_array},           {"userProperties", &Json::is_object},
-      {"EquipmentItems", &Json::is_array},
-  };
   for (const Required& r : kRequired) {
     const auto it = json.find(r.name);
     if (it == json.end()) return fmt::format("\"{}\" is missing", r.name);
@@ -677,6 +760,10 @@ std::string SaveFileFormat::Validate(const Json& json) {
 }
 
 std::unique_ptr<GameState> SaveFileFormat::Read(std::string_view text, std::string* error, std::string* invalid) {
+  if (auto state = ReadStreamed(text, invalid)) {
+    Loaded(*state);
+    return state;
+  }
   Json json = engine::ParseOrderedJson(text);
   std::string reason;
   if (json.is_discarded()) {

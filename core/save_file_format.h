@@ -31,4 +31,8 @@ class SaveFileFormat {
   // Empty when the members a game cannot do without are present with their types; else why not.
   static std::string Validate(const nlohmann::ordered_json& json);
   static void FromJson(const nlohmann::ordered_json& json, GameState& state);
+
+ private:
+  // What a state read from a file settles once all its members are in.
+  static void Loaded(GameState& state);
 };
