@@ -327,7 +327,9 @@ template <typename E>
 void Emit(E v, int, std::string& out) {
   AppendInt(static_cast<std::int64_t>(v), out);
 }
-template <Record R> void Emit(const R& r, int depth, std::string& out);
+// `lists`: the last save's list texts, for the state's own members.
+template <Record R>
+void Emit(const R& r, int depth, std::string& out, SaveFileFormat::WrittenLists* lists = nullptr);
 template <typename T> void Emit(const std::vector<T>& list, int depth, std::string& out) {
   if (list.empty()) {
     out += "[]";
@@ -389,9 +391,71 @@ template <typename K, typename V> void Emit(const EnumMap<K, V>& map, int depth,
   out += '}';
 }
 
+// ---- Sameness: two values the writer would give the same text (bits, not arithmetic: 0.0 and
+// -0.0 differ, a NaN is its own). Values holding a date are never the same: a local date's
+// text follows the zone.
+
+bool Same(int a, int b) { return a == b; }
+bool Same(bool a, bool b) { return a == b; }
+bool Same(const std::string& a, const std::string& b) { return a == b; }
+bool Same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool Same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+[[maybe_unused]] bool Same(const DateTime&, const DateTime&) { return false; }
+template <typename E>
+  requires std::is_enum_v<E>
+bool Same(E a, E b) {
+  return a == b;
+}
+template <typename K, typename V> bool Same(const EnumMap<K, V>&, const EnumMap<K, V>&) { return false; }
+template <Record R> bool Same(const R& a, const R& b);
+template <typename T> bool Same(const std::optional<T>& a, const std::optional<T>& b) {
+  return a.has_value() == b.has_value() && (!a || Same(*a, *b));
+}
+template <typename T> bool Same(const std::vector<T>& a, const std::vector<T>& b) {
+  if (a.size() != b.size()) return false;
+  if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float>) {
+    return a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+  } else {
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (!Same(a[i], b[i])) return false;
+    return true;
+  }
+}
+// Records compare member by member, through their member lists.
+struct FieldRef {
+  const void* field;
+  bool (*same)(const void*, const void*);
+};
+struct FieldRefs {
+  static constexpr std::size_t kMost = 16;
+  std::array<FieldRef, kMost> refs{};
+  std::size_t count = 0;
+  template <typename T> void operator()(const char*, T& field) {
+    if (count < kMost)
+      refs[count] = {&field, [](const void* x, const void* y) {
+                       return Same(*static_cast<const T*>(x), *static_cast<const T*>(y));
+                     }};
+    ++count;
+  }
+};
+template <Record R> bool Same(const R& a, const R& b) {
+  FieldRefs fa, fb;
+  VisitMembers(const_cast<R&>(a), fa);  // only addresses are taken
+  VisitMembers(const_cast<R&>(b), fb);
+  if (fa.count > FieldRefs::kMost) return false;
+  for (std::size_t i = 0; i < fa.count; ++i)
+    if (!fa.refs[i].same(fa.refs[i].field, fb.refs[i].field)) return false;
+  return true;
+}
+
+template <typename T> struct IsList : std::false_type {};
+template <typename T> struct IsList<std::vector<T>> : std::true_type {};
+
 struct StreamWriter {
   std::string& out;
   int depth;
+  SaveFileFormat::WrittenLists* lists = nullptr;
+  std::size_t index = 0;  // the member's position
   bool first = true;
   // The member names are this file's own literals, identifiers that need no escaping: the prefix,
   // the quoted name and ": " go in with one append.
@@ -412,13 +476,27 @@ struct StreamWriter {
       out.append(buf, prefix + N + 3);
     }
     first = false;
+    const std::size_t at = index++;
+    if constexpr (IsList<T>::value) {
+      if (lists && !field.empty()) return EmitRemembered(field, lists->byMember[at]);
+    }
     Emit(field, depth + 1, out);
+  }
+  template <typename T> void EmitRemembered(const std::vector<T>& list, SaveFileFormat::WrittenLists::Entry& kept) {
+    if (const auto* last = std::any_cast<std::vector<T>>(&kept.list); last && Same(*last, list)) {
+      out += kept.text;
+      return;
+    }
+    const std::size_t start = out.size();
+    Emit(list, depth + 1, out);
+    kept.text.assign(out, start, std::string::npos);
+    kept.list = list;
   }
 };
 
-template <Record R> void Emit(const R& r, int depth, std::string& out) {
+template <Record R> void Emit(const R& r, int depth, std::string& out, SaveFileFormat::WrittenLists* lists) {
   out += '{';
-  StreamWriter w{out, depth};
+  StreamWriter w{out, depth, lists};
   VisitMembers(const_cast<R&>(r), w);  // the writer only reads
   if (w.first) {
     out += '}';
@@ -718,6 +796,12 @@ std::string SaveFileFormat::Write(const GameState& state) {
 void SaveFileFormat::Write(const GameState& state, std::string& out) {
   out.clear();
   Emit(state, 0, out);
+}
+
+void SaveFileFormat::Write(const GameState& state, std::string& out, WrittenLists& lists) {
+  lists.byMember.resize(StateMemberNames(const_cast<GameState&>(state)).size());
+  out.clear();
+  Emit(state, 0, out, &lists);
 }
 
 void SaveFileFormat::FromJson(const Json& json, GameState& state) {

@@ -366,5 +366,39 @@ TEST_F(SaveFileFormatTest, ReadingAsTheTextParsesGivesWhatTheWholeDocumentGives)
   }
 }
 
+// A saver keeps its lists' texts between saves: after any change, the text is what a writer
+// keeping nothing gives.
+TEST_F(SaveFileFormatTest, AListsKeptTextFollowsEveryChangeToTheList) {
+  using Change = std::function<void(GameState&)>;
+  const std::vector<std::pair<const char*, Change>> cases{
+      {"nothing", [](GameState&) {}},
+      {"a number in a list", [](GameState& s) { s.VipTicketsClaimed[1] = 7; }},
+      {"a number appended", [](GameState& s) { s.VipTicketsClaimed.push_back(3); }},
+      {"a list emptied", [](GameState& s) { s.VipTicketsClaimed.clear(); }},
+      {"a list filled again as it was", [](GameState& s) { s.VipTicketsClaimed = {1, 2}; }},
+      {"a float to minus zero", [](GameState& s) { s.lsPercentDecreaseSpeeds[0] = -0.0f; }},
+      {"a float to zero", [](GameState& s) { s.lsPercentDecreaseSpeeds[0] = 0.0f; }},
+      {"a float to NaN", [](GameState& s) { s.lsPercentDecreaseSpeeds[0] = std::numeric_limits<float>::quiet_NaN(); }},
+      {"a text in a list", [](GameState& s) { s.FinishedNewTutorial[0] += "!"; }},
+      {"a receipt", [](GameState& s) { s.Purchasings[0].Receipt = "receipt-2"; }},
+      {"an item's add-on", [](GameState& s) { s.EquipmentItems[0].CurrentSpeedAddOn = 0.5f; }},
+      {"an item's flag", [](GameState& s) { s.EquipmentItems[0].IsNewItem = !s.EquipmentItems[0].IsNewItem; }},
+      {"a list inside a wallet", [](GameState& s) { s.Users[0].TutorialViewed.push_back(TutorialStates::S1); }},
+      {"a wallet's money", [](GameState& s) { s.Users[0].Money = 5; }},
+      {"a leader-board score", [](GameState& s) { s.lsLeaderBoardProfile[0].score += 1; }},
+      {"the purchase records replaced", [](GameState& s) { s.Purchasing(IAPItem::IAP_REMOVE_ADS, "receipt-3"); }},
+  };
+  GameState s = SampleState();
+  SaveFileFormat::WrittenLists lists;
+  std::string out;
+  SaveFileFormat::Write(s, out, lists);
+  EXPECT_EQ(out, SaveFileFormat::Write(s));
+  for (const auto& [what, change] : cases) {
+    change(s);
+    SaveFileFormat::Write(s, out, lists);
+    EXPECT_EQ(out, SaveFileFormat::Write(s)) << what;
+  }
+}
+
 }  // namespace
 
