@@ -121,14 +121,18 @@ BENCHMARK(BM_WriteBytesFloor)->Unit(benchmark::kMicrosecond);
 // total times) and `median_ratio` (of the pairs, which one stall of the disk does not move).
 // Which goes first swaps every pair: the one that follows meets the other's journal commit and
 // cold caches, and neither may always be the one that pays them.
-template <typename Work, typename Floor>
-void TimePaired(benchmark::State& st, const char* name, Work work, Floor floor) {
+// `before`, untimed, runs ahead of each pair.
+template <typename Work, typename Floor, typename Before = void (*)()>
+void TimePaired(benchmark::State& st, const char* name, Work work, Floor floor, Before before = [] {}) {
   using Clock = std::chrono::steady_clock;
   using Us = std::chrono::duration<double, std::micro>;
   Us workTotal{}, floorTotal{};
   std::vector<double> ratios;
   bool workFirst = true;
   for (auto _ : st) {
+    st.PauseTiming();
+    before();
+    st.ResumeTiming();
     const auto t0 = Clock::now();
     workFirst ? work() : floor();
     const auto t1 = Clock::now();
@@ -152,15 +156,20 @@ void TimePaired(benchmark::State& st, const char* name, Work work, Floor floor) 
   }
 }
 
+// Argument 0: the same state each save, as between two saves where only a few values moved; 1:
+// every long list changed before each save (none of the last save's list texts can serve).
 void BM_SaveAgainstFloor(benchmark::State& st) {
   Folder folder;
   engine::Engine engine(Options(folder.path));
   SaveManager* manager = SaveManager::Instance();
-  FillLateGame(*manager->LoadGame());
+  GameState& state = *manager->LoadGame();
+  FillLateGame(state);
   manager->SaveGame();  // the first save of a run also keeps the backup
-  const std::string text = SaveFileFormat::Write(*manager->State());  // the bytes every save writes
+  std::string text = SaveFileFormat::Write(state);  // the bytes the next save writes
   const std::string floorPath = folder.path + "/floor.json";
   const std::string floorTmp = floorPath + ".tmp";
+  const bool changeLists = st.range(0) != 0;
+  int round = 0;
   TimePaired(
       st, "save", [&] { benchmark::DoNotOptimize(manager->SaveGame()); },
       [&] {  // one open, one write, one fsync and one rename of the same bytes
@@ -169,9 +178,25 @@ void BM_SaveAgainstFloor(benchmark::State& st) {
         ::fsync(fd);
         ::close(fd);
         std::rename(floorTmp.c_str(), floorPath.c_str());
+      },
+      [&] {
+        if (!changeLists) return;
+        const int v = ++round % 10;
+        for (auto* list : {&state.VipTicketsClaimed, &state.FreeTicketsClaimed, &state.VipTicketsEventClaimed,
+                           &state.FreeTicketsEventClaimed, &state.EarningSpeedConstantModifies,
+                           &state.EarningSpeedPercentModifies, &state.lsBonusHPs, &state.lsBonusDamages,
+                           &state.DaysReceiveReward, &state.CountFTUEStep_4})
+          list->front() = v;
+        state.lsPercentDecreaseSpeeds.front() = static_cast<float>(v);
+        state.Purchasings.front().Receipt.back() = static_cast<char>('0' + v);
+        state.EquipmentItems.front().CurrentLevel = 10 + v;
+        state.lsSkinModels.front().back() = static_cast<char>('0' + v);
+        state.CompletedDailyMissionID.front().back() = static_cast<char>('0' + v);
+        // The floor writes the same new bytes: a disk may well store a repeated block for less.
+        text = SaveFileFormat::Write(state);
       });
 }
-BENCHMARK(BM_SaveAgainstFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveAgainstFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteBytesAtomicWithFolderSync(benchmark::State& st) {
   Folder folder;

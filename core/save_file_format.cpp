@@ -483,14 +483,16 @@ struct StreamWriter {
     Emit(field, depth + 1, out);
   }
   template <typename T> void EmitRemembered(const std::vector<T>& list, SaveFileFormat::WrittenLists::Entry& kept) {
-    if (const auto* last = std::any_cast<std::vector<T>>(&kept.list); last && Same(*last, list)) {
+    auto* last = std::any_cast<std::vector<T>>(&kept.list);
+    if (last && Same(*last, list)) {
       out += kept.text;
       return;
     }
     const std::size_t start = out.size();
     Emit(list, depth + 1, out);
     kept.text.assign(out, start, std::string::npos);
-    kept.list = list;
+    if (last) *last = list;  // into the room the last copy has
+    else kept.list = list;
   }
 };
 
