@@ -87,6 +87,28 @@ engine::EngineOptions Options(const std::string& dir) {
   return o;
 }
 
+// A data folder with the engine over it, a late-game state and its save text at "game-save.json"'s path.
+struct LateSave {
+  Folder folder;
+  engine::Engine engine{Options(folder.path)};
+  GameState state;
+  std::string text;
+  std::string path = folder.path + "/game-save.json";
+  LateSave() {
+    FillLateGame(state);
+    text = SaveFileFormat::Write(state);
+  }
+};
+
+// The floor of a save: one open, one write, one fsync and one rename of the bytes.
+void WriteFloor(const std::string& tmp, const std::string& path, const std::string& text) {
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  benchmark::DoNotOptimize(::write(fd, text.data(), text.size()));
+  ::fsync(fd);
+  ::close(fd);
+  std::rename(tmp.c_str(), path.c_str());
+}
+
 void BM_SaveGame(benchmark::State& st) {
   Folder folder;
   engine::Engine engine(Options(folder.path));
@@ -98,21 +120,9 @@ void BM_SaveGame(benchmark::State& st) {
 BENCHMARK(BM_SaveGame)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteBytesFloor(benchmark::State& st) {
-  Folder folder;
-  engine::Engine engine(Options(folder.path));
-  GameState state;
-  FillLateGame(state);
-  const std::string text = SaveFileFormat::Write(state);
-  const std::string path = folder.path + "/game-save.json";
-  const std::string tmp = path + ".tmp";
-  for (auto _ : st) {
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    benchmark::DoNotOptimize(::write(fd, text.data(), text.size()));
-    ::fsync(fd);
-    ::close(fd);
-    std::rename(tmp.c_str(), path.c_str());
-  }
-  st.counters["bytes"] = static_cast<double>(text.size());
+  LateSave save;
+  for (auto _ : st) WriteFloor(save.path + ".tmp", save.path, save.text);
+  st.counters["bytes"] = static_cast<double>(save.text.size());
 }
 BENCHMARK(BM_WriteBytesFloor)->Unit(benchmark::kMicrosecond);
 
@@ -172,13 +182,7 @@ void BM_SaveAgainstFloor(benchmark::State& st) {
   int round = 0;
   TimePaired(
       st, "save", [&] { benchmark::DoNotOptimize(manager->SaveGame()); },
-      [&] {  // one open, one write, one fsync and one rename of the same bytes
-        const int fd = ::open(floorTmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        benchmark::DoNotOptimize(::write(fd, text.data(), text.size()));
-        ::fsync(fd);
-        ::close(fd);
-        std::rename(floorTmp.c_str(), floorPath.c_str());
-      },
+      [&] { WriteFloor(floorTmp, floorPath, text); },
       [&] {
         if (!changeLists) return;
         const int v = ++round % 10;
@@ -199,13 +203,8 @@ void BM_SaveAgainstFloor(benchmark::State& st) {
 BENCHMARK(BM_SaveAgainstFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteBytesAtomicWithFolderSync(benchmark::State& st) {
-  Folder folder;
-  engine::Engine engine(Options(folder.path));
-  GameState state;
-  FillLateGame(state);
-  const std::string text = SaveFileFormat::Write(state);
-  const std::string path = folder.path + "/game-save.json";
-  for (auto _ : st) benchmark::DoNotOptimize(engine::files::WriteFileAtomic(path, text));
+  LateSave save;
+  for (auto _ : st) benchmark::DoNotOptimize(engine::files::WriteFileAtomic(save.path, save.text));
 }
 BENCHMARK(BM_WriteBytesAtomicWithFolderSync)->Unit(benchmark::kMicrosecond);
 
@@ -218,14 +217,10 @@ void BM_SerialiseOnly(benchmark::State& st) {
 BENCHMARK(BM_SerialiseOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadState(benchmark::State& st) {
-  Folder folder;
-  engine::Engine engine(Options(folder.path));
-  GameState state;
-  FillLateGame(state);
-  const std::string path = folder.path + "/game-save.json";
-  engine::files::WriteFileAtomic(path, SaveFileFormat::Write(state));
+  LateSave save;
+  engine::files::WriteFileAtomic(save.path, save.text);
   for (auto _ : st) {
-    const auto text = engine::files::ReadFile(path);
+    const auto text = engine::files::ReadFile(save.path);
     benchmark::DoNotOptimize(SaveFileFormat::Read(*text));
   }
 }
@@ -242,20 +237,15 @@ BENCHMARK(BM_ParseFloor)->Unit(benchmark::kMicrosecond);
 
 // A load (read the file, build the state) and the parse of the same text alone, in turn.
 void BM_LoadAgainstParse(benchmark::State& st) {
-  Folder folder;
-  engine::Engine engine(Options(folder.path));
-  GameState state;
-  FillLateGame(state);
-  const std::string text = SaveFileFormat::Write(state);
-  const std::string path = folder.path + "/game-save.json";
-  engine::files::WriteFileAtomic(path, text);
+  LateSave save;
+  engine::files::WriteFileAtomic(save.path, save.text);
   TimePaired(
       st, "load",
       [&] {
-        const auto read = engine::files::ReadFile(path);
+        const auto read = engine::files::ReadFile(save.path);
         benchmark::DoNotOptimize(SaveFileFormat::Read(*read));
       },
-      [&] { benchmark::DoNotOptimize(nlohmann::ordered_json::parse(text)); });
+      [&] { benchmark::DoNotOptimize(nlohmann::ordered_json::parse(save.text)); });
 }
 BENCHMARK(BM_LoadAgainstParse)->Unit(benchmark::kMicrosecond);
 
