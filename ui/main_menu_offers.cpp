@@ -21,6 +21,9 @@ namespace {
 void Show(const engine::Ref<engine::GameObject>& go, bool on) {
   if (go && go->activeSelf() != on) go->SetActive(on);
 }
+void ShowObject(engine::GameObject& go, bool on) {
+  if (go.activeSelf() != on) go.SetActive(on);
+}
 bool Active(const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf(); }
 
 GameState* State() { return GameManager::CurrentState(); }
@@ -199,7 +202,7 @@ void MainMenu::UpdateAutoTapUI(float dt, bool online) {
   }
   if (ads->IsAutoTap()) {
     ads->AutoTapReduce(dt);
-  } else if (ads->RWAutoTapShouldActive() && isCanReActiveAutoTapButton) {
+  } else if (isCanReActiveAutoTapButton && ads->RWAutoTapShouldActive()) {
     isCanReActiveAutoTapButton = false;
     ActiveAutoTapButton(false, true);
   }
@@ -261,7 +264,7 @@ void MainMenu::UpdateRWRandom(bool online) {
       Show(_randomOfferContentOffline, false);
       ads->SetRWRandomShow(true);
     }
-    if (_randomOfferProgress) Show(engine::Ref<engine::GameObject>(&_randomOfferProgress->gameObject()), false);
+    if (engine::Slider* progress = _randomOfferProgress.Get()) ShowObject(progress->gameObject(), false);
     Show(_randomOfferAdsUnableValue, true);
     Show(_randomOfferAdsIcon, !RewardIsFree());
   } else if (shown) {
@@ -269,7 +272,7 @@ void MainMenu::UpdateRWRandom(bool online) {
       Show(_randomOfferContent, false);
       Show(_randomOfferContentOffline, true);
     }
-    if (_randomOfferProgress) Show(engine::Ref<engine::GameObject>(&_randomOfferProgress->gameObject()), false);
+    if (engine::Slider* progress = _randomOfferProgress.Get()) ShowObject(progress->gameObject(), false);
     Show(_randomOfferAdsUnableValue, false);
     Show(_randomOfferAdsIcon, false);
   } else {
@@ -278,9 +281,10 @@ void MainMenu::UpdateRWRandom(bool online) {
       Show(_randomOfferContentOffline, true);
       ads->SetRWRandomShow(false);
     }
-    if (_randomOfferProgress) {
-      Show(engine::Ref<engine::GameObject>(&_randomOfferProgress->gameObject()), true);
-      _randomOfferProgress->SetValueWithoutNotify(ads->RWRandomShouldActivePercent());
+    if (engine::Slider* progress = _randomOfferProgress.Get()) {
+      ShowObject(progress->gameObject(), true);
+      // Asked again: showing its object runs its components' enable hooks.
+      if ((progress = _randomOfferProgress.Get())) progress->SetValueWithoutNotify(ads->RWRandomShouldActivePercent());
     }
     Show(_randomOfferAdsUnableValue, true);
     Show(_randomOfferAdsIcon, false);
@@ -295,10 +299,13 @@ void MainMenu::UpdateRWRandom(bool online) {
 bool MainMenu::IsRandomSponsorShouldActive() const {
   const GameState* s = State();
   if (!s) return false;
+  const bool instanceMoney = s->IsTutorialFinished(NewTutorialName::InstanceMoneyTutorial);
+  const bool levelUp = s->IsTutorialFinished(NewTutorialName::LevelUpTutorial);
+  // The configuration only picks between two different answers: asked every frame, it is read
+  // only then.
+  if (instanceMoney == levelUp) return levelUp;
   const GameTutorialManager* tutorial = GameTutorialManager::Instance();
-  if (tutorial && tutorial->IsNewTutorialEnable(NewTutorialConfigType::InstanceMoneyTutorial))
-    return s->IsTutorialFinished(NewTutorialName::InstanceMoneyTutorial);
-  return s->IsTutorialFinished(NewTutorialName::LevelUpTutorial);
+  return tutorial && tutorial->IsNewTutorialEnable(NewTutorialConfigType::InstanceMoneyTutorial) ? instanceMoney : levelUp;
 }
 
 void MainMenu::AutoTapOfferClicked() {
