@@ -224,7 +224,8 @@ void MainMenu::UpdateAutoTapUI(float dt, bool online) {
     }
   }
   if (!incremental) return;
-  const bool available = s->IsTotalMoneyPerSecondAvailable() && (online || (tutorial2 && !tutorial->IsSkipAutoTap));
+  // The income is asked last: offline and outside the tutorial the answer needs none.
+  const bool available = (online || (tutorial2 && !tutorial->IsSkipAutoTap)) && s->IsTotalMoneyPerSecondAvailable();
   Show(_autoTapOfferContentV2, available);
   Show(_autoTapAdsIconV2, available && !RewardIsFree());
   Show(_autoTapOfferContentOfflineV2, !available);
