@@ -88,7 +88,21 @@ void MainMenu::StartOffers() {
   CheckFreeOfOffers();
 }
 
+double MainMenu::OffersIncome() {
+  const GameState* s = State();
+  if (!s) return 0;
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  const bool boost = ads && ads->IsX2();
+  if (!offersIncomeKnown_ || boost != offersIncomeBoost_) {
+    offersIncome_ = s->TotalMoneyPerSecond();
+    offersIncomeBoost_ = boost;
+    offersIncomeKnown_ = true;
+  }
+  return offersIncome_;
+}
+
 void MainMenu::UpdateOffers(float dt) {
+  offersIncomeKnown_ = false;
   const bool online = NetworkUtils::HasConnection();
   UpdateAutoTapUI(dt, online);
   UpdateX2UI(dt, online);
@@ -96,7 +110,7 @@ void MainMenu::UpdateOffers(float dt) {
   if (Active(randomOfferFreeBtn)) {
     if (randomOfferFreeTxt) {
       if (const GameAdsManager* ads = GameAdsManager::Instance())
-        randomOfferFreeText_.Show(randomOfferFreeTxt.Get(), ads->RandomOfferAmount(),
+        randomOfferFreeText_.Show(randomOfferFreeTxt.Get(), ads->RandomOfferAmount(OffersIncome()),
                                   [](double amount) { return Currency::KiloFormat(amount); });
     } else {
       Show(randomOfferFreeBtn, false);
@@ -225,7 +239,7 @@ void MainMenu::UpdateAutoTapUI(float dt, bool online) {
   }
   if (!incremental) return;
   // The income is asked last: offline and outside the tutorial the answer needs none.
-  const bool available = (online || (tutorial2 && !tutorial->IsSkipAutoTap)) && s->IsTotalMoneyPerSecondAvailable();
+  const bool available = (online || (tutorial2 && !tutorial->IsSkipAutoTap)) && OffersIncome() > 0;
   Show(_autoTapOfferContentV2, available);
   Show(_autoTapAdsIconV2, available && !RewardIsFree());
   Show(_autoTapOfferContentOfflineV2, !available);
@@ -242,7 +256,7 @@ void MainMenu::UpdateX2UI(float dt, bool online) {
              s->IsRestoredSubGoldMembership) {
     TurnOffX2OfferIconPromotion();
   } else if (Active(_x2OfferContainer)) {
-    const bool available = online && s->IsTotalMoneyPerSecondAvailable();
+    const bool available = online && OffersIncome() > 0;
     Show(_x2OfferContent, available);
     Show(_x2AdsIcon, available && !RewardIsFree());
     Show(_x2OfferOffline, !available);
@@ -290,7 +304,7 @@ void MainMenu::UpdateRWRandom(bool online) {
     Show(_randomOfferAdsUnableValue, true);
     Show(_randomOfferAdsIcon, false);
   }
-  const double amount = ads->RandomOfferAmount();
+  const double amount = ads->RandomOfferAmount(OffersIncome());
   if (std::fabs(amount - randomOfferAmount) > std::numeric_limits<double>::denorm_min()) {
     randomOfferAmount = amount;
     if (_randomOfferTxt) _randomOfferTxt->SetText(Currency::KiloFormat(amount));

@@ -1,10 +1,13 @@
 // The main screen's per-frame offer answers against their plain rules, for every input they read.
 #include <gtest/gtest.h>
 
+#include "ads/game_ads_manager.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "engine/engine.h"
 #include "progression/game_tutorial_manager.h"
+#include "room/game_room_manager.h"
+#include "support/fixed_income_generator.h"
 #include "ui/main_menu.h"
 
 namespace {
@@ -53,6 +56,35 @@ TEST_F(MainMenuOffersTest, TheRandomOfferOpensAfterTheTutorialItsSwitchNames) {
         const bool switchOn = sw == Switch::Unlisted || sw == Switch::On;
         EXPECT_EQ(screen->IsRandomSponsorShouldActive(), switchOn ? instanceMoneyDone : levelUpDone);
       }
+  }
+}
+
+// The offers ask the income once an update; the double-income boost can end between the uses,
+// and the random offer's amount is then the income without it, as asked after the frame.
+TEST_F(MainMenuOffersTest, TheRandomOfferAmountFollowsTheBoostEndingDuringTheUpdate) {
+  auto* ads = engine::GameObject::Create("GameAdsManager")->AddComponent<GameAdsManager>();
+  auto* room = engine::GameObject::Create("GameRoomManager")->AddComponent<GameRoomManager>();
+  FixedIncomeGenerator* generator = FixedIncomeGenerator::AddTo(*room, 100);
+  // The auto-tap offer asks first, before the boost's countdown moves; the random offer after it.
+  state.SaveTutorialProgress(NewTutorialName::AutoSpeedUpTutorial);
+  state.SaveTutorialProgress(NewTutorialName::LevelUpTutorial);
+  game->LoadingStartGameFinished = true;
+  engine.RunFrames(1);
+  struct Case {
+    const char* name;
+    double income;
+    float boostLeft;
+    double shownIncome;
+  };
+  for (const Case& c : {Case{"no boost", 100, 0, 100}, Case{"boost running on", 100, 30, 200},
+                        Case{"boost ending this frame", 100, 0.001f, 100}, Case{"boost ending, no income", 0, 0.001f, 0},
+                        Case{"boost running, income up", 250, 30, 500}}) {
+    SCOPED_TRACE(c.name);
+    generator->income = c.income;
+    ads->x2Remaining = c.boostLeft;
+    engine.RunFrames(1);
+    EXPECT_EQ(screen->randomOfferAmount, ads->RandomOfferAmount());
+    EXPECT_EQ(screen->randomOfferAmount, c.shownIncome * 90);
   }
 }
 
