@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 
 #include "engine/log.h"
 
@@ -23,10 +22,21 @@ namespace fs = std::filesystem;
 std::optional<std::string> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
+  // One read into a buffer of the file's size; a file that grows meanwhile is read to its end.
+  std::string text;
+  std::error_code ec;
+  const std::uintmax_t size = fs::is_regular_file(path, ec) ? fs::file_size(path, ec) : 0;
+  if (!ec && size > 0) {
+    text.resize(static_cast<std::size_t>(size));
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+  }
   if (in.bad()) return std::nullopt;
-  return ss.str();
+  in.clear();
+  char buffer[4096];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) text.append(buffer, static_cast<std::size_t>(in.gcount()));
+  if (in.bad()) return std::nullopt;
+  return text;
 }
 
 namespace {
@@ -92,6 +102,31 @@ bool WriteFileAtomic(const std::string& path, std::string_view content, bool syn
   }
   if (syncFolder) SyncDirectory(dir);
   return true;
+}
+
+bool AppendFile(const std::string& path, std::string_view content) {
+  const std::string dir = fs::path(path).parent_path().string();
+  if (!dir.empty()) EnsureDirectory(dir);
+  // Non-blocking so a planted pipe cannot hang the open; it is refused below.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, kFileMode);
+  if (fd < 0) {
+    Log::Error("[Files] Cannot open {} to add to it: {}", path, std::strerror(errno));
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    Log::Error("[Files] Cannot add to {}: not a regular file", path);
+    ::close(fd);
+    return false;
+  }
+  if ((st.st_mode & 077) != 0) ::fchmod(fd, kFileMode);  // a file from an older build, or a loose umask
+  const bool written = WriteAll(fd, content);
+  const int err = errno;
+  if (!written && ::ftruncate(fd, st.st_size) != 0)
+    Log::Error("[Files] Cannot cut the torn end off {}: {}", path, std::strerror(errno));
+  ::close(fd);
+  if (!written) Log::Error("[Files] Cannot add to {}: {}", path, std::strerror(err));
+  return written;
 }
 
 bool Exists(const std::string& path) {
