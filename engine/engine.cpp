@@ -17,7 +17,7 @@ std::vector<Engine*>& Alive() {
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
   Alive().push_back(this);
-  detail::currentEngine = this;
+  MakeCurrent(this);
   routines_.Bind(&time_);
   application_.version = options_.version;
   application_.persistentDataPath = options_.dataDir;
@@ -36,7 +36,12 @@ Engine::~Engine() {
   componentGraveyard_.clear();
   scenes_.reset();
   std::erase(Alive(), this);
-  detail::currentEngine = Alive().empty() ? nullptr : Alive().back();
+  MakeCurrent(Alive().empty() ? nullptr : Alive().back());
+}
+
+void Engine::MakeCurrent(Engine* engine) {
+  detail::currentEngine = engine;
+  detail::currentTime = engine ? &engine->time_ : nullptr;
 }
 
 void Engine::NoEngine() {
@@ -276,7 +281,7 @@ void Engine::Step(double frameSeconds) {
 
   dispatcher_.Drain();
   RunHooks(FramePhase::BeforeUpdate);
-  RunStarts();
+  if (!pendingStart_.empty()) RunStarts();
   RunPass<false>(updates_);
   routines_.RunFrame();
   RunHooks(FramePhase::AfterUpdate);

@@ -68,6 +68,12 @@ class Engine {
   // Engine services that tick every frame (tweens, camera blends, ...) hook in here.
   ListenerId AddFrameHook(FramePhase phase, std::function<void()> hook);
   void RemoveFrameHook(ListenerId id);
+  // State kept per engine by type (see EngineLocal): slot `index` of this engine, empty at first;
+  // what is put in it lives until the engine ends, after its frame hooks.
+  std::shared_ptr<void>& LocalSlot(std::size_t index) {
+    if (index >= locals_.size()) locals_.resize(index + 1);
+    return locals_[index];
+  }
 
   TimeState& time() { return time_; }
   RoutineScheduler& routines() { return routines_; }
@@ -103,6 +109,7 @@ class Engine {
   friend void Destroy(Component*);
 
   [[noreturn]] static void NoEngine();
+  static void MakeCurrent(Engine* engine);
   // Lifecycle: brings a component in line with its object's activation and its enabled flag.
   static void UpdateLive(Component* c);
   static void TearDown(Component* c);
@@ -135,6 +142,7 @@ class Engine {
   MainThreadDispatcher dispatcher_;
   std::unique_ptr<WebClient> web_;
   std::unique_ptr<SceneManager> scenes_;
+  std::vector<std::shared_ptr<void>> locals_;  // destroyed after hooks_, which may point into it
   struct Hook {
     ListenerId id;
     FramePhase phase;

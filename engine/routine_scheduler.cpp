@@ -148,7 +148,7 @@ void RoutineScheduler::RunTimed(TimedHeap& heap, double now) {
   for (const Timed& t : later) heap.push(t);
 }
 
-void RoutineScheduler::RunFrame() {
+void RoutineScheduler::RunFrameNow() {
   const std::int64_t frame = Frame();
   // Each list is walked from a spare vector swapped in, so that neither allocates in a frame.
   if (!nextFrame_.empty()) {
@@ -162,10 +162,9 @@ void RoutineScheduler::RunFrame() {
     }
     GiveSpare(std::move(list));
   }
-  // Most frames nothing is due: the heaps' tops say so without the call.
   const double scaledNow = time_ ? time_->time : 0, unscaledNow = time_ ? time_->unscaledTime : 0;
-  if (!scaled_.empty() && scaled_.top().at <= scaledNow) RunTimed(scaled_, scaledNow);
-  if (!unscaled_.empty() && unscaled_.top().at <= unscaledNow) RunTimed(unscaled_, unscaledNow);
+  if (Due(scaled_, scaledNow)) RunTimed(scaled_, scaledNow);
+  if (Due(unscaled_, unscaledNow)) RunTimed(unscaled_, unscaledNow);
   if (!polled_.empty()) {
     std::vector<RoutineId> list = TakeSpare();
     list.swap(polled_);
@@ -207,8 +206,7 @@ void RoutineScheduler::GiveSpare(std::vector<RoutineId> list) {
   if (list.capacity() > spare_.capacity()) spare_ = std::move(list);
 }
 
-void RoutineScheduler::RunEndOfFrame() {
-  if (endOfFrame_.empty()) return;
+void RoutineScheduler::RunEndOfFrameNow() {
   std::vector<RoutineId> list;
   list.swap(endOfFrame_);
   for (const RoutineId& id : list) Resume(id);

@@ -5,23 +5,31 @@
 #include <vector>
 
 #include "engine/routine.h"
+#include "engine/time.h"
 
 namespace engine {
 
 class RoutineScheduler {
  public:
   ~RoutineScheduler();
-  void Bind(const struct TimeState* time) { time_ = time; }
+  void Bind(const TimeState* time) { time_ = time; }
 
   RoutineId Start(Component* owner, Routine routine);
   void Stop(RoutineId id);
   bool IsRunning(RoutineId id) const;
   std::size_t RunningCount() const { return running_; }
 
-  // After the updates: next-frame, time and condition waits.
-  void RunFrame();
+  // After the updates: next-frame, time and condition waits. Most frames nothing is due: the
+  // lists and the heaps' tops say so here.
+  void RunFrame() {
+    if (!nextFrame_.empty() || !polled_.empty() || Due(scaled_, time_ ? time_->time : 0) ||
+        Due(unscaled_, time_ ? time_->unscaledTime : 0))
+      RunFrameNow();
+  }
   // After the late updates.
-  void RunEndOfFrame();
+  void RunEndOfFrame() {
+    if (!endOfFrame_.empty()) RunEndOfFrameNow();
+  }
   void StopAll();
 
  private:
@@ -47,6 +55,9 @@ class RoutineScheduler {
   void Queue(RoutineId id);
   void Finish(RoutineId id);
   void RunTimed(TimedHeap& heap, double now);
+  static bool Due(const TimedHeap& heap, double now) { return !heap.empty() && heap.top().at <= now; }
+  void RunFrameNow();
+  void RunEndOfFrameNow();
   std::int64_t Frame() const;
 
   std::vector<Slot> slots_;
@@ -58,7 +69,7 @@ class RoutineScheduler {
   TimedHeap scaled_, unscaled_;
   std::uint64_t order_ = 0;
   std::uint32_t nextGen_ = 0;
-  const struct TimeState* time_ = nullptr;
+  const TimeState* time_ = nullptr;
   std::size_t running_ = 0;
 };
 

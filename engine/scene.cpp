@@ -144,8 +144,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
   return op;
 }
 
-void SceneManager::AdvanceOperations() {
-  if (pending_.empty()) return;
+void SceneManager::AdvancePending() {
   std::vector<std::shared_ptr<AsyncOperation>> ops;
   ops.swap(pending_);
   for (auto& op : ops) {

@@ -92,7 +92,10 @@ class SceneManager {
   Event<Scene&, LoadSceneMode> sceneLoaded;
   Event<Scene&> sceneUnloaded;
 
-  void AdvanceOperations();  // once a frame, by the engine
+  // Once a frame, by the engine; most frames have none to advance.
+  void AdvanceOperations() {
+    if (!pending_.empty()) AdvancePending();
+  }
   void FreeUnloaded() { unloaded_.clear(); }
   void DestroyAll();
   // Where a new root object goes: the scene being built, else the active one.
@@ -100,6 +103,7 @@ class SceneManager {
   void MoveToPersistent(GameObject* root);
 
  private:
+  void AdvancePending();
   Scene* DoLoad(const std::string& name, LoadSceneMode mode);
   void DoUnload(Scene* scene);
   Engine& engine_;

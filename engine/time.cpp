@@ -1,15 +1,12 @@
 #include "engine/time.h"
 
+#include <cstdlib>
+
 #include "engine/engine.h"
 
 namespace engine {
 
-double Time::time() { return Engine::Current().time().time; }
-double Time::unscaledTime() { return Engine::Current().time().unscaledTime; }
-float Time::deltaTime() { return static_cast<float>(Engine::Current().time().deltaTime); }
-float Time::unscaledDeltaTime() { return static_cast<float>(Engine::Current().time().unscaledDeltaTime); }
-double Time::timeScale() { return Engine::Current().time().timeScale; }
-void Time::SetTimeScale(double scale) { Engine::Current().time().timeScale = scale < 0 ? 0 : scale; }
-std::int64_t Time::frameCount() { return Engine::Current().time().frameCount; }
+// Time is read only while an engine runs; without one this ends as Engine::Current() does.
+void detail::NoTime() { Engine::Current(); std::abort(); }
 
 }  // namespace engine

@@ -14,16 +14,28 @@ struct TimeState {
   int targetFrameRate = -1;
 };
 
+namespace detail {
+// The current engine's time (kept beside the current engine): read many times a frame.
+inline TimeState* currentTime = nullptr;
+[[noreturn]] void NoTime();
+}  // namespace detail
+
 // Static reads of the current engine's time, as game code expects them.
 struct Time {
-  static double time();
-  static double unscaledTime();
+  static double time() { return State().time; }
+  static double unscaledTime() { return State().unscaledTime; }
   static double realtimeSinceStartup() { return unscaledTime(); }
-  static float deltaTime();
-  static float unscaledDeltaTime();
-  static double timeScale();
-  static void SetTimeScale(double scale);
-  static std::int64_t frameCount();
+  static float deltaTime() { return static_cast<float>(State().deltaTime); }
+  static float unscaledDeltaTime() { return static_cast<float>(State().unscaledDeltaTime); }
+  static double timeScale() { return State().timeScale; }
+  static void SetTimeScale(double scale) { State().timeScale = scale < 0 ? 0 : scale; }
+  static std::int64_t frameCount() { return State().frameCount; }
+
+ private:
+  static TimeState& State() {
+    if (!detail::currentTime) detail::NoTime();
+    return *detail::currentTime;
+  }
 };
 
 }  // namespace engine

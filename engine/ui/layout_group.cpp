@@ -35,6 +35,28 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
   return out;
 }
 
+bool LayoutGroup::NoChildTakesPart() const {
+  for (const auto& child : gameObject().children())
+    if (child && child->IsAlive() && child->activeSelf() && child->GetComponent<RectTransform>()) return false;
+  return true;
+}
+
+void LayoutGroup::LateUpdate() {
+  const auto& children = gameObject().children();
+  if (idleAt_ == LayoutGeneration() && idleActive_.size() == children.size()) {
+    bool same = true;
+    for (std::size_t i = 0; i < children.size() && same; ++i)
+      same = children[i] && children[i]->activeSelf() == idleActive_[i];
+    if (same) return;
+  }
+  idleAt_ = 0;
+  SetLayout();
+  if (!NoChildTakesPart()) return;
+  idleActive_.clear();
+  for (const auto& child : children) idleActive_.push_back(child && child->activeSelf());
+  idleAt_ = LayoutGeneration();
+}
+
 Vec2 LayoutGroup::AlignmentFraction() const {
   const int a = static_cast<int>(childAlignment);
   return {static_cast<float>(a % 3) * 0.5f, static_cast<float>(a / 3) * 0.5f};

@@ -2,6 +2,9 @@
 // Layout groups place their active children in a row, a column or a grid. Children get
 // top-left anchors and their position (and, where the group controls it, their size).
 // A group lays out again after every frame's updates; LayoutRebuilder does it at once.
+#include <cstdint>
+#include <vector>
+
 #include "engine/game_object.h"
 #include "engine/math.h"
 #include "engine/ui/rect_transform.h"
@@ -32,13 +35,22 @@ class LayoutGroup : public Component {
   virtual Vec2 PreferredSize() const = 0;
 
  protected:
-  void LateUpdate() override { SetLayout(); }
+  void LateUpdate() override;
   // Active children with a rectangle that take part in the layout, in sibling order.
   std::vector<RectTransform*> LayoutChildren() const;
   // 0 left/top, 0.5 centre, 1 right/bottom.
   Vec2 AlignmentFraction() const;
   // Puts a child's top-left corner at (x, y) below the group's top-left corner, with that size.
   void PlaceChild(RectTransform& child, float x, float y, float width, float height) const;
+
+ private:
+  // Whether no child takes part, each being gone, inactive or without a rectangle.
+  bool NoChildTakesPart() const;
+  // The last late layout had no child to place, for those reasons alone. While the layout
+  // generation stands (it moves on any change of parents, components or sizes) and the children
+  // and their active flags are the same, the next one has none either.
+  std::uint64_t idleAt_ = 0;
+  std::vector<bool> idleActive_;
 };
 
 // The base of the row and column groups.

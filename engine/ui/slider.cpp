@@ -14,11 +14,19 @@ float Slider::Clamp(float v) const {
 }
 
 void Slider::Set(float v, bool notify) {
-  v = Clamp(v);
+  // While the range stands the value clamps to itself, so the same value again changes nothing
+  // (bars that follow a value set it every frame); a range change clamps it in Reclamp.
   if (v == value_) return;
-  value_ = v;
+  Apply(Clamp(v), notify);
+}
+
+void Slider::Apply(float clamped, bool notify) {
+  if (clamped == value_) return;
+  value_ = clamped;
   if (notify) onValueChanged.Invoke(value_);
 }
+
+void Slider::Reclamp() { Apply(Clamp(value_), true); }
 
 float Slider::normalizedValue() const { return max_ == min_ ? 0.0f : mathf::InverseLerp(min_, max_, value_); }
 
@@ -26,17 +34,17 @@ void Slider::SetNormalizedValue(float t) { SetValue(mathf::Lerp(min_, max_, t));
 
 void Slider::SetMinValue(float v) {
   min_ = v;
-  SetValue(value_);
+  Reclamp();
 }
 
 void Slider::SetMaxValue(float v) {
   max_ = v;
-  SetValue(value_);
+  Reclamp();
 }
 
 void Slider::SetWholeNumbers(bool on) {
   whole_ = on;
-  SetValue(value_);
+  Reclamp();
 }
 
 void Slider::SetFromPointer(Vec2 position) {

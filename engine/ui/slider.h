@@ -31,6 +31,8 @@ class Slider : public Selectable, public IPointerDownHandler, public IDragHandle
 
  private:
   void Set(float v, bool notify);
+  void Apply(float clamped, bool notify);
+  void Reclamp();
   float Clamp(float v) const;
   void SetFromPointer(Vec2 position);
 

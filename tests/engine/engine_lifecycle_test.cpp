@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/audio.h"
 #include "engine/engine.h"
 
 using namespace engine;
@@ -295,6 +296,48 @@ TEST(EngineCurrent, EnginesMayEndInAnyOrder) {
   EXPECT_EQ(&Engine::Current(), second.get());
   second.reset();
   EXPECT_EQ(Engine::CurrentOrNull(), nullptr);
+}
+
+// The frame time and each engine's own state (here the listener's volume) are those of the
+// current engine, as engines come and go; a new one starts from nothing, wherever it sits.
+TEST(EngineCurrent, TimeAndPerEngineStateFollowTheCurrentEngine) {
+  auto first = std::make_unique<Engine>();
+  AudioListener::SetVolume(0.25f);
+  first->Step(1.0 / 60);
+  auto second = std::make_unique<Engine>();
+  EXPECT_EQ(Time::frameCount(), 0);
+  EXPECT_FLOAT_EQ(AudioListener::volume(), 1.0f);
+  AudioListener::SetVolume(0.5f);
+  second->RunFrames(3);
+  second.reset();
+  EXPECT_EQ(Time::frameCount(), 1);
+  EXPECT_FLOAT_EQ(Time::deltaTime(), 1.0f / 60);
+  EXPECT_FLOAT_EQ(AudioListener::volume(), 0.25f);
+  first.reset();
+  auto third = std::make_unique<Engine>();
+  EXPECT_EQ(Time::frameCount(), 0);
+  EXPECT_FLOAT_EQ(AudioListener::volume(), 1.0f);
+}
+
+// A handle to nothing, reset, or moved from reads as empty; a copy or a move keeps the object.
+TEST_F(LifecycleTest, EmptyResetAndMovedFromHandlesReadAsEmpty) {
+  auto* go = GameObject::Create("go");
+  Ref<GameObject> none, null(nullptr), fromNull(static_cast<GameObject*>(nullptr)), live(go);
+  EXPECT_FALSE(none || null || fromNull);
+  EXPECT_EQ(none, null);
+  Ref<GameObject> copy = live, moved = std::move(copy);
+  EXPECT_EQ(moved.Get(), go);
+  EXPECT_FALSE(copy);  // NOLINT(bugprone-use-after-move): moved from reads as empty
+  copy = moved;
+  Ref<GameObject> target;
+  target = std::move(moved);
+  EXPECT_EQ(target.Get(), go);
+  EXPECT_FALSE(moved);  // NOLINT(bugprone-use-after-move)
+  EXPECT_EQ(copy.Get(), go);
+  copy.Reset();
+  EXPECT_FALSE(copy);
+  Destroy(go);
+  EXPECT_FALSE(target);
 }
 
 }  // namespace

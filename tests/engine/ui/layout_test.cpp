@@ -108,6 +108,55 @@ TEST_F(UiTest, HorizontalGroupCentresAndControlsSizes) {
   EXPECT_EQ(b.WorldRect(), (Rect{5, -30, 100, 60}));
 }
 
+// A group with no child to place (one hidden, one without a rectangle) skips its late layout
+// while nothing changes; each change that gives it a child to place is laid out in the next frame.
+struct IdleGroupCase {
+  const char* name;
+  std::function<void(UiWorld&, GameObject& list, GameObject& hidden, GameObject& plain)> change;
+  const char* placed;  // the child laid out at the group's top-left after the change
+};
+
+class IdleGroupTest : public UiTest, public ::testing::WithParamInterface<IdleGroupCase> {};
+
+TEST_P(IdleGroupTest, AChildThatComesToTakePartIsLaidOut) {
+  GameObject* list = Ui("List", nullptr, {300, 1000});
+  list->AddComponent<VerticalLayoutGroup>()->childForceExpandHeight = false;
+  GameObject* hidden = Ui("Hidden", list, {100, 50});
+  hidden->SetActive(false);
+  GameObject* plain = GameObject::Create("Plain", list);
+  Ui("Away", nullptr, {100, 50});
+  engine.RunFrames(3);
+  GetParam().change(*this, *list, *hidden, *plain);
+  engine.Step(1.0 / 60);
+  const Transform* t = list->transform().Find(GetParam().placed);
+  ASSERT_NE(t, nullptr);
+  const Rect r = t->gameObject().GetComponent<RectTransform>()->WorldRect();
+  EXPECT_EQ((Vec2{r.x, r.yMax()}), (Vec2{-150, 500}));
+}
+
+const IdleGroupCase kIdleGroupCases[] = {
+    {"HiddenChildShown", [](UiWorld&, GameObject&, GameObject& hidden, GameObject&) { hidden.SetActive(true); },
+     "Hidden"},
+    {"RectangleAdded", [](UiWorld&, GameObject&, GameObject&, GameObject& plain) { RectOf(plain).SetSizeDelta({100, 50}); },
+     "Plain"},
+    {"ChildCreated", [](UiWorld& w, GameObject& list, GameObject&, GameObject&) { w.Ui("New", &list, {100, 50}); },
+     "New"},
+    {"ChildMovedIn",
+     [](UiWorld&, GameObject& list, GameObject&, GameObject&) {
+       GameObject::Find("Away")->transform().SetParent(&list.transform(), false);
+     },
+     "Away"},
+    {"HiddenChildShownAndAnotherHidden",
+     [](UiWorld&, GameObject&, GameObject& hidden, GameObject& plain) {
+       plain.SetActive(false);
+       hidden.SetActive(true);
+     },
+     "Hidden"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, IdleGroupTest, ::testing::ValuesIn(kIdleGroupCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(UiTest, GridFillsRowsFromTheStartCorner) {
   GameObject* grid = Ui("Grid", nullptr, {400, 400});
   auto* g = grid->AddComponent<GridLayoutGroup>();
