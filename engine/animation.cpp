@@ -98,6 +98,7 @@ void Animation::Advance(float seconds) {
 }
 
 void Animation::Update() {
+  if (!playing_ || !current_) return;  // most players rest between plays
   const TimeState& t = Engine::Current().time();
   Advance(static_cast<float>((useUnscaledTime ? t.unscaledDeltaTime : t.deltaTime) * speed));
 }

@@ -192,7 +192,6 @@ std::vector<std::uint32_t>::const_iterator Animator::FirstWithId(int id) const {
 }
 
 Animator::Value* Animator::Param(std::string_view name, AnimatorParameterType type, bool create) {
-  Touched();  // the caller is about to write
   if (Value* found = Find(name)) {
     Value& v = *found;
     const bool boolish = (v.type == AnimatorParameterType::Bool || v.type == AnimatorParameterType::Trigger) &&
@@ -219,19 +218,19 @@ Animator::Value* Animator::Param(std::string_view name, AnimatorParameterType ty
 const Animator::Value* Animator::Param(std::string_view name) const { return Find(name); }
 
 void Animator::SetFloat(std::string_view name, float v) {
-  if (Value* p = Param(name, AnimatorParameterType::Float, true)) p->f = v;
+  if (Value* p = Param(name, AnimatorParameterType::Float, true)) Assign(p->f, v);
 }
 void Animator::SetInteger(std::string_view name, int v) {
-  if (Value* p = Param(name, AnimatorParameterType::Int, true)) p->i = v;
+  if (Value* p = Param(name, AnimatorParameterType::Int, true)) Assign(p->i, v);
 }
 void Animator::SetBool(std::string_view name, bool v) {
-  if (Value* p = Param(name, AnimatorParameterType::Bool, true)) p->b = v;
+  if (Value* p = Param(name, AnimatorParameterType::Bool, true)) Assign(p->b, v);
 }
 void Animator::SetTrigger(std::string_view name) {
-  if (Value* p = Param(name, AnimatorParameterType::Trigger, true)) p->b = true;
+  if (Value* p = Param(name, AnimatorParameterType::Trigger, true)) Assign(p->b, true);
 }
 void Animator::ResetTrigger(std::string_view name) {
-  if (Value* p = Param(name, AnimatorParameterType::Trigger, false)) p->b = false;
+  if (Value* p = Param(name, AnimatorParameterType::Trigger, false)) Assign(p->b, false);
 }
 float Animator::GetFloat(std::string_view name) const {
   const Value* p = Param(name);
@@ -267,7 +266,6 @@ const Animator::IdEntry* Animator::EntryOf(int id) const {
 }
 
 Animator::Value* Animator::ParamById(int id, AnimatorParameterType type) {
-  Touched();  // the caller is about to write
   const IdEntry* entry = EntryOf(id);
   if (!entry) return nullptr;
   Value* v = entry->value;
@@ -283,21 +281,20 @@ Animator::Value* Animator::ParamById(int id, AnimatorParameterType type) {
 }
 
 void Animator::SetFloat(int id, float v) {
-  if (Value* p = ParamById(id, AnimatorParameterType::Float)) p->f = v;
+  if (Value* p = ParamById(id, AnimatorParameterType::Float)) Assign(p->f, v);
 }
 void Animator::SetInteger(int id, int v) {
-  if (Value* p = ParamById(id, AnimatorParameterType::Int)) p->i = v;
+  if (Value* p = ParamById(id, AnimatorParameterType::Int)) Assign(p->i, v);
 }
 void Animator::SetBool(int id, bool v) {
-  if (Value* p = ParamById(id, AnimatorParameterType::Bool)) p->b = v;
+  if (Value* p = ParamById(id, AnimatorParameterType::Bool)) Assign(p->b, v);
 }
 void Animator::SetTrigger(int id) {
-  if (Value* p = ParamById(id, AnimatorParameterType::Trigger)) p->b = true;
+  if (Value* p = ParamById(id, AnimatorParameterType::Trigger)) Assign(p->b, true);
 }
 void Animator::ResetTrigger(int id) {
-  Touched();
   const IdEntry* entry = EntryOf(id);
-  if (entry && entry->value && entry->value->type == AnimatorParameterType::Trigger) entry->value->b = false;
+  if (entry && entry->value && entry->value->type == AnimatorParameterType::Trigger) Assign(entry->value->b, false);
 }
 float Animator::GetFloat(int id) const {
   const IdEntry* entry = EntryOf(id);
@@ -592,6 +589,21 @@ Animator::Raise Animator::RaiseBetween(const AnimatorStateDef* s, double from, d
 
 void Animator::Tick(double seconds) {
   if (ticking_ || state_.empty() || !controller_) return;
+  // Most frames: the state is known to have no ready transition at these values, it has no exit
+  // time, and no event of its clip falls in the step, so only its time moves (as the loop below
+  // would move it).
+  if (!fresh_ && quiet_ && quietSerial_ == serial_ && quietParams_ == paramsChanged_ && IsResolved() && stateIndex_ >= 0 &&
+      firstExit_[static_cast<std::size_t>(stateIndex_)] == INFINITY) {
+    if (seconds <= 0) return;
+    const AnimatorStateDef* s = &controller_->states()[static_cast<std::size_t>(stateIndex_)];
+    const double sp = StateSpeed(s);
+    if (sp <= 0) return;
+    const double to = played_ + seconds * sp;
+    if (!s->clip || s->clip->events().empty() || !EventsMayLieBetween(*s->clip, played_, to)) {
+      played_ = to;
+      return;
+    }
+  }
   ticking_ = true;
   double remaining = seconds;
   for (int guard = 0; guard < 64; ++guard) {

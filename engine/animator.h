@@ -6,12 +6,14 @@
 // The animator advances after the updates (scaled time, or unscaled, times `speed`), raises each
 // clip event once per pass when its time is reached (several in one long frame, in order), and
 // takes transitions at once (cross-fades are not modelled).
+#include <bit>
 #include <cstdint>
 #include <map>
 #include <set>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/animation_clip.h"
@@ -231,6 +233,18 @@ class Animator : public Component {
   // exit time can have come due since (so the search would find nothing again).
   bool KnownQuiet(const AnimatorStateDef* s) const;
   void Touched() const { ++paramsChanged_; }
+  // Writes a parameter's value; only a different value (bit for bit, for floats) counts as a
+  // change, so a caller setting the same value each pass leaves the machine known to be quiet.
+  template <typename T>
+  void Assign(T& slot, T v) {
+    if constexpr (std::is_same_v<T, float>) {
+      if (std::bit_cast<std::uint32_t>(slot) == std::bit_cast<std::uint32_t>(v)) return;
+    } else {
+      if (slot == v) return;
+    }
+    slot = v;
+    Touched();
+  }
   // Gone: disabled by a handler; Destroyed: freed by one, so nothing of it may be touched.
   enum class Raise { Continue, StateChanged, Gone, Destroyed };
   Raise RaiseBetween(const AnimatorStateDef* s, double from, double to);

@@ -103,6 +103,7 @@ void Engine::TearDown(Component* c) {
 void Engine::TearDown(GameObject* go) {
   if (go->destroyed_) return;
   go->destroyed_ = true;
+  HierarchyChanged();
   go->activeInHierarchy_ = false;
   for (auto& child : go->children_)
     if (child) TearDown(child.get());

@@ -137,6 +137,7 @@ void Transform::SetParent(Transform* parentTransform, bool worldPositionStays) {
   GameObject* newParent = parentTransform ? &parentTransform->owner_ : nullptr;
   if (newParent == self->parent_ && (newParent || self->scene_)) return;
   LayoutChanged();
+  HierarchyChanged();
   Moved();
   for (GameObject* p = newParent; p; p = p->parent_)
     if (p == self) {
@@ -181,6 +182,7 @@ void Transform::SetSiblingIndex(int index) {
   auto& list = Engine::ContainerOf(&owner_, owner_.parent_, owner_.scene_);
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &owner_; });
   if (it == list.end()) return;
+  HierarchyChanged();
   std::unique_ptr<GameObject> owned = std::move(*it);
   list.erase(it);
   const auto pos = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(index, 0)), 0, list.size());
@@ -241,6 +243,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
   Scene* scene = parent ? parent->scene_ : engine.scenes().CreationScene();
   auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name), scene));
   GameObject* go = owned.get();
+  HierarchyChanged();
   go->parent_ = parent;
   Engine::ContainerOf(go, parent, scene).push_back(std::move(owned));
   go->activeInHierarchy_ = go->activeSelf_ && (!parent || parent->activeInHierarchy_);

@@ -24,6 +24,7 @@ class RectTransform;
 namespace detail {
 inline std::uint64_t layoutGeneration = 1;
 inline std::uint64_t transformGeneration = 1;
+inline std::uint64_t hierarchyGeneration = 1;
 }
 inline void LayoutChanged() { ++detail::layoutGeneration; }
 inline std::uint64_t LayoutGeneration() { return detail::layoutGeneration; }
@@ -31,6 +32,10 @@ inline std::uint64_t LayoutGeneration() { return detail::layoutGeneration; }
 // nothing moved can keep whatever it worked out from transforms. Returns the new generation.
 inline std::uint64_t TransformMoved() { return ++detail::transformGeneration; }
 inline std::uint64_t TransformGeneration() { return detail::transformGeneration; }
+// Moves on whenever an object is created, renamed, re-parented, moved among its siblings or
+// destroyed: what was found by name under an object holds while it stays.
+inline void HierarchyChanged() { ++detail::hierarchyGeneration; }
+inline std::uint64_t HierarchyGeneration() { return detail::hierarchyGeneration; }
 
 // Position, rotation and scale relative to the parent object.
 class Transform {
@@ -174,7 +179,10 @@ class GameObject : public Object {
   ~GameObject() override;
 
   const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name) {
+    name_ = std::move(name);
+    HierarchyChanged();
+  }
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }

@@ -438,9 +438,8 @@ void CharacterManager::CompleteTransformation(engine::Ref<engine::GameObject> hi
 }
 
 void CharacterManager::UpdateMotion() {
-  engine::GameObject* avatar = nullptr;
-  if (focusingData.character)
-    if (engine::Transform* t = focusingData.character->transform().Find(kAvatarName)) avatar = &t->gameObject();
+  engine::Transform* found = avatar_.Find(focusingData.character.Get(), kAvatarName);
+  engine::GameObject* avatar = found ? &found->gameObject() : nullptr;
   if (!avatar) return;
   // Raised on every training pass: the component search runs again only when the avatar changed.
   CharacterFaceHandler* face = lobbyFace_.Get();

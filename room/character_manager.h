@@ -13,6 +13,7 @@
 #include "engine/event.h"
 #include "engine/scene.h"
 #include "engine/timeline.h"
+#include "engine/transform_path_cache.h"
 #include "room/exercise.h"
 #include "room/focusing_data.h"
 
@@ -145,4 +146,6 @@ class CharacterManager : public Singleton<CharacterManager> {
   int CurrentLevel() const;
   // The lobby face found on the avatar, kept while it stays alive on that same avatar.
   engine::Ref<CharacterFaceHandler> lobbyFace_;
+  // The avatar under the character, looked up on every training pass.
+  engine::TransformPathCache avatar_;
 };

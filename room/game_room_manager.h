@@ -20,6 +20,7 @@
 #include "engine/math.h"
 #include "engine/ref.h"
 #include "engine/scene.h"
+#include "engine/transform_path_cache.h"
 #include "room/exercise.h"
 #include "room/focusing_data.h"
 #include "room/trigger_is_revamp_point.h"
@@ -307,6 +308,8 @@ class GameRoomManager : public Singleton<GameRoomManager> {
     bool set = false;
     std::string text;
   } payoutNumber_;
+  // The character's chest, where each payout's icons start.
+  mutable engine::TransformPathCache chest_;
   void ApplyRemoteDocuments();
   void ReadCachedValues();
   void FillRewardTable(const std::string& text);

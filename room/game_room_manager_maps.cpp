@@ -200,7 +200,7 @@ void GameRoomManager::UpdateCutscene() {
 engine::Vec3 GameRoomManager::GetCharacterPowerPosition() const {
   const CharacterManager* character = CharacterManager::Instance();
   engine::GameObject* body = character ? character->focusingData.character.Get() : nullptr;
-  engine::Transform* chest = body ? body->transform().Find(character->m_CharacterPower) : nullptr;
+  engine::Transform* chest = body ? chest_.Find(body, character->m_CharacterPower) : nullptr;
   return chest ? chest->position() : engine::Vec3{};
 }
 

@@ -387,3 +387,61 @@ TEST_F(AnimatorTest, ParametersByNameFollowEveryChangeOfTheSet) {
   EXPECT_FALSE(anim->HasParameter("costarring"));
   EXPECT_EQ(anim->GetFloat("Late"), 0) << "not on the new machine";
 }
+
+// A frame in a state known to be quiet (no transition ready, no exit time, no event in the step)
+// only moves the state's time. Each thing that quiet was worked out from must end it at once.
+TEST_F(AnimatorTest, AQuietStateFollowsEveryChangeOfWhatKeptItQuiet) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool everyFrame;     // made before each frame, not once
+    int frames;          // played after the change
+    const char* state;   // expected then
+    std::size_t events;  // raised since the change
+  };
+  const auto trainClip = [&] { return ctrl->states()[1].clip; };
+  // Each case starts 10 frames into "Train" (0.5 s loop, its event at the loop's end in frame 30).
+  const std::vector<Case> cases = {
+      {"nothing changed", [] {}, false, 20, "Train", 1},
+      {"the same values set again", [&] {
+         anim->SetBool("isTrainning", true);
+         anim->SetFloat("Speed", 1);
+         anim->ResetTrigger("Hit");
+       }, true, 20, "Train", 1},
+      {"the condition that leaves the state", [&] { anim->SetBool("isTrainning", false); }, false, 1, "Idle", 0},
+      {"a trigger of an any-state transition", [&] { anim->SetTrigger(Animator::StringToHash("Hit")); }, false, 1, "Punch", 0},
+      {"the speed parameter doubled", [&] { anim->SetFloat("Speed", 2); }, false, 10, "Train", 1},
+      {"the speed parameter at zero", [&] { anim->SetFloat("Speed", 0); }, false, 60, "Train", 0},
+      {"the animator's own speed doubled", [&] { anim->speed = 2; }, false, 10, "Train", 1},
+      {"an event added to the playing clip", [&] { trainClip()->AddEvent(0.25f, "AlertObservers", "Trainning.Up"); },
+       false, 20, "Train", 2},
+      {"the playing clip made shorter, so its next event comes sooner", [&] {
+         trainClip()->AddEvent(0.05f, "AlertObservers", "Trainning.Up");
+         engine.RunFrames(26);  // 0.6 s: the next event at 1.0 s, at 0.65 s once a pass is 0.3 s
+         rec->texts.clear();
+         trainClip()->length = 0.3f;
+       }, false, 16, "Train", 1},
+      {"a transition added whose condition holds", [&] {
+         ctrl->AddTransition("Train", "Punch", {{"isTrainning", AnimatorConditionMode::If, 0}});
+       }, false, 1, "Punch", 0},
+      {"an exit time added to the state", [&] { ctrl->AddExitTransition("Train", "Punch"); }, false, 20, "Punch", 1},
+      {"the state played again from its start", [&] { anim->Play("Train", -1, 0); }, false, 29, "Train", 0},
+  };
+  for (const Case& c : cases) {
+    ctrl = std::make_shared<AnimatorController>();
+    BuildRoom();
+    rec->texts.clear();
+    anim->speed = 1;
+    anim->SetBool("isTrainning", true);
+    engine.RunFrames(10);
+    ASSERT_EQ(anim->currentStateName(), "Train") << c.what;
+    ASSERT_TRUE(rec->texts.empty()) << c.what;
+    c.change();
+    for (int i = 0; i < c.frames; ++i) {
+      if (c.everyFrame && i > 0) c.change();
+      engine.RunFrames(1);
+    }
+    EXPECT_EQ(anim->currentStateName(), c.state) << c.what;
+    EXPECT_EQ(rec->texts.size(), c.events) << c.what;
+  }
+}

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/transform_path_cache.h"
 
 using namespace engine;
 
@@ -105,5 +106,60 @@ const PoseCase kPoseCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Changes, TransformPoseTest, ::testing::ValuesIn(kPoseCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A path found once and kept must be what Transform::Find gives after every change of the
+// hierarchy: the first live child of each name, along the path, under the root asked about.
+TEST(TransformPathCacheTest, AKeptPathFollowsEveryChangeOfTheHierarchy) {
+  Engine engine;
+  GameObject* body = GameObject::Create("Character");
+  GameObject* avatar = GameObject::Create("Avatar", body);
+  GameObject* spine = GameObject::Create("Spine", GameObject::Create("Hip", avatar));
+  GameObject* other = GameObject::Create("Other");
+  GameObject* root = body;
+  std::string path = "Avatar/Hip/Spine";
+  const auto find = [&](const char* name) -> GameObject* {
+    Transform* t = root->transform().Find(name);
+    return t ? &t->gameObject() : nullptr;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Step> steps = {
+      {"first ask", [] {}},
+      {"asked again", [] {}},
+      {"an unrelated object created", [&] { GameObject::Create("Spine", other); }},
+      {"a later sibling of the same name", [&] { GameObject::Create("Spine", find("Avatar/Hip")); }},
+      {"the found one destroyed: the later sibling is found", [&] { Destroy(spine); }},
+      {"a new one moved before it", [&] {
+         GameObject* first = GameObject::Create("Spine", find("Avatar/Hip"));
+         first->transform().SetSiblingIndex(0);
+       }},
+      {"the found one renamed", [&] { find("Avatar/Hip/Spine")->SetName("Spine2"); }},
+      {"another child renamed to the name", [&] { find("Avatar/Hip/Spine2")->SetName("Spine"); }},
+      {"a node on the path moved away", [&] { find("Avatar/Hip")->transform().SetParent(&other->transform()); }},
+      {"a node on the path moved back", [&] {
+         Transform* hip = other->transform().Find("Hip");
+         hip->SetParent(&find("Avatar")->transform());
+       }},
+      {"the avatar replaced by a new one of the same name", [&] {
+         GameObject* next = GameObject::Create("Avatar", other);
+         GameObject::Create("Spine", GameObject::Create("Hip", next));
+         Destroy(avatar);
+         next->transform().SetParent(&body->transform(), false);
+       }},
+      {"another path", [&] { path = "Avatar/Hip"; }},
+      {"another root", [&] { root = other; path = "Spine"; }},
+      {"objects freed at the frame's end", [&] { engine.RunFrames(1); }},
+  };
+  TransformPathCache cache;
+  for (const Step& step : steps) {
+    step.change();
+    Transform* expected = root->transform().Find(path);
+    EXPECT_EQ(cache.Find(root, path), expected) << step.what;
+    EXPECT_EQ(cache.Find(root, path), expected) << step.what << ", asked twice";
+  }
+  EXPECT_EQ(cache.Find(nullptr, path), nullptr);
+}
 
 }  // namespace
