@@ -585,9 +585,29 @@ _EconomyDatabase* GameRoomManager::GetGenerator(const std::string& name) const {
 }
 
 double GameRoomManager::TotalMoneyPerSecondByTask() const {
+  const GameState* state = GameManager::CurrentState();
+  const std::uint64_t tasks = state ? state->TasksRevision() : 0;
+  const std::uint64_t generators = _EconomyDatabase::IncomeGeneration();
+  TaskIncome& kept = taskIncome_;
+  const auto sameSlots = [&] {
+    if (kept.slots.size() != economyDatabases.size()) return false;
+    for (std::size_t i = 0; i < kept.slots.size(); ++i)
+      if (economyDatabases[i].Get() != kept.slots[i]) return false;
+    return true;
+  };
+  if (kept.set && kept.state == state && kept.tasks == tasks && kept.generators == generators && sameSlots())
+    return kept.sum;
   double sum = 0;
-  for (const auto& g : economyDatabases)
+  kept.slots.clear();
+  for (const auto& g : economyDatabases) {
+    kept.slots.push_back(g.Get());
     if (g) sum += g->MoneyPerSecond();
+  }
+  kept.state = state;
+  kept.tasks = tasks;
+  kept.generators = generators;
+  kept.sum = sum;
+  kept.set = true;
   return sum;
 }
 

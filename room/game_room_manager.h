@@ -3,6 +3,7 @@
 // equipment's speed bonus, the tap factor), the room's remote configuration, the tap and drag of
 // the tap zone, the generators' queries, the room scene of the current map, and the saves on pause
 // and quit. The player state pays the income once per cycle.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -307,6 +308,18 @@ class GameRoomManager : public Singleton<GameRoomManager> {
     bool set = false;
     std::string text;
   } payoutNumber_;
+  // TotalMoneyPerSecondByTask's sum, asked several times a frame: kept while the state, its task
+  // records (TasksRevision), the generators' rows and overrides (IncomeGeneration) and the live
+  // generator in each slot of economyDatabases are those it was taken with.
+  struct TaskIncome {
+    const GameState* state = nullptr;
+    std::uint64_t tasks = 0;
+    std::uint64_t generators = 0;
+    std::vector<const _EconomyDatabase*> slots;
+    double sum = 0;
+    bool set = false;
+  };
+  mutable TaskIncome taskIncome_;
   void ApplyRemoteDocuments();
   void ReadCachedValues();
   void FillRewardTable(const std::string& text);

@@ -2,7 +2,9 @@
 #include "support/fake_ad_networks.h"
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "ads/game_ads_manager.h"
 #include "core/game_manager.h"
@@ -385,3 +387,53 @@ TEST_F(TrainingRoomTest, OfflineEarningsAreCappedAndFloored) {
 }
 
 }  // namespace
+
+// The generators' income sum is kept between questions: after each change of what it depends on
+// it must read as the sum asked of each generator afresh (and each change moves it).
+TEST_F(TrainingRoomTest, TheKeptGeneratorIncomeFollowsEachOfItsInputs) {
+  const auto plain = [&] {
+    double sum = 0;
+    for (const auto& g : room_->economyDatabases)
+      if (g) sum += g->MoneyPerSecond();
+    return sum;
+  };
+  SetLevels(1, 1, 1, 2);
+  GameState other;
+  other.Init("1.0.0");
+  other.UpdateTask(kCustomer, "Power", 1, 0);
+  other.IncreaseTaskExpCustom(kCustomer, "Power", 3);
+  FixedIncomeGenerator* fixed = nullptr;
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+  };
+  const std::vector<Step> steps = {
+      {"a step bought", [&] { state_.IncreaseTaskExp(kCustomer, "Power"); }},
+      {"the steps reset", [&] { state_.ResetTaskExp(kCustomer, "Power"); }},
+      {"a row cleared", [&] { weight_->ClearData(); }},
+      {"the row loaded", [&] { weight_->UpdateDatabase(); }},
+      {"a level's row loaded", [&] { SetTask("Weight", 2, 2); weight_->UpdateDatabase(); }},
+      {"another state", [&] { gm_->GameState = &other; }},
+      {"no state", [&] { gm_->GameState = nullptr; }},
+      {"the state back", [&] { gm_->GameState = &state_; }},
+      {"a generator added", [&] { fixed = FixedIncomeGenerator::AddTo(*room_, 7); }},
+      {"its income changed", [&] { fixed->SetIncome(11); }},
+      {"a slot replaced", [&] {
+         room_->economyDatabases[2] = FixedIncomeGenerator::AddTo(*room_, 5);
+         room_->economyDatabases.pop_back();
+       }},
+      {"a generator destroyed", [&] { engine::Destroy(&room_->economyDatabases[2]->gameObject()); }},
+      {"the slots cleared", [&] { room_->economyDatabases.clear(); }},
+      {"the rows back", [&] { room_->economyDatabases = {power_, weight_}; }},
+      {"a step bought", [&] { state_.IncreaseTaskExp(kCustomer, "Weight"); }},
+      {"another customer", [&] { state_.SetCustomer("C2"); }},
+      {"the customer back", [&] { state_.SetCustomer(kCustomer); }},
+  };
+  for (const Step& step : steps) {
+    const double before = room_->TotalMoneyPerSecondByTask();
+    step.apply();
+    const double expected = plain();
+    EXPECT_NE(expected, before) << step.change << " leaves the income as it was";
+    EXPECT_DOUBLE_EQ(room_->TotalMoneyPerSecondByTask(), expected) << "after " << step.change;
+  }
+}

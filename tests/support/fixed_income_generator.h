@@ -7,13 +7,19 @@
 
 class FixedIncomeGenerator : public _EconomyDatabase {
  public:
-  double income = 0;
-  double MoneyPerSecond() const override { return income; }
+  double MoneyPerSecond() const override { return income_; }
+  void SetIncome(double income) {
+    income_ = income;
+    IncomeInputsChanged();
+  }
 
   static FixedIncomeGenerator* AddTo(GameRoomManager& room, double income) {
     auto* generator = engine::GameObject::Create("FixedIncome")->AddComponent<FixedIncomeGenerator>();
-    generator->income = income;
+    generator->SetIncome(income);
     room.economyDatabases.push_back(generator);
     return generator;
   }
+
+ private:
+  double income_ = 0;
 };
