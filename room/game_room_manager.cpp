@@ -424,10 +424,27 @@ engine::VirtualCamera* GameRoomManager::GetVirtualCamInfo() {
   return cam;
 }
 
+const GameRoomManager::LevelRows& GameRoomManager::CurrentLevelRows(const GameState& state) const {
+  LevelRows& kept = levelRows_;
+  const std::uint64_t tables = MainDatabase::LevelTablesRevision();
+  if (kept.set && kept.state == &state && kept.progress == state.Progress && kept.tables == tables &&
+      kept.customer == state.CurrentCustomer())
+    return kept;
+  // The row does not depend on the map: the level rows are found by level alone.
+  kept.row = MainDatabase::LevelRowOf(state.CurrentCustomer(), state.Map, state.Progress);
+  kept.hasNext = MainDatabase::LevelRowOf(state.CurrentCustomer(), 0, state.Progress + 1) != nullptr;
+  kept.state = &state;
+  kept.customer = state.CurrentCustomer();
+  kept.progress = state.Progress;
+  kept.tables = tables;
+  kept.set = true;
+  return kept;
+}
+
 float GameRoomManager::GetProgressValue() {
   const GameState* state = GameManager::CurrentState();
   if (!state) return 0;
-  const LevelSet* row = MainDatabase::LevelRowOf(state->CurrentCustomer(), state->Map, state->Progress);
+  const LevelSet* row = CurrentLevelRows(*state).row;
   if (!row || !(row->Target > 0)) return 0;
   const float progress = static_cast<float>(state->MoneyEarned / row->Target);
   if (IsShowTargetDebug)

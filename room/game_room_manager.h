@@ -31,6 +31,8 @@ class PetPatrolHandler;
 class SceneMiniToHide;
 class _EconomyDatabase;
 class InputHandler;
+struct LevelSet;
+class GameState;
 
 
 class GameRoomManager : public Singleton<GameRoomManager> {
@@ -320,6 +322,20 @@ class GameRoomManager : public Singleton<GameRoomManager> {
     bool set = false;
   };
   mutable TaskIncome taskIncome_;
+  // The current level's row and whether the table has a next one, asked every frame by the top
+  // bar: kept while the state, its customer and level and the level tables are those they were
+  // found with (the row's fields are read from it each time).
+  struct LevelRows {
+    const GameState* state = nullptr;
+    std::string customer;
+    int progress = 0;
+    std::uint64_t tables = 0;
+    const LevelSet* row = nullptr;
+    bool hasNext = false;
+    bool set = false;
+  };
+  mutable LevelRows levelRows_;
+  const LevelRows& CurrentLevelRows(const GameState& state) const;
   void ApplyRemoteDocuments();
   void ReadCachedValues();
   void FillRewardTable(const std::string& text);
