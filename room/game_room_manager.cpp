@@ -17,6 +17,7 @@
 #include "core/game_state.h"
 #include "core/main_database.h"
 #include "core/save_manager.h"
+#include "core/short_names.h"
 #include "core/time_sync.h"
 #include "core/timer.h"
 #include "engine/animation.h"
@@ -428,7 +429,7 @@ const GameRoomManager::LevelRows& GameRoomManager::CurrentLevelRows(const GameSt
   LevelRows& kept = levelRows_;
   const std::uint64_t tables = MainDatabase::LevelTablesRevision();
   if (kept.set && kept.state == &state && kept.progress == state.Progress && kept.tables == tables &&
-      kept.customer == state.CurrentCustomer())
+      SameShortName(kept.customer, state.CurrentCustomer()))
     return kept;
   // The row does not depend on the map: the level rows are found by level alone.
   kept.row = MainDatabase::LevelRowOf(state.CurrentCustomer(), state.Map, state.Progress);
@@ -603,17 +604,18 @@ _EconomyDatabase* GameRoomManager::GetGenerator(const std::string& name) const {
 
 double GameRoomManager::TotalMoneyPerSecondByTask() const {
   const GameState* state = GameManager::CurrentState();
-  const std::uint64_t tasks = state ? state->TasksRevision() : 0;
-  const std::uint64_t generators = _EconomyDatabase::IncomeGeneration();
+  const TaskIncome& kept = taskIncome_;
+  if (kept.set && kept.state == state && kept.tasks == (state ? state->TasksRevision() : 0) &&
+      kept.generators == _EconomyDatabase::IncomeGeneration() && kept.slots.size() == economyDatabases.size()) {
+    bool same = true;
+    for (std::size_t i = 0; same && i < kept.slots.size(); ++i) same = economyDatabases[i].Get() == kept.slots[i];
+    if (same) return kept.sum;
+  }
+  return WorkOutTaskIncome(state);
+}
+
+double GameRoomManager::WorkOutTaskIncome(const GameState* state) const {
   TaskIncome& kept = taskIncome_;
-  const auto sameSlots = [&] {
-    if (kept.slots.size() != economyDatabases.size()) return false;
-    for (std::size_t i = 0; i < kept.slots.size(); ++i)
-      if (economyDatabases[i].Get() != kept.slots[i]) return false;
-    return true;
-  };
-  if (kept.set && kept.state == state && kept.tasks == tasks && kept.generators == generators && sameSlots())
-    return kept.sum;
   double sum = 0;
   kept.slots.clear();
   for (const auto& g : economyDatabases) {
@@ -621,8 +623,8 @@ double GameRoomManager::TotalMoneyPerSecondByTask() const {
     if (g) sum += g->MoneyPerSecond();
   }
   kept.state = state;
-  kept.tasks = tasks;
-  kept.generators = generators;
+  kept.tasks = state ? state->TasksRevision() : 0;
+  kept.generators = _EconomyDatabase::IncomeGeneration();
   kept.sum = sum;
   kept.set = true;
   return sum;

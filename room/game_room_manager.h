@@ -322,6 +322,7 @@ class GameRoomManager : public Singleton<GameRoomManager> {
     bool set = false;
   };
   mutable TaskIncome taskIncome_;
+  [[gnu::noinline]] double WorkOutTaskIncome(const GameState* state) const;
   // The current level's row and whether the table has a next one, asked every frame by the top
   // bar: kept while the state, its customer and level and the level tables are those they were
   // found with (the row's fields are read from it each time).
