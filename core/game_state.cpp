@@ -309,8 +309,12 @@ GameState::Multiplier GameState::GetMultiplier() const {
   Multiplier m;
   m.pet = (CatOfferPurchased() || CatTrialRunning()) && room && room->PetPatrolHandler();
   m.boost = ads ? ads->IsX2() : DoubleIncomePurchased();
+  if (!m.pet) {
+    m.factor = m.boost ? 2 : 1;
+    return m;
+  }
   const double factor = GetPetAddOnPercentFactor() + 1.0;
-  m.factor = m.pet ? (m.boost ? factor * 2 : factor) : (m.boost ? 2 : 1);
+  m.factor = m.boost ? factor * 2 : factor;
   return m;
 }
 

@@ -157,6 +157,7 @@ void MainDatabase::Cleanup(const std::string& customer) {
   _database.erase(customer);
   _level.erase(customer);
   lastLevelTable_ = nullptr;
+  ++levelTablesRevision_;
   std::erase_if(_info, [&](const auto& info) { return info->Customer == customer; });
   NewTutorialDictionary.clear();
   _tutorialBossLst.clear();
@@ -227,6 +228,7 @@ bool MainDatabase::LoadDatabase(const std::string& customer, const std::string& 
 
   _database[customer] = std::move(groups);
   lastLevelTable_ = nullptr;
+  ++levelTablesRevision_;
   LevelTable& levelTable = _level[customer];
   levelTable.rows = std::move(levels);
   levelTable.keyedByPosition = true;

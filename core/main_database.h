@@ -2,6 +2,7 @@
 // The main table of each customer (economy profile): the Power and Weight generator rows, the
 // character's level rows and the customer's header; the last table loaded also gives the
 // data-driven tutorials and the scripted tutorial bosses.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -124,6 +125,9 @@ class MainDatabase {
     const std::shared_ptr<LevelSet>* row = FindLevelInfo(customer, map, index, includeMap);
     return row ? row->get() : nullptr;
   }
+  // Moves whenever any customer's level rows are loaded or cleaned up: a row borrowed through
+  // LevelRowOf (and whether one was found) holds while it stays.
+  static std::uint64_t LevelTablesRevision() { return levelTablesRevision_; }
   static std::shared_ptr<LevelSet> GetLevelTransform(const std::string& customer, int map, int index);
   static std::shared_ptr<LevelSet> GetLevelHasTransform(const std::string& customer, int map, int index,
                                                         bool equal = false);
@@ -164,6 +168,7 @@ class MainDatabase {
   // wherever _level changes.
   static inline std::string lastLevelCustomer_;
   static inline const LevelTable* lastLevelTable_ = nullptr;
+  static inline std::uint64_t levelTablesRevision_ = 0;
   static inline std::vector<std::shared_ptr<Infoset>> _info;  // ordered by ID
   // Tutorial definitions in order of loading, one per name.
   static inline std::vector<std::shared_ptr<NewTutorialSystemDatabase>> NewTutorialDictionary;

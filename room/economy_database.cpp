@@ -43,7 +43,7 @@ void _EconomyDatabase::OnDestroy() {
 }
 
 void _EconomyDatabase::InitWith(std::shared_ptr<Dataset> (*getRow)(const std::string&, int)) {
-  _dataset = getRow(Customer(), Level());
+  SetDataset(getRow(Customer(), Level()));
   GameState* state = State();
   if (state && state->GetTaskLevel(Customer(), _id) == 0 && state->GetTaskExp(Customer(), _id) == 0)
     state->UpdateTask(Customer(), _id, 0, 0);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/main_database.h"
 #include "core/state_subscriptions.h"
@@ -20,6 +21,9 @@ enum class UpgradeState { OUT_MONEY = 0, LIMIT_CHARACTER_LEVEL = 1, LIMIT_ECONOM
 
 class _EconomyDatabase : public engine::Component {
  public:
+  _EconomyDatabase() { IncomeInputsChanged(); }
+  ~_EconomyDatabase() override { IncomeInputsChanged(); }
+
   // Upgrades stop while this generator is that many levels or more above the lowest one.
   int m_levelThresholdAllowApgrade = 2;
 
@@ -28,12 +32,17 @@ class _EconomyDatabase : public engine::Component {
   virtual void Init() {}
   virtual void UpdateDatabase();
   virtual void UpdateDatabaseEconomy();
-  virtual void ClearData() { _dataset.reset(); }
+  virtual void ClearData() { SetDataset(nullptr); }
   virtual bool SupportAccessory() { return false; }
   virtual void ButtonClicked(const std::string& id, EconomyItem* item);
   virtual void PlayFx(const std::string& /*name*/) {}
   virtual void UpdateUI(const std::string& id, bool clicked);
+  // The income of the task record's bought steps on this level's row. A generator's answer may
+  // change only with the state's task records (TasksRevision) and with IncomeGeneration.
   virtual double MoneyPerSecond() const;
+  // Moves whenever any generator's row is replaced or cleared, a generator is made or destroyed,
+  // or an override's own income input changes (IncomeInputsChanged); never repeats.
+  static std::uint64_t IncomeGeneration() { return incomeGeneration_; }
   virtual void LevelUpGenerator(int index);
   virtual void UpdateFx() {}
   virtual bool AllowUpgradeWithDependency(int minLevel) const;
@@ -73,6 +82,13 @@ class _EconomyDatabase : public engine::Component {
   GameState* State() const;
   const std::string& Customer() const;
   double StepCost() const;
+  // For an override of MoneyPerSecond whose answer follows an input of its own.
+  static void IncomeInputsChanged() { ++incomeGeneration_; }
+  // The one way _dataset is written, so IncomeGeneration follows it.
+  void SetDataset(std::shared_ptr<Dataset> row) {
+    _dataset = std::move(row);
+    IncomeInputsChanged();
+  }
 
   std::string _id;
   std::shared_ptr<Dataset> _dataset;
@@ -94,4 +110,5 @@ class _EconomyDatabase : public engine::Component {
   };
   const TaskRead& ReadTask(const GameState& state) const;
   mutable TaskRead task_;
+  static inline std::uint64_t incomeGeneration_ = 0;
 };

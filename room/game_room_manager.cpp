@@ -17,6 +17,7 @@
 #include "core/game_state.h"
 #include "core/main_database.h"
 #include "core/save_manager.h"
+#include "core/short_names.h"
 #include "core/time_sync.h"
 #include "core/timer.h"
 #include "engine/animation.h"
@@ -424,10 +425,27 @@ engine::VirtualCamera* GameRoomManager::GetVirtualCamInfo() {
   return cam;
 }
 
+const GameRoomManager::LevelRows& GameRoomManager::CurrentLevelRows(const GameState& state) const {
+  LevelRows& kept = levelRows_;
+  const std::uint64_t tables = MainDatabase::LevelTablesRevision();
+  if (kept.set && kept.state == &state && kept.progress == state.Progress && kept.tables == tables &&
+      SameShortName(kept.customer, state.CurrentCustomer()))
+    return kept;
+  // The row does not depend on the map: the level rows are found by level alone.
+  kept.row = MainDatabase::LevelRowOf(state.CurrentCustomer(), state.Map, state.Progress);
+  kept.hasNext = MainDatabase::LevelRowOf(state.CurrentCustomer(), 0, state.Progress + 1) != nullptr;
+  kept.state = &state;
+  kept.customer = state.CurrentCustomer();
+  kept.progress = state.Progress;
+  kept.tables = tables;
+  kept.set = true;
+  return kept;
+}
+
 float GameRoomManager::GetProgressValue() {
   const GameState* state = GameManager::CurrentState();
   if (!state) return 0;
-  const LevelSet* row = MainDatabase::LevelRowOf(state->CurrentCustomer(), state->Map, state->Progress);
+  const LevelSet* row = CurrentLevelRows(*state).row;
   if (!row || !(row->Target > 0)) return 0;
   const float progress = static_cast<float>(state->MoneyEarned / row->Target);
   if (IsShowTargetDebug)
@@ -585,9 +603,30 @@ _EconomyDatabase* GameRoomManager::GetGenerator(const std::string& name) const {
 }
 
 double GameRoomManager::TotalMoneyPerSecondByTask() const {
+  const GameState* state = GameManager::CurrentState();
+  const TaskIncome& kept = taskIncome_;
+  if (kept.set && kept.state == state && kept.tasks == (state ? state->TasksRevision() : 0) &&
+      kept.generators == _EconomyDatabase::IncomeGeneration() && kept.slots.size() == economyDatabases.size()) {
+    bool same = true;
+    for (std::size_t i = 0; same && i < kept.slots.size(); ++i) same = economyDatabases[i].Get() == kept.slots[i];
+    if (same) return kept.sum;
+  }
+  return WorkOutTaskIncome(state);
+}
+
+double GameRoomManager::WorkOutTaskIncome(const GameState* state) const {
+  TaskIncome& kept = taskIncome_;
   double sum = 0;
-  for (const auto& g : economyDatabases)
+  kept.slots.clear();
+  for (const auto& g : economyDatabases) {
+    kept.slots.push_back(g.Get());
     if (g) sum += g->MoneyPerSecond();
+  }
+  kept.state = state;
+  kept.tasks = state ? state->TasksRevision() : 0;
+  kept.generators = _EconomyDatabase::IncomeGeneration();
+  kept.sum = sum;
+  kept.set = true;
   return sum;
 }
 

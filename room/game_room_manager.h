@@ -3,6 +3,7 @@
 // equipment's speed bonus, the tap factor), the room's remote configuration, the tap and drag of
 // the tap zone, the generators' queries, the room scene of the current map, and the saves on pause
 // and quit. The player state pays the income once per cycle.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,6 +32,8 @@ class PetPatrolHandler;
 class SceneMiniToHide;
 class _EconomyDatabase;
 class InputHandler;
+struct LevelSet;
+class GameState;
 
 
 class GameRoomManager : public Singleton<GameRoomManager> {
@@ -310,6 +313,33 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   } payoutNumber_;
   // The character's chest, where each payout's icons start.
   mutable engine::TransformPathCache chest_;
+  // TotalMoneyPerSecondByTask's sum, asked several times a frame: kept while the state, its task
+  // records (TasksRevision), the generators' rows and overrides (IncomeGeneration) and the live
+  // generator in each slot of economyDatabases are those it was taken with.
+  struct TaskIncome {
+    const GameState* state = nullptr;
+    std::uint64_t tasks = 0;
+    std::uint64_t generators = 0;
+    std::vector<const _EconomyDatabase*> slots;
+    double sum = 0;
+    bool set = false;
+  };
+  mutable TaskIncome taskIncome_;
+  [[gnu::noinline]] double WorkOutTaskIncome(const GameState* state) const;
+  // The current level's row and whether the table has a next one, asked every frame by the top
+  // bar: kept while the state, its customer and level and the level tables are those they were
+  // found with (the row's fields are read from it each time).
+  struct LevelRows {
+    const GameState* state = nullptr;
+    std::string customer;
+    int progress = 0;
+    std::uint64_t tables = 0;
+    const LevelSet* row = nullptr;
+    bool hasNext = false;
+    bool set = false;
+  };
+  mutable LevelRows levelRows_;
+  const LevelRows& CurrentLevelRows(const GameState& state) const;
   void ApplyRemoteDocuments();
   void ReadCachedValues();
   void FillRewardTable(const std::string& text);

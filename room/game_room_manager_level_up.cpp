@@ -80,7 +80,7 @@ std::optional<GameRoomManager::LevelUpStory> GameRoomManager::GetLevelUpStory(in
 
 bool GameRoomManager::HasNextLevel() const {
   const GameState* state = GameManager::CurrentState();
-  return state && MainDatabase::LevelRowOf(state->CurrentCustomer(), 0, state->Progress + 1) != nullptr;
+  return state && CurrentLevelRows(*state).hasNext;
 }
 
 // ---- 1. The tap ----

@@ -115,12 +115,13 @@ void HeadMenu::ShowProgress(float value, bool ready) {
     percentText_.Show(_userProgressPercent.Get(), percent, [](long long p) { return std::to_string(p) + "%"; });
     if (value >= 1) ShowProgressImages(1, engine::Color::White());
   }
-  const bool autoTapDone = state && state->IsTutorialAutoTapFinished();
-  if (state && state->Progress == 1 && ready && autoTapDone)
+  // The tutorials are asked only when the bar is ready: both uses need ready.
+  const bool readyAfterAutoTap = ready && state && state->IsTutorialAutoTapFinished();
+  if (readyAfterAutoTap && state->Progress == 1)
     if (GameTutorialManager* tutorial = GameTutorialManager::Instance())
       if (!tutorial->IsPlayingTutorial(NewTutorialName::LevelUpProgressTutorial))
         tutorial->StartNewTutorial(NewTutorialName::LevelUpProgressTutorial);
-  if (_btnLevelUp) _btnLevelUp->gameObject().SetActive(ready && autoTapDone);
+  if (_btnLevelUp) _btnLevelUp->gameObject().SetActive(readyAfterAutoTap);
 }
 
 void HeadMenu::LevelUp() {

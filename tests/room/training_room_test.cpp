@@ -2,7 +2,10 @@
 #include "support/fake_ad_networks.h"
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "ads/game_ads_manager.h"
 #include "core/game_manager.h"
@@ -385,3 +388,103 @@ TEST_F(TrainingRoomTest, OfflineEarningsAreCappedAndFloored) {
 }
 
 }  // namespace
+
+// The generators' income sum is kept between questions: after each change of what it depends on
+// it must read as the sum asked of each generator afresh (and each change moves it).
+TEST_F(TrainingRoomTest, TheKeptGeneratorIncomeFollowsEachOfItsInputs) {
+  const auto plain = [&] {
+    double sum = 0;
+    for (const auto& g : room_->economyDatabases)
+      if (g) sum += g->MoneyPerSecond();
+    return sum;
+  };
+  SetLevels(1, 1, 1, 2);
+  GameState other;
+  other.Init("1.0.0");
+  other.UpdateTask(kCustomer, "Power", 1, 0);
+  other.IncreaseTaskExpCustom(kCustomer, "Power", 3);
+  FixedIncomeGenerator* fixed = nullptr;
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+  };
+  const std::vector<Step> steps = {
+      {"a step bought", [&] { state_.IncreaseTaskExp(kCustomer, "Power"); }},
+      {"the steps reset", [&] { state_.ResetTaskExp(kCustomer, "Power"); }},
+      {"a row cleared", [&] { weight_->ClearData(); }},
+      {"the row loaded", [&] { weight_->UpdateDatabase(); }},
+      {"a level's row loaded", [&] { SetTask("Weight", 2, 2); weight_->UpdateDatabase(); }},
+      {"another state", [&] { gm_->GameState = &other; }},
+      {"no state", [&] { gm_->GameState = nullptr; }},
+      {"the state back", [&] { gm_->GameState = &state_; }},
+      {"a generator added", [&] { fixed = FixedIncomeGenerator::AddTo(*room_, 7); }},
+      {"its income changed", [&] { fixed->SetIncome(11); }},
+      {"a slot replaced", [&] {
+         room_->economyDatabases[2] = FixedIncomeGenerator::AddTo(*room_, 5);
+         room_->economyDatabases.pop_back();
+       }},
+      {"a generator destroyed", [&] { engine::Destroy(&room_->economyDatabases[2]->gameObject()); }},
+      {"the slots cleared", [&] { room_->economyDatabases.clear(); }},
+      {"the rows back", [&] { room_->economyDatabases = {power_, weight_}; }},
+      {"a step bought", [&] { state_.IncreaseTaskExp(kCustomer, "Weight"); }},
+      {"another customer", [&] { state_.SetCustomer("C2"); }},
+      {"the customer back", [&] { state_.SetCustomer(kCustomer); }},
+  };
+  for (const Step& step : steps) {
+    const double before = room_->TotalMoneyPerSecondByTask();
+    step.apply();
+    const double expected = plain();
+    EXPECT_NE(expected, before) << step.change << " leaves the income as it was";
+    EXPECT_DOUBLE_EQ(room_->TotalMoneyPerSecondByTask(), expected) << "after " << step.change;
+  }
+}
+
+// The level bar's row and the next-level question are kept between frames: after each change of
+// what they depend on they must read as looked up afresh (and each change moves one of them).
+TEST_F(TrainingRoomTest, TheKeptLevelRowFollowsEachOfItsInputs) {
+  const std::string table = engine_.resources().LoadText("C1_A").value_or("");
+  const int last = static_cast<int>(MainDatabase::GetAllLevels(kCustomer).size());
+  ASSERT_GT(last, 3);
+  const auto plain = [&]() -> std::pair<float, bool> {
+    const GameState* s = GameManager::CurrentState();
+    if (!s) return {0.0f, false};
+    const LevelSet* row = MainDatabase::LevelRowOf(s->CurrentCustomer(), s->Map, s->Progress);
+    const float progress = row && row->Target > 0 ? static_cast<float>(s->MoneyEarned / row->Target) : 0.0f;
+    return {progress, MainDatabase::LevelRowOf(s->CurrentCustomer(), 0, s->Progress + 1) != nullptr};
+  };
+  const auto kept = [&]() -> std::pair<float, bool> { return {room_->GetProgressValue(), room_->HasNextLevel()}; };
+  state_.Progress = 2;
+  state_.MoneyEarned = 10;
+  GameState other;
+  other.Init("1.0.0");
+  other.Progress = 3;
+  other.MoneyEarned = 25;
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+  };
+  const std::vector<Step> steps = {
+      {"the next level", [&] { state_.Progress = 3; }},
+      {"the last level", [&] { state_.Progress = last; }},
+      {"the level before it", [&] { state_.Progress = last - 1; }},
+      {"the row's target rewritten", [&] { MainDatabase::GetLevelInfo(kCustomer, 0, last - 1)->Target *= 2; }},
+      {"the tables cleaned up", [&] { MainDatabase::Cleanup(kCustomer); }},
+      {"the tables loaded", [&] { ASSERT_TRUE(MainDatabase::LoadDatabase(kCustomer, table)); }},
+      {"the tables loaded again, one target other", [&] {
+         ASSERT_TRUE(MainDatabase::LoadDatabase(kCustomer, table));
+         MainDatabase::GetLevelInfo(kCustomer, 0, last - 1)->Target /= 4;
+       }},
+      {"another state", [&] { gm_->GameState = &other; }},
+      {"no state", [&] { gm_->GameState = nullptr; }},
+      {"the state back", [&] { gm_->GameState = &state_; }},
+      {"another customer", [&] { state_.SetCustomer("C2"); }},
+      {"the customer back", [&] { state_.SetCustomer(kCustomer); }},
+  };
+  for (const Step& step : steps) {
+    const std::pair<float, bool> before = kept();
+    step.apply();
+    const std::pair<float, bool> expected = plain();
+    EXPECT_NE(expected, before) << step.change << " leaves the bar as it was";
+    EXPECT_EQ(kept(), expected) << "after " << step.change;
+  }
+}

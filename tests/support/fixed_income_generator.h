@@ -7,12 +7,27 @@
 
 class FixedIncomeGenerator : public _EconomyDatabase {
  public:
-  double income = 0;
+  // Written as a number; each write tells the kept income sums that this input changed.
+  class Income {
+   public:
+    Income& operator=(double value) {
+      value_ = value;
+      IncomeInputsChanged();
+      return *this;
+    }
+    operator double() const { return value_; }
+
+   private:
+    double value_ = 0;
+  };
+  Income income;
+
   double MoneyPerSecond() const override { return income; }
+  void SetIncome(double value) { income = value; }
 
   static FixedIncomeGenerator* AddTo(GameRoomManager& room, double income) {
     auto* generator = engine::GameObject::Create("FixedIncome")->AddComponent<FixedIncomeGenerator>();
-    generator->income = income;
+    generator->SetIncome(income);
     room.economyDatabases.push_back(generator);
     return generator;
   }
