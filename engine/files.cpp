@@ -94,6 +94,31 @@ bool WriteFileAtomic(const std::string& path, std::string_view content, bool syn
   return true;
 }
 
+bool AppendFile(const std::string& path, std::string_view content) {
+  const std::string dir = fs::path(path).parent_path().string();
+  if (!dir.empty()) EnsureDirectory(dir);
+  // Non-blocking so a planted pipe cannot hang the open; it is refused below.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, kFileMode);
+  if (fd < 0) {
+    Log::Error("[Files] Cannot open {} to add to it: {}", path, std::strerror(errno));
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    Log::Error("[Files] Cannot add to {}: not a regular file", path);
+    ::close(fd);
+    return false;
+  }
+  if ((st.st_mode & 077) != 0) ::fchmod(fd, kFileMode);  // a file from an older build, or a loose umask
+  const bool written = WriteAll(fd, content);
+  const int err = errno;
+  if (!written && ::ftruncate(fd, st.st_size) != 0)
+    Log::Error("[Files] Cannot cut the torn end off {}: {}", path, std::strerror(errno));
+  ::close(fd);
+  if (!written) Log::Error("[Files] Cannot add to {}: {}", path, std::strerror(err));
+  return written;
+}
+
 bool Exists(const std::string& path) {
   std::error_code ec;
   return fs::exists(path, ec);

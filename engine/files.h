@@ -1,5 +1,6 @@
 #pragma once
-// File helpers. Every file is written whole to a temporary beside it, flushed and renamed over the old one.
+// File helpers. Every file is written whole to a temporary beside it, flushed and renamed over the old one,
+// except logs, which only ever grow and are appended to.
 // The temporary is created exclusively under a unique name (a planted link is never followed);
 // files are 0600 and the folders created here 0700, whatever the umask, since the save holds the
 // device id and purchase receipts.
@@ -19,6 +20,10 @@ std::optional<std::string> ReadFile(const std::string& path);
 // are synced before the rename; with `syncFolder` the folder is synced after it too, so the rename
 // itself survives a power cut (without it a cut may leave the previous, complete file).
 bool WriteFileAtomic(const std::string& path, std::string_view content, bool syncFolder = true);
+// Adds to the end of a log file, created 0600; never opened through a planted link or when it is not a
+// regular file. A failed or short write is cut back off, so no torn line stays. Not synced: a power cut
+// may lose the last lines of a log, never earlier ones.
+bool AppendFile(const std::string& path, std::string_view content);
 bool Exists(const std::string& path);
 bool EnsureDirectory(const std::string& path);
 bool Remove(const std::string& path);

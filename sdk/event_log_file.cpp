@@ -44,7 +44,7 @@ void EventLogFile::LoadExisting() {
     engine::files::Rename(path_, path_ + ".1");
     return;
   }
-  written_ = std::move(*text);
+  writtenBytes_ = text->size();
 }
 
 void EventLogFile::Append(std::string_view line, std::int64_t nowMicros) {
@@ -80,14 +80,11 @@ bool EventLogFile::Flush() {
     pending_.clear();
     return true;
   }
-  if (!written_.empty() && written_.size() + pending_.size() > options_.rotateBytes) {
+  if (writtenBytes_ > 0 && writtenBytes_ + pending_.size() > options_.rotateBytes) {
     // Keep the last full file beside the new one.
-    if (engine::files::Rename(path_, path_ + ".1") || !engine::files::Exists(path_)) written_.clear();
+    if (engine::files::Rename(path_, path_ + ".1") || !engine::files::Exists(path_)) writtenBytes_ = 0;
   }
-  std::string next;
-  next.reserve(written_.size() + pending_.size());
-  next.append(written_).append(pending_);
-  if (!engine::files::WriteFileAtomic(path_, next)) {
+  if (!engine::files::AppendFile(path_, pending_)) {
     if (!failing_)
       engine::Log::Warning("[Analytics] The events file {} cannot be written; events are kept in memory", path_);
     failing_ = true;
@@ -95,7 +92,7 @@ bool EventLogFile::Flush() {
   }
   if (failing_) engine::Log::Info("[Analytics] The events file {} is written again", path_);
   failing_ = false;
-  written_ = std::move(next);
+  writtenBytes_ += pending_.size();
   pending_.clear();
   return true;
 }

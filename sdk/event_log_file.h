@@ -1,10 +1,10 @@
 #pragma once
 // A file of JSON lines in the writable folder that a local service stand-in appends its calls to.
 // Lines wait in a buffer that is written at most every few seconds (and at pause and quit through
-// Flush), never once per line; the file is written whole through the atomic helper, so it is
-// rotated at a size ("<name>.1" keeps the previous file) to keep each write bounded. A file that
-// cannot be read or written costs one log line; the game goes on and the lines wait in memory,
-// up to a bound, for the next write that works.
+// Flush), never once per line; each write appends only the waiting lines, and the file is rotated
+// at a size ("<name>.1" keeps the previous file). A file that cannot be read or written costs one
+// log line; the game goes on and the lines wait in memory, up to a bound, for the next write that
+// works.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -44,7 +44,7 @@ class EventLogFile {
 
   std::string path_;
   Options options_;
-  std::string written_;  // the current file's text as last written
+  std::size_t writtenBytes_ = 0;  // the current file's size as last written
   std::string pending_;
   std::int64_t oldestPendingMicros_ = 0;
   std::size_t dropped_ = 0;

@@ -12,9 +12,11 @@ printf 'wait %s\n' "$wait" >"$work/day.txt"
 mkdir -p "$work/fresh folder"
 "$build/bench/late_game" opening "$work/fresh" 2>/dev/null
 "$build/bench/late_game" save "$work/late" 2>/dev/null
+# Wall time, and the processor time beside it: on a shared machine the wall time carries the
+# other loads' waits, the processor time far less.
+TIMEFORMAT='%R %U %S'
 for kind in fresh "fresh folder" late; do
-  start=$(date +%s.%N)
-  "$build/cavolta" --data-dir "$work/$kind" --offline run "$work/day.txt" >/dev/null 2>"$work/$kind.err"
-  end=$(date +%s.%N)
-  printf '%s: wait %s in %.2f s\n' "$kind" "$wait" "$(echo "$end - $start" | bc)"
+  t=$( { time "$build/cavolta" --data-dir "$work/$kind" --offline run "$work/day.txt" >/dev/null 2>"$work/$kind.err"; } 2>&1 )
+  read -r real user sys <<<"$t"
+  printf '%s: wait %s in %.2f s (processor %.2f s)\n' "$kind" "$wait" "$real" "$(echo "$user + $sys" | bc)"
 done

@@ -83,4 +83,29 @@ TEST_F(EventLogFileTest, ABrokenFileIsKeptAsideAndAnUnwritableOneCostsOneLogLine
   EXPECT_EQ(AnalyticsLines(), 1u);  // the first failed write only
 }
 
+TEST_F(EventLogFileTest, WritesAddOnlyTheWaitingLinesAndNeverFollowAPlantedLink) {
+  const std::string path = Path("appended.jsonl");
+  ASSERT_TRUE(engine::files::WriteFileAtomic(path, "{\"n\":1}\n"));
+  const auto mode = fs::status(path).permissions();
+  {
+    sdk::EventLogFile file(path, {.rotateBytes = 1024, .flushSeconds = 0, .maxPendingBytes = 1024});
+    file.Append(R"({"n":2})", 0);
+    file.Append(R"({"n":3})", kSecond);
+  }
+  EXPECT_EQ(Read(path), "{\"n\":1}\n{\"n\":2}\n{\"n\":3}\n");
+  EXPECT_EQ(fs::status(path).permissions(), mode);
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::group_all, fs::perms::none);
+
+  // A link planted where the log goes: the file it points at is left alone and the lines wait.
+  const std::string other = Path("other.txt");
+  ASSERT_TRUE(engine::files::WriteFileAtomic(other, "{\"keep\":1}\n"));
+  const std::string planted = Path("planted.jsonl");
+  fs::create_symlink(other, planted);
+  sdk::EventLogFile file(planted, {.rotateBytes = 1024, .flushSeconds = 0, .maxPendingBytes = 1024});
+  file.Append(R"({"n":4})", 0);
+  EXPECT_FALSE(file.Flush());
+  EXPECT_EQ(Read(other), "{\"keep\":1}\n");
+  EXPECT_GT(file.pendingBytes(), 0u);
+}
+
 }  // namespace
