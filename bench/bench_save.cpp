@@ -5,17 +5,21 @@
 //                 shows the general atomic write, which syncs the folder as well;
 //   BM_SaveAgainstFloor  a save and the floor's write of its bytes taken in turn, each timed, so
 //                 both meet the same disk (a shared disk's fsync varies far more between runs than
-//                 the save differs from its floor): the ratio of their total wall times;
+//                 the save differs from its floor): the ratio of their total wall times, and the
+//                 median of the pairs' ratios;
 //   BM_LoadState  (read the file + build the state)                   vs  BM_ParseFloor (parsing the
-//                 same text into the JSON object model alone).
+//                 same text into the JSON object model alone); BM_LoadAgainstParse takes the two in
+//                 turn, as BM_SaveAgainstFloor does.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/game_state.h"
 #include "core/save_file_format.h"
@@ -83,6 +87,28 @@ engine::EngineOptions Options(const std::string& dir) {
   return o;
 }
 
+// A data folder with the engine over it, a late-game state and its save text at "game-save.json"'s path.
+struct LateSave {
+  Folder folder;
+  engine::Engine engine{Options(folder.path)};
+  GameState state;
+  std::string text;
+  std::string path = folder.path + "/game-save.json";
+  LateSave() {
+    FillLateGame(state);
+    text = SaveFileFormat::Write(state);
+  }
+};
+
+// The floor of a save: one open, one write, one fsync and one rename of the bytes.
+void WriteFloor(const std::string& tmp, const std::string& path, const std::string& text) {
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  benchmark::DoNotOptimize(::write(fd, text.data(), text.size()));
+  ::fsync(fd);
+  ::close(fd);
+  std::rename(tmp.c_str(), path.c_str());
+}
+
 void BM_SaveGame(benchmark::State& st) {
   Folder folder;
   engine::Engine engine(Options(folder.path));
@@ -94,67 +120,91 @@ void BM_SaveGame(benchmark::State& st) {
 BENCHMARK(BM_SaveGame)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteBytesFloor(benchmark::State& st) {
-  Folder folder;
-  engine::Engine engine(Options(folder.path));
-  GameState state;
-  FillLateGame(state);
-  const std::string text = SaveFileFormat::Write(state);
-  const std::string path = folder.path + "/game-save.json";
-  const std::string tmp = path + ".tmp";
-  for (auto _ : st) {
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    benchmark::DoNotOptimize(::write(fd, text.data(), text.size()));
-    ::fsync(fd);
-    ::close(fd);
-    std::rename(tmp.c_str(), path.c_str());
-  }
-  st.counters["bytes"] = static_cast<double>(text.size());
+  LateSave save;
+  for (auto _ : st) WriteFloor(save.path + ".tmp", save.path, save.text);
+  st.counters["bytes"] = static_cast<double>(save.text.size());
 }
 BENCHMARK(BM_WriteBytesFloor)->Unit(benchmark::kMicrosecond);
 
+// Times `work` and `floor` in turn, each iteration one pair, so both meet the machine in the same
+// state, and reports `<name>_us`, `floor_us`, `over_us` (what the work adds), `ratio` (of the
+// total times) and `median_ratio` (of the pairs, which one stall of the disk does not move).
+// Which goes first swaps every pair: the one that follows meets the other's journal commit and
+// cold caches, and neither may always be the one that pays them.
+// `before`, untimed, runs ahead of each pair.
+template <typename Work, typename Floor, typename Before = void (*)()>
+void TimePaired(benchmark::State& st, const char* name, Work work, Floor floor, Before before = [] {}) {
+  using Clock = std::chrono::steady_clock;
+  using Us = std::chrono::duration<double, std::micro>;
+  Us workTotal{}, floorTotal{};
+  std::vector<double> ratios;
+  bool workFirst = true;
+  for (auto _ : st) {
+    st.PauseTiming();
+    before();
+    st.ResumeTiming();
+    const auto t0 = Clock::now();
+    workFirst ? work() : floor();
+    const auto t1 = Clock::now();
+    workFirst ? floor() : work();
+    const auto t2 = Clock::now();
+    const Us w = workFirst ? t1 - t0 : t2 - t1;
+    const Us f = workFirst ? t2 - t1 : t1 - t0;
+    workTotal += w;
+    floorTotal += f;
+    if (f.count() > 0) ratios.push_back(w / f);
+    workFirst = !workFirst;
+  }
+  const auto n = static_cast<double>(st.iterations());
+  st.counters[std::string(name) + "_us"] = workTotal.count() / n;
+  st.counters["floor_us"] = floorTotal.count() / n;
+  st.counters["over_us"] = (workTotal - floorTotal).count() / n;
+  st.counters["ratio"] = floorTotal.count() > 0 ? workTotal / floorTotal : 0;
+  if (!ratios.empty()) {
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
+    st.counters["median_ratio"] = ratios[ratios.size() / 2];
+  }
+}
+
+// Argument 0: the same state each save, as between two saves where only a few values moved; 1:
+// every long list changed before each save (none of the last save's list texts can serve).
 void BM_SaveAgainstFloor(benchmark::State& st) {
   Folder folder;
   engine::Engine engine(Options(folder.path));
   SaveManager* manager = SaveManager::Instance();
-  FillLateGame(*manager->LoadGame());
+  GameState& state = *manager->LoadGame();
+  FillLateGame(state);
   manager->SaveGame();  // the first save of a run also keeps the backup
-  const std::string text = SaveFileFormat::Write(*manager->State());  // the bytes every save writes
+  std::string text = SaveFileFormat::Write(state);  // the bytes the next save writes
   const std::string floorPath = folder.path + "/floor.json";
   const std::string floorTmp = floorPath + ".tmp";
-  using Clock = std::chrono::steady_clock;
-  Clock::duration save{}, floor{};
-  for (auto _ : st) {
-    const auto t0 = Clock::now();
-    benchmark::DoNotOptimize(manager->SaveGame());
-    const auto t1 = Clock::now();
-    // The floor: one open, one write, one fsync and one rename of the same bytes.
-    const int fd = ::open(floorTmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    benchmark::DoNotOptimize(::write(fd, text.data(), text.size()));
-    ::fsync(fd);
-    ::close(fd);
-    std::rename(floorTmp.c_str(), floorPath.c_str());
-    const auto t2 = Clock::now();
-    save += t1 - t0;
-    floor += t2 - t1;
-  }
-  const auto us = [&](Clock::duration d) {
-    return std::chrono::duration<double, std::micro>(d).count() / static_cast<double>(st.iterations());
-  };
-  st.counters["save_us"] = us(save);
-  st.counters["floor_us"] = us(floor);
-  st.counters["over_us"] = us(save - floor);  // what the save adds: serialising, the extra calls
-  st.counters["ratio"] = floor.count() > 0 ? static_cast<double>(save.count()) / static_cast<double>(floor.count()) : 0;
+  const bool changeLists = st.range(0) != 0;
+  int round = 0;
+  TimePaired(
+      st, "save", [&] { benchmark::DoNotOptimize(manager->SaveGame()); },
+      [&] { WriteFloor(floorTmp, floorPath, text); },
+      [&] {
+        if (!changeLists) return;
+        const int v = ++round % 10;
+        for (auto* list : {&state.VipTicketsClaimed, &state.FreeTicketsClaimed, &state.VipTicketsEventClaimed,
+                           &state.FreeTicketsEventClaimed, &state.EarningSpeedConstantModifies,
+                           &state.EarningSpeedPercentModifies, &state.lsBonusHPs, &state.lsBonusDamages,
+                           &state.DaysReceiveReward, &state.CountFTUEStep_4})
+          list->front() = v;
+        state.lsPercentDecreaseSpeeds.front() = static_cast<float>(v);
+        state.Purchasings.front().Receipt.back() = static_cast<char>('0' + v);
+        state.EquipmentItems.front().CurrentLevel = 10 + v;
+        state.lsSkinModels.front().back() = static_cast<char>('0' + v);
+        state.CompletedDailyMissionID.front().back() = static_cast<char>('0' + v);
+        // The floor writes the same new bytes: a disk may well store a repeated block for less.
+        text = SaveFileFormat::Write(state);
+      });
 }
-BENCHMARK(BM_SaveAgainstFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveAgainstFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteBytesAtomicWithFolderSync(benchmark::State& st) {
-  Folder folder;
-  engine::Engine engine(Options(folder.path));
-  GameState state;
-  FillLateGame(state);
-  const std::string text = SaveFileFormat::Write(state);
-  const std::string path = folder.path + "/game-save.json";
-  for (auto _ : st) benchmark::DoNotOptimize(engine::files::WriteFileAtomic(path, text));
+  LateSave save;
+  for (auto _ : st) benchmark::DoNotOptimize(engine::files::WriteFileAtomic(save.path, save.text));
 }
 BENCHMARK(BM_WriteBytesAtomicWithFolderSync)->Unit(benchmark::kMicrosecond);
 
@@ -167,14 +217,10 @@ void BM_SerialiseOnly(benchmark::State& st) {
 BENCHMARK(BM_SerialiseOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadState(benchmark::State& st) {
-  Folder folder;
-  engine::Engine engine(Options(folder.path));
-  GameState state;
-  FillLateGame(state);
-  const std::string path = folder.path + "/game-save.json";
-  engine::files::WriteFileAtomic(path, SaveFileFormat::Write(state));
+  LateSave save;
+  engine::files::WriteFileAtomic(save.path, save.text);
   for (auto _ : st) {
-    const auto text = engine::files::ReadFile(path);
+    const auto text = engine::files::ReadFile(save.path);
     benchmark::DoNotOptimize(SaveFileFormat::Read(*text));
   }
 }
@@ -188,5 +234,19 @@ void BM_ParseFloor(benchmark::State& st) {
   for (auto _ : st) benchmark::DoNotOptimize(nlohmann::ordered_json::parse(text));
 }
 BENCHMARK(BM_ParseFloor)->Unit(benchmark::kMicrosecond);
+
+// A load (read the file, build the state) and the parse of the same text alone, in turn.
+void BM_LoadAgainstParse(benchmark::State& st) {
+  LateSave save;
+  engine::files::WriteFileAtomic(save.path, save.text);
+  TimePaired(
+      st, "load",
+      [&] {
+        const auto read = engine::files::ReadFile(save.path);
+        benchmark::DoNotOptimize(SaveFileFormat::Read(*read));
+      },
+      [&] { benchmark::DoNotOptimize(nlohmann::ordered_json::parse(save.text)); });
+}
+BENCHMARK(BM_LoadAgainstParse)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "core/save_file_format.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <charconv>
@@ -326,7 +327,9 @@ template <typename E>
 void Emit(E v, int, std::string& out) {
   AppendInt(static_cast<std::int64_t>(v), out);
 }
-template <Record R> void Emit(const R& r, int depth, std::string& out);
+// `lists`: the last save's list texts, for the state's own members.
+template <Record R>
+void Emit(const R& r, int depth, std::string& out, SaveFileFormat::WrittenLists* lists = nullptr);
 template <typename T> void Emit(const std::vector<T>& list, int depth, std::string& out) {
   if (list.empty()) {
     out += "[]";
@@ -388,9 +391,71 @@ template <typename K, typename V> void Emit(const EnumMap<K, V>& map, int depth,
   out += '}';
 }
 
+// ---- Sameness: two values the writer would give the same text (bits, not arithmetic: 0.0 and
+// -0.0 differ, a NaN is its own). Values holding a date are never the same: a local date's
+// text follows the zone.
+
+bool Same(int a, int b) { return a == b; }
+bool Same(bool a, bool b) { return a == b; }
+bool Same(const std::string& a, const std::string& b) { return a == b; }
+bool Same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool Same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+[[maybe_unused]] bool Same(const DateTime&, const DateTime&) { return false; }
+template <typename E>
+  requires std::is_enum_v<E>
+bool Same(E a, E b) {
+  return a == b;
+}
+template <typename K, typename V> bool Same(const EnumMap<K, V>&, const EnumMap<K, V>&) { return false; }
+template <Record R> bool Same(const R& a, const R& b);
+template <typename T> bool Same(const std::optional<T>& a, const std::optional<T>& b) {
+  return a.has_value() == b.has_value() && (!a || Same(*a, *b));
+}
+template <typename T> bool Same(const std::vector<T>& a, const std::vector<T>& b) {
+  if (a.size() != b.size()) return false;
+  if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float>) {
+    return a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+  } else {
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (!Same(a[i], b[i])) return false;
+    return true;
+  }
+}
+// Records compare member by member, through their member lists.
+struct FieldRef {
+  const void* field;
+  bool (*same)(const void*, const void*);
+};
+struct FieldRefs {
+  static constexpr std::size_t kMost = 16;
+  std::array<FieldRef, kMost> refs{};
+  std::size_t count = 0;
+  template <typename T> void operator()(const char*, T& field) {
+    if (count < kMost)
+      refs[count] = {&field, [](const void* x, const void* y) {
+                       return Same(*static_cast<const T*>(x), *static_cast<const T*>(y));
+                     }};
+    ++count;
+  }
+};
+template <Record R> bool Same(const R& a, const R& b) {
+  FieldRefs fa, fb;
+  VisitMembers(const_cast<R&>(a), fa);  // only addresses are taken
+  VisitMembers(const_cast<R&>(b), fb);
+  if (fa.count > FieldRefs::kMost) return false;
+  for (std::size_t i = 0; i < fa.count; ++i)
+    if (!fa.refs[i].same(fa.refs[i].field, fb.refs[i].field)) return false;
+  return true;
+}
+
+template <typename T> struct IsList : std::false_type {};
+template <typename T> struct IsList<std::vector<T>> : std::true_type {};
+
 struct StreamWriter {
   std::string& out;
   int depth;
+  SaveFileFormat::WrittenLists* lists = nullptr;
+  std::size_t index = 0;  // the member's position
   bool first = true;
   // The member names are this file's own literals, identifiers that need no escaping: the prefix,
   // the quoted name and ": " go in with one append.
@@ -411,13 +476,29 @@ struct StreamWriter {
       out.append(buf, prefix + N + 3);
     }
     first = false;
+    const std::size_t at = index++;
+    if constexpr (IsList<T>::value) {
+      if (lists && !field.empty()) return EmitRemembered(field, lists->byMember[at]);
+    }
     Emit(field, depth + 1, out);
+  }
+  template <typename T> void EmitRemembered(const std::vector<T>& list, SaveFileFormat::WrittenLists::Entry& kept) {
+    auto* last = std::any_cast<std::vector<T>>(&kept.list);
+    if (last && Same(*last, list)) {
+      out += kept.text;
+      return;
+    }
+    const std::size_t start = out.size();
+    Emit(list, depth + 1, out);
+    kept.text.assign(out, start, std::string::npos);
+    if (last) *last = list;  // into the room the last copy has
+    else kept.list = list;
   }
 };
 
-template <Record R> void Emit(const R& r, int depth, std::string& out) {
+template <Record R> void Emit(const R& r, int depth, std::string& out, SaveFileFormat::WrittenLists* lists) {
   out += '{';
-  StreamWriter w{out, depth};
+  StreamWriter w{out, depth, lists};
   VisitMembers(const_cast<R&>(r), w);  // the writer only reads
   if (w.first) {
     out += '}';
@@ -442,8 +523,16 @@ struct Path {
   }
 };
 
+// Where the reader's warnings go while they may yet be withdrawn (see ReadStreamed); null: the log.
+thread_local std::vector<std::string>* t_heldWarnings = nullptr;
+template <typename... A> void Warn(fmt::format_string<A...> f, A&&... a) {
+  std::string line = fmt::format(f, std::forward<A>(a)...);
+  if (t_heldWarnings) t_heldWarnings->push_back(std::move(line));
+  else engine::Log::Write(engine::LogLevel::Warning, line);
+}
+
 void WrongType(const Path& path, const Json& j) {
-  engine::Log::Warning("[SaveManager] Save member {} has the wrong type ({}); keeping its default.", path.Text(),
+  Warn("[SaveManager] Save member {} has the wrong type ({}); keeping its default.", path.Text(),
                        j.type_name());
 }
 
@@ -493,7 +582,7 @@ bool Decode(const Json& j, float& out, const Path& path) {
   double d = 0;
   if (!Decode(j, d, path)) return false;
   if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
-    engine::Log::Warning("[SaveManager] Save member {} holds {}, no float; repaired to 0.", path.Text(), j.dump());
+    Warn("[SaveManager] Save member {} holds {}, no float; repaired to 0.", path.Text(), j.dump());
     out = 0;
     return true;
   }
@@ -569,7 +658,7 @@ bool DecodeMap(const Json& j, EnumMap<K, V>& map, const Path& path, Parse parse)
   for (auto it = j.begin(); it != j.end(); ++it) {
     const auto key = parse(it.key());
     if (!key) {
-      engine::Log::Warning("[SaveManager] Save member {} has an unknown key \"{}\"; ignored.", path.Text(), it.key());
+      Warn("[SaveManager] Save member {} has an unknown key \"{}\"; ignored.", path.Text(), it.key());
       continue;
     }
     V value = map.GetOr(*key, V{});
@@ -613,6 +702,85 @@ template <Record R> bool Decode(const Json& j, R& r, const Path& path) {
   return true;
 }
 
+// The state's member names in file order.
+struct NameCollector {
+  std::vector<std::string_view> names;
+  template <typename T> void operator()(const char* name, T&) { names.emplace_back(name); }
+};
+const std::vector<std::string_view>& StateMemberNames(GameState& any) {
+  static const std::vector<std::string_view> names = [&] {
+    NameCollector c;
+    VisitMembers(any, c);  // only the names are read
+    return std::move(c.names);
+  }();
+  return names;
+}
+
+// Decodes one member of a record, the one at `target` in its member list.
+struct MemberDecoder {
+  std::size_t target;
+  const Json& value;
+  const Path& parent;
+  std::size_t index = 0;
+  template <typename T> void operator()(const char* name, T& field) {
+    if (index++ == target) Decode(value, field, Path{&parent, name});
+  }
+};
+
+// The members a game cannot do without, and the type each must have.
+struct Required {
+  const char* name;
+  bool (Json::*is)() const noexcept;
+};
+constexpr Required kRequired[] = {
+    {"FirstVersion", &Json::is_string}, {"Progress", &Json::is_number_integer}, {"Map", &Json::is_number_integer},
+    {"Tasks", &Json::is_array},         {"Users", &Json::is_array},           {"userProperties", &Json::is_object},
+    {"EquipmentItems", &Json::is_array},
+};
+bool IsRequired(std::string_view name) {
+  for (const Required& r : kRequired)
+    if (name == r.name) return true;
+  return false;
+}
+
+// Each member of the file decoded as soon as the parser completes it, while its values are still
+// in the cache, and dropped right after (a large save is never held whole): the same state, log
+// lines and validation as decoding the whole document, for a file that lists each member once, in
+// the file's own order. Any other file (or one that does not parse) gives nullptr, and nothing is
+// logged: the caller then reads it as a whole document.
+std::unique_ptr<GameState> ReadStreamed(std::string_view text, std::string* invalid) {
+  auto state = std::make_unique<GameState>();
+  const std::vector<std::string_view>& names = StateMemberNames(*state);
+  std::size_t next = 0;      // members before this one have been read
+  Json kept = Json::object();  // the members validation looks at
+  std::vector<std::string> warnings;
+  struct Hold {
+    explicit Hold(std::vector<std::string>* to) { t_heldWarnings = to; }
+    ~Hold() { t_heldWarnings = nullptr; }
+  };
+  std::optional<Hold> hold(std::in_place, &warnings);
+  const Path root{};
+  const bool read = engine::ParseOrderedJsonMembers(text, [&](const std::string& name, Json&& value) {
+    const auto later = std::find(names.begin() + static_cast<std::ptrdiff_t>(next), names.end(), name);
+    if (later == names.end()) {
+      // A member already read, or one out of order, needs the whole document; an unknown one is ignored.
+      return std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(next), name) ==
+             names.begin() + static_cast<std::ptrdiff_t>(next);
+    }
+    const auto index = static_cast<std::size_t>(later - names.begin());
+    MemberDecoder decoder{index, value, root};
+    VisitMembers(*state, decoder);
+    next = index + 1;
+    if (IsRequired(name)) kept[name] = std::move(value);
+    return true;
+  });
+  hold.reset();
+  if (!read) return nullptr;
+  for (const std::string& line : warnings) engine::Log::Write(engine::LogLevel::Warning, line);
+  if (invalid) *invalid = SaveFileFormat::Validate(kept);
+  return state;
+}
+
 }  // namespace
 
 Json SaveFileFormat::ToJson(const GameState& state) { return Encode(state); }
@@ -632,8 +800,18 @@ void SaveFileFormat::Write(const GameState& state, std::string& out) {
   Emit(state, 0, out);
 }
 
+void SaveFileFormat::Write(const GameState& state, std::string& out, WrittenLists& lists) {
+  lists.byMember.resize(StateMemberNames(const_cast<GameState&>(state)).size());
+  out.clear();
+  Emit(state, 0, out, &lists);
+}
+
 void SaveFileFormat::FromJson(const Json& json, GameState& state) {
   Decode(json, state, Path{});
+  Loaded(state);
+}
+
+void SaveFileFormat::Loaded(GameState& state) {
   state.TasksReplaced();
   state.ForgetFinishedTutorials();
   EquipmentItemProperty::AddOnsChanged();
@@ -653,15 +831,6 @@ bool IsMoney(const Json& j) {
 
 std::string SaveFileFormat::Validate(const Json& json) {
   if (!json.is_object()) return "not an object";
-  struct Required {
-    const char* name;
-    bool (Json::*is)() const noexcept;
-  };
-  static constexpr Required kRequired[] = {
-      {"FirstVersion", &Json::is_string}, {"Progress", &Json::is_number_integer}, {"Map", &Json::is_number_integer},
-      {"Tasks", &Json::is_array},         {"Users", &Json::is_array},           {"userProperties", &Json::is_object},
-      {"EquipmentItems", &Json::is_array},
-  };
   for (const Required& r : kRequired) {
     const auto it = json.find(r.name);
     if (it == json.end()) return fmt::format("\"{}\" is missing", r.name);
@@ -677,6 +846,10 @@ std::string SaveFileFormat::Validate(const Json& json) {
 }
 
 std::unique_ptr<GameState> SaveFileFormat::Read(std::string_view text, std::string* error, std::string* invalid) {
+  if (auto state = ReadStreamed(text, invalid)) {
+    Loaded(*state);
+    return state;
+  }
   Json json = engine::ParseOrderedJson(text);
   std::string reason;
   if (json.is_discarded()) {

@@ -8,9 +8,11 @@
 // unknown member is ignored, and a member of the wrong type keeps the new state's value with a
 // log line. Only text that is not a JSON object makes the whole file unreadable. Floats that are
 // not finite or beyond float range are repaired to zero at load; the writer never throws.
+#include <any>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +24,19 @@ class SaveFileFormat {
   // The same text into `out` (cleared first), whose room is kept: a caller saving again and
   // again reuses one buffer instead of growing a new one each time.
   static void Write(const GameState& state, std::string& out);
+
+  // What a caller saving again and again keeps between saves: the text of each of the state's
+  // lists as last written, with a copy of the list it was written from. A list equal to its copy
+  // to the bit (lists of claimed tickets, purchase records and items seldom change between two
+  // saves) has the same text, which is reused instead of being laid out again.
+  struct WrittenLists {
+    struct Entry {
+      std::any list;
+      std::string text;
+    };
+    std::vector<Entry> byMember;  // by the member's position in the file
+  };
+  static void Write(const GameState& state, std::string& out, WrittenLists& lists);
   static nlohmann::ordered_json ToJson(const GameState& state);
 
   // A state built over a new state's values; nullptr when the text is not a JSON object or nests
@@ -31,4 +46,8 @@ class SaveFileFormat {
   // Empty when the members a game cannot do without are present with their types; else why not.
   static std::string Validate(const nlohmann::ordered_json& json);
   static void FromJson(const nlohmann::ordered_json& json, GameState& state);
+
+ private:
+  // What a state read from a file settles once all its members are in.
+  static void Loaded(GameState& state);
 };

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "core/save_file_format.h"
 #include "engine/game_object.h"
 #include "engine/routine.h"
 
@@ -71,5 +72,6 @@ class SaveManager : public engine::Component {
   bool backupKept_ = false;     // the backup was refreshed in this run
   double backupKeptAt_ = 0;     // unscaled engine time of that
   std::string saveText_;        // the last save's text: its room serves the next save
+  SaveFileFormat::WrittenLists savedLists_;  // and its lists' texts, reused while a list is unchanged
   static inline SaveManager* s_instance = nullptr;
 };

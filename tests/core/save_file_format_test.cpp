@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "core/game_state.h"
 #include "core/json_text_writer.h"
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 
 namespace {
@@ -292,6 +294,110 @@ TEST_F(SaveFileFormatTest, TextNestedFarTooDeepIsUnreadableWithoutRecursingIntoI
   GameState s;
   s.BattleMCName = std::string(1000, '[');
   EXPECT_EQ(ReadOk(SaveFileFormat::Write(s))->BattleMCName, s.BattleMCName);
+}
+
+// A file is decoded member by member as it parses; whatever the file holds, the state, the log
+// lines and the validation must be those of decoding the whole parsed document.
+TEST_F(SaveFileFormatTest, ReadingAsTheTextParsesGivesWhatTheWholeDocumentGives) {
+  struct Outcome {
+    bool read = false;
+    std::string written, invalid;
+    std::vector<std::string> log;
+  };
+  const auto byWholeDocument = [](const std::string& text) {
+    Outcome o;
+    engine::LogCapture log;
+    const auto json = engine::ParseOrderedJson(text);
+    if (!json.is_discarded() && json.is_object()) {
+      o.read = true;
+      o.invalid = SaveFileFormat::Validate(json);
+      GameState s;
+      SaveFileFormat::FromJson(json, s);
+      o.written = SaveFileFormat::Write(s);
+    }
+    o.log = log.Lines();
+    return o;
+  };
+  const auto byRead = [](const std::string& text) {
+    Outcome o;
+    engine::LogCapture log;
+    std::string error;
+    if (const auto s = SaveFileFormat::Read(text, &error, &o.invalid)) {
+      o.read = true;
+      o.written = SaveFileFormat::Write(*s);
+    }
+    o.log = log.Lines();
+    return o;
+  };
+  const std::string good = SaveFileFormat::Write(SampleState());
+  const auto edited = [&](const std::function<void(nlohmann::ordered_json&)>& edit) {
+    auto doc = nlohmann::ordered_json::parse(good);
+    edit(doc);
+    return doc.dump(2);
+  };
+  const std::string tail = good.substr(good.find("\"Progress\""));
+  const std::vector<std::pair<const char*, std::string>> cases{
+      {"the game's own file", good},
+      {"a member twice, the later partly", "{\"Submain\": {\"Level\": 3, \"Exp\": 4}, \"Submain\": {\"Exp\": 9}}"},
+      {"a member twice, the later of the wrong type", "{\"Progress\": 4, \"Progress\": \"x\"}"},
+      {"members out of order", "{\"Map\": 2, \"Progress\": \"x\", \"OldVersion\": 5}"},
+      {"unknown members among them", "{\"New\": 1, \"Progress\": 4, \"New\": [2], \"Map\": 3, \"Later\": {}}"},
+      {"wrong types in order", "{\"Progress\": \"x\", \"Map\": [1], \"VipTicketsClaimed\": [1, \"y\"]}"},
+      {"a wrong type, then the text breaks off", "{\"Progress\": \"x\", \"Map\": 3"},
+      {"a wrong type, then trailing text", "{\"Progress\": \"x\"} {}"},
+      {"a wrong type, then nesting too deep", "{\"Progress\": \"x\", \"Tasks\": " + std::string(200, '[') +
+                                                  std::string(200, ']') + "}"},
+      {"nesting at the limit", "{\"Tasks\": " + std::string(127, '[') + std::string(127, ']') + "}"},
+      {"a plain value", "42"},
+      {"a list", "[{\"Progress\": 4}]"},
+      {"an empty object", "{}"},
+      {"validation fails", edited([](auto& d) { d["Users"] = nlohmann::ordered_json::array({1}); })},
+      {"a required member missing", edited([](auto& d) { d.erase("Map"); })},
+      {"a float beyond range", edited([](auto& d) { d["lsPercentDecreaseSpeeds"] = {1e300}; })},
+      {"the save's members repeated after it", good.substr(0, good.rfind('}')) + ", " + tail},
+  };
+  for (const auto& [what, text] : cases) {
+    const Outcome expected = byWholeDocument(text);
+    const Outcome got = byRead(text);
+    EXPECT_EQ(got.read, expected.read) << what;
+    EXPECT_EQ(got.written, expected.written) << what;
+    EXPECT_EQ(got.invalid, expected.invalid) << what;
+    EXPECT_EQ(got.log, expected.log) << what;
+  }
+}
+
+// A saver keeps its lists' texts between saves: after any change, the text is what a writer
+// keeping nothing gives.
+TEST_F(SaveFileFormatTest, AListsKeptTextFollowsEveryChangeToTheList) {
+  using Change = std::function<void(GameState&)>;
+  const std::vector<std::pair<const char*, Change>> cases{
+      {"nothing", [](GameState&) {}},
+      {"a number in a list", [](GameState& s) { s.VipTicketsClaimed[1] = 7; }},
+      {"a number appended", [](GameState& s) { s.VipTicketsClaimed.push_back(3); }},
+      {"a list emptied", [](GameState& s) { s.VipTicketsClaimed.clear(); }},
+      {"a list filled again as it was", [](GameState& s) { s.VipTicketsClaimed = {1, 2}; }},
+      {"a float to minus zero", [](GameState& s) { s.lsPercentDecreaseSpeeds[0] = -0.0f; }},
+      {"a float to zero", [](GameState& s) { s.lsPercentDecreaseSpeeds[0] = 0.0f; }},
+      {"a float to NaN", [](GameState& s) { s.lsPercentDecreaseSpeeds[0] = std::numeric_limits<float>::quiet_NaN(); }},
+      {"a text in a list", [](GameState& s) { s.FinishedNewTutorial[0] += "!"; }},
+      {"a receipt", [](GameState& s) { s.Purchasings[0].Receipt = "receipt-2"; }},
+      {"an item's add-on", [](GameState& s) { s.EquipmentItems[0].CurrentSpeedAddOn = 0.5f; }},
+      {"an item's flag", [](GameState& s) { s.EquipmentItems[0].IsNewItem = !s.EquipmentItems[0].IsNewItem; }},
+      {"a list inside a wallet", [](GameState& s) { s.Users[0].TutorialViewed.push_back(TutorialStates::S1); }},
+      {"a wallet's money", [](GameState& s) { s.Users[0].Money = 5; }},
+      {"a leader-board score", [](GameState& s) { s.lsLeaderBoardProfile[0].score += 1; }},
+      {"the purchase records replaced", [](GameState& s) { s.Purchasing(IAPItem::IAP_REMOVE_ADS, "receipt-3"); }},
+  };
+  GameState s = SampleState();
+  SaveFileFormat::WrittenLists lists;
+  std::string out;
+  SaveFileFormat::Write(s, out, lists);
+  EXPECT_EQ(out, SaveFileFormat::Write(s));
+  for (const auto& [what, change] : cases) {
+    change(s);
+    SaveFileFormat::Write(s, out, lists);
+    EXPECT_EQ(out, SaveFileFormat::Write(s)) << what;
+  }
 }
 
 }  // namespace

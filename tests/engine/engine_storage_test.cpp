@@ -181,6 +181,42 @@ TEST(JsonParseTest, TextNestedDeeperThanTheLimitIsRefusedBeforeParsing) {
   }
 }
 
+TEST(JsonParseTest, AnObjectsMembersAreHandedOverInTheirOrderAndAFaultStopsTheParse) {
+  const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  struct Case {
+    std::string text;
+    bool parses;
+    std::string members;  // name=value of each member handed over, in order
+  };
+  const std::vector<Case> cases{
+      {R"({"a": 1, "b": {"c": [true, null]}, "a": "x"})", true, R"(a=1 b={"c":[true,null]} a="x" )"},
+      {"{}", true, ""},
+      {"{\"a\": " + nested(MaxJsonDepth - 1) + "}", true, "a=" + nested(MaxJsonDepth - 1) + " "},
+      {"{\"a\": 1, \"b\": " + nested(MaxJsonDepth) + "}", false, "a=1 "},
+      {R"({"a": 1, "b": 2)", false, "a=1 b=2 "},  // breaks off before the object closes
+      {R"({"a": 1} [])", false, "a=1 "},
+      {"[1]", false, ""},
+      {"7", false, ""},
+      {"", false, ""},
+  };
+  for (const Case& c : cases) {
+    std::string members;
+    const bool parsed = ParseOrderedJsonMembers(c.text, [&](const std::string& name, nlohmann::ordered_json&& value) {
+      members += name + "=" + value.dump() + " ";
+      return true;
+    });
+    EXPECT_EQ(parsed, c.parses) << c.text.substr(0, 40);
+    EXPECT_EQ(members, c.members) << c.text.substr(0, 40);
+  }
+  // The sink stops the parse by answering false.
+  int handed = 0;
+  EXPECT_FALSE(ParseOrderedJsonMembers(R"({"a": 1, "b": 2, "c": 3})", [&](const std::string& name, auto&&) {
+    ++handed;
+    return name != "b";
+  }));
+  EXPECT_EQ(handed, 2);
+}
+
 TEST(SettingsStoreTest, NoDataDirKeepsSettingsInMemory) {
   Engine e;
   e.settings().SetInt("a", 1);
