@@ -215,6 +215,8 @@ class GameAdsManager : public Singleton<GameAdsManager> {
   double AutoTapOfferAmount() const { return _RWAutoTapOfferTimer; }
   bool RWAutoTapShouldActive() const { return IsRewardedReady() && autoTapRemaining <= 0; }
   double RandomOfferAmount() const;
+  // The same from an income per second already worked out.
+  double RandomOfferAmount(double income) const { return income * _RWRandomOfferFactor; }
   bool RWRandomShouldActive() const { return _RWRandomShown && _RWRandomShowIntervalRemaining < 0; }
   float RWRandomShouldActivePercent() const;
   bool RWRandomShow() const { return _RWRandomShown; }

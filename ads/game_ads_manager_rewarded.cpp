@@ -28,7 +28,7 @@ bool GameAdsManager::IsX2() const {
 
 double GameAdsManager::RandomOfferAmount() const {
   const GameState* state = GameManager::CurrentState();
-  return (state ? state->TotalMoneyPerSecond() : 0) * _RWRandomOfferFactor;
+  return RandomOfferAmount(state ? state->TotalMoneyPerSecond() : 0);
 }
 
 float GameAdsManager::RWRandomShouldActivePercent() const {

@@ -21,6 +21,9 @@ namespace {
 void Show(const engine::Ref<engine::GameObject>& go, bool on) {
   if (go && go->activeSelf() != on) go->SetActive(on);
 }
+void ShowObject(engine::GameObject& go, bool on) {
+  if (go.activeSelf() != on) go.SetActive(on);
+}
 bool Active(const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf(); }
 
 GameState* State() { return GameManager::CurrentState(); }
@@ -85,7 +88,21 @@ void MainMenu::StartOffers() {
   CheckFreeOfOffers();
 }
 
+double MainMenu::OffersIncome() {
+  const GameState* s = State();
+  if (!s) return 0;
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  const bool boost = ads && ads->IsX2();
+  if (!offersIncomeKnown_ || boost != offersIncomeBoost_) {
+    offersIncome_ = s->TotalMoneyPerSecond();
+    offersIncomeBoost_ = boost;
+    offersIncomeKnown_ = true;
+  }
+  return offersIncome_;
+}
+
 void MainMenu::UpdateOffers(float dt) {
+  offersIncomeKnown_ = false;
   const bool online = NetworkUtils::HasConnection();
   UpdateAutoTapUI(dt, online);
   UpdateX2UI(dt, online);
@@ -93,7 +110,7 @@ void MainMenu::UpdateOffers(float dt) {
   if (Active(randomOfferFreeBtn)) {
     if (randomOfferFreeTxt) {
       if (const GameAdsManager* ads = GameAdsManager::Instance())
-        randomOfferFreeText_.Show(randomOfferFreeTxt.Get(), ads->RandomOfferAmount(),
+        randomOfferFreeText_.Show(randomOfferFreeTxt.Get(), ads->RandomOfferAmount(OffersIncome()),
                                   [](double amount) { return Currency::KiloFormat(amount); });
     } else {
       Show(randomOfferFreeBtn, false);
@@ -199,7 +216,7 @@ void MainMenu::UpdateAutoTapUI(float dt, bool online) {
   }
   if (ads->IsAutoTap()) {
     ads->AutoTapReduce(dt);
-  } else if (ads->RWAutoTapShouldActive() && isCanReActiveAutoTapButton) {
+  } else if (isCanReActiveAutoTapButton && ads->RWAutoTapShouldActive()) {
     isCanReActiveAutoTapButton = false;
     ActiveAutoTapButton(false, true);
   }
@@ -221,7 +238,8 @@ void MainMenu::UpdateAutoTapUI(float dt, bool online) {
     }
   }
   if (!incremental) return;
-  const bool available = s->IsTotalMoneyPerSecondAvailable() && (online || (tutorial2 && !tutorial->IsSkipAutoTap));
+  // The income is asked last: offline and outside the tutorial the answer needs none.
+  const bool available = (online || (tutorial2 && !tutorial->IsSkipAutoTap)) && OffersIncome() > 0;
   Show(_autoTapOfferContentV2, available);
   Show(_autoTapAdsIconV2, available && !RewardIsFree());
   Show(_autoTapOfferContentOfflineV2, !available);
@@ -238,7 +256,7 @@ void MainMenu::UpdateX2UI(float dt, bool online) {
              s->IsRestoredSubGoldMembership) {
     TurnOffX2OfferIconPromotion();
   } else if (Active(_x2OfferContainer)) {
-    const bool available = online && s->IsTotalMoneyPerSecondAvailable();
+    const bool available = online && OffersIncome() > 0;
     Show(_x2OfferContent, available);
     Show(_x2AdsIcon, available && !RewardIsFree());
     Show(_x2OfferOffline, !available);
@@ -261,7 +279,7 @@ void MainMenu::UpdateRWRandom(bool online) {
       Show(_randomOfferContentOffline, false);
       ads->SetRWRandomShow(true);
     }
-    if (_randomOfferProgress) Show(engine::Ref<engine::GameObject>(&_randomOfferProgress->gameObject()), false);
+    if (engine::Slider* progress = _randomOfferProgress.Get()) ShowObject(progress->gameObject(), false);
     Show(_randomOfferAdsUnableValue, true);
     Show(_randomOfferAdsIcon, !RewardIsFree());
   } else if (shown) {
@@ -269,7 +287,7 @@ void MainMenu::UpdateRWRandom(bool online) {
       Show(_randomOfferContent, false);
       Show(_randomOfferContentOffline, true);
     }
-    if (_randomOfferProgress) Show(engine::Ref<engine::GameObject>(&_randomOfferProgress->gameObject()), false);
+    if (engine::Slider* progress = _randomOfferProgress.Get()) ShowObject(progress->gameObject(), false);
     Show(_randomOfferAdsUnableValue, false);
     Show(_randomOfferAdsIcon, false);
   } else {
@@ -278,14 +296,15 @@ void MainMenu::UpdateRWRandom(bool online) {
       Show(_randomOfferContentOffline, true);
       ads->SetRWRandomShow(false);
     }
-    if (_randomOfferProgress) {
-      Show(engine::Ref<engine::GameObject>(&_randomOfferProgress->gameObject()), true);
-      _randomOfferProgress->SetValueWithoutNotify(ads->RWRandomShouldActivePercent());
+    if (engine::Slider* progress = _randomOfferProgress.Get()) {
+      ShowObject(progress->gameObject(), true);
+      // Asked again: showing its object runs its components' enable hooks.
+      if ((progress = _randomOfferProgress.Get())) progress->SetValueWithoutNotify(ads->RWRandomShouldActivePercent());
     }
     Show(_randomOfferAdsUnableValue, true);
     Show(_randomOfferAdsIcon, false);
   }
-  const double amount = ads->RandomOfferAmount();
+  const double amount = ads->RandomOfferAmount(OffersIncome());
   if (std::fabs(amount - randomOfferAmount) > std::numeric_limits<double>::denorm_min()) {
     randomOfferAmount = amount;
     if (_randomOfferTxt) _randomOfferTxt->SetText(Currency::KiloFormat(amount));
@@ -295,10 +314,13 @@ void MainMenu::UpdateRWRandom(bool online) {
 bool MainMenu::IsRandomSponsorShouldActive() const {
   const GameState* s = State();
   if (!s) return false;
+  const bool instanceMoney = s->IsTutorialFinished(NewTutorialName::InstanceMoneyTutorial);
+  const bool levelUp = s->IsTutorialFinished(NewTutorialName::LevelUpTutorial);
+  // The configuration only picks between two different answers: asked every frame, it is read
+  // only then.
+  if (instanceMoney == levelUp) return levelUp;
   const GameTutorialManager* tutorial = GameTutorialManager::Instance();
-  if (tutorial && tutorial->IsNewTutorialEnable(NewTutorialConfigType::InstanceMoneyTutorial))
-    return s->IsTutorialFinished(NewTutorialName::InstanceMoneyTutorial);
-  return s->IsTutorialFinished(NewTutorialName::LevelUpTutorial);
+  return tutorial && tutorial->IsNewTutorialEnable(NewTutorialConfigType::InstanceMoneyTutorial) ? instanceMoney : levelUp;
 }
 
 void MainMenu::AutoTapOfferClicked() {

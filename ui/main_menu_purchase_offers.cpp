@@ -236,9 +236,10 @@ void MainMenu::ShowSubscriptionIntroPopupIfNeeded() {
   const GameState* s = State();
   const GameRoomManager* room = GameRoomManager::Instance();
   MenuManager* hub = MenuManager::Instance();
-  if (!ads || !s || !room || !hub || !ads->useNewAdsIntroPopupDisplayLogic || !s->NoAnyRemoveAdsPurchased() ||
-      room->CurrentExercise() != Exercise::Training || !IsHomeRouteSelected(currentOpenRoute) ||
-      ads->numberOfAdsShowed < ads->numberOfAdsWatchRequireToShow || !ads->IsCanShowIntroPopup || room->IsLevelUpInProgress())
+  // Asked every frame: the ad count, which holds it back on most frames, is read first.
+  if (!ads || ads->numberOfAdsShowed < ads->numberOfAdsWatchRequireToShow || !ads->IsCanShowIntroPopup ||
+      !ads->useNewAdsIntroPopupDisplayLogic || !s || !room || !hub || !s->NoAnyRemoveAdsPurchased() ||
+      room->CurrentExercise() != Exercise::Training || !IsHomeRouteSelected(currentOpenRoute) || room->IsLevelUpInProgress())
     return;
   ads->IsCanShowIntroPopup = false;
   // Bound to the hub, which outlives this screen: a screen that went away in the meantime re-arms
