@@ -9,21 +9,34 @@ namespace engine {
 
 namespace {
 
-std::vector<Ref<Component>> Snapshot(const std::vector<std::unique_ptr<Component>>& list) {
-  std::vector<Ref<Component>> out;
-  out.reserve(list.size());
-  for (const auto& c : list)
-    if (c) out.emplace_back(c.get());
-  return out;
-}
+// The pointers of a list as it stands when a walk begins, so that what the walk's callbacks add
+// is not walked and what they move stays reached. Nothing is freed before the frame ends
+// (Destroy buries), so the pointers stay valid; one destroyed meanwhile reads as destroyed.
+// A few fit on the stack: objects are switched on and off often (the pooled effects).
+template <typename T>
+class PointerSnapshot {
+ public:
+  explicit PointerSnapshot(const std::vector<std::unique_ptr<T>>& list) : size_(list.size()) {
+    T** out = inline_;
+    if (size_ > kInline) {
+      heap_.resize(size_);
+      out = heap_.data();
+    }
+    for (std::size_t i = 0; i < size_; ++i) out[i] = list[i].get();
+    data_ = out;
+  }
+  PointerSnapshot(const PointerSnapshot&) = delete;
+  PointerSnapshot& operator=(const PointerSnapshot&) = delete;
+  T* const* begin() const { return data_; }
+  T* const* end() const { return data_ + size_; }
 
-std::vector<Ref<GameObject>> Snapshot(const std::vector<std::unique_ptr<GameObject>>& list) {
-  std::vector<Ref<GameObject>> out;
-  out.reserve(list.size());
-  for (const auto& g : list)
-    if (g) out.emplace_back(g.get());
-  return out;
-}
+ private:
+  static constexpr std::size_t kInline = 8;
+  std::size_t size_;
+  T* inline_[kInline];
+  std::vector<T*> heap_;
+  T** data_ = nullptr;
+};
 
 }  // namespace
 
@@ -307,10 +320,10 @@ void GameObject::RefreshHierarchy() {
   Engine& engine = Engine::Current();
   if (engine.building()) engine.QueueActivation(this);
   else
-    for (auto& c : Snapshot(components_))
-      if (c) Engine::UpdateLive(c.Get());
-  for (auto& child : Snapshot(children_))
-    if (child) child->RefreshHierarchy();
+    for (Component* c : PointerSnapshot<Component>(components_))
+      if (c) Engine::UpdateLive(c);  // skips one destroyed meanwhile
+  for (GameObject* child : PointerSnapshot<GameObject>(children_))
+    if (child) child->RefreshHierarchy();  // likewise
 }
 
 void GameObject::SetSceneRecursive(Scene* scene) {

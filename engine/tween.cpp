@@ -92,7 +92,10 @@ class TweenManager {
  public:
   TweenManager() { Engine::Current().AddFrameHook(FramePhase::AfterUpdate, [this] { Tick(); }); }
 
-  void Add(const TweenPtr& t) { (ticking_ ? pending_ : active_).push_back(t); }
+  void Add(const TweenPtr& t) {
+    t->manager_ = this;
+    (ticking_ ? pending_ : active_).push_back(t);
+  }
 
   // The live top-level tweens that `pick` takes; a copy, since acting on them may run callbacks
   // that add or kill tweens. Only the picked ones are copied: a kill by target runs every frame.
@@ -105,15 +108,34 @@ class TweenManager {
     return out;
   }
 
+  // Whether `t` is the one live top-level tween on `target`, in the list outside a tick. Then it
+  // goes to the list's end, where a tween registered now would step.
+  bool TakeAsOnlyOn(const Object* target, const Tween* t) {
+    if (ticking_ || !pending_.empty()) return false;
+    std::size_t at = active_.size();
+    for (std::size_t i = 0; i < active_.size(); ++i) {
+      const Tween* x = active_[i].get();
+      if (x->targetObject_ != target || x->killed_ || x->parent_ || x->target() != target) continue;
+      if (x != t) return false;
+      at = i;
+    }
+    if (at == active_.size()) return false;
+    std::rotate(active_.begin() + static_cast<std::ptrdiff_t>(at), active_.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                active_.end());
+    return true;
+  }
+
   void Tick() {
+    // The frame's lengths are set before the updates and nothing writes them during a tick.
     const TimeState& time = Engine::Current().time();
+    const double scaled = time.deltaTime, unscaled = time.unscaledDeltaTime;
     ticking_ = true;
     // Tweens added meanwhile wait in pending_ and none leaves active_ before the loop ends, so
     // each is reached through the list without a handle of its own.
     for (std::size_t i = 0; i < active_.size(); ++i) {
       Tween* t = active_[i].get();
       if (t->killed_ || t->parent_ || t->paused_ || t->completed_) continue;
-      t->GotoTime(t->elapsed_ + (t->unscaled_ ? time.unscaledDeltaTime : time.deltaTime));
+      t->Advance(t->unscaled_ ? unscaled : scaled);
     }
     ticking_ = false;
     std::erase_if(active_, [](const TweenPtr& t) { return t->killed_ || t->parent_; });
@@ -159,6 +181,7 @@ Tween& Tween::SetId(std::string id) {
 }
 Tween& Tween::SetTarget(const Object* target) {
   target_ = Ref<Object>(const_cast<Object*>(target));
+  targetObject_ = target;
   if (target) AddLink(target->Token());
   return *this;
 }
@@ -196,16 +219,24 @@ Tween& Tween::OnKill(std::function<void()> f) {
 }
 
 void Tween::AddLink(const std::shared_ptr<LifeToken>& token) {
-  if (linkCount_ < kInlineLinks) link_[linkCount_++] = token;
+  if (linkCount_ < kInlineLinks) link_[linkCount_] = token;
   else moreLinks_.push_back(token);
+  ++linkCount_;
 }
 
-bool Tween::LinksAlive() const {
-  for (int i = 0; i < linkCount_; ++i)
-    if (!link_[i]->alive) return false;
-  for (const auto& l : moreLinks_)
-    if (!l->alive) return false;
-  return true;
+// Asked on every step: a shortcut's one or two links are read without a loop.
+inline bool Tween::LinksAlive() const {
+  static_assert(kInlineLinks == 2);
+  switch (linkCount_) {
+    case 0: return true;
+    case 1: return link_[0]->alive;
+    case 2: return link_[0]->alive && link_[1]->alive;
+    default:
+      if (!link_[0]->alive || !link_[1]->alive) return false;
+      for (const auto& l : moreLinks_)
+        if (!l->alive) return false;
+      return true;
+  }
 }
 
 double Tween::FullDuration() const {
@@ -226,7 +257,10 @@ float Tween::Elapsed(bool includeDelay) const {
 inline float Tween::Position(int loop, double inLoop) const {
   float p = static_cast<float>(std::clamp(inLoop, 0.0, 1.0));
   if (loopType_ == LoopType::Yoyo && loop % 2 == 1) p = 1 - p;
-  return curve_ ? curve_(p) : EaseValue(ease_, p);
+  if (curve_) return curve_(p);
+  // The default ease, worked out here as EaseValue does (p is in [0, 1]).
+  if (ease_ == Ease::OutQuad) return 1 - (1 - p) * (1 - p);
+  return EaseValue(ease_, p);
 }
 
 bool Tween::Call(const std::function<void()>& f) {
@@ -259,8 +293,8 @@ inline bool Tween::StepTo(int loop, double inLoop) {
 
 // Most steps are those of a started one-pass tween inside its pass: they take this short way,
 // which comes to what GotoTimeFull does for them.
-bool Tween::GotoTime(double t) {
-  if (started_ && loops_ == 1 && completedLoops_ == 0 && duration_ > 0 && !killed_ && t >= 0) {
+inline bool Tween::ShortStep(double t) {
+  if (started_ && loops_ == 1 && completedLoops_ == 0 && duration_ > 0 && t >= 0) {
     const double n = std::max(0.0, t - delay_) / duration_;
     if (n + kEps < 1) {
       if (!LinksAlive()) {
@@ -273,6 +307,14 @@ bool Tween::GotoTime(double t) {
   }
   return GotoTimeFull(t);
 }
+
+bool Tween::GotoTime(double t) {
+  if (killed_) return false;
+  return ShortStep(t);
+}
+
+// The tick asks for killed tweens before; the short way is inlined into its loop.
+inline void Tween::Advance(double dt) { ShortStep(elapsed_ + dt); }
 
 bool Tween::GotoTimeFull(double t) {
   if (killed_) return false;
@@ -368,6 +410,20 @@ void Tween::Complete() {
   if (killed_ || completed_ || loops_ < 0) return;
   auto self = shared_from_this();
   GotoTime(FullDuration());
+}
+
+bool Tween::RestartableAsNew(const Object* target) const {
+  return !killed_ && !paused_ && !parent_ && autoKill_ && !relative_ && !unscaled_ && ease_ == kDefaultEase &&
+         !curve_ && delay_ == 0 && loops_ == 1 && loopType_ == LoopType::Restart && id_.empty() && linkCount_ == 1 &&
+         target_.Get() == target && !onStart_ && !onUpdate_ && !onStepComplete_ && !onComplete_ && !onKill_;
+}
+
+void Tween::Rearm(float duration) {
+  duration_ = duration < 0 ? 0 : duration;
+  elapsed_ = 0;
+  completedLoops_ = 0;
+  started_ = false;
+  completed_ = false;
 }
 
 void Tween::Pause() { paused_ = true; }
@@ -731,9 +787,37 @@ class PathTween : public Tween {
 };
 }  // namespace
 
+namespace {
+struct PositionGet {
+  Transform* t;
+  Vec3 operator()() const { return t->position(); }
+};
+struct PositionSet {
+  Transform* t;
+  void operator()(Vec3 v) const { t->SetPosition(v); }
+};
+using MoveTween = PropertyTween<Vec3, PositionGet, PositionSet>;
+}  // namespace
+
 TweenPtr DOMove(Transform& t, Vec3 to, float duration) {
-  Transform* p = &t;
-  return On<Vec3>(t, [p] { return p->position(); }, [p](Vec3 v) { p->SetPosition(v); }, to, duration);
+  return On<Vec3>(t, PositionGet{&t}, PositionSet{&t}, to, duration);
+}
+
+// The kept tween is reused only when a kill by target and a new DOMove would leave nothing else
+// to tell them apart: a plain DOMove of this transform, live, held only by `kept` and the list,
+// and the object's one tween. Otherwise it is that kill and a new DOMove.
+TweenPtr DOMoveAgain(TweenPtr& kept, Transform& t, Vec3 to, float duration) {
+  Tween* old = kept.get();
+  const Object* target = &t.gameObject();
+  // Held by the list too, so its manager is alive.
+  if (old && kept.use_count() == 2 && old->Kind() == MoveTween::KindTag() && old->RestartableAsNew(target) &&
+      static_cast<MoveTween*>(old)->Writes(&t) && old->manager_->TakeAsOnlyOn(target, old)) {
+    static_cast<MoveTween*>(old)->RestartAsNew(to, duration);
+    return kept;
+  }
+  Tweens::Kill(target);
+  kept = DOMove(t, to, duration);
+  return kept;
 }
 
 TweenPtr DOMoveX(Transform& t, float to, float duration) {

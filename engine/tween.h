@@ -39,6 +39,7 @@ enum class PathType { Linear, CatmullRom };
 enum class RotateMode { Fast, FastBeyond360 };
 
 class Sequence;
+class TweenManager;
 
 class Tween : public std::enable_shared_from_this<Tween> {
  public:
@@ -106,6 +107,10 @@ class Tween : public std::enable_shared_from_this<Tween> {
   // Sets the value at eased position p (0 start, 1 end; may leave [0, 1] for Back and Elastic).
   virtual void Apply(float p) = 0;
   virtual void OnKilled() {}
+  // Tells the kinds of tween apart without RTTI's name compare (nullptr: not told).
+  virtual const void* Kind() const { return nullptr; }
+  // Back to a new tween's times, not started, with this duration.
+  void Rearm(float duration);
   bool relative_ = false;
   // Apply only writes engine state: it runs no callback and destroys nothing.
   bool plainApply_ = false;
@@ -118,11 +123,17 @@ class Tween : public std::enable_shared_from_this<Tween> {
   // Moves to total time t (delay included); false once killed or dropped.
   bool GotoTime(double t);
   [[gnu::noinline]] bool GotoTimeFull(double t);  // GotoTime's every case, kept out of its short way
+  bool ShortStep(double t);                        // GotoTime of a live tween
+  void Advance(double dt);                         // a tick's step of a live tween
   // Sets the value inside a pass and raises the update; false once killed or dropped.
   bool StepTo(int loop, double inLoop);
   void AddLink(const std::shared_ptr<LifeToken>& token);
   bool LinksAlive() const;
   void Drop();  // a target died: end without any callback
+  friend std::shared_ptr<Tween> DOMoveAgain(std::shared_ptr<Tween>&, Transform&, Vec3, float);
+  // Whether the tween is, but for its times, one a shortcut on `target` has just made: live, no
+  // settings changed, no callbacks (see DOMoveAgain).
+  bool RestartableAsNew(const Object* target) const;
   double FullDuration() const;
   float Position(int loop, double inLoop) const;
   bool Call(const std::function<void()>& f);  // false when the call killed the tween
@@ -136,7 +147,10 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool autoKill_ = true;
   std::string id_;
   Ref<Object> target_;
-  // The target and links: the tween is dropped once any is gone. A shortcut's two are kept inline.
+  const Object* targetObject_ = nullptr;  // what target_ was set to, alive or not
+  TweenManager* manager_ = nullptr;       // the list it was registered in
+  // The target and links: the tween is dropped once any is gone. A shortcut's two are kept inline,
+  // the rest in moreLinks_; linkCount_ counts them all.
   static constexpr int kInlineLinks = 2;
   std::shared_ptr<LifeToken> link_[kInlineLinks];
   int linkCount_ = 0;
@@ -278,6 +292,10 @@ TweenPtr DOFade(std::function<float()> getAlpha, std::function<void(float)> setA
                 const Object* target = nullptr);
 // Kills the tweens on the transform's object.
 int DOKill(Transform& t, bool complete = false);
+// DOKill(t) and then DOMove(t, to, duration), for a move started again every frame (a follower):
+// `kept` holds the move between calls, and is restarted in place when nothing could tell it from
+// a new one. Returns the move, as kept.
+TweenPtr DOMoveAgain(TweenPtr& kept, Transform& t, Vec3 to, float duration);
 
 // A point on the polyline through `points` at fraction p of its length.
 Vec3 PointOnPath(const std::vector<Vec3>& points, float p);
@@ -320,8 +338,20 @@ class PropertyTween final : public Tween {
     if (relative_) end_ = detail::TweenAdd(end_, start_);
   }
   void Apply(float p) override { set_(detail::TweenLerp(start_, end_, p)); }
+  const void* Kind() const override { return KindTag(); }
 
  private:
+  static const void* KindTag() {
+    static const char tag = 0;
+    return &tag;
+  }
+  friend TweenPtr DOMoveAgain(TweenPtr&, Transform&, Vec3, float);
+  bool Writes(const Transform* t) const { return get_.t == t && set_.t == t; }
+  // As the shortcut made anew: the start is read again when it starts.
+  void RestartAsNew(T end, float duration) {
+    end_ = end;
+    Rearm(duration);
+  }
   Get get_;
   Set set_;
   T end_;

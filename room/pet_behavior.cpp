@@ -135,6 +135,6 @@ void PetBehavior::LateUpdate() {
   engine::Camera* camera = engine::Camera::main();
   if (!camera) return;
   const engine::Vec3 target = camera->WorldToScreenPoint(uiFollowingGO->transform().position()) + catOEIconBufferPosition;
-  engine::DOKill(catIcon->transform());
-  engine::DOMove(catIcon->transform(), {target.x, target.y, 0}, 0.2f);
+  // Killed and started again each frame; the move is kept and restarted in place.
+  engine::DOMoveAgain(follow_, catIcon->transform(), {target.x, target.y, 0}, 0.2f);
 }

@@ -6,6 +6,7 @@
 #include "engine/animator.h"
 #include "engine/math.h"
 #include "engine/ref.h"
+#include "engine/tween.h"
 #include "room/pet_anim_status.h"
 
 class PetBehavior : public engine::Component {
@@ -43,4 +44,5 @@ class PetBehavior : public engine::Component {
  private:
   void SetBool(const char* name, bool v);
   ::PetAnimStatus _petAnimStatus = ::PetAnimStatus::Idle;
+  engine::TweenPtr follow_;  // the screen icon's follow move
 };

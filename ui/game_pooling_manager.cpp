@@ -73,12 +73,13 @@ void GamePoolingManager::SingleFlight(const Pool& pool, engine::Vec3 start, engi
     if (action) action();
     return;
   }
-  std::weak_ptr<CreatePool> home = pool;
-  engine::Ref<engine::GameObject> flying(icon);
-  engine::DOAnchorPos(engine::RectOf(*icon), Anchored(target), duration)->OnComplete([home, flying, action] {
-    if (auto p = home.lock()) p->ReturnInstance(flying.Get());
-    if (action) action();
-  });
+  // Moved into the callback: the caller's action is not copied.
+  engine::DOAnchorPos(engine::RectOf(*icon), Anchored(target), duration)
+      ->OnComplete([home = std::weak_ptr<CreatePool>(pool), flying = engine::Ref<engine::GameObject>(icon),
+                    action = std::move(action)] {
+        if (auto p = home.lock()) p->ReturnInstance(flying.Get());
+        if (action) action();
+      });
 }
 
 void GamePoolingManager::AddMoneyEffect(engine::Vec3 startPosition, engine::Vec3 targetPosision, Callback action) {

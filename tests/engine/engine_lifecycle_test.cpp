@@ -1,6 +1,9 @@
 // Component lifecycle, activation through the hierarchy, builds, handles and templates.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/engine.h"
 
 using namespace engine;
@@ -105,6 +108,69 @@ TEST_F(LifecycleTest, ParentOffDeactivatesChildrenAndKeepsTheirOwnFlags) {
   EXPECT_FALSE(off->activeInHierarchy());
   off->SetActive(true);
   EXPECT_EQ(Take(), (Log_{"off:awake", "off:enable"}));
+}
+
+// Switching an object off walks its components and children as they stood when the switch began,
+// whatever a callback on the way does to those lists, with few components or many.
+TEST_F(LifecycleTest, ASwitchWalksTheListsAsTheyStoodWhenItBegan) {
+  struct Actor : Component {
+    std::function<void()> act;
+    void OnDisable() override {
+      if (act) std::exchange(act, nullptr)();
+    }
+  };
+  struct World {
+    GameObject* go;
+    std::vector<Probe*> probes;
+    GameObject *c, *d, *elsewhere;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(World&)> act;  // from the first component's OnDisable
+    std::function<Log_(int)> want;
+  };
+  auto disables = [](int n) {
+    Log_ out;
+    for (int i = 0; i < n; ++i) out.push_back("p" + std::to_string(i) + ":disable");
+    return out;
+  };
+  auto join = [](Log_ a, const Log_& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const Case cases[] = {
+      {"destroys the last component", [](World& w) { Destroy(w.probes.back()); },
+       [&](int n) {
+         const std::string last = "p" + std::to_string(n - 1);
+         return join(join({last + ":disable", last + ":destroy"}, disables(n - 1)), {"c:disable", "d:disable"});
+       }},
+      {"destroys the first child", [](World& w) { Destroy(w.c); },
+       [&](int n) { return join(join({"c:disable", "c:destroy"}, disables(n)), {"d:disable"}); }},
+      {"moves the first child elsewhere", [](World& w) { w.c->transform().SetParent(&w.elsewhere->transform()); },
+       [&](int n) { return join(disables(n), {"d:disable"}); }},
+  };
+  for (const Case& base : cases)
+    for (int n : {3, 12}) {  // on the stack, and past it
+      SCOPED_TRACE(std::string(base.name) + ", " + std::to_string(n) + " components");
+      World w;
+      w.go = GameObject::Create("go");
+      w.elsewhere = GameObject::Create("elsewhere");
+      auto* actor = w.go->AddComponent<Actor>();
+      for (int i = 0; i < n; ++i) w.probes.push_back(AddProbe(w.go, "p" + std::to_string(i)));
+      w.c = GameObject::Create("c", w.go);
+      AddProbe(w.c, "c");
+      w.d = GameObject::Create("d", w.go);
+      AddProbe(w.d, "d");
+      actor->act = [&] { base.act(w); };
+      Take();
+      w.go->SetActive(false);
+      EXPECT_EQ(Take(), base.want(n));
+      Frame();
+      Destroy(w.go);
+      Destroy(w.elsewhere);
+      Frame();
+      Take();
+    }
 }
 
 TEST_F(LifecycleTest, ObjectCreatedUnderInactiveParentWakesWithIt) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/engine.h"
 
@@ -273,4 +275,112 @@ TEST_F(TweenTest, ARestartedTweenPlaysItsPassAgain) {
   }
   EXPECT_EQ(completed, 2);
   EXPECT_TRUE(tw->IsActive());
+}
+
+// A follower kills its object's tweens and starts a move again every frame. Restarting the kept
+// move in place must show, frame by frame, what a kill and a new move show: the same places (also
+// of a child moved in world space, which depends on the order of the steps), the same other
+// tweens killed, a kept handle elsewhere read as killed.
+TEST(TweenFollow, AMoveStartedAgainInPlaceShowsWhatAKillAndANewMoveShow) {
+  struct World {
+    GameObject* icon = GameObject::Create("Icon");
+    GameObject* child = GameObject::Create("Child", icon);
+    TweenPtr kept, copy;
+    int kills = 0;
+  };
+  using Follow = std::function<void(World&, Vec3, float)>;
+  struct Case {
+    const char* name;
+    // Before frame f's follow (outside the tick, as a late update is).
+    std::function<void(World&, int f, const Follow&)> before;
+    bool followEveryFrame = true;
+  };
+  const Case cases[] = {
+      {"follows alone", [](World&, int, const Follow&) {}},
+      {"a child moves in world space meanwhile",
+       [](World& w, int f, const Follow&) {
+         if (f == 3) DOMove(w.child->transform(), {5, -7, 1}, 0.5f);
+       }},
+      {"another tween on the object is killed",
+       [](World& w, int f, const Follow&) {
+         if (f == 4 || f == 9) DOScale(w.icon->transform(), 2.0f, 1.0f)->OnKill([&w] { ++w.kills; });
+       }},
+      {"the handle is kept elsewhere",
+       [](World& w, int f, const Follow&) {
+         if (f == 5) w.copy = w.kept;
+       }},
+      {"the kept move's ease is changed",
+       [](World& w, int f, const Follow&) {
+         if (f == 6) w.kept->SetEase(Ease::Linear);
+       }},
+      {"followed from a tween's callback during the tick",
+       [](World& w, int f, const Follow& follow) {
+         if (f == 2)
+           Tweens::To<float>([] { return 0.0f; }, [](float) {}, 1, 1.0f)->OnUpdate([&w, follow] {
+             follow(w, {-3, 4, 0}, 0.2f);
+           });
+       }},
+      {"not followed for longer than the move", [](World&, int, const Follow&) {}, false},
+  };
+  const Follow plain = [](World& w, Vec3 to, float d) {
+    DOKill(w.icon->transform());
+    w.kept = DOMove(w.icon->transform(), to, d);
+  };
+  const Follow again = [](World& w, Vec3 to, float d) { DOMoveAgain(w.kept, w.icon->transform(), to, d); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<float> seen[2];
+    int kills[2] = {0, 0};
+    bool copyActive[2] = {false, false};
+    for (int way = 0; way < 2; ++way) {
+      const Follow& follow = way == 0 ? plain : again;
+      Engine engine;
+      World w;
+      for (int f = 1; f <= 40; ++f) {
+        c.before(w, f, follow);
+        // A target that moves, and a duration that changes once.
+        if (c.followEveryFrame || f < 10 || f > 30)
+          follow(w, {static_cast<float>(f * 3), static_cast<float>(100 - f), 0}, f < 20 ? 0.2f : 0.3f);
+        engine.RunFrames(1);
+        for (const Transform* t : {&w.icon->transform(), &w.child->transform()}) {
+          seen[way].push_back(t->position().x);
+          seen[way].push_back(t->position().y);
+          seen[way].push_back(t->localScale().x);
+        }
+      }
+      kills[way] = w.kills;
+      copyActive[way] = w.copy && w.copy->IsActive();
+    }
+    EXPECT_EQ(seen[1], seen[0]);
+    EXPECT_EQ(kills[1], kills[0]);
+    EXPECT_EQ(copyActive[1], copyActive[0]);
+  }
+}
+
+// A tween ends at its next step once any object it is linked to is gone, however many links it
+// has (the first two are kept apart from the rest).
+TEST(TweenLinks, AnyGoneLinkEndsTheTweenAtItsNextStep) {
+  for (int links = 1; links <= 4; ++links)
+    for (int gone = -1; gone < links; ++gone) {  // -1: none destroyed
+      SCOPED_TRACE(std::to_string(links) + " links, destroyed " + std::to_string(gone));
+      Engine engine;
+      std::vector<GameObject*> owners;
+      float v = 0;
+      auto tween = Tweens::To<float>([&] { return v; }, [&](float x) { v = x; }, 1.0f, 1.0f);
+      for (int i = 0; i < links; ++i) {
+        owners.push_back(GameObject::Create("Owner" + std::to_string(i)));
+        if (i == 0) tween->SetTarget(owners.back());
+        else tween->SetLink(owners.back());
+      }
+      engine.RunFrames(1);
+      const float before = v;
+      if (gone >= 0) Destroy(owners[static_cast<std::size_t>(gone)]);
+      engine.RunFrames(1);
+      EXPECT_EQ(tween->IsActive(), gone < 0);
+      if (gone >= 0) {
+        EXPECT_EQ(v, before);
+      } else {
+        EXPECT_GT(v, before);
+      }
+    }
 }
