@@ -19,19 +19,23 @@ class TimerComponent : public engine::Component {
   // Enables the runner and appends the entry.
   void DelayedCall(float delay, std::function<void()> action, engine::Component* target, bool force);
 
-  std::size_t PendingCount() const { return delayedActions.size(); }
+  // Entries not yet run, counting the due ones a running pass has still to reach.
+  std::size_t PendingCount() const { return delayedActions.size() + (actionsToExecute.size() - running_); }
 
  protected:
   void Update() override;
 
  private:
-  std::vector<DelayedAction> delayedActions;
-  // Due entries are copied here first, so actions may queue new calls while they run.
+  void Requeue();
+
+  std::vector<DelayedAction> delayedActions;  // in queue order
+  // Due entries move here first, so actions may queue new calls while they run.
   std::vector<DelayedAction> actionsToExecute;
+  std::size_t running_ = 0;  // the next entry of actionsToExecute a pass runs
   std::uint64_t nextId_ = 0;
-  std::vector<std::uint64_t> ids_;        // parallel to delayedActions: identity of each entry
+  std::vector<std::uint64_t> ids_;        // parallel to delayedActions: rising queue numbers
   std::vector<std::uint64_t> dueIds_;     // parallel to actionsToExecute
-  // The soonest due time among delayedActions, kept on each add and worked out again after each
-  // pass that ran entries: an update before it has nothing to do.
+  // The soonest due time among delayedActions, kept on each add and worked out again in each
+  // pass that runs entries: an update before it has nothing to do.
   double earliest_ = std::numeric_limits<double>::infinity();
 };

@@ -43,12 +43,23 @@ class DeviceClock {
   }
   void SetFixedZoneOffset(std::optional<int> minutes) { fixedZone_ = minutes; }
 
+  // std::llround without the library call each frame: below 2^53 the part after the point is
+  // exact, so the answer is the same.
+  static std::int64_t RoundHalfAway(double x) {
+    if (!(std::fabs(x) < 0x1p53)) return std::llround(x);
+    auto whole = static_cast<std::int64_t>(x);
+    const double rest = x - static_cast<double>(whole);
+    if (rest >= 0.5) ++whole;
+    else if (rest <= -0.5) --whole;
+    return whole;
+  }
+
  private:
   static std::int64_t SystemMicros();
   int LookUpZone(std::int64_t second) const;
   // A frozen clock is read many times a frame: its reading is worked out on each change instead.
   void KeepFrozenNow() {
-    if (frozen_) frozenNow_ = frozenAt_ + std::llround(frozenSeconds_ * 1e6) + offsetMicros_;
+    if (frozen_) frozenNow_ = frozenAt_ + RoundHalfAway(frozenSeconds_ * 1e6) + offsetMicros_;
   }
 
   std::int64_t offsetMicros_ = 0;

@@ -57,9 +57,8 @@ void EconomyItem::UpgradeProcess() {
 }
 
 void EconomyItem::Update() {
-  const float dt = engine::Time::deltaTime();
   if (Holding && holdingTutorialTimeCounter > 0) {
-    holdingTutorialTimeCounter -= dt;
+    holdingTutorialTimeCounter -= engine::Time::deltaTime();
     GameTutorialManager* tutorial = GameTutorialManager::Instance();
     if (holdingTutorialTimeCounter <= 0 && tutorial && tutorial->IsPlayingTutorial(NewTutorialName::EconomyHoldingTutorial)) {
       holdingTutorialTimeCounter = timeToFinishHoldingTutorial;
@@ -74,6 +73,7 @@ void EconomyItem::Update() {
     upgradeTask();
     return;
   }
+  const float dt = engine::Time::deltaTime();
   if (holdDeltaTime > 0) holdDeltaTime -= dt;
   if (upgradeDeltaTime > 0) upgradeDeltaTime -= dt;
 }

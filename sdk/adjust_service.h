@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sdk/event_log_file.h"
+#include "sdk/service_frame_clock.h"
 
 namespace sdk {
 
@@ -22,7 +23,7 @@ class AdjustService {
                           const TextPairs& partnerParameters) = 0;
   virtual void SetDeviceToken(const std::string& token) = 0;
   virtual void Flush() {}
-  virtual void Tick() {}
+  virtual void Tick(ServiceFrameClock&) {}
 };
 
 // The stand-in the game uses by default: each call is a JSON line in "adjust-events.jsonl".
@@ -35,7 +36,7 @@ class LocalAdjustService : public AdjustService {
                   const TextPairs& partnerParameters) override;
   void SetDeviceToken(const std::string& token) override;
   void Flush() override { file_.Flush(); }
-  void Tick() override;
+  void Tick(ServiceFrameClock& clock) override;
 
  private:
   EventLogFile file_;

@@ -4,11 +4,6 @@
 
 namespace sdk {
 
-std::int64_t ServiceClockMicros() {
-  engine::Engine* e = engine::Engine::CurrentOrNull();
-  return e ? e->clock().UtcNowMicros() : 0;
-}
-
 std::string ParameterText(const AnalyticsParameter& p) {
   if (const auto* s = std::get_if<std::string>(&p.value)) return *s;
   std::string out;
@@ -66,6 +61,6 @@ void LocalAnalyticsService::SetCrashCustomKey(const std::string& key, const std:
   Write("crash_key", key, &value, nullptr);
 }
 void LocalAnalyticsService::CrashLog(const std::string& line) { Write("crash_log", line, nullptr, nullptr); }
-void LocalAnalyticsService::Tick() { FlushLogIfDue(file_); }
+void LocalAnalyticsService::Tick(ServiceFrameClock& clock) { FlushLogIfDue(file_, clock); }
 
 }  // namespace sdk

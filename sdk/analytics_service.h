@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sdk/event_log_file.h"
+#include "sdk/service_frame_clock.h"
 
 namespace sdk {
 
@@ -36,7 +37,7 @@ class AnalyticsService {
   // Writes what waits in a buffer (pause, quit).
   virtual void Flush() {}
   // Lets a buffer that has waited long enough be written (called every frame).
-  virtual void Tick() {}
+  virtual void Tick(ServiceFrameClock&) {}
 };
 
 // The stand-in the game uses by default: every call becomes one JSON line with a UTC timestamp
@@ -52,7 +53,7 @@ class LocalAnalyticsService : public AnalyticsService {
   void SetCrashCustomKey(const std::string& key, const std::string& value) override;
   void CrashLog(const std::string& line) override;
   void Flush() override { file_.Flush(); }
-  void Tick() override;
+  void Tick(ServiceFrameClock& clock) override;
 
   EventLogFile& file() { return file_; }
 
@@ -62,11 +63,5 @@ class LocalAnalyticsService : public AnalyticsService {
   std::string line_;
 };
 
-// Now on the running engine's device clock (0 with no engine).
-std::int64_t ServiceClockMicros();
-// A stand-in's frame tick: the file's due write, reading the clock only while lines wait.
-inline void FlushLogIfDue(EventLogFile& file) {
-  if (file.pendingBytes() != 0) file.FlushIfDue(ServiceClockMicros());
-}
 
 }  // namespace sdk

@@ -6,7 +6,7 @@ namespace sdk {
 
 class LocalAppOpenAdsService::LocalAd : public AppOpenAd {
  public:
-  LocalAd() {
+  explicit LocalAd(std::shared_ptr<LocalAdDue> due) : slot(AdFormat::Interstitial, std::move(due)) {
     slot.events.displayed = [this] {
       if (events.opened) events.opened();
       if (events.impression) events.impression();
@@ -29,7 +29,7 @@ class LocalAppOpenAdsService::LocalAd : public AppOpenAd {
     events = {};
   }
   // Full-screen ads of the local networks end alike.
-  LocalAdSlot slot{AdFormat::Interstitial};
+  LocalAdSlot slot;
   bool destroyed = false;
 };
 
@@ -42,7 +42,7 @@ LocalAppOpenAdsService::~LocalAppOpenAdsService() {
 }
 
 void LocalAppOpenAdsService::Load(const std::string&, std::function<void(std::shared_ptr<AppOpenAd>, int)> done) {
-  loading_ = std::make_shared<LocalAd>();
+  loading_ = std::make_shared<LocalAd>(due_);
   done_ = std::move(done);
   std::weak_ptr<LocalAd> weak = loading_;
   loading_->slot.events.loaded = [this, weak] {
@@ -62,18 +62,23 @@ void LocalAppOpenAdsService::Load(const std::string&, std::function<void(std::sh
 void LocalAppOpenAdsService::Tick() {
   if (!loading_ && !current_) return;
   const double now = LocalAdNow();
+  if (now < due_->at) return;
+  due_->at = std::numeric_limits<double>::infinity();
   // Either may report and so drop itself: hold them for the call.
   if (loading_ && loading_->slot.HasReportDue(now)) {
     const std::shared_ptr<LocalAd> ad = loading_;
     ad->slot.Tick(now);
   }
-  if (!current_) return;
-  if (current_->destroyed) {
-    current_.reset();
-  } else if (current_->slot.HasReportDue(now)) {
-    const std::shared_ptr<LocalAd> ad = current_;
-    ad->slot.Tick(now);
+  if (current_) {
+    if (current_->destroyed) {
+      current_.reset();
+    } else if (current_->slot.HasReportDue(now)) {
+      const std::shared_ptr<LocalAd> ad = current_;
+      ad->slot.Tick(now);
+    }
   }
+  for (const LocalAd* ad : {loading_.get(), current_.get()})
+    if (ad) due_->Lower(ad->slot.ReportAt());
 }
 
 }  // namespace sdk

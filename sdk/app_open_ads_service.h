@@ -48,6 +48,7 @@ class LocalAppOpenAdsService : public AppOpenAdsService {
   class LocalAd;
   void Tick();
   std::shared_ptr<LocalAd> loading_, current_;
+  std::shared_ptr<LocalAdDue> due_ = std::make_shared<LocalAdDue>();
   std::function<void(std::shared_ptr<AppOpenAd>, int)> done_;
   engine::ListenerId hook_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "sdk/event_log_file.h"
+#include "sdk/service_frame_clock.h"
 
 namespace sdk {
 
@@ -25,7 +26,7 @@ class AppsflyerService {
   virtual void StopObservingTransactions() = 0;
   virtual void UpdateUninstallToken(const std::string& token) = 0;
   virtual void Flush() {}
-  virtual void Tick() {}
+  virtual void Tick(ServiceFrameClock&) {}
 };
 
 // The stand-in the game uses by default: each call is a JSON line in "appsflyer-events.jsonl".
@@ -44,7 +45,7 @@ class LocalAppsflyerService : public AppsflyerService {
   void StopObservingTransactions() override;
   void UpdateUninstallToken(const std::string& token) override;
   void Flush() override { file_.Flush(); }
-  void Tick() override;
+  void Tick(ServiceFrameClock& clock) override;
 
  private:
   void Write(const char* kind, const std::string& name, const std::map<std::string, std::string>* values = nullptr);

@@ -7,7 +7,7 @@ namespace sdk {
 
 class LocalBiddingAdsService::LocalAd : public BiddingAd {
  public:
-  LocalAd(LocalBiddingAdsService& owner, AdFormat format) : owner_(owner), slot_(format) {}
+  LocalAd(LocalBiddingAdsService& owner, AdFormat format) : owner_(owner), slot_(format, owner.due_) {}
 
   void SetEvents(Events events) override {
     events_ = std::move(events);
@@ -59,6 +59,7 @@ class LocalBiddingAdsService::LocalAd : public BiddingAd {
   void Tick(double now) {
     if (!destroyed_) slot_.Tick(now);
   }
+  double ReportAt() const { return destroyed_ ? std::numeric_limits<double>::infinity() : slot_.ReportAt(); }
   bool OnScreen() const { return !destroyed_ && slot_.state() == LocalAdSlot::State::Showing; }
   AdFormat format() const { return slot_.format(); }
 
@@ -113,6 +114,8 @@ void LocalBiddingAdsService::Tick() {
   }
   if (ads_.empty()) return;
   const double now = LocalAdNow();
+  if (now < due_->at) return;
+  due_->at = std::numeric_limits<double>::infinity();
   // Ticks may create or destroy ads; work on a snapshot.
   std::vector<std::shared_ptr<LocalAd>> live;
   live.reserve(ads_.size());
@@ -123,6 +126,8 @@ void LocalBiddingAdsService::Tick() {
     return false;
   });
   for (auto& a : live) a->Tick(now);
+  for (const auto& w : ads_)
+    if (auto a = w.lock()) due_->Lower(a->ReportAt());
 }
 
 }  // namespace sdk

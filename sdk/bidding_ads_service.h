@@ -80,6 +80,7 @@ class LocalBiddingAdsService : public BiddingAdsService {
   bool initPending_ = false, initialized_ = false;
   std::vector<std::weak_ptr<LocalAd>> ads_;
   std::vector<BiddingAd::Notice> notices_;
+  std::shared_ptr<LocalAdDue> due_ = std::make_shared<LocalAdDue>();
   engine::ListenerId hook_ = 0;
 };
 

@@ -79,6 +79,7 @@ void LocalAdSlot::Load() {
   state_ = State::Loading;
   failPending_ = false;
   due_ = LocalAdNow() + LocalAdScript::Current().loadSeconds;
+  Wake(due_);
 }
 
 bool LocalAdSlot::Show() {
@@ -95,9 +96,11 @@ bool LocalAdSlot::Show() {
     // The failure is reported in the next frame, as a platform would.
     failPending_ = true;
     due_ = LocalAdNow();
+    Wake(due_);
     return true;
   }
   due_ = LocalAdNow() + script.showSeconds;
+  Wake(due_);
   if (events.displayed) events.displayed();
   return true;
 }
@@ -106,9 +109,11 @@ void LocalAdSlot::Hide() {
   if (format_ == AdFormat::Banner && state_ == State::Showing) state_ = State::Ready;
 }
 
+// The network's next tick looks again, so it lets go of what it drops at once.
 void LocalAdSlot::Clear() {
   state_ = State::Empty;
   failPending_ = false;
+  Wake(-std::numeric_limits<double>::infinity());
 }
 
 void LocalAdSlot::Tick(double now) {

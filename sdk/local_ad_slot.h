@@ -3,6 +3,7 @@
 // time, shows for a set time of unscaled time and then reports its outcome, as the driver's
 // `ads` command scripts it. Both stand-ins share it so they fill, fail and close alike.
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,17 @@ struct LocalAdScript {
   AdShowOutcome TakeNext();
 };
 
+// The soonest time a report falls due among the slots that share it: a network's frame tick
+// before it has nothing to do. A slot lowers it when it starts a load or a show and when it is
+// cleared; the network raises it again after a tick from the slots it still holds.
+struct LocalAdDue {
+  double at = std::numeric_limits<double>::infinity();
+  // A time that is not a number lowers it too (such a report is due at once).
+  void Lower(double t) {
+    if (!(t >= at)) at = t;
+  }
+};
+
 class LocalAdSlot {
  public:
   enum class State { Empty, Loading, Ready, Showing, Closed };
@@ -55,7 +67,8 @@ class LocalAdSlot {
     std::function<void()> hidden;
   };
 
-  explicit LocalAdSlot(AdFormat format) : format_(format) {}
+  explicit LocalAdSlot(AdFormat format, std::shared_ptr<LocalAdDue> due = nullptr)
+      : format_(format), board_(std::move(due)) {}
 
   Events events;
   AdFormat format() const { return format_; }
@@ -74,12 +87,20 @@ class LocalAdSlot {
   // Reports what is due by `now` (unscaled seconds).
   void Tick(double now);
   // Tick would report something at `now`: a load or a full-screen show has reached its time.
-  bool HasReportDue(double now) const {
-    return !(now < due_) && (state_ == State::Loading || (state_ == State::Showing && format_ != AdFormat::Banner));
-  }
+  bool HasReportDue(double now) const { return !(now < due_) && Reports(); }
+  // When Tick next reports something: a running load's or full-screen show's time, else never.
+  double ReportAt() const { return Reports() ? due_ : std::numeric_limits<double>::infinity(); }
 
  private:
+  bool Reports() const {
+    return state_ == State::Loading || (state_ == State::Showing && format_ != AdFormat::Banner);
+  }
+  void Wake(double at) {
+    if (board_) board_->Lower(at);
+  }
+
   AdFormat format_;
+  std::shared_ptr<LocalAdDue> board_;
   State state_ = State::Empty;
   double due_ = 0;
   double loadedAt_ = 0;

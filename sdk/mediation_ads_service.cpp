@@ -22,7 +22,7 @@ LocalAdSlot& LocalMediationAdsService::Slot(AdFormat format, const std::string& 
   std::unique_ptr<LocalAdSlot>& slot =
       format == AdFormat::Banner ? banner_ : format == AdFormat::Interstitial ? interstitial_ : rewarded_;
   if (!slot) {
-    slot = std::make_unique<LocalAdSlot>(format);
+    slot = std::make_unique<LocalAdSlot>(format, due_);
     LocalAdSlot* s = slot.get();
     s->events.loaded = [this, format] {
       // A banner asked for before it loaded appears once it has.
@@ -107,8 +107,12 @@ void LocalMediationAdsService::Tick() {
     if (listener_.initialized) listener_.initialized();
   }
   const double now = LocalAdNow();
+  if (now < due_->at) return;
+  due_->at = std::numeric_limits<double>::infinity();
   for (LocalAdSlot* s : {banner_.get(), interstitial_.get(), rewarded_.get()})
     if (s && s->HasReportDue(now)) s->Tick(now);
+  for (LocalAdSlot* s : {banner_.get(), interstitial_.get(), rewarded_.get()})
+    if (s) due_->Lower(s->ReportAt());
 }
 
 }  // namespace sdk

@@ -93,6 +93,7 @@ class LocalMediationAdsService : public MediationAdsService {
   bool initializing_ = false, initialized_ = false, bannerShown_ = false;
   std::unique_ptr<LocalAdSlot> banner_, interstitial_, rewarded_;
   std::map<AdFormat, std::string> units_;
+  std::shared_ptr<LocalAdDue> due_ = std::make_shared<LocalAdDue>();
   engine::ListenerId hook_ = 0;
 };
 

@@ -37,9 +37,10 @@ void GameAnalyticsManager::Awake() {
 }
 
 void GameAnalyticsManager::Update() {
-  if (services_.analytics) services_.analytics->Tick();
-  if (services_.appsflyer) services_.appsflyer->Tick();
-  if (services_.adjust) services_.adjust->Tick();
+  sdk::ServiceFrameClock clock;
+  if (services_.analytics) services_.analytics->Tick(clock);
+  if (services_.appsflyer) services_.appsflyer->Tick(clock);
+  if (services_.adjust) services_.adjust->Tick(clock);
 }
 
 void GameAnalyticsManager::Flush() {

@@ -69,9 +69,8 @@ void MenuManager::InitFullScreenMenuPopups() {
 void MenuManager::LateUpdate() {
   if (_visibleGroup) ApplyVisibleGroup();
   // An alert closed some other way than its answers (HideAllPopup) ends its turn.
-  ConfirmPopupMenu* notice = purchaseNotices_.contains(PurchasedPopupType::Default)
-                                 ? purchaseNotices_[PurchasedPopupType::Default].Get()
-                                 : nullptr;
+  const auto kept = purchaseNotices_.find(PurchasedPopupType::Default);
+  ConfirmPopupMenu* notice = kept != purchaseNotices_.end() ? kept->second.Get() : nullptr;
   const bool noticeUp = notice && notice->gameObject().activeInHierarchy();
   if (alertShowing_ && !noticeUp) alertShowing_ = false;
   if (!alertShowing_ && !noticeUp && !_alertQueue.empty()) ShowNextAlert();

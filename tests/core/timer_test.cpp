@@ -116,6 +116,24 @@ TEST_F(TimerTest, AThrowingActionEndsThePassAndTheRestRunNextUpdate) {
   EXPECT_EQ(ran, std::vector<std::string>{"after"});
 }
 
+// After a failing action, the due entries it cut off run at the next update in their queue places
+// among the entries that fall due then; an action sees every entry not yet run as pending.
+TEST_F(TimerTest, CutOffEntriesKeepTheirQueuePlacesAndCountAsPending) {
+  engine::LogCapture log;
+  TimerComponent* runner = Timer::_timerComponent();
+  Timer::AtEndOfFrame([] { throw std::runtime_error("boom"); }, owner);
+  Timer::AtEndOfFrame([&] { ran.push_back("z1 " + std::to_string(runner->PendingCount())); }, owner);
+  Timer::DelayedCall(0.02f, [&] { ran.push_back("y " + std::to_string(runner->PendingCount())); }, owner);
+  Timer::AtEndOfFrame([&] { ran.push_back("z2 " + std::to_string(runner->PendingCount())); }, owner);
+  Timer::DelayedCall(5.f, [&] { ran.push_back("late"); }, owner);
+  Frame();
+  EXPECT_TRUE(ran.empty());
+  EXPECT_EQ(runner->PendingCount(), 4u);
+  Frame();
+  EXPECT_EQ(ran, (std::vector<std::string>{"z1 3", "y 2", "z2 1"}));
+  EXPECT_EQ(runner->PendingCount(), 1u);
+}
+
 TEST_F(TimerTest, OneRunnerThatSleepsWhenIdleAndSurvivesSceneLoads) {
   engine.scenes().RegisterBuilder("S", [](engine::Scene&) {});
   Timer::DelayedCall(1.f, [&] { ran.push_back("later"); }, owner, true);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -64,3 +65,18 @@ TEST(DeviceClockTest, ARunningClockFollowsTheSystemClockPlusItsMoves) {
 }
 
 }  // namespace
+
+// The frozen clock's rounding gives std::llround's answer everywhere, halves and the edges of
+// exact fractions included.
+TEST(DeviceClockTest, RoundingMatchesTheLibrary) {
+  const double cases[] = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, 0.49999999999999994, -0.49999999999999994,
+                          1.4999999999999998, 123456.5, -123456.5, 1e15 + 0.5, 0x1p52 + 1, 0x1p52 - 0.5,
+                          -0x1p52 + 0.5, 0x1p53 - 1, 0x1p53, -0x1p53, 9.2e18, 86400e6 / 60 * 5184000,
+                          1.0 / 60 * 1e6, 7.0 / 60 * 1e6, 1e6 * (0.1 + 0.2)};
+  for (double x : cases) EXPECT_EQ(engine::DeviceClock::RoundHalfAway(x), std::llround(x)) << x;
+  double sum = 0;
+  for (int frame = 0; frame < 100000; ++frame) {
+    sum += 1.0 / 60;
+    ASSERT_EQ(engine::DeviceClock::RoundHalfAway(sum * 1e6), std::llround(sum * 1e6)) << frame;
+  }
+}
