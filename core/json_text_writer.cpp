@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fmt/format.h>
+
 namespace {
 
 // Bytes written as they are: printable ASCII but the quote and the backslash.
@@ -143,83 +145,93 @@ std::string JsonTextWriter::FormatDouble(double value) {
 
 namespace {
 
-// A number as std::to_chars writes it ("-1.25e+07", "67108872", "0.0001"), laid out the way the
-// platform's round-trip format does: plain notation for decimal exponents -5 to 14, otherwise
-// "d.dddE+XX" with at least two exponent digits. Built in a stack buffer and appended once: a save
-// writes thousands of these.
-void LayOutNumber(std::string_view number, std::string& out) {
-  const char* p = number.data();
-  const char* const end = p + number.size();
-  const bool negative = p != end && *p == '-';
-  if (negative) ++p;
-  // Significant digits (no point, no leading or trailing zeros) and the decimal exponent of the
-  // first of them; zero is the single digit 0 with exponent 0.
-  char digits[64];
-  std::size_t n = 0;
-  int exponent = -1;  // of the first digit seen so far, counted from the point
-  bool point = false;
-  for (; p != end && *p != 'e'; ++p) {
-    if (*p == '.') {
-      point = true;
-      continue;
-    }
-    if (n == 0 && *p == '0') {
-      if (point) --exponent;
-      continue;
-    }
-    if (!point && n > 0) ++exponent;
-    if (n == 0 && !point) exponent = 0;
-    if (n < sizeof digits) digits[n++] = *p;
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
   }
-  if (n == 0) {
-    digits[n++] = '0';
-    exponent = 0;
-  }
-  while (n > 1 && digits[n - 1] == '0') --n;
-  if (p != end) {  // 'e' and the written exponent
-    ++p;
-    bool exponentNegative = false;
-    if (p != end && (*p == '-' || *p == '+')) exponentNegative = *p++ == '-';
-    int written = 0;
-    for (; p != end; ++p) written = written * 10 + (*p - '0');
-    exponent += exponentNegative ? -written : written;
-  }
+  return pairs;
+}();
 
-  // Longest form: sign, "0.", 4 zeros and all the digits, or the digits, point and "E-308".
-  char buf[sizeof digits + 16];
+int DigitCount(std::uint64_t v) {
+  int n = 1;
+  for (; v >= 10000; v /= 10000) n += 4;
+  return n + (v >= 10) + (v >= 100) + (v >= 1000);
+}
+
+// The `count` digits of `v` at `to`, two at a time from the end.
+void PutDigits(std::uint64_t v, int count, char* to) {
+  char* p = to + count;
+  while (v >= 100) {
+    const auto pair = static_cast<std::size_t>(v % 100) * 2;
+    v /= 100;
+    p -= 2;
+    std::memcpy(p, kDigitPairs.data() + pair, 2);
+  }
+  if (v >= 10) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs.data() + static_cast<std::size_t>(v) * 2, 2);
+  } else {
+    *--p = static_cast<char>('0' + v);
+  }
+}
+
+// How many zeros came off the end of `digits`.
+int DropTrailingZeros(std::uint64_t& digits) {
+  int dropped = 0;
+  for (; digits != 0 && digits % 10 == 0; digits /= 10) ++dropped;
+  return dropped;
+}
+
+// The significant digits `digits` (no trailing zeros; 0 for zero) whose first digit has the
+// decimal exponent `exponent`, laid out the way the platform's round-trip format does: plain
+// notation for exponents -5 to 14, otherwise "d.dddE+XX" with at least two exponent digits.
+// Built in a stack buffer and appended once: a save writes thousands of these.
+void LayOutDecimal(bool negative, std::uint64_t digits, int exponent, std::string& out) {
+  const int n = DigitCount(digits);
+  char d[20];
+  PutDigits(digits, n, d);
+  const auto count = static_cast<std::size_t>(n);
+  // Longest form: sign, "0.", 4 zeros and 17 digits, or 17 digits, point and "E-308".
+  char buf[40];
   char* o = buf;
   if (negative) *o++ = '-';
-  const auto put = [&o](const char* from, std::size_t count) {
-    std::memcpy(o, from, count);
-    o += count;
+  const auto put = [&o](const char* from, std::size_t size) {
+    std::memcpy(o, from, size);
+    o += size;
   };
   if (exponent >= 15 || exponent < -4) {
-    *o++ = digits[0];
-    if (n > 1) {
+    *o++ = d[0];
+    if (count > 1) {
       *o++ = '.';
-      put(digits + 1, n - 1);
+      put(d + 1, count - 1);
     }
     *o++ = 'E';
     *o++ = exponent < 0 ? '-' : '+';
     const int magnitude = std::abs(exponent);
-    if (magnitude < 10) *o++ = '0';
-    o = std::to_chars(o, buf + sizeof buf, magnitude).ptr;
+    if (magnitude < 100) {
+      put(kDigitPairs.data() + static_cast<std::size_t>(magnitude) * 2, 2);
+    } else {
+      PutDigits(static_cast<std::uint64_t>(magnitude), 3, o);
+      o += 3;
+    }
   } else if (exponent < 0) {
     *o++ = '0';
     *o++ = '.';
     for (int z = 0; z < -exponent - 1; ++z) *o++ = '0';
-    put(digits, n);
+    put(d, count);
   } else {
     const std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
-    if (n <= intDigits) {
-      put(digits, n);
-      for (std::size_t z = n; z < intDigits; ++z) *o++ = '0';
+    if (count <= intDigits) {
+      put(d, count);
+      for (std::size_t z = count; z < intDigits; ++z) *o++ = '0';
       *o++ = '.';
       *o++ = '0';
     } else {
-      put(digits, intDigits);
+      put(d, intDigits);
       *o++ = '.';
-      put(digits + intDigits, n - intDigits);
+      put(d + intDigits, count - intDigits);
     }
   }
   out.append(buf, static_cast<std::size_t>(o - buf));
@@ -227,18 +239,42 @@ void LayOutNumber(std::string_view number, std::string& out) {
 
 }  // namespace
 
+// The shortest digits that read back as the value, the closest of them to it.
 void JsonTextWriter::AppendDouble(double value, std::string& out) {
-  char text[40];
-  const auto res = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
-  LayOutNumber({text, static_cast<std::size_t>(res.ptr - text)}, out);
+  if (value == 0) {
+    out += std::signbit(value) ? "-0.0" : "0.0";
+    return;
+  }
+  const auto decimal = fmt::detail::dragonbox::to_decimal(value);
+  std::uint64_t digits = decimal.significand;
+  const int exponent = decimal.exponent + DropTrailingZeros(digits);
+  LayOutDecimal(std::signbit(value), digits, exponent + DigitCount(digits) - 1, out);
 }
 
-// The float's shortest text names a double whose own shortest digits are the same ones (the text
-// has at most nine significant digits), so that text is laid out directly.
+// The float's shortest text, as the platform writes it, names a double whose own shortest
+// digits are that text's digits (it has at most nine significant digits), so those digits are
+// laid out directly. That text is the shorter of the plain and the scientific forms (plain on a
+// tie), and a whole number in plain form is written exactly ("67108872", not "67108870").
 void JsonTextWriter::AppendFloat(float value, std::string& out) {
-  char text[64];
-  const auto res = std::to_chars(text, text + sizeof text, value);
-  LayOutNumber({text, static_cast<std::size_t>(res.ptr - text)}, out);
+  if (value == 0) {
+    out += std::signbit(value) ? "-0.0" : "0.0";
+    return;
+  }
+  const auto decimal = fmt::detail::dragonbox::to_decimal(value);
+  std::uint64_t digits = decimal.significand;
+  const int exponent = decimal.exponent + DropTrailingZeros(digits);
+  const int n = DigitCount(digits);
+  const int first = exponent + n - 1;  // the first digit's exponent
+  const int scientificLength = n + (n > 1 ? 1 : 0) + 2 + (std::abs(first) >= 100 ? 3 : 2);
+  const int plainLength = first >= 0 ? (n <= first + 1 ? first + 1 : n + 1) : n + 1 - first;
+  if (plainLength <= scientificLength && n <= first + 1) {
+    const auto whole = static_cast<std::uint64_t>(std::fabs(value));  // below 10^15 here
+    digits = whole;
+    DropTrailingZeros(digits);
+    LayOutDecimal(std::signbit(value), digits, DigitCount(whole) - 1, out);
+    return;
+  }
+  LayOutDecimal(std::signbit(value), digits, first, out);
 }
 
 void JsonTextWriter::AppendString(std::string_view text, std::string& out) {
