@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -177,6 +177,11 @@ void PutDigits(std::uint64_t v, int count, char* to) {
   }
 }
 
+template <std::size_t N> char* Put(char* to, const char (&text)[N]) {
+  std::memcpy(to, text, N - 1);
+  return to + N - 1;
+}
+
 // How many zeros came off the end of `digits`.
 int DropTrailingZeros(std::uint64_t& digits) {
   int dropped = 0;
@@ -187,15 +192,12 @@ int DropTrailingZeros(std::uint64_t& digits) {
 // The significant digits `digits` (no trailing zeros; 0 for zero) whose first digit has the
 // decimal exponent `exponent`, laid out the way the platform's round-trip format does: plain
 // notation for exponents -5 to 14, otherwise "d.dddE+XX" with at least two exponent digits.
-// Built in a stack buffer and appended once: a save writes thousands of these.
-void LayOutDecimal(bool negative, std::uint64_t digits, int exponent, std::string& out) {
+// The longest form is 25 bytes: sign, "0.", 4 zeros and 17 digits, or 17 digits, point and "E-308".
+char* LayOutDecimal(bool negative, std::uint64_t digits, int exponent, char* o) {
   const int n = DigitCount(digits);
   char d[20];
   PutDigits(digits, n, d);
   const auto count = static_cast<std::size_t>(n);
-  // Longest form: sign, "0.", 4 zeros and 17 digits, or 17 digits, point and "E-308".
-  char buf[40];
-  char* o = buf;
   if (negative) *o++ = '-';
   const auto put = [&o](const char* from, std::size_t size) {
     std::memcpy(o, from, size);
@@ -234,32 +236,26 @@ void LayOutDecimal(bool negative, std::uint64_t digits, int exponent, std::strin
       put(d + intDigits, count - intDigits);
     }
   }
-  out.append(buf, static_cast<std::size_t>(o - buf));
+  return o;
 }
 
 }  // namespace
 
 // The shortest digits that read back as the value, the closest of them to it.
-void JsonTextWriter::AppendDouble(double value, std::string& out) {
-  if (value == 0) {
-    out += std::signbit(value) ? "-0.0" : "0.0";
-    return;
-  }
+char* JsonTextWriter::PutDouble(double value, char* to) {
+  if (value == 0) return std::signbit(value) ? Put(to, "-0.0") : Put(to, "0.0");
   const auto decimal = fmt::detail::dragonbox::to_decimal(value);
   std::uint64_t digits = decimal.significand;
   const int exponent = decimal.exponent + DropTrailingZeros(digits);
-  LayOutDecimal(std::signbit(value), digits, exponent + DigitCount(digits) - 1, out);
+  return LayOutDecimal(std::signbit(value), digits, exponent + DigitCount(digits) - 1, to);
 }
 
 // The float's shortest text, as the platform writes it, names a double whose own shortest
 // digits are that text's digits (it has at most nine significant digits), so those digits are
 // laid out directly. That text is the shorter of the plain and the scientific forms (plain on a
 // tie), and a whole number in plain form is written exactly ("67108872", not "67108870").
-void JsonTextWriter::AppendFloat(float value, std::string& out) {
-  if (value == 0) {
-    out += std::signbit(value) ? "-0.0" : "0.0";
-    return;
-  }
+char* JsonTextWriter::PutFloat(float value, char* to) {
+  if (value == 0) return std::signbit(value) ? Put(to, "-0.0") : Put(to, "0.0");
   const auto decimal = fmt::detail::dragonbox::to_decimal(value);
   std::uint64_t digits = decimal.significand;
   const int exponent = decimal.exponent + DropTrailingZeros(digits);
@@ -271,52 +267,84 @@ void JsonTextWriter::AppendFloat(float value, std::string& out) {
     const auto whole = static_cast<std::uint64_t>(std::fabs(value));  // below 10^15 here
     digits = whole;
     DropTrailingZeros(digits);
-    LayOutDecimal(std::signbit(value), digits, DigitCount(whole) - 1, out);
-    return;
+    return LayOutDecimal(std::signbit(value), digits, DigitCount(whole) - 1, to);
   }
-  LayOutDecimal(std::signbit(value), digits, first, out);
+  return LayOutDecimal(std::signbit(value), digits, first, to);
+}
+
+char* JsonTextWriter::PutInt(std::int64_t value, char* to) {
+  if (value < 0) *to++ = '-';
+  // The magnitude in unsigned arithmetic, so the most negative value has one too.
+  const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  const int n = DigitCount(magnitude);
+  PutDigits(magnitude, n, to);
+  return to + n;
+}
+
+void JsonTextWriter::AppendDouble(double value, std::string& out) {
+  char text[kNumberMost];
+  out.append(text, PutDouble(value, text));
+}
+
+void JsonTextWriter::AppendFloat(float value, std::string& out) {
+  char text[kNumberMost];
+  out.append(text, PutFloat(value, text));
 }
 
 void JsonTextWriter::AppendString(std::string_view text, std::string& out) {
-  out += '"';
-  // Runs that need no escaping (most of a save's text) go in with one append each.
-  std::size_t run = 0;
-  const auto flush = [&](std::size_t end) {
-    if (end > run) out.append(text.data() + run, end - run);
-  };
-  for (std::size_t i = 0; i < text.size();) {
-    while (i + 16 <= text.size() && (EscapeBits(text.data() + i) | EscapeBits(text.data() + i + 8)) == 0) i += 16;
-    if (i + 8 <= text.size() && EscapeBits(text.data() + i) == 0) i += 8;
-    while (i < text.size() && kPlain[static_cast<unsigned char>(text[i])]) ++i;
-    if (i == text.size()) break;
-    const unsigned char c = static_cast<unsigned char>(text[i]);
+  const std::size_t at = out.size();
+  out.resize(at + StringMost(text.size()));
+  out.resize(static_cast<std::size_t>(PutString(text, out.data() + at) - out.data()));
+}
+
+char* JsonTextWriter::PutString(std::string_view text, char* o) {
+  *o++ = '"';
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (true) {
+    // Eight bytes at a time, copied as they are scanned: most of a save's text needs no escaping.
+    while (end - p >= 8) {
+      const std::uint64_t bits = EscapeBits(p);
+      std::memcpy(o, p, 8);
+      if (bits != 0) {
+        const int plain = std::countr_zero(bits) / 8;  // the lowest flagged byte is the first to escape
+        p += plain;
+        o += plain;
+        break;
+      }
+      p += 8;
+      o += 8;
+    }
+    while (p != end && kPlain[static_cast<unsigned char>(*p)]) *o++ = *p++;
+    if (p == end) break;
+    const unsigned char c = static_cast<unsigned char>(*p);
     if (c >= 0x80) {
-      if (const std::size_t n = Utf8SequenceLength(text, i)) {
-        i += n;
+      const std::size_t n = Utf8SequenceLength(text, static_cast<std::size_t>(p - text.data()));
+      if (n == 0) {
+        o = Put(o, "\xEF\xBF\xBD");  // U+FFFD for a broken byte
+        ++p;
         continue;
       }
+      std::memcpy(o, p, n);
+      o += n;
+      p += n;
+      continue;
     }
-    flush(i);
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      default:
-        if (c < 0x20) {
-          char esc[8];
-          std::snprintf(esc, sizeof esc, "\\u%04x", c);
-          out += esc;
-        } else {
-          out += "\xEF\xBF\xBD";  // U+FFFD for a broken byte
-        }
+      case '"': o = Put(o, "\\\""); break;
+      case '\\': o = Put(o, "\\\\"); break;
+      case '\n': o = Put(o, "\\n"); break;
+      case '\r': o = Put(o, "\\r"); break;
+      case '\t': o = Put(o, "\\t"); break;
+      case '\b': o = Put(o, "\\b"); break;
+      case '\f': o = Put(o, "\\f"); break;
+      default:  // the other control bytes
+        o = Put(o, "\\u00");
+        *o++ = "0123456789abcdef"[c >> 4];
+        *o++ = "0123456789abcdef"[c & 0xF];
     }
-    ++i;
-    run = i;
+    ++p;
   }
-  flush(text.size());
-  out += '"';
+  *o++ = '"';
+  return o;
 }

@@ -283,9 +283,52 @@ template <Record R> Json Encode(const R& r) {
 
 // ---- Streaming writer: the file text straight from the record, without building a model. --
 
-void Indent(int depth, std::string& out) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
+// The text being written, through a cursor into room made ahead in large steps: each piece is
+// laid out in place, with no call or size update of its own (a save writes tens of thousands of
+// pieces). The string holds the room made and is cut to what was written at the end; its
+// capacity serves the next save.
+class TextOut {
+ public:
+  explicit TextOut(std::string& text) : text_(text) {
+    text_.clear();
+    at_ = end_ = text_.data();
+  }
+  TextOut(const TextOut&) = delete;
+  TextOut& operator=(const TextOut&) = delete;
+  ~TextOut() { text_.resize(Size()); }
+
+  // Room for `n` more bytes at the cursor.
+  char* Room(std::size_t n) {
+    if (static_cast<std::size_t>(end_ - at_) < n) Grow(n);
+    return at_;
+  }
+  void MoveTo(char* at) { at_ = at; }
+  void Put(std::string_view piece) {
+    std::memcpy(Room(piece.size()), piece.data(), piece.size());
+    at_ += piece.size();
+  }
+  void Put(char c) { *Room(1) = c, ++at_; }
+  std::size_t Size() const { return static_cast<std::size_t>(at_ - text_.data()); }
+  const char* Data() const { return text_.data(); }
+
+ private:
+  static constexpr std::size_t kStep = 64 * 1024;
+  void Grow(std::size_t n) {
+    const std::size_t used = Size();
+    // Within the capacity a step at a time (the string zeroes what it adds); beyond it, the
+    // string's own growth keeps the reallocations few.
+    const std::size_t need = used + n;
+    text_.resize(need <= text_.capacity() ? std::min(text_.capacity(), need + kStep) : need + kStep);
+    at_ = text_.data() + used;
+    end_ = text_.data() + text_.size();
+  }
+  std::string& text_;
+  char* at_;
+  char* end_;
+};
+
 // What goes before an item of a list or object: ",\n" (just "\n" before the first) and the
-// indentation, in one append (a save writes tens of thousands of these).
+// indentation, copied from one fixed text.
 constexpr std::size_t kPrefixDepths = 32;
 constexpr auto kPrefix = [] {
   std::array<char, 2 + kPrefixDepths * 2> text{};
@@ -294,69 +337,87 @@ constexpr auto kPrefix = [] {
   for (std::size_t i = 2; i < text.size(); ++i) text[i] = ' ';
   return text;
 }();
-void ItemPrefix(bool first, int depth, std::string& out) {
+// Room the prefix needs at any depth: the whole fixed text is copied (a fixed size: no call).
+constexpr std::size_t kPrefixRoom = kPrefix.size();
+char* PutPrefix(bool first, int depth, char* o) {
   const auto d = static_cast<std::size_t>(depth);
-  if (d > kPrefixDepths) {
-    out += first ? "\n" : ",\n";
-    Indent(depth, out);
+  const std::size_t skip = first ? 1 : 0;
+  std::memcpy(o, kPrefix.data() + skip, kPrefix.size() - 1);
+  return o + 2 - skip + d * 2;
+}
+void ItemPrefix(bool first, int depth, TextOut& out) {
+  if (static_cast<std::size_t>(depth) > kPrefixDepths) {
+    out.Put(first ? "\n" : ",\n");
+    const auto spaces = static_cast<std::size_t>(depth) * 2;
+    char* o = out.Room(spaces);
+    std::memset(o, ' ', spaces);
+    out.MoveTo(o + spaces);
     return;
   }
-  const std::size_t skip = first ? 1 : 0;
-  out.append(kPrefix.data() + skip, 2 - skip + d * 2);
+  out.MoveTo(PutPrefix(first, depth, out.Room(kPrefixRoom)));
 }
-void AppendInt(std::int64_t v, std::string& out) {
-  char buf[24];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, res.ptr);
+// "\n", the indentation of `depth` and the closing bracket.
+void Close(int depth, char bracket, TextOut& out) {
+  const auto spaces = static_cast<std::size_t>(depth) * 2;
+  char* o = out.Room(std::max(spaces, kPrefix.size()) + 2);
+  if (static_cast<std::size_t>(depth) <= kPrefixDepths) {
+    std::memcpy(o, kPrefix.data() + 1, kPrefix.size() - 1);  // "\n" and spaces, a fixed size: no call
+  } else {
+    *o = '\n';
+    std::memset(o + 1, ' ', spaces);
+  }
+  o[1 + spaces] = bracket;
+  out.MoveTo(o + spaces + 2);
+}
+void PutString(std::string_view text, TextOut& out) {
+  out.MoveTo(JsonTextWriter::PutString(text, out.Room(JsonTextWriter::StringMost(text.size()))));
 }
 
-void Emit(int v, int, std::string& out) { AppendInt(v, out); }
-void Emit(bool v, int, std::string& out) { out += v ? "true" : "false"; }
-void Emit(const std::string& v, int, std::string& out) { JsonTextWriter::AppendString(v, out); }
-void Emit(const DateTime& v, int, std::string& out) { JsonTextWriter::AppendString(v.ToIsoString(), out); }
-void Emit(double v, int, std::string& out) {
-  if (std::isfinite(v)) JsonTextWriter::AppendDouble(v, out);
-  else JsonTextWriter::AppendString(std::isnan(v) ? "NaN" : (v > 0 ? "Infinity" : "-Infinity"), out);
+void Emit(int v, int, TextOut& out) { out.MoveTo(JsonTextWriter::PutInt(v, out.Room(JsonTextWriter::kNumberMost))); }
+void Emit(bool v, int, TextOut& out) { out.Put(v ? std::string_view("true") : std::string_view("false")); }
+void Emit(const std::string& v, int, TextOut& out) { PutString(v, out); }
+void Emit(const DateTime& v, int, TextOut& out) { PutString(v.ToIsoString(), out); }
+void Emit(double v, int, TextOut& out) {
+  if (std::isfinite(v)) out.MoveTo(JsonTextWriter::PutDouble(v, out.Room(JsonTextWriter::kNumberMost)));
+  else PutString(std::isnan(v) ? "NaN" : (v > 0 ? "Infinity" : "-Infinity"), out);
 }
-void Emit(float v, int depth, std::string& out) {
+void Emit(float v, int depth, TextOut& out) {
   if (!std::isfinite(v)) return Emit(static_cast<double>(v), depth, out);
-  JsonTextWriter::AppendFloat(v, out);  // the same text as Encode(v)'s double
+  out.MoveTo(JsonTextWriter::PutFloat(v, out.Room(JsonTextWriter::kNumberMost)));  // the same text as Encode(v)'s double
 }
 template <typename E>
   requires std::is_enum_v<E>
-void Emit(E v, int, std::string& out) {
-  AppendInt(static_cast<std::int64_t>(v), out);
+void Emit(E v, int, TextOut& out) {
+  out.MoveTo(JsonTextWriter::PutInt(static_cast<std::int64_t>(v), out.Room(JsonTextWriter::kNumberMost)));
 }
 // `lists`: the last save's list texts, for the state's own members.
 template <Record R>
-void Emit(const R& r, int depth, std::string& out, SaveFileFormat::WrittenLists* lists = nullptr);
-template <typename T> void Emit(const std::vector<T>& list, int depth, std::string& out) {
+void Emit(const R& r, int depth, TextOut& out, SaveFileFormat::WrittenLists* lists = nullptr);
+template <typename T> void Emit(const std::vector<T>& list, int depth, TextOut& out) {
   if (list.empty()) {
-    out += "[]";
+    out.Put("[]");
     return;
   }
-  out += '[';
-  if constexpr (std::is_same_v<T, int>) {
-    // Lists of numbers are the longest in a save: entries, each its prefix and digits, are laid
-    // out in a stack buffer that goes in with one append per few dozen entries.
+  out.Put('[');
+  if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float>) {
+    // Lists of numbers are the longest in a save: room for every entry, each its prefix and
+    // digits, is made once.
     if (static_cast<std::size_t>(depth + 1) <= kPrefixDepths) {
-      const std::size_t prefix = 2 + static_cast<std::size_t>(depth + 1) * 2;
-      constexpr std::size_t kEntryMost = kPrefix.size() + 12;  // ",\n", the indentation, "-2147483648"
-      char buf[1024];
-      char* o = buf;
+      char* o = out.Room(list.size() * (kPrefixRoom + JsonTextWriter::kNumberMost));
       for (std::size_t i = 0; i < list.size(); ++i) {
-        if (static_cast<std::size_t>(buf + sizeof buf - o) < kEntryMost) {
-          out.append(buf, static_cast<std::size_t>(o - buf));
-          o = buf;
+        o = PutPrefix(i == 0, depth + 1, o);
+        if constexpr (std::is_same_v<T, int>) {
+          o = JsonTextWriter::PutInt(list[i], o);
+        } else if (std::isfinite(list[i])) {
+          o = JsonTextWriter::PutFloat(list[i], o);
+        } else {
+          out.MoveTo(o);
+          Emit(list[i], depth + 1, out);
+          o = out.Room((list.size() - i) * (kPrefixRoom + JsonTextWriter::kNumberMost));
         }
-        const std::size_t skip = i == 0 ? 1 : 0;
-        std::memcpy(o, kPrefix.data() + skip, kPrefix.size() - 1);  // a fixed size: no call
-        o = std::to_chars(o + prefix - skip, buf + sizeof buf, list[i]).ptr;
       }
-      out.append(buf, static_cast<std::size_t>(o - buf));
-      out += '\n';
-      Indent(depth, out);
-      out += ']';
+      out.MoveTo(o);
+      Close(depth, ']', out);
       return;
     }
   }
@@ -364,31 +425,27 @@ template <typename T> void Emit(const std::vector<T>& list, int depth, std::stri
     ItemPrefix(i == 0, depth + 1, out);
     Emit(list[i], depth + 1, out);
   }
-  out += '\n';
-  Indent(depth, out);
-  out += ']';
+  Close(depth, ']', out);
 }
-template <typename T> void Emit(const std::optional<T>& v, int depth, std::string& out) {
+template <typename T> void Emit(const std::optional<T>& v, int depth, TextOut& out) {
   if (v) Emit(*v, depth, out);
-  else out += "null";
+  else out.Put("null");
 }
-template <typename K, typename V> void Emit(const EnumMap<K, V>& map, int depth, std::string& out) {
+template <typename K, typename V> void Emit(const EnumMap<K, V>& map, int depth, TextOut& out) {
   if (map.size() == 0) {
-    out += "{}";
+    out.Put("{}");
     return;
   }
-  out += '{';
+  out.Put('{');
   bool first = true;
   for (const auto& [key, value] : map) {
     ItemPrefix(first, depth + 1, out);
     first = false;
-    JsonTextWriter::AppendString(ToString(key), out);
-    out += ": ";
+    PutString(ToString(key), out);
+    out.Put(": ");
     Emit(value, depth + 1, out);
   }
-  out += '\n';
-  Indent(depth, out);
-  out += '}';
+  Close(depth, '}', out);
 }
 
 // ---- Sameness: two values the writer would give the same text (bits, not arithmetic: 0.0 and
@@ -452,28 +509,24 @@ template <typename T> struct IsList : std::false_type {};
 template <typename T> struct IsList<std::vector<T>> : std::true_type {};
 
 struct StreamWriter {
-  std::string& out;
+  TextOut& out;
   int depth;
   SaveFileFormat::WrittenLists* lists = nullptr;
   std::size_t index = 0;  // the member's position
   bool first = true;
   // The member names are this file's own literals, identifiers that need no escaping: the prefix,
-  // the quoted name and ": " go in with one append.
+  // the quoted name and ": " are laid out in one go.
   template <std::size_t N, typename T> void operator()(const char (&name)[N], T& field) {
-    const auto d = static_cast<std::size_t>(depth + 1);
-    if (d > kPrefixDepths) {
+    if (static_cast<std::size_t>(depth + 1) > kPrefixDepths) {
       ItemPrefix(first, depth + 1, out);
-      JsonTextWriter::AppendString(name, out);
-      out += ": ";
+      PutString(name, out);
+      out.Put(": ");
     } else {
-      char buf[kPrefix.size() + N + 3];
-      const std::size_t skip = first ? 1 : 0;
-      const std::size_t prefix = 2 - skip + d * 2;
-      std::memcpy(buf, kPrefix.data() + skip, kPrefix.size() - 1);  // a fixed size: no call
-      buf[prefix] = '"';
-      std::memcpy(buf + prefix + 1, name, N - 1);
-      std::memcpy(buf + prefix + N, "\": ", 3);
-      out.append(buf, prefix + N + 3);
+      char* o = PutPrefix(first, depth + 1, out.Room(kPrefixRoom + N + 3));
+      *o = '"';
+      std::memcpy(o + 1, name, N - 1);
+      std::memcpy(o + N, "\": ", 3);
+      out.MoveTo(o + N + 3);
     }
     first = false;
     const std::size_t at = index++;
@@ -485,28 +538,26 @@ struct StreamWriter {
   template <typename T> void EmitRemembered(const std::vector<T>& list, SaveFileFormat::WrittenLists::Entry& kept) {
     auto* last = std::any_cast<std::vector<T>>(&kept.list);
     if (last && Same(*last, list)) {
-      out += kept.text;
+      out.Put(kept.text);
       return;
     }
-    const std::size_t start = out.size();
+    const std::size_t start = out.Size();
     Emit(list, depth + 1, out);
-    kept.text.assign(out, start, std::string::npos);
+    kept.text.assign(out.Data() + start, out.Size() - start);
     if (last) *last = list;  // into the room the last copy has
     else kept.list = list;
   }
 };
 
-template <Record R> void Emit(const R& r, int depth, std::string& out, SaveFileFormat::WrittenLists* lists) {
-  out += '{';
+template <Record R> void Emit(const R& r, int depth, TextOut& out, SaveFileFormat::WrittenLists* lists) {
+  out.Put('{');
   StreamWriter w{out, depth, lists};
   VisitMembers(const_cast<R&>(r), w);  // the writer only reads
   if (w.first) {
-    out += '}';
+    out.Put('}');
     return;
   }
-  out += '\n';
-  Indent(depth, out);
-  out += '}';
+  Close(depth, '}', out);
 }
 
 // ---- Reading ------------------------------------------------------------------------------
@@ -790,20 +841,23 @@ std::string SaveFileFormat::Write(const GameState& state) {
   static std::atomic<std::size_t> lastSize{64 * 1024};
   std::string out;
   out.reserve(lastSize.load(std::memory_order_relaxed) + 4096);
-  Emit(state, 0, out);
+  {
+    TextOut text(out);
+    Emit(state, 0, text);
+  }
   lastSize.store(out.size(), std::memory_order_relaxed);
   return out;
 }
 
 void SaveFileFormat::Write(const GameState& state, std::string& out) {
-  out.clear();
-  Emit(state, 0, out);
+  TextOut text(out);
+  Emit(state, 0, text);
 }
 
 void SaveFileFormat::Write(const GameState& state, std::string& out, WrittenLists& lists) {
   lists.byMember.resize(StateMemberNames(const_cast<GameState&>(state)).size());
-  out.clear();
-  Emit(state, 0, out, &lists);
+  TextOut text(out);
+  Emit(state, 0, text, &lists);
 }
 
 void SaveFileFormat::FromJson(const Json& json, GameState& state) {

@@ -188,4 +188,19 @@ TEST(JsonTextWriterNumbers, DoublesAreWrittenAsTheReferenceWritesThem) {
   EXPECT_EQ(shown, 0);
 }
 
+TEST(JsonTextWriterNumbers, IntegersAreWrittenAsToCharsWritesThem) {
+  std::vector<std::int64_t> values = {0, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
+                                      std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+  for (std::int64_t p = 1; p <= std::numeric_limits<std::int64_t>::max() / 10; p *= 10)
+    for (std::int64_t x : {p - 1, p, p + 1, 10 * p - 1}) values.insert(values.end(), {x, -x});
+  std::mt19937_64 random(3);
+  for (int i = 0; i < 100000; ++i) values.push_back(static_cast<std::int64_t>(random() >> (random() % 64)));
+  for (const std::int64_t v : values) {
+    char want[24], got[JsonTextWriter::kNumberMost];
+    const std::string_view expected(want, static_cast<std::size_t>(std::to_chars(want, want + sizeof want, v).ptr - want));
+    const std::string_view written(got, static_cast<std::size_t>(JsonTextWriter::PutInt(v, got) - got));
+    ASSERT_EQ(written, expected);
+  }
+}
+
 }  // namespace

@@ -259,6 +259,32 @@ TEST_F(SaveFileFormatTest, FloatsThatAreNotFiniteOrBeyondFloatRangeAreRepairedAn
   EXPECT_FLOAT_EQ(back->EquipmentItems[0].CurrentSpeedAddOn, 0.5f);
 }
 
+// The file text is laid out in place in room made ahead: a state far larger than one step of
+// room, with number lists holding every sign and width and non-finite floats amid finite ones,
+// gives the text the object model gives, whether written whole, into a reused buffer or with the
+// last save's lists at hand.
+TEST_F(SaveFileFormatTest, ALargeStateIsWrittenAsTheObjectModelWritesIt) {
+  GameState s = SampleState();
+  for (int i = 0; i < 30000; ++i) s.VipTicketsClaimed.push_back(i % 2 ? -i * 7919 : i * 104729);
+  s.FreeTicketsClaimed = {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0, -1, 9, 10, 99, 100};
+  for (int i = 0; i < 5000; ++i) s.lsPercentDecreaseSpeeds.push_back(0.01f * static_cast<float>(i) - 7.f);
+  s.lsPercentDecreaseSpeeds[17] = std::numeric_limits<float>::quiet_NaN();
+  s.lsPercentDecreaseSpeeds[4000] = -std::numeric_limits<float>::infinity();
+  for (int i = 0; i < 2000; ++i) s.Purchasing(IAPItem::IAP_REMOVE_ADS, "r\"" + std::string(static_cast<std::size_t>(i % 300), 'x') + "\n\xC3\xA9");
+  for (int i = 0; i < 500; ++i) s.EquipmentItems.emplace_back(i, i % 7, 0.05f * static_cast<float>(i), 1e20f / static_cast<float>(i + 1));
+  const std::string model = JsonTextWriter::Write(SaveFileFormat::ToJson(s));
+  ASSERT_GT(model.size(), 1'000'000u);
+  EXPECT_EQ(SaveFileFormat::Write(s), model);
+  std::string reused = "left over";
+  SaveFileFormat::Write(s, reused);
+  EXPECT_EQ(reused, model);
+  SaveFileFormat::WrittenLists lists;
+  for (int save = 0; save < 2; ++save) {
+    SaveFileFormat::Write(s, reused, lists);
+    EXPECT_EQ(reused, model) << "save " << save;
+  }
+}
+
 TEST_F(SaveFileFormatTest, ValidationNamesTheMissingOrMistypedMemberAGameCannotDoWithout) {
   const auto good = nlohmann::ordered_json::parse(SaveFileFormat::Write(SampleState()));
   EXPECT_EQ(SaveFileFormat::Validate(good), "");
