@@ -315,6 +315,14 @@ char* JsonTextWriter::PutString(std::string_view text, char* o) {
       p += 8;
       o += 8;
     }
+    // Fewer than eight left (or a flagged byte): when the string's last eight bytes are all plain,
+    // each of them went out as it is, so the rest goes with them in one copy over their text.
+    if (p != end && end - p < 8 && text.size() >= 8 && EscapeBits(end - 8) == 0) {
+      const auto back = static_cast<std::size_t>(p - (end - 8));
+      std::memcpy(o - back, end - 8, 8);
+      o += 8 - back;
+      break;
+    }
     while (p != end && kPlain[static_cast<unsigned char>(*p)]) *o++ = *p++;
     if (p == end) break;
     const unsigned char c = static_cast<unsigned char>(*p);

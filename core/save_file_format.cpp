@@ -285,14 +285,12 @@ template <Record R> Json Encode(const R& r) {
 
 // The text being written, through a cursor into room made ahead in large steps: each piece is
 // laid out in place, with no call or size update of its own (a save writes tens of thousands of
-// pieces). The string holds the room made and is cut to what was written at the end; its
-// capacity serves the next save.
+// pieces). The string holds the room made and is cut to what was written at the end. What it
+// held before is written over, so a buffer reused for the next save needs no new room (nor
+// zeroed room) up to the last text's size.
 class TextOut {
  public:
-  explicit TextOut(std::string& text) : text_(text) {
-    text_.clear();
-    at_ = end_ = text_.data();
-  }
+  explicit TextOut(std::string& text) : text_(text), at_(text.data()), end_(text.data() + text.size()) {}
   TextOut(const TextOut&) = delete;
   TextOut& operator=(const TextOut&) = delete;
   ~TextOut() { text_.resize(Size()); }
@@ -339,10 +337,12 @@ constexpr auto kPrefix = [] {
 }();
 // Room the prefix needs at any depth: the whole fixed text is copied (a fixed size: no call).
 constexpr std::size_t kPrefixRoom = kPrefix.size();
-char* PutPrefix(bool first, int depth, char* o) {
+inline char* PutPrefix(bool first, int depth, char* o) {
   const auto d = static_cast<std::size_t>(depth);
   const std::size_t skip = first ? 1 : 0;
-  std::memcpy(o, kPrefix.data() + skip, kPrefix.size() - 1);
+  // Fixed sizes, so no call: the first 16 bytes serve the shallow depths a save mostly has.
+  if (d <= 7) std::memcpy(o, kPrefix.data() + skip, 16);
+  else std::memcpy(o, kPrefix.data() + skip, kPrefix.size() - 1);
   return o + 2 - skip + d * 2;
 }
 void ItemPrefix(bool first, int depth, TextOut& out) {
@@ -403,7 +403,8 @@ template <typename T> void Emit(const std::vector<T>& list, int depth, TextOut& 
     // Lists of numbers are the longest in a save: room for every entry, each its prefix and
     // digits, is made once.
     if (static_cast<std::size_t>(depth + 1) <= kPrefixDepths) {
-      char* o = out.Room(list.size() * (kPrefixRoom + JsonTextWriter::kNumberMost));
+      const std::size_t entryMost = 2 + static_cast<std::size_t>(depth + 1) * 2 + JsonTextWriter::kNumberMost;
+      char* o = out.Room(list.size() * entryMost + kPrefixRoom);
       for (std::size_t i = 0; i < list.size(); ++i) {
         o = PutPrefix(i == 0, depth + 1, o);
         if constexpr (std::is_same_v<T, int>) {
@@ -413,7 +414,7 @@ template <typename T> void Emit(const std::vector<T>& list, int depth, TextOut& 
         } else {
           out.MoveTo(o);
           Emit(list[i], depth + 1, out);
-          o = out.Room((list.size() - i) * (kPrefixRoom + JsonTextWriter::kNumberMost));
+          o = out.Room((list.size() - i) * entryMost + kPrefixRoom);
         }
       }
       out.MoveTo(o);
@@ -840,7 +841,8 @@ std::string SaveFileFormat::Write(const GameState& state) {
   // Room for the last save's text and some growth, so a large save is not copied as it grows.
   static std::atomic<std::size_t> lastSize{64 * 1024};
   std::string out;
-  out.reserve(lastSize.load(std::memory_order_relaxed) + 4096);
+  const std::size_t last = lastSize.load(std::memory_order_relaxed);
+  out.reserve(last + last / 4 + 128 * 1024);  // the room the text is laid out in runs ahead of it
   {
     TextOut text(out);
     Emit(state, 0, text);
