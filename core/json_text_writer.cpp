@@ -154,10 +154,18 @@ constexpr auto kDigitPairs = [] {
   return pairs;
 }();
 
+constexpr auto kPowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t p = 1;
+  for (std::uint64_t& power : powers) power = p, p *= 10;
+  return powers;
+}();
+
+// From the bit width: 1233 / 4096 is just above log10(2), so `t` is the digit count or one less.
 int DigitCount(std::uint64_t v) {
-  int n = 1;
-  for (; v >= 10000; v /= 10000) n += 4;
-  return n + (v >= 10) + (v >= 100) + (v >= 1000);
+  v |= 1;  // zero has one digit
+  const int t = (std::bit_width(v) * 1233) >> 12;
+  return t + (v >= kPowersOfTen[static_cast<std::size_t>(t)] ? 1 : 0);
 }
 
 // The `count` digits of `v` at `to`, two at a time from the end.
@@ -192,51 +200,46 @@ int DropTrailingZeros(std::uint64_t& digits) {
 // The significant digits `digits` (no trailing zeros; 0 for zero) whose first digit has the
 // decimal exponent `exponent`, laid out the way the platform's round-trip format does: plain
 // notation for exponents -5 to 14, otherwise "d.dddE+XX" with at least two exponent digits.
-// The longest form is 25 bytes: sign, "0.", 4 zeros and 17 digits, or 17 digits, point and "E-308".
+// The digits are put where they go; the copies are of fixed sizes, within kNumberMost.
 char* LayOutDecimal(bool negative, std::uint64_t digits, int exponent, char* o) {
   const int n = DigitCount(digits);
-  char d[20];
-  PutDigits(digits, n, d);
   const auto count = static_cast<std::size_t>(n);
   if (negative) *o++ = '-';
-  const auto put = [&o](const char* from, std::size_t size) {
-    std::memcpy(o, from, size);
-    o += size;
-  };
   if (exponent >= 15 || exponent < -4) {
-    *o++ = d[0];
+    PutDigits(digits, n, o + 1);
+    o[0] = o[1];
     if (count > 1) {
-      *o++ = '.';
-      put(d + 1, count - 1);
+      o[1] = '.';
+      o += count + 1;
+    } else {
+      o += 1;
     }
     *o++ = 'E';
     *o++ = exponent < 0 ? '-' : '+';
     const int magnitude = std::abs(exponent);
     if (magnitude < 100) {
-      put(kDigitPairs.data() + static_cast<std::size_t>(magnitude) * 2, 2);
-    } else {
-      PutDigits(static_cast<std::uint64_t>(magnitude), 3, o);
-      o += 3;
+      std::memcpy(o, kDigitPairs.data() + static_cast<std::size_t>(magnitude) * 2, 2);
+      return o + 2;
     }
-  } else if (exponent < 0) {
-    *o++ = '0';
-    *o++ = '.';
-    for (int z = 0; z < -exponent - 1; ++z) *o++ = '0';
-    put(d, count);
-  } else {
-    const std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
-    if (count <= intDigits) {
-      put(d, count);
-      for (std::size_t z = count; z < intDigits; ++z) *o++ = '0';
-      *o++ = '.';
-      *o++ = '0';
-    } else {
-      put(d, intDigits);
-      *o++ = '.';
-      put(d + intDigits, count - intDigits);
-    }
+    PutDigits(static_cast<std::uint64_t>(magnitude), 3, o);
+    return o + 3;
   }
-  return o;
+  if (exponent < 0) {
+    std::memcpy(o, "0.000", 5);  // "0." and the zeros after the point
+    o += 1 - exponent;
+    PutDigits(digits, n, o);
+    return o + count;
+  }
+  const auto whole = static_cast<std::size_t>(exponent) + 1;  // digits before the point, at most 15
+  PutDigits(digits, n, o);
+  if (count <= whole) {
+    std::memcpy(o + count, "000000000000000", 15);  // the zeros up to the point
+    std::memcpy(o + whole, ".0", 2);
+    return o + whole + 2;
+  }
+  std::memmove(o + whole + 1, o + whole, 16);  // the fraction (at most 16 digits) one on, for the point
+  o[whole] = '.';
+  return o + count + 1;
 }
 
 }  // namespace
@@ -261,9 +264,9 @@ char* JsonTextWriter::PutFloat(float value, char* to) {
   const int exponent = decimal.exponent + DropTrailingZeros(digits);
   const int n = DigitCount(digits);
   const int first = exponent + n - 1;  // the first digit's exponent
-  const int scientificLength = n + (n > 1 ? 1 : 0) + 2 + (std::abs(first) >= 100 ? 3 : 2);
-  const int plainLength = first >= 0 ? (n <= first + 1 ? first + 1 : n + 1) : n + 1 - first;
-  if (plainLength <= scientificLength && n <= first + 1) {
+  // A whole number's plain text is its first + 1 digits; its scientific one (a float's exponent
+  // has two digits) the digits, a point when more than one, "e+" and two digits.
+  if (n <= first + 1 && first + 1 <= n + (n > 1 ? 1 : 0) + 4) {
     const auto whole = static_cast<std::uint64_t>(std::fabs(value));  // below 10^15 here
     digits = whole;
     DropTrailingZeros(digits);

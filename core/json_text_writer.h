@@ -25,7 +25,7 @@ class JsonTextWriter {
 
   // The same texts written at `to`, which has room for at least kNumberMost bytes (a number) or
   // StringMost(text.size()) bytes (a string); each returns the end of what it wrote.
-  static constexpr std::size_t kNumberMost = 32;
+  static constexpr std::size_t kNumberMost = 40;
   static constexpr std::size_t StringMost(std::size_t length) { return 6 * length + 2; }
   static char* PutDouble(double value, char* to);
   static char* PutFloat(float value, char* to);

@@ -512,7 +512,7 @@ template <typename T> struct IsList<std::vector<T>> : std::true_type {};
 struct StreamWriter {
   TextOut& out;
   int depth;
-  SaveFileFormat::WrittenLists* lists = nullptr;
+  SaveFileFormat::WrittenLists* lists = nullptr;  // with the last text in `before`
   std::size_t index = 0;  // the member's position
   bool first = true;
   // The member names are this file's own literals, identifiers that need no escaping: the prefix,
@@ -533,18 +533,21 @@ struct StreamWriter {
     const std::size_t at = index++;
     if constexpr (IsList<T>::value) {
       if (lists && !field.empty()) return EmitRemembered(field, lists->byMember[at]);
+      if (lists) lists->byMember[at].list.reset();  // its place in the text is gone
     }
     Emit(field, depth + 1, out);
   }
   template <typename T> void EmitRemembered(const std::vector<T>& list, SaveFileFormat::WrittenLists::Entry& kept) {
     auto* last = std::any_cast<std::vector<T>>(&kept.list);
+    const std::size_t start = out.Size();
     if (last && Same(*last, list)) {
-      out.Put(kept.text);
+      out.Put(std::string_view(lists->before).substr(kept.at, kept.size));
+      kept.at = start;
       return;
     }
-    const std::size_t start = out.Size();
     Emit(list, depth + 1, out);
-    kept.text.assign(out.Data() + start, out.Size() - start);
+    kept.at = start;
+    kept.size = out.Size() - start;
     if (last) *last = list;  // into the room the last copy has
     else kept.list = list;
   }
@@ -856,10 +859,25 @@ void SaveFileFormat::Write(const GameState& state, std::string& out) {
   Emit(state, 0, text);
 }
 
+const std::string& SaveFileFormat::Write(const GameState& state, WrittenLists& lists) {
+  const std::size_t members = StateMemberNames(const_cast<GameState&>(state)).size();
+  if (lists.byMember.size() != members) {
+    lists.byMember.assign(members, {});  // nothing written with these yet
+    lists.text.clear();
+  }
+  lists.text.swap(lists.before);
+  try {
+    TextOut text(lists.text);
+    Emit(state, 0, text, &lists);
+  } catch (...) {
+    lists.byMember.clear();  // some places would name a text that is gone
+    throw;
+  }
+  return lists.text;
+}
+
 void SaveFileFormat::Write(const GameState& state, std::string& out, WrittenLists& lists) {
-  lists.byMember.resize(StateMemberNames(const_cast<GameState&>(state)).size());
-  TextOut text(out);
-  Emit(state, 0, text, &lists);
+  out = Write(state, lists);
 }
 
 void SaveFileFormat::FromJson(const Json& json, GameState& state) {

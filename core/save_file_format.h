@@ -25,17 +25,23 @@ class SaveFileFormat {
   // again reuses one buffer instead of growing a new one each time.
   static void Write(const GameState& state, std::string& out);
 
-  // What a caller saving again and again keeps between saves: the text of each of the state's
-  // lists as last written, with a copy of the list it was written from. A list equal to its copy
-  // to the bit (lists of claimed tickets, purchase records and items seldom change between two
-  // saves) has the same text, which is reused instead of being laid out again.
+  // What a caller saving again and again keeps between saves: the last text written, where each
+  // of the state's lists sits in it, and a copy of the list it was written from. A list equal to
+  // its copy to the bit (lists of claimed tickets, purchase records and items seldom change
+  // between two saves) has the same text, which is copied from the last one instead of being laid
+  // out again. The text is written into the room of the one before it, so nothing is copied to
+  // keep it.
   struct WrittenLists {
     struct Entry {
       std::any list;
-      std::string text;
+      std::size_t at = 0, size = 0;  // its text in `text`
     };
     std::vector<Entry> byMember;  // by the member's position in the file
+    std::string text;             // the last text written
+    std::string before;           // the one before it: its room serves the next
   };
+  // The state's text, kept in `lists` until the next write with them.
+  static const std::string& Write(const GameState& state, WrittenLists& lists);
   static void Write(const GameState& state, std::string& out, WrittenLists& lists);
   static nlohmann::ordered_json ToJson(const GameState& state);
 

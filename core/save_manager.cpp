@@ -106,8 +106,7 @@ bool SaveManager::SaveGame() {
     engine::Log::Debug("[SaveManager] No writable folder; the state is kept in memory only.");
     return false;
   }
-  SaveFileFormat::Write(*_gameState, saveText_, savedLists_);
-  const std::string& text = saveText_;
+  const std::string& text = SaveFileFormat::Write(*_gameState, savedLists_);
   // The save being replaced becomes the backup; the write itself is atomic, so at every moment a
   // complete save is on disk.
   const double now = engine::Time::unscaledTime();

@@ -71,7 +71,6 @@ class SaveManager : public engine::Component {
   bool lastSaveFailed_ = false;
   bool backupKept_ = false;     // the backup was refreshed in this run
   double backupKeptAt_ = 0;     // unscaled engine time of that
-  std::string saveText_;        // the last save's text: its room serves the next save
-  SaveFileFormat::WrittenLists savedLists_;  // and its lists' texts, reused while a list is unchanged
+  SaveFileFormat::WrittenLists savedLists_;  // the last save's text, its lists' texts reused while unchanged
   static inline SaveManager* s_instance = nullptr;
 };

@@ -401,6 +401,7 @@ TEST_F(SaveFileFormatTest, AListsKeptTextFollowsEveryChangeToTheList) {
       {"a number in a list", [](GameState& s) { s.VipTicketsClaimed[1] = 7; }},
       {"a number appended", [](GameState& s) { s.VipTicketsClaimed.push_back(3); }},
       {"a list emptied", [](GameState& s) { s.VipTicketsClaimed.clear(); }},
+      {"a list filled again as it was before it was emptied", [](GameState& s) { s.VipTicketsClaimed = {1, 7, 3}; }},
       {"a list filled again as it was", [](GameState& s) { s.VipTicketsClaimed = {1, 2}; }},
       {"a float to minus zero", [](GameState& s) { s.lsPercentDecreaseSpeeds[0] = -0.0f; }},
       {"a float to zero", [](GameState& s) { s.lsPercentDecreaseSpeeds[0] = 0.0f; }},
