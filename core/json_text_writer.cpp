@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdlib>
 #include <cstring>
 
@@ -26,13 +29,27 @@ void Indent(int depth, std::string& out) { out.append(static_cast<std::size_t>(d
 // save's strings are long runs of plain text (purchase receipts above all). While no byte has its
 // high bit set, a byte below 0x20 borrows in w - 0x20, and a quote or a backslash is a zero byte of
 // w ^ c that borrows in (w ^ c) - 1; a byte with its high bit set shows through `| w` itself.
-std::uint64_t EscapeBits(const char* p) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHigh = 0x8080808080808080u;
-  std::uint64_t w;
+// (As a template: the same for the four bytes of a 32-bit word.)
+template <typename Word> Word EscapeBitsOf(const char* p) {
+  constexpr Word kOnes = static_cast<Word>(~Word{0}) / 0xFF;
+  constexpr Word kHigh = kOnes * 0x80;
+  Word w;
   std::memcpy(&w, p, sizeof w);
   return ((w - kOnes * 0x20) | ((w ^ (kOnes * '"')) - kOnes) | ((w ^ (kOnes * '\\')) - kOnes) | w) & kHigh;
 }
+std::uint64_t EscapeBits(const char* p) { return EscapeBitsOf<std::uint64_t>(p); }
+
+#if defined(__SSE2__)
+// One bit for each of the sixteen bytes at `p` that needs a look: below 0x20 or above 0x7F (a
+// signed compare takes both), the quote and the backslash.
+unsigned EscapeBits16(const char* p) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i flagged = _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
+                                                    _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))));
+  return static_cast<unsigned>(_mm_movemask_epi8(flagged));
+}
+#endif
 
 // Length of the valid UTF-8 sequence at text[i], or 0 when it is not one.
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
@@ -279,6 +296,28 @@ char* JsonTextWriter::PutInt(std::int64_t value, char* to) {
   if (value < 0) *to++ = '-';
   // The magnitude in unsigned arithmetic, so the most negative value has one too.
   const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  // Most of a save's numbers are counts and identifiers below 10,000: their digits directly.
+  if (magnitude < 10000) {
+    const auto v = static_cast<std::uint32_t>(magnitude);
+    const std::uint32_t high = v / 100, low = v % 100;
+    const char* lowPair = kDigitPairs.data() + low * 2;
+    if (high == 0 && low < 10) {
+      *to = static_cast<char>('0' + low);
+      return to + 1;
+    }
+    if (high == 0) {
+      std::memcpy(to, lowPair, 2);
+      return to + 2;
+    }
+    if (high < 10) {
+      *to++ = static_cast<char>('0' + high);
+    } else {
+      std::memcpy(to, kDigitPairs.data() + high * 2, 2);
+      to += 2;
+    }
+    std::memcpy(to, lowPair, 2);
+    return to + 2;
+  }
   const int n = DigitCount(magnitude);
   PutDigits(magnitude, n, to);
   return to + n;
@@ -305,7 +344,29 @@ char* JsonTextWriter::PutString(std::string_view text, char* o) {
   const char* p = text.data();
   const char* const end = p + text.size();
   while (true) {
-    // Eight bytes at a time, copied as they are scanned: most of a save's text needs no escaping.
+    // Sixteen or eight bytes at a time, copied as they are scanned: most of a save's text needs no
+    // escaping. When the string's last bytes are all plain, each of those already passed went out
+    // as it is, so the rest goes with them in one copy over their text.
+#if defined(__SSE2__)
+    while (end - p >= 16) {
+      const unsigned bits = EscapeBits16(p);
+      std::memcpy(o, p, 16);
+      if (bits != 0) {
+        const int plain = std::countr_zero(bits);
+        p += plain;
+        o += plain;
+        break;
+      }
+      p += 16;
+      o += 16;
+    }
+    if (p != end && end - p < 16 && text.size() >= 16 && EscapeBits16(end - 16) == 0) {
+      const auto back = static_cast<std::size_t>(p - (end - 16));
+      std::memcpy(o - back, end - 16, 16);
+      o += 16 - back;
+      break;
+    }
+#endif
     while (end - p >= 8) {
       const std::uint64_t bits = EscapeBits(p);
       std::memcpy(o, p, 8);
@@ -318,12 +379,18 @@ char* JsonTextWriter::PutString(std::string_view text, char* o) {
       p += 8;
       o += 8;
     }
-    // Fewer than eight left (or a flagged byte): when the string's last eight bytes are all plain,
-    // each of them went out as it is, so the rest goes with them in one copy over their text.
     if (p != end && end - p < 8 && text.size() >= 8 && EscapeBits(end - 8) == 0) {
       const auto back = static_cast<std::size_t>(p - (end - 8));
       std::memcpy(o - back, end - 8, 8);
       o += 8 - back;
+      break;
+    }
+    // Four to seven left, in two words that may overlap.
+    if (end - p >= 4 && end - p < 8 && (EscapeBitsOf<std::uint32_t>(p) | EscapeBitsOf<std::uint32_t>(end - 4)) == 0) {
+      const auto left = static_cast<std::size_t>(end - p);
+      std::memcpy(o, p, 4);
+      std::memcpy(o + left - 4, end - 4, 4);
+      o += left;
       break;
     }
     while (p != end && kPlain[static_cast<unsigned char>(*p)]) *o++ = *p++;

@@ -237,6 +237,23 @@ TEST_F(SaveFileFormatTest, EveryByteThatNeedsEscapingIsFoundAtAnyPositionInTheSt
   }
 }
 
+// Strings of every length up to a few blocks, with one byte needing a look at each position (or
+// none), so each short way through the scan meets it: at the start, inside, in the last bytes.
+TEST_F(SaveFileFormatTest, EveryByteThatNeedsEscapingIsFoundInStringsOfEveryLength) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", ""}, {"\"", "\\\""}, {"\\", "\\\\"}, {"\x1f", "\\u001f"}, {"\xC3\xA9", "\xC3\xA9"}, {"\xFF", "\xEF\xBF\xBD"}};
+  for (const auto& [byte, written] : cases) {
+    for (std::size_t length = 0; length <= 40; ++length) {
+      for (std::size_t at = 0; at <= length; ++at) {
+        const std::string before(at, 'a'), after(length - at, 'z');
+        std::string out = "x";  // appended to what is there
+        JsonTextWriter::AppendString(before + byte + after, out);
+        ASSERT_EQ(out, "x\"" + before + written + after + "\"") << "length " << length << " at " << at;
+      }
+    }
+  }
+}
+
 TEST_F(SaveFileFormatTest, FloatsThatAreNotFiniteOrBeyondFloatRangeAreRepairedAndNeverStopTheWriter) {
   GameState s = SampleState();
   s.EquipmentItems = {EquipmentItemProperty(1, 1, std::numeric_limits<float>::quiet_NaN(),
