@@ -534,11 +534,13 @@ struct StreamWriter {
     if constexpr (IsList<T>::value) {
       if (lists && !field.empty()) return EmitRemembered(field, lists->byMember[at]);
       if (lists) lists->byMember[at].list.reset();  // its place in the text is gone
+    } else if constexpr (Record<T>) {
+      if (lists) return EmitRemembered(field, lists->byMember[at]);  // records hold long lists too
     }
     Emit(field, depth + 1, out);
   }
-  template <typename T> void EmitRemembered(const std::vector<T>& list, SaveFileFormat::WrittenLists::Entry& kept) {
-    auto* last = std::any_cast<std::vector<T>>(&kept.list);
+  template <typename V> void EmitRemembered(const V& list, SaveFileFormat::WrittenLists::Entry& kept) {
+    auto* last = std::any_cast<V>(&kept.list);
     const std::size_t start = out.Size();
     if (last && Same(*last, list)) {
       out.Put(std::string_view(lists->before).substr(kept.at, kept.size));

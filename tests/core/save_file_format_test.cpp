@@ -431,6 +431,11 @@ TEST_F(SaveFileFormatTest, AListsKeptTextFollowsEveryChangeToTheList) {
       {"a wallet's money", [](GameState& s) { s.Users[0].Money = 5; }},
       {"a leader-board score", [](GameState& s) { s.lsLeaderBoardProfile[0].score += 1; }},
       {"the purchase records replaced", [](GameState& s) { s.Purchasing(IAPItem::IAP_REMOVE_ADS, "receipt-3"); }},
+      {"an item bought in a record's list", [](GameState& s) { s.Submain.Purchased(9); }},
+      {"a map node in a record's list", [](GameState& s) { s.Submain.Update("Wall", 3); }},
+      {"a counter in a record", [](GameState& s) { s.userProperties.FullAdsShown += 1; }},
+      {"a date in a record", [](GameState& s) { s.ProgressionPacks.StartDiscountProgressionPackTime = DateTime(2026, 2, 2, 3, 4, 5); }},
+      {"the zone a record's date is written in", [](GameState&) { engine::Engine::Current().clock().SetFixedZoneOffset(-300); }},
   };
   GameState s = SampleState();
   SaveFileFormat::WrittenLists lists;
