@@ -7,6 +7,8 @@
 //                 both meet the same disk (a shared disk's fsync varies far more between runs than
 //                 the save differs from its floor): the ratio of their total wall times, and the
 //                 median of the pairs' ratios;
+//   BM_SaveWriteAgainstFloor  the save's own atomic write of the same bytes against the floor, in
+//                 turn: the write's share of a save's time over its floor;
 //   BM_LoadState  (read the file + build the state)                   vs  BM_ParseFloor (parsing the
 //                 same text into the JSON object model alone); BM_LoadAgainstParse takes the two in
 //                 turn, as BM_SaveAgainstFloor does.
@@ -201,6 +203,18 @@ void BM_SaveAgainstFloor(benchmark::State& st) {
       });
 }
 BENCHMARK(BM_SaveAgainstFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The save's own write of the bytes (`WriteFileAtomic` as the save calls it: a fresh temporary,
+// one sync, the rename) and the floor's, in turn: what of a save's time over its floor is the
+// write's rather than the text's.
+void BM_SaveWriteAgainstFloor(benchmark::State& st) {
+  LateSave save;
+  const std::string floorPath = save.folder.path + "/floor.json";
+  TimePaired(
+      st, "write", [&] { benchmark::DoNotOptimize(engine::files::WriteFileAtomic(save.path, save.text, false)); },
+      [&] { WriteFloor(floorPath + ".tmp", floorPath, save.text); });
+}
+BENCHMARK(BM_SaveWriteAgainstFloor)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteBytesAtomicWithFolderSync(benchmark::State& st) {
   LateSave save;
