@@ -339,52 +339,55 @@ void JsonTextWriter::AppendString(std::string_view text, std::string& out) {
   out.resize(static_cast<std::size_t>(PutString(text, out.data() + at) - out.data()));
 }
 
+namespace {
+
+// Where the first byte of the N at `p` that needs a look is; N when all are plain.
+template <std::size_t N> std::size_t FirstToEscape(const char* p);
+template <> std::size_t FirstToEscape<8>(const char* p) {
+  const std::uint64_t bits = EscapeBits(p);
+  return bits != 0 ? static_cast<std::size_t>(std::countr_zero(bits)) / 8 : 8;  // the lowest flagged is the first
+}
+#if defined(__SSE2__)
+template <> std::size_t FirstToEscape<16>(const char* p) {
+  const unsigned bits = EscapeBits16(p);
+  return bits != 0 ? static_cast<std::size_t>(std::countr_zero(bits)) : 16;
+}
+#endif
+
+// Copies the string's bytes from `p` to `o` N at a time while they are plain, up to the first
+// that needs a look. With fewer than N left and the string's last N bytes plain, each of those
+// already passed went out as it is, so the rest goes with them in one copy over their text.
+// True when the whole string is out.
+template <std::size_t N> bool CopyPlainBlocks(std::string_view text, const char*& p, char*& o) {
+  const char* const end = text.data() + text.size();
+  while (static_cast<std::size_t>(end - p) >= N) {
+    const std::size_t plain = FirstToEscape<N>(p);
+    std::memcpy(o, p, N);
+    p += plain;
+    o += plain;
+    if (plain < N) return false;
+  }
+  if (p != end && text.size() >= N && FirstToEscape<N>(end - N) == N) {
+    const auto back = static_cast<std::size_t>(p - (end - N));
+    std::memcpy(o - back, end - N, N);
+    o += N - back;
+    return true;
+  }
+  return p == end;
+}
+
+}  // namespace
+
 char* JsonTextWriter::PutString(std::string_view text, char* o) {
   *o++ = '"';
   const char* p = text.data();
   const char* const end = p + text.size();
   while (true) {
-    // Sixteen or eight bytes at a time, copied as they are scanned: most of a save's text needs no
-    // escaping. When the string's last bytes are all plain, each of those already passed went out
-    // as it is, so the rest goes with them in one copy over their text.
+    // Sixteen or eight bytes at a time: most of a save's text needs no escaping.
 #if defined(__SSE2__)
-    while (end - p >= 16) {
-      const unsigned bits = EscapeBits16(p);
-      std::memcpy(o, p, 16);
-      if (bits != 0) {
-        const int plain = std::countr_zero(bits);
-        p += plain;
-        o += plain;
-        break;
-      }
-      p += 16;
-      o += 16;
-    }
-    if (p != end && end - p < 16 && text.size() >= 16 && EscapeBits16(end - 16) == 0) {
-      const auto back = static_cast<std::size_t>(p - (end - 16));
-      std::memcpy(o - back, end - 16, 16);
-      o += 16 - back;
-      break;
-    }
+    if (CopyPlainBlocks<16>(text, p, o)) break;
 #endif
-    while (end - p >= 8) {
-      const std::uint64_t bits = EscapeBits(p);
-      std::memcpy(o, p, 8);
-      if (bits != 0) {
-        const int plain = std::countr_zero(bits) / 8;  // the lowest flagged byte is the first to escape
-        p += plain;
-        o += plain;
-        break;
-      }
-      p += 8;
-      o += 8;
-    }
-    if (p != end && end - p < 8 && text.size() >= 8 && EscapeBits(end - 8) == 0) {
-      const auto back = static_cast<std::size_t>(p - (end - 8));
-      std::memcpy(o - back, end - 8, 8);
-      o += 8 - back;
-      break;
-    }
+    if (CopyPlainBlocks<8>(text, p, o)) break;
     // Four to seven left, in two words that may overlap.
     if (end - p >= 4 && end - p < 8 && (EscapeBitsOf<std::uint32_t>(p) | EscapeBitsOf<std::uint32_t>(end - 4)) == 0) {
       const auto left = static_cast<std::size_t>(end - p);
