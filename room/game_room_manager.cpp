@@ -360,7 +360,7 @@ float GameRoomManager::IncomeSpeed() {
   std::optional<int> other;
   for (const auto& g : economyDatabases) {
     if (!g) continue;
-    const int level = g->Level();
+    const int level = g.Get() == power ? p : g->Level();
     if (level != p) {
       other = level;
       break;
