@@ -255,21 +255,14 @@ double GameState::EarningSpeedPercentModifiesSum() const {
   return BaseIncome() * percent / 100;
 }
 
-float GameState::TotalIncomeAddonPercent() const {
-  const std::uint64_t generation = EquipmentItemProperty::AddOnGeneration();
-  if (incomeAddOn_.generation == generation && incomeAddOn_.data == EquipmentItems.data() &&
-      incomeAddOn_.size == EquipmentItems.size())
-    return incomeAddOn_.sum;
-  float sum = 0;
-  for (const EquipmentItemProperty& item : EquipmentItems) sum += item.CurrentIncomeAddOn;
-  incomeAddOn_ = {generation, EquipmentItems.data(), EquipmentItems.size(), sum};
-  return sum;
-}
-
-float GameState::TotalSpeedAddonPercent() const {
-  float sum = 0;
-  for (const EquipmentItemProperty& item : EquipmentItems) sum += item.CurrentSpeedAddOn;
-  return sum;
+const GameState::AddOnSum& GameState::WorkOutAddOnSums() const {
+  float income = 0, speed = 0;
+  for (const EquipmentItemProperty& item : EquipmentItems) {
+    income += item.CurrentIncomeAddOn;
+    speed += item.CurrentSpeedAddOn;
+  }
+  addOns_ = {EquipmentItemProperty::AddOnGeneration(), EquipmentItems.data(), EquipmentItems.size(), income, speed};
+  return addOns_;
 }
 
 std::pair<float, float> GameState::GetTotalEquipmentAddOn() const {

@@ -293,8 +293,8 @@ class GameState {
   double BaseIncome() const;
   int EarningSpeedConstantModifiesSum() const;
   double EarningSpeedPercentModifiesSum() const;
-  float TotalIncomeAddonPercent() const;
-  float TotalSpeedAddonPercent() const;
+  float TotalIncomeAddonPercent() const { return AddOnSums().income; }
+  float TotalSpeedAddonPercent() const { return AddOnSums().speed; }
   std::pair<float, float> GetTotalEquipmentAddOn() const;
   int GetEquipmentCount() const { return static_cast<int>(EquipmentItems.size()); }
   float GetPetAddOnPercentFactor() const;
@@ -495,15 +495,25 @@ class GameState {
   mutable std::bitset<256> finishedKnown_, finishedFlags_;
   mutable std::size_t finishedFor_ = 0;
   mutable const std::string* finishedData_ = nullptr;
-  // The owned records' income bonus sum (every income question adds it up): kept while the
-  // records' storage, count and EquipmentItemProperty::AddOnGeneration are those it was taken at.
-  struct IncomeAddOnSum {
+  // The owned records' income and speed bonus sums (every income question and every training
+  // cycle adds them up): kept while the records' storage, count and
+  // EquipmentItemProperty::AddOnGeneration are those they were taken at.
+  struct AddOnSum {
     std::uint64_t generation = 0;
     const EquipmentItemProperty* data = nullptr;
     std::size_t size = 0;
-    float sum = 0;
+    float income = 0;
+    float speed = 0;
   };
-  mutable IncomeAddOnSum incomeAddOn_;
+  mutable AddOnSum addOns_;
+  const AddOnSum& AddOnSums() const {
+    const AddOnSum& k = addOns_;
+    if (k.generation == EquipmentItemProperty::AddOnGeneration() && k.data == EquipmentItems.data() &&
+        k.size == EquipmentItems.size())
+      return k;
+    return WorkOutAddOnSums();
+  }
+  [[gnu::noinline]] const AddOnSum& WorkOutAddOnSums() const;
   void RaiseUserProperty(const char* name, int value);
   // Saves at once when this is the state the save manager holds.
   void SaveNow();

@@ -14,12 +14,8 @@ void TimerComponent::DelayedCall(float delay, std::function<void()> action, engi
   earliest_ = std::min(earliest_, due);
 }
 
-void TimerComponent::Update() {
+void TimerComponent::RunDue() {
   const double now = engine::Time::unscaledTime();
-  if (!(earliest_ <= now)) {
-    if (delayedActions.empty()) SetEnabled(false);
-    return;
-  }
   // The due entries move out in queue order and the rest close up behind them, in one sweep:
   // nothing is copied, and calls queued by the actions wait for the next update.
   actionsToExecute.clear();

@@ -6,6 +6,7 @@
 
 #include "engine/game_object.h"
 #include "engine/ref.h"
+#include "engine/time.h"
 
 struct DelayedAction {
   double timeToExecute = 0;  // seconds of unscaled time
@@ -23,9 +24,17 @@ class TimerComponent : public engine::Component {
   std::size_t PendingCount() const { return delayedActions.size() + (actionsToExecute.size() - running_); }
 
  protected:
-  void Update() override;
+  // Most frames nothing is due: that check stays small, and the pass is called only when needed.
+  void Update() override {
+    if (earliest_ <= engine::Time::unscaledTime()) {
+      RunDue();
+      return;
+    }
+    if (delayedActions.empty()) SetEnabled(false);
+  }
 
  private:
+  [[gnu::noinline]] void RunDue();
   void Requeue();
 
   std::vector<DelayedAction> delayedActions;  // in queue order

@@ -358,11 +358,14 @@ float GameRoomManager::IncomeSpeed() {
   const int p = power ? power->Level() : 0;
   const float t = power ? power->ExpPercent() : 0;
   std::optional<int> other;
-  for (const auto& g : economyDatabases)
-    if (g && g->Level() != p) {
-      other = g->Level();
+  for (const auto& g : economyDatabases) {
+    if (!g) continue;
+    const int level = g.Get() == power ? p : g->Level();
+    if (level != p) {
+      other = level;
       break;
     }
+  }
   return ComputeIncomeSpeed(p, other, t, m_MinSpeed, m_BotSpeed, m_TopSpeed, m_MaxSpeed);
 }
 
@@ -425,21 +428,37 @@ engine::VirtualCamera* GameRoomManager::GetVirtualCamInfo() {
   return cam;
 }
 
-const GameRoomManager::LevelRows& GameRoomManager::CurrentLevelRows(const GameState& state) const {
+inline const GameRoomManager::LevelRows& GameRoomManager::CurrentLevelRows(const GameState& state) const {
+  const LevelRows& kept = levelRows_;
+  if (kept.state == &state && kept.tasks == state.TasksRevision() && kept.progress == state.Progress &&
+      kept.tables == MainDatabase::LevelTablesRevision())
+    return kept;
+  return FindLevelRows(state);
+}
+
+const GameRoomManager::LevelRows& GameRoomManager::FindLevelRows(const GameState& state) const {
   LevelRows& kept = levelRows_;
   const std::uint64_t tables = MainDatabase::LevelTablesRevision();
-  if (kept.set && kept.state == &state && kept.progress == state.Progress && kept.tables == tables &&
-      SameShortName(kept.customer, state.CurrentCustomer()))
+  // The task revision moves with every task record too: the same customer keeps what was found.
+  if (kept.state == &state && kept.progress == state.Progress && kept.tables == tables &&
+      SameShortName(kept.customer, state.CurrentCustomer())) {
+    kept.tasks = state.TasksRevision();
     return kept;
+  }
   // The row does not depend on the map: the level rows are found by level alone.
   kept.row = MainDatabase::LevelRowOf(state.CurrentCustomer(), state.Map, state.Progress);
   kept.hasNext = MainDatabase::LevelRowOf(state.CurrentCustomer(), 0, state.Progress + 1) != nullptr;
   kept.state = &state;
   kept.customer = state.CurrentCustomer();
+  kept.tasks = state.TasksRevision();
   kept.progress = state.Progress;
   kept.tables = tables;
-  kept.set = true;
   return kept;
+}
+
+bool GameRoomManager::HasNextLevel() const {
+  const GameState* state = GameManager::CurrentState();
+  return state && CurrentLevelRows(*state).hasNext;
 }
 
 float GameRoomManager::GetProgressValue() {
@@ -595,7 +614,7 @@ int GameRoomManager::MinGeneratorLevel() const {
   return g ? g->Level() : INT_MAX;
 }
 
-_EconomyDatabase* GameRoomManager::GetGenerator(const std::string& name) const {
+_EconomyDatabase* GameRoomManager::GetGenerator(std::string_view name) const {
   if (name.empty()) return nullptr;
   for (const auto& g : economyDatabases)
     if (g && g->ID() == name) return g.Get();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/body_avatar_type.h"
@@ -204,7 +205,8 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   // ---- Generators ----
   _EconomyDatabase* MinGenerator() const;
   int MinGeneratorLevel() const;
-  _EconomyDatabase* GetGenerator(const std::string& name) const;
+  // Read in place: Power and Weight are asked on every training cycle.
+  _EconomyDatabase* GetGenerator(std::string_view name) const;
   _EconomyDatabase* Power() const { return GetGenerator(kPower); }
   _EconomyDatabase* Weight() const { return GetGenerator(kWeight); }
   // Income per training cycle of the generators alone.
@@ -328,18 +330,20 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   [[gnu::noinline]] double WorkOutTaskIncome(const GameState* state) const;
   // The current level's row and whether the table has a next one, asked every frame by the top
   // bar: kept while the state, its customer and level and the level tables are those they were
-  // found with (the row's fields are read from it each time).
+  // found with (the row's fields are read from it each time). The customer is compared only when
+  // the state's task revision, which moves with every change of customer, has moved.
   struct LevelRows {
     const GameState* state = nullptr;
     std::string customer;
+    std::uint64_t tasks = 0;
     int progress = 0;
     std::uint64_t tables = 0;
     const LevelSet* row = nullptr;
     bool hasNext = false;
-    bool set = false;
   };
   mutable LevelRows levelRows_;
   const LevelRows& CurrentLevelRows(const GameState& state) const;
+  [[gnu::noinline]] const LevelRows& FindLevelRows(const GameState& state) const;
   void ApplyRemoteDocuments();
   void ReadCachedValues();
   void FillRewardTable(const std::string& text);

@@ -78,11 +78,6 @@ std::optional<GameRoomManager::LevelUpStory> GameRoomManager::GetLevelUpStory(in
   }
 }
 
-bool GameRoomManager::HasNextLevel() const {
-  const GameState* state = GameManager::CurrentState();
-  return state && CurrentLevelRows(*state).hasNext;
-}
-
 // ---- 1. The tap ----
 
 void GameRoomManager::LevelUp(std::function<void()> finish) {

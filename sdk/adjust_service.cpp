@@ -49,6 +49,5 @@ void LocalAdjustService::SetDeviceToken(const std::string& token) {
   file_.Append(line_, now);
 }
 
-void LocalAdjustService::Tick(ServiceFrameClock& clock) { FlushLogIfDue(file_, clock); }
 
 }  // namespace sdk

@@ -36,7 +36,7 @@ class LocalAdjustService : public AdjustService {
                   const TextPairs& partnerParameters) override;
   void SetDeviceToken(const std::string& token) override;
   void Flush() override { file_.Flush(); }
-  void Tick(ServiceFrameClock& clock) override;
+  void Tick(ServiceFrameClock& clock) override { FlushLogIfDue(file_, clock); }
 
  private:
   EventLogFile file_;

@@ -61,6 +61,5 @@ void LocalAnalyticsService::SetCrashCustomKey(const std::string& key, const std:
   Write("crash_key", key, &value, nullptr);
 }
 void LocalAnalyticsService::CrashLog(const std::string& line) { Write("crash_log", line, nullptr, nullptr); }
-void LocalAnalyticsService::Tick(ServiceFrameClock& clock) { FlushLogIfDue(file_, clock); }
 
 }  // namespace sdk

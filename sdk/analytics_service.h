@@ -53,7 +53,7 @@ class LocalAnalyticsService : public AnalyticsService {
   void SetCrashCustomKey(const std::string& key, const std::string& value) override;
   void CrashLog(const std::string& line) override;
   void Flush() override { file_.Flush(); }
-  void Tick(ServiceFrameClock& clock) override;
+  void Tick(ServiceFrameClock& clock) override { FlushLogIfDue(file_, clock); }
 
   EventLogFile& file() { return file_; }
 

@@ -59,10 +59,8 @@ void LocalAppOpenAdsService::Load(const std::string&, std::function<void(std::sh
   loading_->slot.Load();
 }
 
-void LocalAppOpenAdsService::Tick() {
-  if (!loading_ && !current_) return;
+void LocalAppOpenAdsService::TickDue() {
   const double now = LocalAdNow();
-  if (now < due_->at) return;
   due_->at = std::numeric_limits<double>::infinity();
   // Either may report and so drop itself: hold them for the call.
   if (loading_ && loading_->slot.HasReportDue(now)) {

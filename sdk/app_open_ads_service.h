@@ -46,7 +46,11 @@ class LocalAppOpenAdsService : public AppOpenAdsService {
 
  private:
   class LocalAd;
-  void Tick();
+  // The frame tick: most frames nothing is loading or shown, or nothing is due yet.
+  void Tick() {
+    if ((loading_ || current_) && !(LocalAdNow() < due_->at)) TickDue();
+  }
+  [[gnu::noinline]] void TickDue();
   std::shared_ptr<LocalAd> loading_, current_;
   std::shared_ptr<LocalAdDue> due_ = std::make_shared<LocalAdDue>();
   std::function<void(std::shared_ptr<AppOpenAd>, int)> done_;

@@ -61,6 +61,5 @@ void LocalAppsflyerService::StartObservingTransactions(int autoLogOptions) {
 }
 void LocalAppsflyerService::StopObservingTransactions() { Write("stop_observing_transactions", ""); }
 void LocalAppsflyerService::UpdateUninstallToken(const std::string& token) { Write("uninstall_token", token); }
-void LocalAppsflyerService::Tick(ServiceFrameClock& clock) { FlushLogIfDue(file_, clock); }
 
 }  // namespace sdk

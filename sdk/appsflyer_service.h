@@ -45,7 +45,7 @@ class LocalAppsflyerService : public AppsflyerService {
   void StopObservingTransactions() override;
   void UpdateUninstallToken(const std::string& token) override;
   void Flush() override { file_.Flush(); }
-  void Tick(ServiceFrameClock& clock) override;
+  void Tick(ServiceFrameClock& clock) override { FlushLogIfDue(file_, clock); }
 
  private:
   void Write(const char* kind, const std::string& name, const std::map<std::string, std::string>* values = nullptr);

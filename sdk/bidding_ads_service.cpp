@@ -106,7 +106,7 @@ bool LocalBiddingAdsService::bannerOnScreen() const {
   return false;
 }
 
-void LocalBiddingAdsService::Tick() {
+void LocalBiddingAdsService::TickDue() {
   if (initPending_) {
     initPending_ = false;
     initialized_ = true;

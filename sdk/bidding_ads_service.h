@@ -74,7 +74,11 @@ class LocalBiddingAdsService : public BiddingAdsService {
 
  private:
   class LocalAd;
-  void Tick();
+  // The frame tick: most frames no initialisation waits and no ad's report is due.
+  void Tick() {
+    if (initPending_ || (!ads_.empty() && !(LocalAdNow() < due_->at))) TickDue();
+  }
+  [[gnu::noinline]] void TickDue();
 
   std::function<void()> initFinished_;
   bool initPending_ = false, initialized_ = false;

@@ -56,11 +56,7 @@ void EventLogFile::Append(std::string_view line, std::int64_t nowMicros) {
   if (pending_.size() > options_.maxPendingBytes) DropOldestPending();
 }
 
-void EventLogFile::FlushIfDue(std::int64_t nowMicros) {
-  if (pending_.empty()) return;
-  if (static_cast<double>(nowMicros - oldestPendingMicros_) < options_.flushSeconds * 1e6 &&
-      pending_.size() < options_.rotateBytes)
-    return;
+void EventLogFile::FlushOrRetryLater(std::int64_t nowMicros) {
   if (!Flush()) oldestPendingMicros_ = nowMicros;  // a failing file is tried again after the same pause
 }
 

@@ -29,8 +29,15 @@ class EventLogFile {
 
   // Adds one line (without its newline); writes the buffer when it has waited long enough.
   void Append(std::string_view line, std::int64_t nowMicros);
-  // Writes when the oldest waiting line has waited flushSeconds.
-  void FlushIfDue(std::int64_t nowMicros);
+  // Writes when the oldest waiting line has waited flushSeconds (asked every frame: the check is
+  // inline, the write is not).
+  void FlushIfDue(std::int64_t nowMicros) {
+    if (pending_.empty()) return;
+    if (static_cast<double>(nowMicros - oldestPendingMicros_) < options_.flushSeconds * 1e6 &&
+        pending_.size() < options_.rotateBytes)
+      return;
+    FlushOrRetryLater(nowMicros);
+  }
   // Writes every waiting line; false when the file could not be written (the lines keep waiting).
   bool Flush();
 
@@ -40,6 +47,7 @@ class EventLogFile {
 
  private:
   void LoadExisting();
+  [[gnu::noinline]] void FlushOrRetryLater(std::int64_t nowMicros);
   void DropOldestPending();
 
   std::string path_;

@@ -69,8 +69,6 @@ AdShowOutcome LocalAdScript::TakeNext() {
   return o;
 }
 
-double LocalAdNow() { return engine::Engine::Current().time().unscaledTime; }
-
 void LocalAdSlot::Load() {
   LocalAdScript& script = LocalAdScript::Current();
   ++script.loadsStarted;

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/time.h"
+
 namespace sdk {
 
 enum class AdFormat { Banner, Interstitial, Rewarded };
@@ -108,7 +110,7 @@ class LocalAdSlot {
   bool failPending_ = false;
 };
 
-// Unscaled seconds of the running engine.
-double LocalAdNow();
+// Unscaled seconds of the running engine (the networks' frame ticks read it every frame).
+inline double LocalAdNow() { return engine::Time::unscaledTime(); }
 
 }  // namespace sdk

@@ -99,7 +99,7 @@ void LocalMediationAdsService::Show(AdFormat format, const std::string& unit) {
   }
 }
 
-void LocalMediationAdsService::Tick() {
+void LocalMediationAdsService::TickDue() {
   if (initializing_) {
     initializing_ = false;
     initialized_ = true;

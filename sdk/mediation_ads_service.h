@@ -84,7 +84,11 @@ class LocalMediationAdsService : public MediationAdsService {
   int debuggerOpened = 0;
 
  private:
-  void Tick();
+  // The frame tick: most frames no initialisation waits and no report is due.
+  void Tick() {
+    if (initializing_ || !(LocalAdNow() < due_->at)) TickDue();
+  }
+  [[gnu::noinline]] void TickDue();
   LocalAdSlot& Slot(AdFormat format, const std::string& unit);
   AdInfo Info(AdFormat format) const;
 

@@ -3,12 +3,16 @@
 // when one of them has lines waiting.
 #include <cstdint>
 
+#include "engine/engine.h"
 #include "sdk/event_log_file.h"
 
 namespace sdk {
 
 // Now on the running engine's device clock (0 with no engine).
-std::int64_t ServiceClockMicros();
+inline std::int64_t ServiceClockMicros() {
+  engine::Engine* e = engine::Engine::CurrentOrNull();
+  return e ? e->clock().UtcNowMicros() : 0;
+}
 
 class ServiceFrameClock {
  public:

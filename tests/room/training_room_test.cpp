@@ -479,6 +479,16 @@ TEST_F(TrainingRoomTest, TheKeptLevelRowFollowsEachOfItsInputs) {
       {"the state back", [&] { gm_->GameState = &state_; }},
       {"another customer", [&] { state_.SetCustomer("C2"); }},
       {"the customer back", [&] { state_.SetCustomer(kCustomer); }},
+      {"a task record changed, then the level", [&] {
+         state_.IncreaseTaskExp(kCustomer, "Power");
+         EXPECT_EQ(kept(), plain()) << "a task record alone";
+         state_.Progress = 2;
+       }},
+      {"a state copied in", [&] {
+         other.Progress = 4;
+         state_ = other;
+       }},
+      {"the progression reset", [&] { state_.Reset(); }},
   };
   for (const Step& step : steps) {
     const std::pair<float, bool> before = kept();
