@@ -147,8 +147,9 @@ bool SignificantDigits(double v, std::uint64_t& n, int& exponent) {
   const std::uint64_t m = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
   const int e2 = biased - 1075;
   const int binary = biased - 1023;  // floor(log2 v)
-  // floor(binary * log10(2)): the decimal exponent or one below it.
-  int e = static_cast<int>(std::floor(binary * 0.30102999566398120));
+  // floor(binary * log10(2)) (78913 / 2^18 is log10(2) close enough for |binary| < 1,000): the
+  // decimal exponent or one below it; the loop below settles it either way.
+  int e = (binary * 78913) >> 18;
   for (int tries = 0; tries < 3; ++tries) {
     const int k = 14 - e;
     if (k < 0 || k > 22 || e2 >= 0) return false;
@@ -229,7 +230,7 @@ std::size_t FormatFixedFast(char* out, double value, int decimals, bool groups, 
   char digits[48];
   char* const digitsEnd = digits + sizeof digits;
   char* first = WriteDigitsBackwards(scaled, digitsEnd - zeros);
-  std::memset(digitsEnd - zeros, '0', static_cast<std::size_t>(zeros));
+  for (char* z = digitsEnd - zeros; z < digitsEnd; ++z) *z = '0';
   const int count = static_cast<int>(digitsEnd - first);
   const int fraction = std::max(decimals, 0);
 
@@ -242,24 +243,18 @@ std::size_t FormatFixedFast(char* out, double value, int decimals, bool groups, 
   } else {
     const bool grouped = groups && !groupSep.empty() && whole > 3;
     const int lead = whole % 3 == 0 ? 3 : whole % 3;
-    std::memcpy(p, first, static_cast<std::size_t>(lead));
-    p += lead;
+    for (int i = 0; i < lead; ++i) *p++ = first[i];
     for (int i = lead; i < whole; i += 3) {
-      if (grouped) {
-        std::memcpy(p, groupSep.data(), groupSep.size());
-        p += groupSep.size();
-      }
+      if (grouped)
+        for (const char c : groupSep) *p++ = c;
       std::memcpy(p, first + i, 3);
       p += 3;
     }
   }
   if (decimals > 0) {
-    std::memcpy(p, pointSep.data(), pointSep.size());
-    p += pointSep.size();
+    for (const char c : pointSep) *p++ = c;
     for (int j = whole; j < 0; ++j) *p++ = '0';
-    const int from = std::max(whole, 0);
-    std::memcpy(p, first + from, static_cast<std::size_t>(count - from));
-    p += count - from;
+    for (const char* d = first + std::max(whole, 0); d < digitsEnd; ++d) *p++ = *d;
   }
   return static_cast<std::size_t>(p - out);
 }
