@@ -26,10 +26,9 @@ constexpr std::array<Suffix, 37> kSuffixes{{
     {102, "bd"}, {105, "be"}, {108, "bf"}, {111, "bg"}, {114, "bh"},
 }};
 
-// The general path: 15 significant digits from the library's shortest-correct printer, then the
-// display rounding on the digit text. Every value takes it; the common ones take the exact
-// integer path below first.
-std::string FormatFixedFromText(double value, int decimals, bool groups, const CultureInfo& culture) {
+}  // namespace
+
+std::string Currency::FormatFixedFromText(double value, int decimals, bool groups, const CultureInfo& culture) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   const bool negative = std::signbit(value);
@@ -108,6 +107,8 @@ std::string FormatFixedFromText(double value, int decimals, bool groups, const C
   }
   return out;
 }
+
+namespace {
 
 // ---- The exact integer path ----
 // A finite double is m * 2^e2 exactly, so its 15 significant digits (the correctly rounded
@@ -264,7 +265,7 @@ std::size_t FormatFixedFast(char* out, double value, int decimals, bool groups, 
 std::string Currency::FormatFixed(double value, int decimals, bool groups, const CultureInfo& culture) {
   char out[kFastBuffer];
   if (const std::size_t n = FormatFixedFast(out, value, decimals, groups, culture)) return std::string(out, n);
-  return FormatFixedFromText(value, decimals, groups, culture);
+  return Currency::FormatFixedFromText(value, decimals, groups, culture);
 }
 
 std::string Currency::KiloFormat(double num) { return KiloFormat(num, CultureInfo::CurrentCulture()); }
@@ -286,7 +287,7 @@ std::string Currency::KiloFormat(double num, const CultureInfo& culture) {
       if (suffix[1]) out[n++] = suffix[1];
       return std::string(out, n);
     }
-    return FormatFixedFromText(scaled, 3, false, culture) + suffix;
+    return Currency::FormatFixedFromText(scaled, 3, false, culture) + suffix;
   }
   return FormatFixed(num, 0, num >= 1000, culture);
 }

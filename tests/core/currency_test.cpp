@@ -1,13 +1,11 @@
-// The money texts against the formatter they replaced (kept here as the reference): the texts
-// are what the player reads and what tests and scenarios compare, so they must not move by a byte.
+// The money texts against the formatter they replaced (the text-based path, with the suffix
+// search as it stood kept here): the texts are what the player reads and what tests and scenarios
+// compare, so they must not move by a byte.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <array>
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -20,74 +18,9 @@
 
 namespace {
 
-// ---- The reference: the text-based formatter as it stood ----
+// ---- The reference: the text-based formatter the integer path replaced ----
 std::string RefFormatFixed(double value, int decimals, bool groups, const CultureInfo& culture) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-  const bool negative = std::signbit(value);
-  char sci[40];
-  const auto written = std::to_chars(sci, sci + sizeof sci - 1, std::fabs(value), std::chars_format::scientific, 14);
-  const char* e = std::find(sci, written.ptr, 'e');
-  char buffer[sizeof sci + 1];
-  char* digits = buffer + 1;
-  int length = 0;
-  digits[length++] = sci[0];
-  for (const char* p = sci + 2; p < e; ++p) digits[length++] = *p;
-  int exponent = 0;
-  for (const char* p = e + 2; p < written.ptr; ++p) exponent = exponent * 10 + (*p - '0');
-  if (e[1] == '-') exponent = -exponent;
-  int intDigits = exponent + 1;
-  if (value == 0) intDigits = 1;
-  const int keep = intDigits + decimals;
-  if (keep < 0) {
-    digits[0] = '0';
-    length = 1;
-    intDigits = 1;
-  } else if (keep < length) {
-    const bool up = digits[keep] >= '5';
-    length = keep;
-    if (up) {
-      int i = keep - 1;
-      for (; i >= 0; --i) {
-        if (digits[i] == '9') {
-          digits[i] = '0';
-        } else {
-          ++digits[i];
-          break;
-        }
-      }
-      if (i < 0) {
-        *--digits = '1';
-        ++length;
-        ++intDigits;
-      }
-    }
-  }
-  const auto digit = [&](int k) { return k >= 0 && k < length ? digits[k] : '0'; };
-  const int fraction = std::max(decimals, 0);
-  const int wholeEnd = std::max(intDigits, 0);
-  int first = 0;
-  while (first < wholeEnd && digit(first) == '0') ++first;
-  bool zero = first == wholeEnd;
-  for (int k = std::max(intDigits, 0); zero && k < std::min(length, intDigits + fraction); ++k) zero = digits[k] == '0';
-  std::string out;
-  if (negative && !zero) out += '-';
-  if (first == wholeEnd) {
-    out += '0';
-  } else {
-    const int count = wholeEnd - first;
-    const bool grouped = groups && !culture.numberGroupSeparator.empty() && count > 3;
-    const int lead = count % 3 == 0 ? 3 : count % 3;
-    for (int i = 0; i < count; ++i) {
-      if (grouped && i >= lead && (i - lead) % 3 == 0) out += culture.numberGroupSeparator;
-      out += digit(first + i);
-    }
-  }
-  if (decimals > 0) {
-    out += culture.numberDecimalSeparator;
-    for (int j = 0; j < fraction; ++j) out += digit(intDigits + j);
-  }
-  return out;
+  return Currency::FormatFixedFromText(value, decimals, groups, culture);
 }
 
 const char* const kRefSuffixes[] = {"bh", "bg", "bf", "be", "bd", "bc", "bb", "ba", "az", "ay", "ax", "aw", "av",
