@@ -12,12 +12,16 @@ template <typename T> class CachedText {
   // when it differs from what this cache last wrote there.
   template <typename Format> void Show(engine::Text* label, const T& value, Format&& format) {
     if (!label) return;
-    if (written_ && label == label_ && value == value_ && label->text == text_) return;
+    if (Shows(label, value)) return;
     text_ = std::forward<Format>(format)(value);
     value_ = value;
     label_ = label;
     written_ = true;
     label->SetText(text_);
+  }
+  // Show(label, value) would write nothing.
+  bool Shows(const engine::Text* label, const T& value) const {
+    return label && written_ && label == label_ && value == value_ && label->text == text_;
   }
   // The next Show writes whatever the value.
   void Invalidate() { written_ = false; }

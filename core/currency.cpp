@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 struct Suffix {
@@ -14,24 +17,24 @@ struct Suffix {
   const char* text;
 };
 
-// From the top down; the first threshold the number reaches decides.
+// From the bottom up: a number takes the suffix of the highest threshold it reaches.
 constexpr std::array<Suffix, 37> kSuffixes{{
-    {114, "bh"}, {111, "bg"}, {108, "bf"}, {105, "be"}, {102, "bd"}, {99, "bc"}, {96, "bb"}, {93, "ba"},
-    {90, "az"},  {87, "ay"},  {84, "ax"},  {81, "aw"},  {78, "av"},  {75, "au"}, {72, "at"}, {69, "as"},
-    {66, "ar"},  {63, "aq"},  {60, "ap"},  {57, "ao"},  {54, "an"},  {51, "am"}, {48, "al"}, {45, "ak"},
-    {42, "aj"},  {39, "ai"},  {36, "ah"},  {33, "ag"},  {30, "af"},  {27, "ae"}, {24, "ad"}, {21, "ac"},
-    {18, "ab"},  {15, "aa"},  {12, "T"},   {9, "B"},    {6, "M"},
+    {6, "M"},    {9, "B"},    {12, "T"},   {15, "aa"},  {18, "ab"},  {21, "ac"},  {24, "ad"},  {27, "ae"},
+    {30, "af"},  {33, "ag"},  {36, "ah"},  {39, "ai"},  {42, "aj"},  {45, "ak"},  {48, "al"},  {51, "am"},
+    {54, "an"},  {57, "ao"},  {60, "ap"},  {63, "aq"},  {66, "ar"},  {69, "as"},  {72, "at"},  {75, "au"},
+    {78, "av"},  {81, "aw"},  {84, "ax"},  {87, "ay"},  {90, "az"},  {93, "ba"},  {96, "bb"},  {99, "bc"},
+    {102, "bd"}, {105, "be"}, {108, "bf"}, {111, "bg"}, {114, "bh"},
 }};
 
 }  // namespace
 
-std::string Currency::FormatFixed(double value, int decimals, bool groups, const CultureInfo& culture) {
+std::string Currency::FormatFixedFromText(double value, int decimals, bool groups, const CultureInfo& culture) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   const bool negative = std::signbit(value);
 
   // 15 significant digits, as the display formats take from a double ("d.dddddddddddddde+XX",
-  // correctly rounded); written on the stack, since labels are formatted often.
+  // correctly rounded).
   char sci[40];
   const auto written = std::to_chars(sci, sci + sizeof sci - 1, std::fabs(value), std::chars_format::scientific, 14);
   const char* e = std::find(sci, written.ptr, 'e');
@@ -105,6 +108,166 @@ std::string Currency::FormatFixed(double value, int decimals, bool groups, const
   return out;
 }
 
+namespace {
+
+// ---- The exact integer path ----
+// A finite double is m * 2^e2 exactly, so its 15 significant digits (the correctly rounded
+// round(v * 10^(14 - E)), ties to even as the library rounds) come from one 128-bit product and
+// shift while that product fits: magnitudes from 1e-8 up to 1e15, which is every money text but
+// the very largest.
+
+using u128 = unsigned __int128;
+
+constexpr std::array<u128, 23> kPow10 = [] {
+  std::array<u128, 23> p{};
+  p[0] = 1;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+  return p;
+}();
+constexpr std::uint64_t kP14 = 100000000000000ULL;  // 10^14
+constexpr std::uint64_t kP15 = 1000000000000000ULL;  // 10^15
+
+// round(m * 2^e2 * 10^k), ties to even; k in [0, 22], -e2 in [1, 127].
+std::uint64_t ScaledRound(std::uint64_t m, int e2, int k) {
+  const u128 product = static_cast<u128>(m) * kPow10[static_cast<std::size_t>(k)];
+  const int shift = -e2;
+  const u128 whole = product >> shift;
+  const u128 rest = product - (whole << shift);
+  const u128 half = static_cast<u128>(1) << (shift - 1);
+  std::uint64_t n = static_cast<std::uint64_t>(whole);
+  if (rest > half || (rest == half && (n & 1))) ++n;
+  return n;
+}
+
+// v's 15 significant digits as an integer in [10^14, 10^15) and its decimal exponent, for
+// v = |value| in [1e-8, 1e15); false outside.
+bool SignificantDigits(double v, std::uint64_t& n, int& exponent) {
+  if (!(v >= 1e-8 && v < 1e15)) return false;
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+  const int biased = static_cast<int>(bits >> 52);
+  const std::uint64_t m = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
+  const int e2 = biased - 1075;
+  const int binary = biased - 1023;  // floor(log2 v)
+  // floor(binary * log10(2)) (78913 / 2^18 is log10(2) close enough for |binary| < 1,000): the
+  // decimal exponent or one below it; the loop below settles it either way.
+  int e = (binary * 78913) >> 18;
+  for (int tries = 0; tries < 3; ++tries) {
+    const int k = 14 - e;
+    if (k < 0 || k > 22 || e2 >= 0) return false;
+    const std::uint64_t r = ScaledRound(m, e2, k);
+    if (r > kP15) {
+      ++e;
+    } else if (r == kP15) {
+      // Rounded up to the next power of ten: its digits are 1 and zeros.
+      n = kP14;
+      exponent = e + 1;
+      return true;
+    } else if (r < kP14) {
+      --e;
+    } else {
+      n = r;
+      exponent = e;
+      return true;
+    }
+  }
+  return false;
+}
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes x's decimal digits (no leading zeros; "0" for zero) ending at `end`; returns the first.
+char* WriteDigitsBackwards(std::uint64_t x, char* end) {
+  while (x >= 100) {
+    const std::uint64_t pair = x % 100;
+    x /= 100;
+    end -= 2;
+    std::memcpy(end, kDigitPairs + pair * 2, 2);
+  }
+  if (x >= 10) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs + x * 2, 2);
+  } else {
+    *--end = static_cast<char>('0' + x);
+  }
+  return end;
+}
+
+constexpr std::size_t kFastBuffer = 128;
+
+// FormatFixed's text into `out` (kFastBuffer bytes) by the integer path; 0 when the value or
+// the arguments need the general path.
+std::size_t FormatFixedFast(char* out, double value, int decimals, bool groups, const CultureInfo& culture) {
+  if (decimals < -15 || decimals > 15) return 0;
+  const std::string& groupSep = culture.numberGroupSeparator;
+  const std::string& pointSep = culture.numberDecimalSeparator;
+  if (groupSep.size() > 4 || pointSep.size() > 8) return 0;
+  const bool negative = std::signbit(value);
+  const double v = std::fabs(value);
+
+  // The shown number as an integer count of 10^-decimals: the digits of `scaled`, then
+  // `zeros` zeros.
+  std::uint64_t scaled = 0;
+  int zeros = 0;
+  if (v != 0) {
+    std::uint64_t n = 0;
+    int exponent = 0;
+    if (!SignificantDigits(v, n, exponent)) return 0;
+    const int keep = exponent + 1 + decimals;  // significant digits kept
+    if (keep >= 15) {
+      scaled = n;
+      zeros = keep - 15;
+    } else if (keep >= 0) {
+      const std::uint64_t unit = static_cast<std::uint64_t>(kPow10[static_cast<std::size_t>(15 - keep)]);
+      scaled = n / unit;
+      // Half away from zero on the first dropped digit.
+      if (n % unit >= unit / 2) ++scaled;
+    }
+  }
+  if (decimals < 0 && scaled != 0) zeros -= decimals;  // places before the point are zeros
+
+  char digits[48];
+  char* const digitsEnd = digits + sizeof digits;
+  char* first = WriteDigitsBackwards(scaled, digitsEnd - zeros);
+  for (char* z = digitsEnd - zeros; z < digitsEnd; ++z) *z = '0';
+  const int count = static_cast<int>(digitsEnd - first);
+  const int fraction = std::max(decimals, 0);
+
+  char* p = out;
+  if (negative && scaled != 0) *p++ = '-';
+  // Whole digits: all but the last `fraction`; none shows as "0".
+  const int whole = count - fraction;
+  if (whole <= 0) {
+    *p++ = '0';
+  } else {
+    const bool grouped = groups && !groupSep.empty() && whole > 3;
+    const int lead = whole % 3 == 0 ? 3 : whole % 3;
+    for (int i = 0; i < lead; ++i) *p++ = first[i];
+    for (int i = lead; i < whole; i += 3) {
+      if (grouped)
+        for (const char c : groupSep) *p++ = c;
+      std::memcpy(p, first + i, 3);
+      p += 3;
+    }
+  }
+  if (decimals > 0) {
+    for (const char c : pointSep) *p++ = c;
+    for (int j = whole; j < 0; ++j) *p++ = '0';
+    for (const char* d = first + std::max(whole, 0); d < digitsEnd; ++d) *p++ = *d;
+  }
+  return static_cast<std::size_t>(p - out);
+}
+
+}  // namespace
+
+std::string Currency::FormatFixed(double value, int decimals, bool groups, const CultureInfo& culture) {
+  char out[kFastBuffer];
+  if (const std::size_t n = FormatFixedFast(out, value, decimals, groups, culture)) return std::string(out, n);
+  return Currency::FormatFixedFromText(value, decimals, groups, culture);
+}
+
 std::string Currency::KiloFormat(double num) { return KiloFormat(num, CultureInfo::CurrentCulture()); }
 
 std::string Currency::KiloFormat(double num, const CultureInfo& culture) {
@@ -114,10 +277,19 @@ std::string Currency::KiloFormat(double num, const CultureInfo& culture) {
     for (std::size_t i = 0; i < kSuffixes.size(); ++i) t[i] = std::strtod(fmt::format("1e{}", kSuffixes[i].power).c_str(), nullptr);
     return t;
   }();
-  for (std::size_t i = 0; i < kSuffixes.size(); ++i)
-    if (num >= thresholds[i]) return FormatFixed(num / thresholds[i], 3, false, culture) + kSuffixes[i].text;
-  if (num >= 1000) return FormatFixed(num, 0, true, culture);
-  return FormatFixed(num, 0, false, culture);
+  if (num >= thresholds[0]) {
+    const std::size_t i = static_cast<std::size_t>(std::upper_bound(thresholds.begin(), thresholds.end(), num) - thresholds.begin()) - 1;
+    const double scaled = num / thresholds[i];
+    const char* suffix = kSuffixes[i].text;
+    char out[kFastBuffer + 2];
+    if (std::size_t n = FormatFixedFast(out, scaled, 3, false, culture)) {
+      out[n++] = suffix[0];
+      if (suffix[1]) out[n++] = suffix[1];
+      return std::string(out, n);
+    }
+    return Currency::FormatFixedFromText(scaled, 3, false, culture) + suffix;
+  }
+  return FormatFixed(num, 0, num >= 1000, culture);
 }
 
 std::string Currency::MPSFormatAdding(double num) { return "+" + KiloFormat(num) + "/s"; }

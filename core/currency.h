@@ -17,4 +17,8 @@ class Currency {
   // `value` rounded to `decimals` places the way the display formats round: 15 significant
   // digits first, then halves away from zero; group separators on request.
   static std::string FormatFixed(double value, int decimals, bool groups, const CultureInfo& culture);
+  // The same text by way of the library's 15-digit printer: the path for values the exact integer
+  // one cannot take (non-finite, below 1e-8, 1e15 and up), and the reference the fast one is
+  // checked against.
+  static std::string FormatFixedFromText(double value, int decimals, bool groups, const CultureInfo& culture);
 };

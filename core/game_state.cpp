@@ -151,11 +151,7 @@ int GameState::GetIndexByID(const std::string& customer) const {
   return -1;
 }
 
-int GameState::CurrentUserIndex() const {
-  const UserRead& r = currentUser_;
-  if (r.index >= 0 && r.revision == tasksRevision_.value && r.data == Users.data() && r.size == Users.size() &&
-      SameShortName(Users[static_cast<std::size_t>(r.index)].Name, Customer))
-    return r.index;
+int GameState::FindCurrentUserIndex() const {
   const int index = GetIndexByID(Customer);
   // A miss is searched for again on every question.
   currentUser_ = {tasksRevision_.value, Users.data(), Users.size(), index};
@@ -170,11 +166,6 @@ UserProperty* GameState::GetUserProperty() {
 UserProperty* GameState::GetUserProperty(const std::string& customer) {
   const int index = GetIndexByID(customer);
   return index < 0 ? nullptr : &Users[static_cast<std::size_t>(index)];
-}
-
-double GameState::GetMoney() const {
-  const int index = CurrentUserIndex();
-  return index < 0 ? 0 : Users[static_cast<std::size_t>(index)].Money;
 }
 
 void GameState::SetMoney(double value) {
@@ -202,11 +193,6 @@ void GameState::AddMoney(double value, bool addExp, bool /*anim*/) {
 void GameState::AddExp(double value) {
   if (!std::isfinite(value)) return;
   MoneyEarned = FiniteSum(MoneyEarned, value);
-}
-
-int GameState::GetCoin() const {
-  const int index = CurrentUserIndex();
-  return index < 0 ? 0 : Users[static_cast<std::size_t>(index)].Gem;
 }
 
 void GameState::AddCoin(int coinValue) {

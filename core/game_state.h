@@ -28,6 +28,7 @@
 #include "core/outfit_item_property.h"
 #include "core/progression_pack_properties.h"
 #include "core/purchasing.h"
+#include "core/short_names.h"
 #include "core/shop_popup_offer_type.h"
 #include "core/submain_property.h"
 #include "core/task_property.h"
@@ -277,13 +278,19 @@ class GameState {
   int GetIndexByID(const std::string& customer) const;
   UserProperty* GetUserProperty();
   UserProperty* GetUserProperty(const std::string& customer);
-  double GetMoney() const;
+  double GetMoney() const {
+    const int index = CurrentUserIndex();
+    return index < 0 ? 0 : Users[static_cast<std::size_t>(index)].Money;
+  }
   // A non-finite value is refused (logged); the money stays.
   void SetMoney(double value);
   // Negative to spend. A non-finite amount, or one whose sum is not finite, is refused (logged).
   void AddMoney(double value, bool addExp, bool anim = false);
   void AddExp(double value);
-  int GetCoin() const;
+  int GetCoin() const {
+    const int index = CurrentUserIndex();
+    return index < 0 ? 0 : Users[static_cast<std::size_t>(index)].Gem;
+  }
   void AddCoin(int coinValue);
   int GetAdFreeTicket() const;
   void AddAdFreeTicket(int adFreeTicketValue);
@@ -481,7 +488,15 @@ class GameState {
   // the position found last is kept while the wallets' storage and count and TasksRevision (which
   // moves with the customer and every save read) are those it was found at, and its name is
   // checked. A wallet's name is never written in place.
-  int CurrentUserIndex() const;
+  int CurrentUserIndex() const {
+    const UserRead& r = currentUser_;
+    if (r.index >= 0 && r.revision == tasksRevision_.value && r.data == Users.data() && r.size == Users.size() &&
+        SameShortName(Users[static_cast<std::size_t>(r.index)].Name, Customer))
+      return r.index;
+    return FindCurrentUserIndex();
+  }
+  // The search behind CurrentUserIndex, and the position kept from it.
+  int FindCurrentUserIndex() const;
   struct UserRead {
     std::uint64_t revision = 0;
     const UserProperty* data = nullptr;

@@ -290,26 +290,69 @@ void _EconomyDatabase::UpdateUI(const std::string& id, bool clicked) {
   UpdateUIBuy(row);
 }
 
+bool _EconomyDatabase::ReadBuyInputs(BuyInputs& in) const {
+  const GameState* state = State();
+  in.state = state;
+  in.manager = GameManager::Instance();
+  in.tasks = state ? state->TasksRevision() : 0;
+  in.levelTables = MainDatabase::LevelTablesRevision();
+  in.generators = IncomeGeneration();
+  in.dataset = _dataset.get();
+  in.progress = state ? state->Progress : 0;
+  in.map = state ? state->Map : 0;
+  in.threshold = m_levelThresholdAllowApgrade;
+  in.room = room.Get();
+  if (in.room) {
+    const auto& all = in.room->economyDatabases;
+    if (all.size() > in.slot.size()) return false;
+    in.slots = all.data();
+    in.slotCount = all.size();
+    for (std::size_t i = 0; i < all.size(); ++i) in.slot[i] = all[i].Get();
+  }
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  in.ads = ads;
+  in.adsReward = ads ? ads->rewardOfferEconomyAds : 0;
+  return true;
+}
+
+const _EconomyDatabase::BuyAnswers& _EconomyDatabase::Buy() {
+  BuyInputs in;
+  const bool keep = ReadBuyInputs(in);
+  if (keep && buy_.known && buy_.inputs == in) return buy_;
+  buy_.known = keep;
+  buy_.inputs = in;
+  buy_.max = !_dataset || IsMaxUpgrade(true);
+  if (buy_.max) return buy_;
+  buy_.cost = StepCost();
+  const int lowest = room ? room->MinGeneratorLevel() : Level();
+  buy_.allowed = AllowUpgradeWithDependency(lowest);
+  buy_.reward = GetLevelRewardOffer();
+  return buy_;
+}
+
 void _EconomyDatabase::UpdateUIBuy(EconomyItem* row) {
   if (!row) return;
-  if (!_dataset || IsMaxUpgrade(true)) {
+  const BuyAnswers& buy = Buy();
+  if (buy.max) {
     row->SetInteractable(false, true, false, 0);
     row->SetEnoughMoney(true, true);
     return;
   }
   const GameState* state = State();
   const double money = state ? state->GetMoney() : 0;
-  const double cost = StepCost();
-  const int lowest = room ? room->MinGeneratorLevel() : Level();
-  const bool allowed = AllowUpgradeWithDependency(lowest);
-  row->Set(cost);
-  row->SetEnoughMoney(money >= cost, !allowed);
-  const bool interactable = money >= cost && allowed;
+  const double cost = buy.cost;
+  const bool allowed = buy.allowed;
+  const bool enough = money >= cost;
+  const bool interactable = enough && allowed;
   bool offer = false;
   if (!row->Holding)
     if (MainMenu* screen = MainMenu::Instance())
-      offer = screen->CheckCanOfferAdsStatus(cost, money, GetLevelRewardOffer(), row->IsOfferAdState());
-  row->SetInteractable(interactable, !allowed, offer, GetLevelRewardOffer());
+      offer = screen->CheckCanOfferAdsStatus(cost, money, buy.reward, row->IsOfferAdState());
+  // At most payouts nothing the row shows moves: its looks are left as they are.
+  if (row->BuyLookHolds(cost, enough, !allowed, interactable, offer)) return;
+  row->Set(cost);
+  row->SetEnoughMoney(enough, !allowed);
+  row->SetInteractable(interactable, !allowed, offer, buy.reward);
 }
 
 void _EconomyDatabase::DeactiveHoldUpgrade() {

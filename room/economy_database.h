@@ -2,6 +2,7 @@
 // A generator (Power or Weight): its level and bought steps live in the player state; its table
 // row gives the step costs and incomes. It sits on the object of its upgrade row, which calls
 // ButtonClicked on every tap or hold repeat.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -110,5 +111,34 @@ class _EconomyDatabase : public engine::Component {
   };
   const TaskRead& ReadTask(const GameState& state) const;
   mutable TaskRead task_;
+  // UpdateUIBuy's answers that do not depend on the money (at the level's cap, the step's price,
+  // the balance rule, the ad reward), asked at every payout: kept with everything they read, and
+  // worked out again when any of it moves.
+  struct BuyInputs {
+    const GameState* state = nullptr;
+    const void* manager = nullptr;
+    std::uint64_t tasks = 0, levelTables = 0, generators = 0;
+    const Dataset* dataset = nullptr;
+    int progress = 0, map = 0, threshold = 0;
+    const GameRoomManager* room = nullptr;
+    const void* slots = nullptr;
+    std::size_t slotCount = 0;
+    std::array<const _EconomyDatabase*, 4> slot{};
+    const void* ads = nullptr;
+    int adsReward = 0;
+    bool operator==(const BuyInputs&) const = default;
+  };
+  struct BuyAnswers {
+    BuyInputs inputs;
+    bool known = false;
+    bool max = false;
+    double cost = 0;
+    bool allowed = false;
+    int reward = 0;
+  };
+  // False when the inputs cannot be told apart cheaply (more generators than kept slots).
+  bool ReadBuyInputs(BuyInputs& in) const;
+  const BuyAnswers& Buy();
+  BuyAnswers buy_;
   static inline std::uint64_t incomeGeneration_ = 0;
 };

@@ -234,6 +234,39 @@ void EconomyItem::SetInteractable(bool interactable, bool isMaxLevel, bool isOff
     offerAdsRWTxt->SetText("+" + std::to_string(offerRWValue) + (offerRWValue > 1 ? " Levels" : " Level"));
 }
 
+bool EconomyItem::BuyLookHolds(double cost, bool enough, bool isMaxLevel, bool interactable, bool isOfferAds) const {
+  // Mirrors Set(cost), SetEnoughMoney and SetInteractable with UpdateExpMaxLevelStatus, write by write.
+  if (!costText_.Shows(m_TaskCost.Get(), cost) && m_TaskCost) return false;
+  if (taskCostMax && taskCostMax->activeSelf() != isMaxLevel) return false;
+  if (m_TaskCost) {
+    if (m_TaskCost->gameObject().activeSelf() == isMaxLevel) return false;
+    if (!isMaxLevel && m_TaskCost->color != ((enough || _isOfferAdState) ? m_TextUpgradeEnough : m_TextUpgradeNotEnough))
+      return false;
+  }
+  const bool arrowShown = !isMaxLevel && (enough || _isOfferAdState);
+  engine::Button* button = nullptr;
+  for (auto& b : m_TaskStatus)
+    if (b) { button = b.Get(); break; }
+  if (!button || !button->interactable()) return false;
+  // The offer look is left to the full path: its readiness question and its label text.
+  if (isOfferAds || _isOfferAdState) return false;
+  const CurrentSpriteOfUpdateBtn look = interactable ? CurrentSpriteOfUpdateBtn::Interactable : CurrentSpriteOfUpdateBtn::Uninteractable;
+  if (look != _currentSpriteOfUpdateBtn) return false;
+  if (normalAdsObj && !normalAdsObj->activeSelf()) return false;
+  if (offerAdsObj && offerAdsObj->activeSelf()) return false;
+  if (isMaxLevel && look == CurrentSpriteOfUpdateBtn::Uninteractable) {
+    if (!isActiveMaxState) return false;
+    if (m_upgrade && (!m_upgrade->sprite || m_upgrade->sprite->name != m_UpgradeOfferAds)) return false;
+    if (m_ExpFillImg && m_ExpFillImg->color != expSliderMaxColor) return false;
+    if (upgradeableIconArrow && upgradeableIconArrow->activeSelf()) return false;
+    if (m_Exp && m_Exp->value() != 1) return false;
+    return true;
+  }
+  if (upgradeableIconArrow && upgradeableIconArrow->activeSelf() != arrowShown) return false;
+  if (m_ExpFillImg && m_ExpFillImg->color != expSliderNormalColor) return false;
+  return !isActiveMaxState;
+}
+
 void EconomyItem::UpdateExpMaxLevelStatus(bool on) {
   if (on) {
     if (m_upgrade) m_upgrade->sprite = engine::Sprite{m_UpgradeOfferAds};

@@ -66,6 +66,11 @@ class EconomyItem : public engine::Component,
   void SetEnoughMoney(bool enough, bool isMaxLevel);
   void SetInteractable(bool interactable, bool isMaxLevel, bool isOfferAds, int offerRWValue);
   void SetComplete(bool interactable);
+  // Set(cost), SetEnoughMoney(enough, isMaxLevel) and SetInteractable(interactable, isMaxLevel,
+  // isOfferAds, ...), run in that order, would change nothing on the row, its objects or what it
+  // reports. May answer false when they would not (the caller then runs them); never true when
+  // they would.
+  bool BuyLookHolds(double cost, bool enough, bool isMaxLevel, bool interactable, bool isOfferAds) const;
   void PlayUpgradeAnim() { ++upgradeAnimPlays; }
   void NotEnoughMoney() { ++notEnoughMoneyPlays; }
 

@@ -66,7 +66,8 @@ void HeadMenu::Update() {
     _btnLevelUp->gameObject().SetActive(false);
   const MenuManager* hub = MenuManager::Instance();
   if (!(hub && hub->IsPreventUpdateTopUI)) {
-    UpdateCoinValue(state->GetCoin(), false, true, 0.5f, true);
+    // UpdateCoinValue's own repeat check, made here: most frames the count has not moved.
+    if (const int coin = state->GetCoin(); !coinShown_ || coin != _oldCoinValue) UpdateCoinValue(coin, false, true, 0.5f, true);
     const MainMenu* screen = MainMenu::Instance();
     if (screen && screen->IsOpenFullTabMenuPopup()) UpdateMoneyTxtUI(false);
   }
@@ -164,7 +165,8 @@ void HeadMenu::LevelUp() {
 void HeadMenu::UpdateMoneyTxtUI(bool tween) {
   const GameState* state = GameManager::CurrentState();
   if (!state) return;
-  UpdateMoneyValue(state->GetMoney(), state->GetMoney(), tween, 0.5f);
+  const double money = state->GetMoney();
+  UpdateMoneyValue(money, money, tween, 0.5f);
 }
 
 void HeadMenu::UpdateMoneyValue(double /*oldValue*/, double newValue, bool /*tween*/, float /*tweenDuration*/) {

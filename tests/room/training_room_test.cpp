@@ -2,12 +2,17 @@
 #include "support/fake_ad_networks.h"
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <functional>
+#include <set>
+#include <string>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "ads/game_ads_manager.h"
+#include "core/culture_info.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/main_database.h"
@@ -437,6 +442,131 @@ TEST_F(TrainingRoomTest, TheKeptGeneratorIncomeFollowsEachOfItsInputs) {
     EXPECT_NE(expected, before) << step.change << " leaves the income as it was";
     EXPECT_DOUBLE_EQ(room_->TotalMoneyPerSecondByTask(), expected) << "after " << step.change;
   }
+}
+
+// Every payout refreshes the rows' buy looks; a row keeps the answers that do not depend on the
+// money and leaves its looks alone when nothing they show would move. A twin row beside it gets
+// the plain refresh at each payout (every answer asked afresh, every look written): after each
+// change below and a payout, the two must look the same.
+TEST_F(TrainingRoomTest, TheBuyLooksAfterAPayoutFollowEachOfTheirInputs) {
+  const auto dress = [](EconomyItem& row) {
+    engine::GameObject* go = &row.gameObject();
+    if (row.m_TaskStatus.empty()) row.m_TaskStatus.push_back(engine::GameObject::Create("None", go)->AddComponent<engine::Button>());
+    row.m_TaskCost = engine::GameObject::Create("Cost", go)->AddComponent<engine::Text>();
+    row.taskCostMax = engine::GameObject::Create("CostMax", go);
+    row.upgradeableIconArrow = engine::GameObject::Create("Arrow", go);
+    row.normalAdsObj = engine::GameObject::Create("Normal", go);
+    row.offerAdsObj = engine::GameObject::Create("OfferAds", go);
+    row.offerAdsRWTxt = engine::GameObject::Create("Text", row.offerAdsObj.Get())->AddComponent<engine::Text>();
+    row.m_Exp = engine::GameObject::Create("Exp", go)->AddComponent<engine::Slider>();
+    row.m_ExpFillImg = engine::GameObject::Create("Fill", go)->AddComponent<engine::Image>();
+    row.m_upgrade = row.m_TaskStatus[0]->gameObject().AddComponent<engine::Image>();
+  };
+  EconomyItem& row = *powerRow_;
+  EconomyItem& twin = *engine::GameObject::Create("Twin")->AddComponent<EconomyItem>();
+  dress(row);
+  dress(twin);
+  const auto look = [](EconomyItem& r) {
+    return fmt::format("look {} max {} offer {} cost '{}' {} {} {} costMax {} arrow {} normal {} offerObj {} '{}' "
+                       "exp {} fill {} {} sprite '{}' button {}",
+                       static_cast<int>(r.CurrentLook()), r.IsMaxState(), r.IsOfferAdState(), r.m_TaskCost->text,
+                       r.m_TaskCost->color.r, r.m_TaskCost->color.g, r.m_TaskCost->gameObject().activeSelf(),
+                       r.taskCostMax->activeSelf(), r.upgradeableIconArrow->activeSelf(), r.normalAdsObj->activeSelf(),
+                       r.offerAdsObj->activeSelf(), r.offerAdsRWTxt->text, r.m_Exp->value(), r.m_ExpFillImg->color.r,
+                       r.m_ExpFillImg->color.g, r.m_upgrade->spriteName(), r.m_TaskStatus[0]->interactable());
+  };
+  // The refresh as it runs with nothing kept.
+  const auto plainRefresh = [&](EconomyItem& r) {
+    if (!power_->CurrentDataset() || power_->IsMaxUpgrade(true)) {
+      r.SetInteractable(false, true, false, 0);
+      r.SetEnoughMoney(true, true);
+      return;
+    }
+    const GameState* s = GameManager::CurrentState();
+    const double money = s ? s->GetMoney() : 0;
+    const double cost = power_->Cost(1);
+    const bool allowed = power_->AllowUpgradeWithDependency(room_->MinGeneratorLevel());
+    r.Set(cost);
+    r.SetEnoughMoney(money >= cost, !allowed);
+    const bool offer = !r.Holding && screen_->CheckCanOfferAdsStatus(cost, money, power_->GetLevelRewardOffer(), r.IsOfferAdState());
+    r.SetInteractable(money >= cost && allowed, !allowed, offer, power_->GetLevelRewardOffer());
+  };
+  const auto both = [&](const std::function<void(EconomyItem&)>& f) {
+    f(row);
+    f(twin);
+  };
+  const auto price = [&] { return power_->Cost(1); };
+  const std::string table = engine_.resources().LoadText("C1_A").value_or("");
+  const int capped = MaxLevelOfCurrentCharacterLevel() - 1;
+  ASSERT_GE(capped, 1);
+  state_.Progress = 6;  // past the level the ad offer starts at
+  SetLevels(1, 0, 1, 0);
+  ads_->Init();
+  fakeAds_->MakeReady(sdk::AdFormat::Rewarded);
+  state_.SetMoney(price() * 2);
+  for (int i = 0; i < 3; ++i) both(plainRefresh);  // the twins start alike
+  ASSERT_EQ(look(row), look(twin));
+  GameState other;
+  other.Init("1.0.0");
+  other.UpdateTask(kCustomer, "Power", 3, 1);
+  const CultureInfo culture = CultureInfo::CurrentCulture();
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+  };
+  const std::vector<Step> steps = {
+      {"money just under the price", [&] { state_.SetMoney(price() - 2); }},
+      {"money up to the price", [&] { state_.SetMoney(price() - 1); }},
+      {"money far past it", [&] { state_.SetMoney(price() * 50); }},
+      {"money down under it", [&] { state_.SetMoney(price() / 2); }},
+      {"the offer's timer running", [&] { screen_->IsCanCountTimeOffer = true; }},
+      {"the offer's timer done", [&] { screen_->IsCanCountTimeOffer = false; }},
+      {"a smaller ad reward", [&] { ads_->rewardOfferEconomyAds = 1; }},
+      {"no rewarded ad ready", [&] { fakeAds_->fill = false; fakeAds_->FailLoad(sdk::AdFormat::Rewarded); }},
+      {"one ready again", [&] { fakeAds_->fill = true; fakeAds_->MakeReady(sdk::AdFormat::Rewarded); }},
+      {"the offer switched off", [&] { ads_->IsActiveOfferEconomyAds = false; }},
+      {"held", [&] { both([](EconomyItem& r) { r.Holding = true; }); }},
+      {"let go", [&] { both([](EconomyItem& r) { r.Holding = false; }); }},
+      {"money back past the price", [&] { state_.SetMoney(price() + 1); }},
+      {"a step bought elsewhere", [&] { state_.IncreaseTaskExp(kCustomer, "Power"); }},
+      {"the price raised past the money", [&] { state_.IncreaseTaskExpCustom(kCustomer, "Power", 3); }},
+      {"money past the new price", [&] { state_.SetMoney(price() + 1); }},
+      {"the other generator falls behind", [&] { SetTask("Weight", 0, 0); }},
+      {"Power raised past the balance", [&] { state_.UpdateTask(kCustomer, "Power", 2, 0); }},
+      {"a looser balance rule", [&] { power_->m_levelThresholdAllowApgrade = 5; }},
+      {"the other generator's slot emptied", [&] { room_->economyDatabases = {power_}; }},
+      {"the slots back", [&] { room_->economyDatabases = {power_, weight_}; }},
+      {"the rule back", [&] { power_->m_levelThresholdAllowApgrade = 2; }},
+      {"the row replaced by its next level's", [&] { SetTask("Power", 2, 0); power_->Init(); }},
+      {"at the character level's cap",
+       [&] { SetTask("Weight", capped, 0); SetTask("Power", capped, Steps(*power_->CurrentDataset())); }},
+      {"a character level up", [&] { state_.Progress += 1; }},
+      {"the character level back", [&] { state_.Progress -= 1; }},
+      {"another map", [&] { state_.Map = 2; }},
+      {"the map back", [&] { state_.Map = 1; }},
+      {"the tables loaded again", [&] { ASSERT_TRUE(MainDatabase::LoadDatabase(kCustomer, table)); }},
+      {"below the cap", [&] { SetTask("Power", 1, 0); SetTask("Weight", 1, 0); }},
+      {"another culture", [&] { CultureInfo::SetCurrentCulture({"de-DE", ".", ","}); }},
+      {"the arrow hidden by another", [&] { both([](EconomyItem& r) { r.upgradeableIconArrow->SetActive(!r.upgradeableIconArrow->activeSelf()); }); }},
+      {"the price label written over", [&] { both([](EconomyItem& r) { r.m_TaskCost->text = "?"; }); }},
+      {"the button switched off", [&] { both([](EconomyItem& r) { r.m_TaskStatus[0]->SetInteractable(false); }); }},
+      {"the offer look set by a tap", [&] { both([](EconomyItem& r) { r.SetOfferAdState(true); }); }},
+      {"another state", [&] { gm_->GameState = &other; }},
+      {"the state back", [&] { gm_->GameState = &state_; }},
+      {"another customer", [&] { state_.SetCustomer("C2"); }},
+      {"the customer back", [&] { state_.SetCustomer(kCustomer); }},
+      {"the row cleared", [&] { power_->ClearData(); }},
+  };
+  std::set<std::string> seen;
+  for (const Step& step : steps) {
+    step.apply();
+    state_.AddMoney(0.25, true);  // a payout: the row refreshes itself
+    plainRefresh(twin);
+    EXPECT_EQ(look(row), look(twin)) << "after " << step.change;
+    seen.insert(look(row));
+  }
+  CultureInfo::SetCurrentCulture(culture);
+  EXPECT_GE(seen.size(), 8u) << "the steps must move the looks";
 }
 
 // The level bar's row and the next-level question are kept between frames: after each change of
