@@ -178,11 +178,16 @@ Animator::Value* Animator::Find(std::string_view name) const {
     const auto it = params_.find(name);
     return it == params_.end() ? nullptr : const_cast<Value*>(&it->second);
   }
+  NameHit& hit = nameHits_[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) & 3];
+  if (hit.data == name.data() && hit.size == name.size() && hit.entry && *hit.entry->name == name) return hit.entry->value;
   // Every parameter held is among the handles, under its name's hash.
   const int id = StringToHash(name);
   for (auto it = FirstWithId(id); it != byId_.end() && ids_[*it].id == id; ++it) {
     const IdEntry& entry = ids_[*it];
-    if (entry.value && *entry.name == name) return entry.value;
+    if (entry.value && *entry.name == name) {
+      hit = {name.data(), name.size(), &entry};
+      return entry.value;
+    }
   }
   return nullptr;
 }
@@ -212,6 +217,7 @@ Animator::Value* Animator::Param(std::string_view name, AnimatorParameterType ty
   auto [at, _] = params_.emplace(std::string(name), v);
   paramOrder_.push_back(at->first);
   resolved_ = false;
+  Touched();  // a condition on it may hold even at its first value
   return &at->second;
 }
 
@@ -360,6 +366,7 @@ void Animator::ResolveNow() const {
         if (r.def->hasExitTime) firstExit_[i] = std::min<double>(firstExit_[i], r.def->exitTime);
     resolvedRevision_ = c->revision();
   }
+  for (NameHit& hit : nameHits_) hit = {};
   byId_.resize(ids_.size());
   for (std::size_t i = 0; i < ids_.size(); ++i) byId_[i] = static_cast<std::uint32_t>(i);
   std::stable_sort(byId_.begin(), byId_.end(), [this](std::uint32_t a, std::uint32_t b) { return ids_[a].id < ids_[b].id; });
@@ -587,23 +594,43 @@ Animator::Raise Animator::RaiseBetween(const AnimatorStateDef* s, double from, d
   return result;
 }
 
+void Animator::KeepCoast() {
+  coast_.controller = nullptr;
+  if (fresh_ || !quiet_ || quietSerial_ != serial_ || quietParams_ != paramsChanged_ || !IsResolved() || stateIndex_ < 0 ||
+      firstExit_[static_cast<std::size_t>(stateIndex_)] != INFINITY)
+    return;
+  const AnimatorStateDef* s = &controller_->states()[static_cast<std::size_t>(stateIndex_)];
+  Coast& c = coast_;
+  c.speed = StateSpeed(s);
+  c.clip = s->clip.get();
+  c.bound = INFINITY;
+  if (c.clip) {
+    c.clipRevision = c.clip->eventsRevision();
+    c.length = c.clip->length;
+    c.wrapMode = c.clip->wrapMode;
+    // State time only grows within one entry, so a bound from here holds for every later step.
+    if (!c.clip->events().empty()) c.bound = c.clip->EventsAfterBound(played_);
+  }
+  c.revision = controller_->revision();
+  c.serial = serial_;
+  c.params = paramsChanged_;
+  c.controller = controller_.get();
+}
+
 void Animator::Tick(double seconds) {
-  if (ticking_ || state_.empty() || !controller_) return;
+  if (ticking_) return;
   // Most frames: the state is known to have no ready transition at these values, it has no exit
   // time, and no event of its clip falls in the step, so only its time moves (as the loop below
   // would move it).
-  if (!fresh_ && quiet_ && quietSerial_ == serial_ && quietParams_ == paramsChanged_ && IsResolved() && stateIndex_ >= 0 &&
-      firstExit_[static_cast<std::size_t>(stateIndex_)] == INFINITY) {
-    if (seconds <= 0) return;
-    const AnimatorStateDef* s = &controller_->states()[static_cast<std::size_t>(stateIndex_)];
-    const double sp = StateSpeed(s);
-    if (sp <= 0) return;
-    const double to = played_ + seconds * sp;
-    if (!s->clip || s->clip->events().empty() || !EventsMayLieBetween(*s->clip, played_, to)) {
+  if (Coasts()) {
+    if (seconds <= 0 || coast_.speed <= 0) return;
+    const double to = played_ + seconds * coast_.speed;
+    if (to + AnimationClip::kTimeSlack < coast_.bound) {
       played_ = to;
       return;
     }
   }
+  if (state_.empty() || !controller_) return;
   ticking_ = true;
   double remaining = seconds;
   for (int guard = 0; guard < 64; ++guard) {
@@ -656,6 +683,7 @@ void Animator::Tick(double seconds) {
     if (remaining <= 0 && raised_ == raisedBefore && !ExitMayBeDue(s)) break;
   }
   ticking_ = false;
+  KeepCoast();
 }
 
 void Animator::Advance(float seconds) {
