@@ -178,7 +178,9 @@ Animator::Value* Animator::Find(std::string_view name) const {
     const auto it = params_.find(name);
     return it == params_.end() ? nullptr : const_cast<Value*>(&it->second);
   }
-  NameHit& hit = nameHits_[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) & 3];
+  // The text's address mixed, so that nearby literals fall into different slots.
+  const std::uint64_t mixed = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(name.data())) * 0x9E3779B97F4A7C15ull;
+  NameHit& hit = nameHits_[mixed >> 61];
   if (hit.data == name.data() && hit.size == name.size() && hit.entry && *hit.entry->name == name) return hit.entry->value;
   // Every parameter held is among the handles, under its name's hash.
   const int id = StringToHash(name);
@@ -567,8 +569,8 @@ Animator::Raise Animator::RaiseBetween(const AnimatorStateDef* s, double from, d
   // Most frames reach no event: that is known without walking the clip.
   if (!s || !s->clip || s->clip->events().empty() || !EventsMayLieBetween(*s->clip, from, to)) return Raise::Continue;
   eventsBound_.clip = nullptr;  // worked out again from the next step's start
-  // Handlers may replace the controller or destroy us: hold what we walk.
-  auto controller = controller_;
+  // Handlers may replace the controller or destroy us: hold what we walk (a new controller moves
+  // the state serial, so the step ends before `s` is read again).
   AnimationClipPtr clip = s->clip;
   auto token = Token();
   const std::uint64_t serial = serial_;
@@ -608,8 +610,12 @@ void Animator::KeepCoast() {
     c.clipRevision = c.clip->eventsRevision();
     c.length = c.clip->length;
     c.wrapMode = c.clip->wrapMode;
-    // State time only grows within one entry, so a bound from here holds for every later step.
-    if (!c.clip->events().empty()) c.bound = c.clip->EventsAfterBound(played_);
+    // State time only grows within one entry, so a bound from here holds for every later step;
+    // the next walk of the events starts from here too.
+    if (!c.clip->events().empty()) {
+      c.bound = c.clip->EventsAfterBound(played_);
+      eventsBound_ = {c.clip, c.clipRevision, c.length, c.wrapMode, played_, c.bound};
+    }
   }
   c.revision = controller_->revision();
   c.serial = serial_;
@@ -617,20 +623,11 @@ void Animator::KeepCoast() {
   c.controller = controller_.get();
 }
 
-void Animator::Tick(double seconds) {
-  if (ticking_) return;
-  // Most frames: the state is known to have no ready transition at these values, it has no exit
-  // time, and no event of its clip falls in the step, so only its time moves (as the loop below
-  // would move it).
-  if (Coasts()) {
-    if (seconds <= 0 || coast_.speed <= 0) return;
-    const double to = played_ + seconds * coast_.speed;
-    if (to + AnimationClip::kTimeSlack < coast_.bound) {
-      played_ = to;
-      return;
-    }
-  }
-  if (state_.empty() || !controller_) return;
+// Most frames coast (Tick): the state is known to have no ready transition at these values, it has
+// no exit time, and no event of its clip falls in the step, so only its time moves, as the loop
+// below would move it.
+void Animator::Step(double seconds) {
+  if (ticking_ || state_.empty() || !controller_) return;
   ticking_ = true;
   double remaining = seconds;
   for (int guard = 0; guard < 64; ++guard) {

@@ -250,7 +250,19 @@ class Animator : public Component {
   Raise RaiseBetween(const AnimatorStateDef* s, double from, double to);
   // Whether the clip may raise an event in (from, to]: false only when none can.
   bool EventsMayLieBetween(const AnimationClip& clip, double from, double to);
-  void Tick(double seconds);
+  // A coasting step inline (the frame hook's common case), the rest out of line.
+  void Tick(double seconds) {
+    if (!ticking_ && Coasts()) {
+      if (seconds <= 0 || coast_.speed <= 0) return;
+      const double to = played_ + seconds * coast_.speed;
+      if (to + AnimationClip::kTimeSlack < coast_.bound) {
+        played_ = to;
+        return;
+      }
+    }
+    Step(seconds);
+  }
+  void Step(double seconds);
 
   std::shared_ptr<const AnimatorController> controller_;
   std::map<std::string, Value, std::less<>> params_;
@@ -297,7 +309,7 @@ class Animator : public Component {
     std::size_t size = 0;
     const IdEntry* entry = nullptr;
   };
-  mutable NameHit nameHits_[4];
+  mutable NameHit nameHits_[8];
 
   // The clip's bound on its next event as of a time of play (see AnimationClip::EventsAfterBound),
   // with what it was worked out from; the clip is cleared after every walk of its events.
