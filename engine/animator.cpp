@@ -178,11 +178,18 @@ Animator::Value* Animator::Find(std::string_view name) const {
     const auto it = params_.find(name);
     return it == params_.end() ? nullptr : const_cast<Value*>(&it->second);
   }
+  // The text's address mixed, so that nearby literals fall into different slots.
+  const std::uint64_t mixed = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(name.data())) * 0x9E3779B97F4A7C15ull;
+  NameHit& hit = nameHits_[mixed >> 61];
+  if (hit.data == name.data() && hit.size == name.size() && hit.entry && *hit.entry->name == name) return hit.entry->value;
   // Every parameter held is among the handles, under its name's hash.
   const int id = StringToHash(name);
   for (auto it = FirstWithId(id); it != byId_.end() && ids_[*it].id == id; ++it) {
     const IdEntry& entry = ids_[*it];
-    if (entry.value && *entry.name == name) return entry.value;
+    if (entry.value && *entry.name == name) {
+      hit = {name.data(), name.size(), &entry};
+      return entry.value;
+    }
   }
   return nullptr;
 }
@@ -212,6 +219,7 @@ Animator::Value* Animator::Param(std::string_view name, AnimatorParameterType ty
   auto [at, _] = params_.emplace(std::string(name), v);
   paramOrder_.push_back(at->first);
   resolved_ = false;
+  Touched();  // a condition on it may hold even at its first value
   return &at->second;
 }
 
@@ -360,6 +368,7 @@ void Animator::ResolveNow() const {
         if (r.def->hasExitTime) firstExit_[i] = std::min<double>(firstExit_[i], r.def->exitTime);
     resolvedRevision_ = c->revision();
   }
+  for (NameHit& hit : nameHits_) hit = {};
   byId_.resize(ids_.size());
   for (std::size_t i = 0; i < ids_.size(); ++i) byId_[i] = static_cast<std::uint32_t>(i);
   std::stable_sort(byId_.begin(), byId_.end(), [this](std::uint32_t a, std::uint32_t b) { return ids_[a].id < ids_[b].id; });
@@ -560,8 +569,8 @@ Animator::Raise Animator::RaiseBetween(const AnimatorStateDef* s, double from, d
   // Most frames reach no event: that is known without walking the clip.
   if (!s || !s->clip || s->clip->events().empty() || !EventsMayLieBetween(*s->clip, from, to)) return Raise::Continue;
   eventsBound_.clip = nullptr;  // worked out again from the next step's start
-  // Handlers may replace the controller or destroy us: hold what we walk.
-  auto controller = controller_;
+  // Handlers may replace the controller or destroy us: hold what we walk (a new controller moves
+  // the state serial, so the step ends before `s` is read again).
   AnimationClipPtr clip = s->clip;
   auto token = Token();
   const std::uint64_t serial = serial_;
@@ -587,23 +596,38 @@ Animator::Raise Animator::RaiseBetween(const AnimatorStateDef* s, double from, d
   return result;
 }
 
-void Animator::Tick(double seconds) {
-  if (ticking_ || state_.empty() || !controller_) return;
-  // Most frames: the state is known to have no ready transition at these values, it has no exit
-  // time, and no event of its clip falls in the step, so only its time moves (as the loop below
-  // would move it).
-  if (!fresh_ && quiet_ && quietSerial_ == serial_ && quietParams_ == paramsChanged_ && IsResolved() && stateIndex_ >= 0 &&
-      firstExit_[static_cast<std::size_t>(stateIndex_)] == INFINITY) {
-    if (seconds <= 0) return;
-    const AnimatorStateDef* s = &controller_->states()[static_cast<std::size_t>(stateIndex_)];
-    const double sp = StateSpeed(s);
-    if (sp <= 0) return;
-    const double to = played_ + seconds * sp;
-    if (!s->clip || s->clip->events().empty() || !EventsMayLieBetween(*s->clip, played_, to)) {
-      played_ = to;
-      return;
+void Animator::KeepCoast() {
+  coast_.controller = nullptr;
+  if (fresh_ || !quiet_ || quietSerial_ != serial_ || quietParams_ != paramsChanged_ || !IsResolved() || stateIndex_ < 0 ||
+      firstExit_[static_cast<std::size_t>(stateIndex_)] != INFINITY)
+    return;
+  const AnimatorStateDef* s = &controller_->states()[static_cast<std::size_t>(stateIndex_)];
+  Coast& c = coast_;
+  c.speed = StateSpeed(s);
+  c.clip = s->clip.get();
+  c.bound = INFINITY;
+  if (c.clip) {
+    c.clipRevision = c.clip->eventsRevision();
+    c.length = c.clip->length;
+    c.wrapMode = c.clip->wrapMode;
+    // State time only grows within one entry, so a bound from here holds for every later step;
+    // the next walk of the events starts from here too.
+    if (!c.clip->events().empty()) {
+      c.bound = c.clip->EventsAfterBound(played_);
+      eventsBound_ = {c.clip, c.clipRevision, c.length, c.wrapMode, played_, c.bound};
     }
   }
+  c.revision = controller_->revision();
+  c.serial = serial_;
+  c.params = paramsChanged_;
+  c.controller = controller_.get();
+}
+
+// Most frames coast (Tick): the state is known to have no ready transition at these values, it has
+// no exit time, and no event of its clip falls in the step, so only its time moves, as the loop
+// below would move it.
+void Animator::Step(double seconds) {
+  if (ticking_ || state_.empty() || !controller_) return;
   ticking_ = true;
   double remaining = seconds;
   for (int guard = 0; guard < 64; ++guard) {
@@ -656,6 +680,7 @@ void Animator::Tick(double seconds) {
     if (remaining <= 0 && raised_ == raisedBefore && !ExitMayBeDue(s)) break;
   }
   ticking_ = false;
+  KeepCoast();
 }
 
 void Animator::Advance(float seconds) {

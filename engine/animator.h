@@ -250,7 +250,19 @@ class Animator : public Component {
   Raise RaiseBetween(const AnimatorStateDef* s, double from, double to);
   // Whether the clip may raise an event in (from, to]: false only when none can.
   bool EventsMayLieBetween(const AnimationClip& clip, double from, double to);
-  void Tick(double seconds);
+  // A coasting step inline (the frame hook's common case), the rest out of line.
+  void Tick(double seconds) {
+    if (!ticking_ && Coasts()) {
+      if (seconds <= 0 || coast_.speed <= 0) return;
+      const double to = played_ + seconds * coast_.speed;
+      if (to + AnimationClip::kTimeSlack < coast_.bound) {
+        played_ = to;
+        return;
+      }
+    }
+    Step(seconds);
+  }
+  void Step(double seconds);
 
   std::shared_ptr<const AnimatorController> controller_;
   std::map<std::string, Value, std::less<>> params_;
@@ -289,6 +301,15 @@ class Animator : public Component {
   mutable std::vector<IdEntry> ids_;
   mutable std::vector<std::uint32_t> byId_;  // positions in ids_, by id (equal ids in ids_' order)
   mutable std::vector<Resolved> unknownFrom_;  // transitions from a name that is no state
+  // Names asked for lately, by where their text lies (callers pass the same literal each time), so
+  // a name asked again is compared once and not hashed; its text is always compared, so a reused
+  // buffer holding another name only misses. Cleared with the handles.
+  struct NameHit {
+    const char* data = nullptr;
+    std::size_t size = 0;
+    const IdEntry* entry = nullptr;
+  };
+  mutable NameHit nameHits_[8];
 
   // The clip's bound on its next event as of a time of play (see AnimationClip::EventsAfterBound),
   // with what it was worked out from; the clip is cleared after every walk of its events.
@@ -301,6 +322,31 @@ class Animator : public Component {
     double bound = 0;
   };
   EventsBound eventsBound_;
+
+  // A state known to be quiet with no exit time: until the state entry, the parameters, the machine
+  // or the clip change, a step only moves its time at this speed, while it stays below the bound on
+  // the clip's next event. Worked out at the end of a full step; `controller` null when not kept.
+  struct Coast {
+    const AnimatorController* controller = nullptr;
+    std::uint64_t revision = 0;
+    std::uint64_t serial = 0;
+    std::uint64_t params = 0;
+    const AnimationClip* clip = nullptr;
+    std::uint64_t clipRevision = 0;
+    float length = 0;
+    WrapMode wrapMode = WrapMode::Default;
+    double speed = 0;
+    double bound = 0;
+  };
+  bool Coasts() const {
+    const Coast& c = coast_;
+    const AnimatorController* ctrl = controller_.get();
+    return c.controller == ctrl && c.controller && c.serial == serial_ && c.params == paramsChanged_ &&
+           c.revision == ctrl->revision() &&
+           (!c.clip || (c.clipRevision == c.clip->eventsRevision() && c.length == c.clip->length && c.wrapMode == c.clip->wrapMode));
+  }
+  void KeepCoast();
+  Coast coast_;
   AnimationEventListeners listeners_;
 };
 

@@ -386,6 +386,22 @@ TEST_F(AnimatorTest, ParametersByNameFollowEveryChangeOfTheSet) {
   EXPECT_TRUE(anim->HasParameter("liquid"));
   EXPECT_FALSE(anim->HasParameter("costarring"));
   EXPECT_EQ(anim->GetFloat("Late"), 0) << "not on the new machine";
+  // Names asked again from the same text are found without a search: a buffer that now holds
+  // another name of the same length must find that one.
+  anim->SetFloat("Lively", 4);
+  engine.RunFrames(1);
+  std::string asked = "liquid";
+  const char* at = asked.data();
+  EXPECT_EQ(anim->GetFloat(asked), 9);
+  asked = "Lively";
+  ASSERT_EQ(asked.data(), at);
+  EXPECT_EQ(anim->GetFloat(asked), 4);
+  asked = "lively";
+  EXPECT_EQ(anim->GetFloat(asked), 0) << "no such parameter";
+  asked = "liquid";
+  anim->SetFloat(asked, 6);
+  EXPECT_EQ(anim->GetFloat("liquid"), 6);
+  EXPECT_EQ(anim->GetFloat("Lively"), 4);
 }
 
 // A frame in a state known to be quiet (no transition ready, no exit time, no event in the step)
@@ -421,6 +437,18 @@ TEST_F(AnimatorTest, AQuietStateFollowsEveryChangeOfWhatKeptItQuiet) {
          rec->texts.clear();
          trainClip()->length = 0.3f;
        }, false, 16, "Train", 1},
+      {"the playing clip made to loop again after a pass played once", [&] {
+         trainClip()->wrapMode = WrapMode::Once;
+         engine.RunFrames(40);  // 0.83 s: the event at 0.5 s raised, none ahead while it plays once
+         rec->texts.clear();
+         trainClip()->wrapMode = WrapMode::Loop;
+       }, false, 20, "Train", 1},
+      {"a parameter the machine lacks, set first to the value its condition wants", [&] {
+         ctrl->AddTransition("Train", "Punch", {{"Ghost", AnimatorConditionMode::IfNot, 0}});
+         engine.RunFrames(1);  // no such parameter: the condition does not hold
+         ASSERT_EQ(anim->currentStateName(), "Train");
+         anim->SetBool("Ghost", false);
+       }, false, 1, "Punch", 0},
       {"a transition added whose condition holds", [&] {
          ctrl->AddTransition("Train", "Punch", {{"isTrainning", AnimatorConditionMode::If, 0}});
        }, false, 1, "Punch", 0},
