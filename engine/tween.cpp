@@ -92,10 +92,18 @@ class TweenManager {
  public:
   TweenManager() { Engine::Current().AddFrameHook(FramePhase::AfterUpdate, [this] { Tick(); }); }
 
+  ~TweenManager() {
+    for (const auto* list : {&active_, &pending_})
+      for (const auto& t : *list) t->manager_ = nullptr;
+  }
+
   void Add(const TweenPtr& t) {
     t->manager_ = this;
     (ticking_ ? pending_ : active_).push_back(t);
   }
+
+  // A tween in the list was killed or taken into a sequence: the tick's end drops it.
+  void TweenLeaves() { leaving_ = true; }
 
   // The live top-level tweens that `pick` takes; a copy, since acting on them may run callbacks
   // that add or kill tweens. Only the picked ones are copied: a kill by target runs every frame.
@@ -142,16 +150,24 @@ class TweenManager {
       else if (!t->state_.killed && !t->state_.paused && !t->state_.completed) t->ShortStep(t->elapsed_ + dt);
     }
     ticking_ = false;
-    std::erase_if(active_, [](const TweenPtr& t) { return t->state_.killed || t->parent_; });
+    if (leaving_) std::erase_if(active_, Dropped);
     for (auto& t : pending_)
-      if (!t->state_.killed && !t->parent_) active_.push_back(std::move(t));
+      if (!Dropped(t)) active_.push_back(std::move(t));
     pending_.clear();
+    leaving_ = false;  // what is left in the list stays
   }
 
  private:
+  static bool Dropped(const TweenPtr& t) {
+    if (!t->state_.killed && !t->parent_) return false;
+    t->manager_ = nullptr;
+    return true;
+  }
+
   std::vector<TweenPtr> active_;
   std::vector<TweenPtr> pending_;
   bool ticking_ = false;
+  bool leaving_ = false;  // a tween in active_ may have been killed or taken into a sequence
 };
 
 // ---- tween ----
@@ -280,9 +296,14 @@ bool Tween::Call(const std::function<void()>& f) {
   return true;
 }
 
+void Tween::LeaveList() {
+  if (manager_) manager_->TweenLeaves();
+}
+
 void Tween::Drop() {
   if (state_.killed) return;
   state_.killed = true;
+  LeaveList();
   OnKilled();
 }
 
@@ -394,6 +415,7 @@ bool Tween::GotoTimeFull(double t) {
   if (!Call(onComplete_)) return false;
   if (autoKill_ && !parent_) {
     state_.killed = true;
+    LeaveList();
     OnKilled();
     Call(onKill_);
   }
@@ -422,6 +444,7 @@ void Tween::Kill(bool complete) {
   }
   if (state_.killed) return;
   state_.killed = true;
+  LeaveList();
   OnKilled();
   if (LinksAlive() && onKill_) {
     auto f = onKill_;
@@ -450,11 +473,6 @@ bool Tween::ReusableAsNew(const Object& target, const Object& link) const {
 void Tween::RearmAsNew(float duration) {
   Rearm(duration);
   state_ = {};
-  onStart_ = nullptr;
-  onUpdate_ = nullptr;
-  onStepComplete_ = nullptr;
-  onComplete_ = nullptr;
-  onKill_ = nullptr;
 }
 
 void Tween::Rearm(float duration) {
@@ -487,6 +505,7 @@ bool Sequence::Adopt(const TweenPtr& t) {
     return false;
   }
   t->parent_ = this;
+  t->LeaveList();
   if (t->loops_ < 0) t->loops_ = 1;
   return true;
 }
@@ -610,6 +629,7 @@ void Sequence::OnKilled() {
   for (auto& i : items_) {
     if (!i.tween || i.tween->state_.killed) continue;
     i.tween->state_.killed = true;
+    i.tween->LeaveList();
     i.tween->OnKilled();
     if (i.tween->LinksAlive() && i.tween->onKill_) {
       auto f = i.tween->onKill_;

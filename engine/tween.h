@@ -115,7 +115,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   virtual const void* Kind() const { return nullptr; }
   // Back to a new tween's times, not started, with this duration.
   void Rearm(float duration);
-  // Back to what a shortcut has just made: live, not started, no callbacks (see ReusableAsNew).
+  // Back to what a shortcut has just made, live and not started, its callbacks kept (see
+  // ReusableAsNew).
   void RearmAsNew(float duration);
   bool relative_ = false;
   // Apply only writes engine state: it runs no callback and destroys nothing.
@@ -140,7 +141,9 @@ class Tween : public std::enable_shared_from_this<Tween> {
   // Whether the tween is, but for its times, one a shortcut on `target` has just made: live, no
   // settings changed, no callbacks (see DOMoveAgain).
   bool RestartableAsNew(const Object* target) const;
-  friend std::shared_ptr<Tween> DOAnchorPosAgain(std::shared_ptr<Tween>&, RectTransform&, Vec2, float);
+  friend bool DOAnchorPosAgain(std::shared_ptr<Tween>&, RectTransform&, Vec2, float);
+  // Killed or taken into a sequence: its list drops it at the end of the tick.
+  void LeaveList();
   // Whether the tween has ended and, but for its times, state and callbacks, is one a shortcut
   // linked to `target` and `link` has just made: no settings changed, in no sequence.
   bool ReusableAsNew(const Object& target, const Object& link) const;
@@ -158,7 +161,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   std::string id_;
   Ref<Object> target_;
   const Object* targetObject_ = nullptr;  // what target_ was set to, alive or not
-  TweenManager* manager_ = nullptr;       // the list it was registered in
+  TweenManager* manager_ = nullptr;       // the list it is in (nullptr once dropped from it)
   // The target and links: the tween is dropped once any is gone. A shortcut's two are kept inline,
   // the rest in moreLinks_; linkCount_ counts them all.
   static constexpr int kInlineLinks = 2;
@@ -370,7 +373,7 @@ class PropertyTween final : public Tween {
     return &tag;
   }
   friend TweenPtr DOMoveAgain(TweenPtr&, Transform&, Vec3, float);
-  friend TweenPtr DOAnchorPosAgain(TweenPtr&, RectTransform&, Vec2, float);
+  friend bool DOAnchorPosAgain(TweenPtr&, RectTransform&, Vec2, float);
   template <typename Target>
   bool Writes(const Target* t) const { return get_.t == t && set_.t == t; }
   // As the shortcut made anew: the start is read again when it starts.

@@ -36,18 +36,19 @@ TweenPtr DOAnchorPos(RectTransform& rt, Vec2 to, float duration, bool snapping) 
 }
 
 // The kept move is reused only once it has ended, is held by `kept` alone (so by no list, no
-// sequence and no caller) and is a plain DOAnchorPos of this very widget: then nothing can tell
-// it from a new one. It goes to the end of the tween list, where a new one would be registered.
-TweenPtr DOAnchorPosAgain(TweenPtr& kept, RectTransform& rt, Vec2 to, float duration) {
+// sequence, no caller and no callback running) and is a plain DOAnchorPos of this very widget:
+// then only the callbacks it keeps tell it from a new one. It goes to the end of the tween list,
+// where a new one would be registered.
+bool DOAnchorPosAgain(TweenPtr& kept, RectTransform& rt, Vec2 to, float duration) {
   Tween* old = kept.get();
   if (old && kept.use_count() == 1 && old->Kind() == AnchorTween::KindTag() &&
       static_cast<AnchorTween*>(old)->Writes(&rt) && old->ReusableAsNew(rt.gameObject(), rt)) {
     static_cast<AnchorTween*>(old)->ReuseAsNew(to, duration);
     Tweens::Register(kept);
-    return kept;
+    return true;
   }
   kept = DOAnchorPos(rt, to, duration);
-  return kept;
+  return false;
 }
 
 TweenPtr DOAnchorPosX(RectTransform& rt, float to, float duration, bool snapping) {

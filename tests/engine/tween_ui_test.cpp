@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -101,14 +102,21 @@ TEST(TweenUi, AnchoredMoveStartsFromWhereTheWidgetIsWhenItStarts) {
 }
 
 // A pooled icon's move made again in place (DOAnchorPosAgain) must show, frame by frame, what a
-// new DOAnchorPos shows: the same places, callbacks and live tweens, whatever happened to the
-// move it kept (killed, completed early, held elsewhere, its settings changed, in a sequence).
+// new DOAnchorPos with the same callbacks shows: the same places, callbacks and live tweens,
+// whatever happened to the move it kept (killed, completed early, held elsewhere, its settings
+// changed, in a sequence, started again from its own callback).
 TEST(TweenUi, AMoveMadeAgainShowsWhatANewMoveShows) {
+  // What a flight's callbacks say; a reused move keeps its callbacks and is told its new flight.
+  struct Flight {
+    std::string label;
+    std::function<void()> then;
+  };
   struct World {
     GameObject* canvas = GameObject::Create("Canvas");
     RectTransform* a = nullptr;
     RectTransform* b = nullptr;
     TweenPtr kept, copy;
+    std::shared_ptr<Flight> flight;  // the kept move's
     std::vector<std::string> log;
     int reused = 0;
     World() {
@@ -117,13 +125,28 @@ TEST(TweenUi, AMoveMadeAgainShowsWhatANewMoveShows) {
       a = &RectOf(*GameObject::Create("A", canvas));
       b = &RectOf(*GameObject::Create("B", canvas));
     }
+    void Listen() {
+      kept->OnComplete([this, f = flight] {
+            log.push_back("done " + f->label);
+            if (auto then = f->then) then();
+          })
+          .OnKill([this, f = flight] { log.push_back("kill " + f->label); });
+    }
   };
-  using Fly = std::function<TweenPtr(World&, RectTransform&, Vec2, float)>;
-  const auto flight = [](World& w, const Fly& fly, RectTransform& rt, int f, float d) {
-    const std::string n = std::to_string(f);
-    fly(w, rt, {f * 7.0f, f * -3.0f}, d)->OnComplete([&w, n] { w.log.push_back("done " + n); }).OnKill([&w, n] {
-      w.log.push_back("kill " + n);
-    });
+  using Fly = std::function<void(World&, RectTransform&, int f, float d, std::function<void()> then)>;
+  const Fly plain = [](World& w, RectTransform& rt, int f, float d, std::function<void()> then) {
+    w.kept = DOAnchorPos(rt, {f * 7.0f, f * -3.0f}, d);
+    w.flight = std::make_shared<Flight>(Flight{std::to_string(f), std::move(then)});
+    w.Listen();
+  };
+  const Fly again = [](World& w, RectTransform& rt, int f, float d, std::function<void()> then) {
+    if (DOAnchorPosAgain(w.kept, rt, {f * 7.0f, f * -3.0f}, d)) {
+      *w.flight = Flight{std::to_string(f), std::move(then)};
+      ++w.reused;
+      return;
+    }
+    w.flight = std::make_shared<Flight>(Flight{std::to_string(f), std::move(then)});
+    w.Listen();
   };
   struct Case {
     const char* name;
@@ -132,10 +155,10 @@ TEST(TweenUi, AMoveMadeAgainShowsWhatANewMoveShows) {
   const Case cases[] = {
       {"flights alone", [](World&, int, const Fly&) {}},
       {"killed mid-flight, flown again at once",
-       [&](World& w, int f, const Fly& fly) {
+       [](World& w, int f, const Fly& fly) {
          if (f == 5) {
            Tweens::Kill(&w.a->gameObject());
-           flight(w, fly, *w.a, f, 0.1f);
+           fly(w, *w.a, f, 0.1f, nullptr);
          }
        }},
       {"killed mid-flight, flown again later",
@@ -156,15 +179,11 @@ TEST(TweenUi, AMoveMadeAgainShowsWhatANewMoveShows) {
          if (f == 41) w.kept->SetId("flight").SetUpdate(true);
        }},
       {"flown again from its own completion",
-       [&](World& w, int f, const Fly& fly) {
-         if (f == 25)
-           fly(w, *w.a, {-40, 90}, 0.1f)->OnComplete([&w, &fly, &flight] {
-             w.log.push_back("done 25");
-             flight(w, fly, *w.a, 26, 0.15f);
-           });
+       [](World& w, int f, const Fly& fly) {
+         if (f == 25) fly(w, *w.a, f, 0.1f, [&w, &fly] { fly(w, *w.a, 26, 0.15f, nullptr); });
        }},
-      {"another widget flown between", [&](World& w, int f, const Fly& fly) {
-         if (f == 19 || f == 46) flight(w, fly, *w.b, f, 0.2f);
+      {"another widget flown between", [](World& w, int f, const Fly& fly) {
+         if (f == 19 || f == 46) fly(w, *w.b, f, 0.2f, nullptr);
        }},
       {"paused, then killed", [](World& w, int f, const Fly&) {
          if (f == 41) Tweens::Pause(&w.a->gameObject());
@@ -173,13 +192,6 @@ TEST(TweenUi, AMoveMadeAgainShowsWhatANewMoveShows) {
       {"taken into a sequence", [](World& w, int f, const Fly&) {
          if (f == 41) Tweens::Sequence()->AppendInterval(0.1f).Append(w.kept);
        }},
-  };
-  const Fly plain = [](World& w, RectTransform& rt, Vec2 to, float d) { return w.kept = DOAnchorPos(rt, to, d); };
-  const Fly again = [](World& w, RectTransform& rt, Vec2 to, float d) {
-    const Tween* last = w.kept.get();
-    TweenPtr move = DOAnchorPosAgain(w.kept, rt, to, d);
-    w.reused += move.get() == last;
-    return move;
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -193,7 +205,7 @@ TEST(TweenUi, AMoveMadeAgainShowsWhatANewMoveShows) {
       for (int f = 1; f <= 80; ++f) {
         c.before(w, f, fly);
         for (int at : {1, 16, 20, 40, 47, 60})
-          if (f == at) flight(w, fly, *w.a, f, f < 30 ? 0.25f : 0.2f);
+          if (f == at) fly(w, *w.a, f, f < 30 ? 0.25f : 0.2f, nullptr);
         engine.RunFrames(1);
         for (const RectTransform* rt : {w.a, w.b}) {
           seen[way].push_back(rt->anchoredPosition().x);
