@@ -274,13 +274,20 @@ float Tween::Elapsed(bool includeDelay) const {
   return static_cast<float>(e);
 }
 
+namespace {
+// The eased position of p in [0, 1]: the curve if set, the default ease worked out here as
+// EaseValue does, or EaseValue.
+inline float Eased(const std::function<float(float)>& curve, Ease ease, float p) {
+  if (curve) return curve(p);
+  if (ease == Ease::OutQuad) return 1 - (1 - p) * (1 - p);
+  return EaseValue(ease, p);
+}
+}  // namespace
+
 inline float Tween::Position(int loop, double inLoop) const {
   float p = static_cast<float>(std::clamp(inLoop, 0.0, 1.0));
   if (loopType_ == LoopType::Yoyo && loop % 2 == 1) p = 1 - p;
-  if (curve_) return curve_(p);
-  // The default ease, worked out here as EaseValue does (p is in [0, 1]).
-  if (ease_ == Ease::OutQuad) return 1 - (1 - p) * (1 - p);
-  return EaseValue(ease_, p);
+  return Eased(curve_, ease_, p);
 }
 
 bool Tween::Call(const std::function<void()>& f) {
@@ -348,7 +355,8 @@ inline void Tween::Advance(double dt) {
     if (n + kEps < 1) {
       if (!LinksAlive()) return Drop();
       elapsed_ = t;
-      Apply(Position(0, n));
+      // n lies in [0, 1) here, so Position's clamp changes nothing, and the first pass plays forward.
+      Apply(Eased(curve_, ease_, static_cast<float>(n)));
       // A plain setter neither kills nor completes anything, and completed was false.
       if (plainApply_ && !onUpdate_) return;
       if (state_.killed) return;
