@@ -139,10 +139,12 @@ class TweenManager {
     const double scaled = time.deltaTime, unscaled = time.unscaledDeltaTime;
     ticking_ = true;
     // Tweens added meanwhile wait in pending_ and none leaves active_ before the loop ends, so
-    // each is reached through the list without a handle of its own, and the list keeps its size.
+    // each is reached through the list without a handle of its own, and the list keeps its size
+    // and its storage.
     const std::uint32_t running = Tween::StartedOnlyWord();
+    const TweenPtr* const items = active_.data();
     for (std::size_t i = 0, n = active_.size(); i < n; ++i) {
-      Tween* t = active_[i].get();
+      Tween* t = items[i].get();
       if (t->parent_) continue;
       const std::uint32_t state = t->StateWord();
       const double dt = t->unscaled_ ? unscaled : scaled;
