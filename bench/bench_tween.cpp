@@ -1,12 +1,14 @@
 // The flying money icons and the cat's follow move, alone in an engine:
 // - BM_FlyingIcons: icons flying under a canvas by their anchored position for 1 s, one started
 //   every 11 frames from a pool and given back when it lands, as the late room's payouts do
-//   (about five in the air each frame);
+//   (about five in the air each frame); /0 makes a new move per flight, /1 makes each icon's
+//   ended move again in place (DOAnchorPosAgain), as the game's pools do;
 // - BM_FollowMove/0: a kill by target and a new 0.2 s move every frame (the cat's screen icon
 //   before), /1 the same through DOMoveAgain, which restarts the kept move in place; both among
 //   the flights' tweens.
 #include <benchmark/benchmark.h>
 
+#include <unordered_map>
 #include <vector>
 
 #include "engine/engine.h"
@@ -23,8 +25,12 @@ struct Flights {
   engine::GameObject* canvas = engine::GameObject::Create("Canvas");
   std::vector<engine::GameObject*> pool;
   long frame = 0, landed = 0;
+  // With reuse, each icon's move is made again once it has ended (DOAnchorPosAgain), as the game's
+  // pools do; without, every flight makes a new move and callback.
+  bool reuse = false;
+  std::unordered_map<engine::GameObject*, engine::TweenPtr> kept;
 
-  Flights() {
+  explicit Flights(bool reuseMoves = false) : reuse(reuseMoves) {
     canvas->AddComponent<engine::Canvas>();
     engine::RectOf(*canvas);
     for (int i = 0; i < 8; ++i) {
@@ -42,19 +48,25 @@ struct Flights {
     rect.SetAnchoredPosition({-120, -300});
     icon->SetActive(true);
     engine::Ref<engine::GameObject> flying(icon);
-    engine::DOAnchorPos(rect, {310, 520}, 1.0f)->OnComplete([this, flying] {
+    auto land = [this, flying] {
       if (engine::GameObject* go = flying.Get()) {
         go->SetActive(false);
         pool.push_back(go);
       }
       ++landed;
-    });
+    };
+    if (!reuse) {
+      engine::DOAnchorPos(rect, {310, 520}, 1.0f)->OnComplete(land);
+      return;
+    }
+    engine::TweenPtr& move = kept[icon];
+    if (!engine::DOAnchorPosAgain(move, rect, {310, 520}, 1.0f)) move->OnComplete(land);
   }
 };
 
 void BM_FlyingIcons(benchmark::State& state) {
   engine::Engine e;
-  Flights flights;
+  Flights flights(state.range(0) == 1);
   for (int i = 0; i < 120; ++i) {  // into the steady state
     flights.Frame();
     e.Step(1.0 / 60);
@@ -66,7 +78,7 @@ void BM_FlyingIcons(benchmark::State& state) {
   if (flights.landed == 0) state.SkipWithError("no icon landed");
   state.counters["tweens"] = engine::Tweens::TotalActiveTweens();
 }
-BENCHMARK(BM_FlyingIcons);
+BENCHMARK(BM_FlyingIcons)->Arg(0)->Arg(1);
 
 void BM_FollowMove(benchmark::State& state) {
   const bool again = state.range(0) == 1;

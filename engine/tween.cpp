@@ -92,10 +92,18 @@ class TweenManager {
  public:
   TweenManager() { Engine::Current().AddFrameHook(FramePhase::AfterUpdate, [this] { Tick(); }); }
 
+  ~TweenManager() {
+    for (const auto* list : {&active_, &pending_})
+      for (const auto& t : *list) t->manager_ = nullptr;
+  }
+
   void Add(const TweenPtr& t) {
     t->manager_ = this;
     (ticking_ ? pending_ : active_).push_back(t);
   }
+
+  // A tween in the list was killed or taken into a sequence: the tick's end drops it.
+  void TweenLeaves() { leaving_ = true; }
 
   // The live top-level tweens that `pick` takes; a copy, since acting on them may run callbacks
   // that add or kill tweens. Only the picked ones are copied: a kill by target runs every frame.
@@ -104,7 +112,7 @@ class TweenManager {
     std::vector<TweenPtr> out;
     for (const auto* list : {&active_, &pending_})
       for (const auto& t : *list)
-        if (!t->killed_ && !t->parent_ && pick(*t)) out.push_back(t);
+        if (!t->state_.killed && !t->parent_ && pick(*t)) out.push_back(t);
     return out;
   }
 
@@ -115,7 +123,7 @@ class TweenManager {
     std::size_t at = active_.size();
     for (std::size_t i = 0; i < active_.size(); ++i) {
       const Tween* x = active_[i].get();
-      if (x->targetObject_ != target || x->killed_ || x->parent_ || x->target() != target) continue;
+      if (x->targetObject_ != target || x->state_.killed || x->parent_ || x->target() != target) continue;
       if (x != t) return false;
       at = i;
     }
@@ -131,23 +139,37 @@ class TweenManager {
     const double scaled = time.deltaTime, unscaled = time.unscaledDeltaTime;
     ticking_ = true;
     // Tweens added meanwhile wait in pending_ and none leaves active_ before the loop ends, so
-    // each is reached through the list without a handle of its own.
-    for (std::size_t i = 0; i < active_.size(); ++i) {
-      Tween* t = active_[i].get();
-      if (t->killed_ || t->parent_ || t->paused_ || t->completed_) continue;
-      t->Advance(t->unscaled_ ? unscaled : scaled);
+    // each is reached through the list without a handle of its own, and the list keeps its size
+    // and its storage.
+    const std::uint32_t running = Tween::StartedOnlyWord();
+    const TweenPtr* const items = active_.data();
+    for (std::size_t i = 0, n = active_.size(); i < n; ++i) {
+      Tween* t = items[i].get();
+      if (t->parent_) continue;
+      const std::uint32_t state = t->StateWord();
+      const double dt = t->unscaled_ ? unscaled : scaled;
+      if (state == running) t->Advance(dt);
+      else if (!t->state_.killed && !t->state_.paused && !t->state_.completed) t->ShortStep(t->elapsed_ + dt);
     }
     ticking_ = false;
-    std::erase_if(active_, [](const TweenPtr& t) { return t->killed_ || t->parent_; });
+    if (leaving_) std::erase_if(active_, Dropped);
     for (auto& t : pending_)
-      if (!t->killed_ && !t->parent_) active_.push_back(std::move(t));
+      if (!Dropped(t)) active_.push_back(std::move(t));
     pending_.clear();
+    leaving_ = false;  // what is left in the list stays
   }
 
  private:
+  static bool Dropped(const TweenPtr& t) {
+    if (!t->state_.killed && !t->parent_) return false;
+    t->manager_ = nullptr;
+    return true;
+  }
+
   std::vector<TweenPtr> active_;
   std::vector<TweenPtr> pending_;
   bool ticking_ = false;
+  bool leaving_ = false;  // a tween in active_ may have been killed or taken into a sequence
 };
 
 // ---- tween ----
@@ -254,13 +276,20 @@ float Tween::Elapsed(bool includeDelay) const {
   return static_cast<float>(e);
 }
 
+namespace {
+// The eased position of p in [0, 1]: the curve if set, the default ease worked out here as
+// EaseValue does, or EaseValue.
+inline float Eased(const std::function<float(float)>& curve, Ease ease, float p) {
+  if (curve) return curve(p);
+  if (ease == Ease::OutQuad) return 1 - (1 - p) * (1 - p);
+  return EaseValue(ease, p);
+}
+}  // namespace
+
 inline float Tween::Position(int loop, double inLoop) const {
   float p = static_cast<float>(std::clamp(inLoop, 0.0, 1.0));
   if (loopType_ == LoopType::Yoyo && loop % 2 == 1) p = 1 - p;
-  if (curve_) return curve_(p);
-  // The default ease, worked out here as EaseValue does (p is in [0, 1]).
-  if (ease_ == Ease::OutQuad) return 1 - (1 - p) * (1 - p);
-  return EaseValue(ease_, p);
+  return Eased(curve_, ease_, p);
 }
 
 bool Tween::Call(const std::function<void()>& f) {
@@ -268,7 +297,7 @@ bool Tween::Call(const std::function<void()>& f) {
     auto self = shared_from_this();  // the callback may drop the last handle
     f();
   }
-  if (killed_) return false;
+  if (state_.killed) return false;
   if (!LinksAlive()) {
     Drop();
     return false;
@@ -276,16 +305,21 @@ bool Tween::Call(const std::function<void()>& f) {
   return true;
 }
 
+void Tween::LeaveList() {
+  if (manager_) manager_->TweenLeaves();
+}
+
 void Tween::Drop() {
-  if (killed_) return;
-  killed_ = true;
+  if (state_.killed) return;
+  state_.killed = true;
+  LeaveList();
   OnKilled();
 }
 
 inline bool Tween::StepTo(int loop, double inLoop) {
   Apply(Position(loop, inLoop));
-  if (killed_) return false;
-  completed_ = false;
+  if (state_.killed) return false;
+  state_.completed = false;
   // Nothing ran since the links were last seen alive.
   if (plainApply_ && !onUpdate_) return true;
   return Call(onUpdate_);
@@ -294,7 +328,7 @@ inline bool Tween::StepTo(int loop, double inLoop) {
 // Most steps are those of a started one-pass tween inside its pass: they take this short way,
 // which comes to what GotoTimeFull does for them.
 inline bool Tween::ShortStep(double t) {
-  if (started_ && loops_ == 1 && completedLoops_ == 0 && duration_ > 0 && t >= 0) {
+  if (state_.started && loops_ == 1 && completedLoops_ == 0 && duration_ > 0 && t >= 0) {
     const double n = std::max(0.0, t - delay_) / duration_;
     if (n + kEps < 1) {
       if (!LinksAlive()) {
@@ -309,23 +343,43 @@ inline bool Tween::ShortStep(double t) {
 }
 
 bool Tween::GotoTime(double t) {
-  if (killed_) return false;
+  if (state_.killed) return false;
   return ShortStep(t);
 }
 
-// The tick asks for killed tweens before; the short way is inlined into its loop.
-inline void Tween::Advance(double dt) { ShortStep(elapsed_ + dt); }
+// ShortStep for a tween the tick found started and neither killed, paused nor completed; the
+// most common step (a single pass inside its pass, with a plain setter and no update callback)
+// is worked out here inline.
+inline void Tween::Advance(double dt) {
+  const double t = elapsed_ + dt;
+  if (loops_ == 1 && completedLoops_ == 0 && duration_ > 0 && t >= 0) {
+    const double n = std::max(0.0, t - delay_) / duration_;
+    if (n + kEps < 1) {
+      if (!LinksAlive()) return Drop();
+      elapsed_ = t;
+      // n lies in [0, 1) here, so Position's clamp changes nothing, and the first pass plays forward.
+      Apply(Eased(curve_, ease_, static_cast<float>(n)));
+      // A plain setter neither kills nor completes anything, and completed was false.
+      if (plainApply_ && !onUpdate_) return;
+      if (state_.killed) return;
+      state_.completed = false;
+      Call(onUpdate_);
+      return;
+    }
+  }
+  GotoTimeFull(t);
+}
 
 bool Tween::GotoTimeFull(double t) {
-  if (killed_) return false;
+  if (state_.killed) return false;
   if (!LinksAlive()) {
     Drop();
     return false;
   }
   elapsed_ = t < 0 ? 0 : t;
-  if (!started_) {
+  if (!state_.started) {
     if (elapsed_ + kEps < delay_) return true;
-    started_ = true;
+    state_.started = true;
     Startup();
     if (!Call(onStart_)) return false;
   }
@@ -352,43 +406,44 @@ bool Tween::GotoTimeFull(double t) {
   const int reached = done ? (endless ? 1 : total) : loop;
   if (reached < completedLoops_) {  // moved back (a sequence restarting)
     completedLoops_ = reached;
-    completed_ = false;
+    state_.completed = false;
   }
   // Each pass crossed ends at its end value before the next begins.
   while (completedLoops_ < reached) {
     if (reached - completedLoops_ > 1000) completedLoops_ = reached - 1;  // a huge jump: skip passes
     Apply(Position(completedLoops_, 1.0));
     ++completedLoops_;
-    if (killed_) return false;
+    if (state_.killed) return false;
     if (!done || completedLoops_ < reached)
       if (!Call(onStepComplete_)) return false;
   }
   if (!done) return StepTo(loop, inLoop);
-  if (completed_) return true;
-  completed_ = true;
+  if (state_.completed) return true;
+  state_.completed = true;
   if (!Call(onUpdate_)) return false;
   if (!Call(onStepComplete_)) return false;
   if (!Call(onComplete_)) return false;
   if (autoKill_ && !parent_) {
-    killed_ = true;
+    state_.killed = true;
+    LeaveList();
     OnKilled();
     Call(onKill_);
   }
-  return !killed_;
+  return !state_.killed;
 }
 
 void Tween::Kill(bool complete) {
-  if (killed_) return;
+  if (state_.killed) return;
   if (parent_) {
     Log::Warning("[Tween] a tween inside a sequence is killed through its sequence");
     return;
   }
   auto self = shared_from_this();
-  if (complete && !completed_) {
+  if (complete && !state_.completed) {
     if (loops_ < 0) {
       if (!LinksAlive()) return Drop();
-      if (!started_) {
-        started_ = true;
+      if (!state_.started) {
+        state_.started = true;
         Startup();
       }
       Apply(Position(completedLoops_, 1.0));
@@ -397,8 +452,9 @@ void Tween::Kill(bool complete) {
       return;  // killed by its completion or dropped
     }
   }
-  if (killed_) return;
-  killed_ = true;
+  if (state_.killed) return;
+  state_.killed = true;
+  LeaveList();
   OnKilled();
   if (LinksAlive() && onKill_) {
     auto f = onKill_;
@@ -407,47 +463,59 @@ void Tween::Kill(bool complete) {
 }
 
 void Tween::Complete() {
-  if (killed_ || completed_ || loops_ < 0) return;
+  if (state_.killed || state_.completed || loops_ < 0) return;
   auto self = shared_from_this();
   GotoTime(FullDuration());
 }
 
 bool Tween::RestartableAsNew(const Object* target) const {
-  return !killed_ && !paused_ && !parent_ && autoKill_ && !relative_ && !unscaled_ && ease_ == kDefaultEase &&
+  return !state_.killed && !state_.paused && !parent_ && autoKill_ && !relative_ && !unscaled_ && ease_ == kDefaultEase &&
          !curve_ && delay_ == 0 && loops_ == 1 && loopType_ == LoopType::Restart && id_.empty() && linkCount_ == 1 &&
          target_.Get() == target && !onStart_ && !onUpdate_ && !onStepComplete_ && !onComplete_ && !onKill_;
+}
+
+bool Tween::ReusableAsNew(const Object& target, const Object& link) const {
+  return state_.killed && !parent_ && autoKill_ && !relative_ && !unscaled_ && ease_ == kDefaultEase && !curve_ &&
+         delay_ == 0 && loops_ == 1 && loopType_ == LoopType::Restart && id_.empty() && linkCount_ == 2 &&
+         link_[0] == target.Token() && link_[1] == link.Token();
+}
+
+void Tween::RearmAsNew(float duration) {
+  Rearm(duration);
+  state_ = {};
 }
 
 void Tween::Rearm(float duration) {
   duration_ = duration < 0 ? 0 : duration;
   elapsed_ = 0;
   completedLoops_ = 0;
-  started_ = false;
-  completed_ = false;
+  state_.started = false;
+  state_.completed = false;
 }
 
-void Tween::Pause() { paused_ = true; }
-void Tween::Play() { paused_ = false; }
+void Tween::Pause() { state_.paused = true; }
+void Tween::Play() { state_.paused = false; }
 
 void Tween::Restart() {
-  if (killed_) return;
+  if (state_.killed) return;
   if (!LinksAlive()) return Drop();
   elapsed_ = 0;
   completedLoops_ = 0;
-  completed_ = false;
-  paused_ = false;
-  if (started_ && delay_ <= 0) Apply(Position(0, 0));
-  if (started_ && delay_ > 0) started_ = false;  // the start value is read again after the delay
+  state_.completed = false;
+  state_.paused = false;
+  if (state_.started && delay_ <= 0) Apply(Position(0, 0));
+  if (state_.started && delay_ > 0) state_.started = false;  // the start value is read again after the delay
 }
 
 // ---- sequence ----
 
 bool Sequence::Adopt(const TweenPtr& t) {
-  if (!t || t.get() == this || t->parent_ || t->killed_) {
+  if (!t || t.get() == this || t->parent_ || t->state_.killed) {
     Log::Warning("[Tween] a sequence can take only a live tween that is in no other sequence");
     return false;
   }
   t->parent_ = this;
+  t->LeaveList();
   if (t->loops_ < 0) t->loops_ = 1;
   return true;
 }
@@ -537,7 +605,7 @@ void Sequence::Apply(float p) {
     // Back: restart loops rewind to the start and play forward again; yoyo loops play back.
     const double back = loopType_ == LoopType::Restart ? 0.0 : now;
     for (auto it = items_.rbegin(); it != items_.rend(); ++it)
-      if (it->tween && it->tween->started_)
+      if (it->tween && it->tween->state_.started)
         it->tween->GotoTime(std::clamp(back - it->at, 0.0, it->tween->FullDuration()));
     if (loopType_ != LoopType::Restart) {
       played_ = now;
@@ -553,24 +621,25 @@ void Sequence::Apply(float p) {
       if (at > played_) {
         auto f = items_[i].callback;
         f();
-        if (killed_) return;
+        if (state_.killed) return;
       }
       continue;
     }
     TweenPtr child = items_[i].tween;
-    if (!child || child->killed_) continue;
+    if (!child || child->state_.killed) continue;
     const double local = std::min(now - at, child->FullDuration());
-    if (child->started_ && child->completed_ && local >= child->FullDuration()) continue;
+    if (child->state_.started && child->state_.completed && local >= child->FullDuration()) continue;
     child->GotoTime(std::max(0.0, local));
-    if (killed_) return;
+    if (state_.killed) return;
   }
   played_ = now;
 }
 
 void Sequence::OnKilled() {
   for (auto& i : items_) {
-    if (!i.tween || i.tween->killed_) continue;
-    i.tween->killed_ = true;
+    if (!i.tween || i.tween->state_.killed) continue;
+    i.tween->state_.killed = true;
+    i.tween->LeaveList();
     i.tween->OnKilled();
     if (i.tween->LinksAlive() && i.tween->onKill_) {
       auto f = i.tween->onKill_;

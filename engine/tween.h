@@ -11,6 +11,9 @@
 // starts (reads its start value) on its first frame after its delay. A tween whose target or
 // link was destroyed is dropped at its next step without calling anything. Handles are shared
 // pointers, so keeping one after the tween ended is safe (IsActive() then reads false).
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +26,7 @@
 namespace engine {
 
 class Transform;
+class RectTransform;
 class GameObject;
 
 enum class Ease {
@@ -82,13 +86,13 @@ class Tween : public std::enable_shared_from_this<Tween> {
   void Complete();
   void Pause();
   void Play();
-  void TogglePause() { paused_ ? Play() : Pause(); }
+  void TogglePause() { state_.paused ? Play() : Pause(); }
   // Back to the start value and playing again (a killed tween stays killed).
   void Restart();
 
-  bool IsActive() const { return !killed_; }
-  bool IsPlaying() const { return !killed_ && !paused_ && !completed_; }
-  bool IsComplete() const { return completed_; }
+  bool IsActive() const { return !state_.killed; }
+  bool IsPlaying() const { return !state_.killed && !state_.paused && !state_.completed; }
+  bool IsComplete() const { return state_.completed; }
   float Duration(bool includeLoops = true) const;
   float Elapsed(bool includeDelay = true) const;
   int CompletedLoops() const { return completedLoops_; }
@@ -111,6 +115,9 @@ class Tween : public std::enable_shared_from_this<Tween> {
   virtual const void* Kind() const { return nullptr; }
   // Back to a new tween's times, not started, with this duration.
   void Rearm(float duration);
+  // Back to what a shortcut has just made, live and not started, its callbacks kept (see
+  // ReusableAsNew).
+  void RearmAsNew(float duration);
   bool relative_ = false;
   // Apply only writes engine state: it runs no callback and destroys nothing.
   bool plainApply_ = false;
@@ -124,7 +131,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool GotoTime(double t);
   [[gnu::noinline]] bool GotoTimeFull(double t);  // GotoTime's every case, kept out of its short way
   bool ShortStep(double t);                        // GotoTime of a live tween
-  void Advance(double dt);                         // a tick's step of a live tween
+  void Advance(double dt);                         // a tick's step of a started, running tween
   // Sets the value inside a pass and raises the update; false once killed or dropped.
   bool StepTo(int loop, double inLoop);
   void AddLink(const std::shared_ptr<LifeToken>& token);
@@ -134,6 +141,12 @@ class Tween : public std::enable_shared_from_this<Tween> {
   // Whether the tween is, but for its times, one a shortcut on `target` has just made: live, no
   // settings changed, no callbacks (see DOMoveAgain).
   bool RestartableAsNew(const Object* target) const;
+  friend bool DOAnchorPosAgain(std::shared_ptr<Tween>&, RectTransform&, Vec2, float);
+  // Killed or taken into a sequence: its list drops it at the end of the tick.
+  void LeaveList();
+  // Whether the tween has ended and, but for its times, state and callbacks, is one a shortcut
+  // linked to `target` and `link` has just made: no settings changed, in no sequence.
+  bool ReusableAsNew(const Object& target, const Object& link) const;
   double FullDuration() const;
   float Position(int loop, double inLoop) const;
   bool Call(const std::function<void()>& f);  // false when the call killed the tween
@@ -148,7 +161,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   std::string id_;
   Ref<Object> target_;
   const Object* targetObject_ = nullptr;  // what target_ was set to, alive or not
-  TweenManager* manager_ = nullptr;       // the list it was registered in
+  TweenManager* manager_ = nullptr;       // the list it is in (nullptr once dropped from it)
   // The target and links: the tween is dropped once any is gone. A shortcut's two are kept inline,
   // the rest in moreLinks_; linkCount_ counts them all.
   static constexpr int kInlineLinks = 2;
@@ -159,10 +172,24 @@ class Tween : public std::enable_shared_from_this<Tween> {
 
   double elapsed_ = 0;
   int completedLoops_ = 0;
-  bool started_ = false;
-  bool completed_ = false;
-  bool killed_ = false;
-  bool paused_ = false;
+  // The flags a tick reads of every tween, side by side so that it reads them as one word.
+  struct State {
+    bool killed = false;
+    bool paused = false;
+    bool completed = false;
+    bool started = false;
+  };
+  static_assert(sizeof(State) == sizeof(std::uint32_t));
+  State state_;
+  std::uint32_t StateWord() const {
+    std::uint32_t w;
+    std::memcpy(&w, &state_, sizeof w);
+    return w;
+  }
+  static std::uint32_t StartedOnlyWord() {
+    constexpr State s{false, false, false, true};
+    return std::bit_cast<std::uint32_t>(s);
+  }
   Sequence* parent_ = nullptr;
 };
 
@@ -346,11 +373,18 @@ class PropertyTween final : public Tween {
     return &tag;
   }
   friend TweenPtr DOMoveAgain(TweenPtr&, Transform&, Vec3, float);
-  bool Writes(const Transform* t) const { return get_.t == t && set_.t == t; }
+  friend bool DOAnchorPosAgain(TweenPtr&, RectTransform&, Vec2, float);
+  template <typename Target>
+  bool Writes(const Target* t) const { return get_.t == t && set_.t == t; }
   // As the shortcut made anew: the start is read again when it starts.
   void RestartAsNew(T end, float duration) {
     end_ = end;
     Rearm(duration);
+  }
+  // As the shortcut made anew after the tween ended (see ReusableAsNew).
+  void ReuseAsNew(T end, float duration) {
+    end_ = end;
+    RearmAsNew(duration);
   }
   Get get_;
   Set set_;

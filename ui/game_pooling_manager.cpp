@@ -73,13 +73,25 @@ void GamePoolingManager::SingleFlight(const Pool& pool, engine::Vec3 start, engi
     if (action) action();
     return;
   }
-  // Moved into the callback: the caller's action is not copied.
-  engine::DOAnchorPos(engine::RectOf(*icon), Anchored(target), duration)
-      ->OnComplete([home = std::weak_ptr<CreatePool>(pool), flying = engine::Ref<engine::GameObject>(icon),
-                    action = std::move(action)] {
-        if (auto p = home.lock()) p->ReturnInstance(flying.Get());
-        if (action) action();
-      });
+  // The icon's last move is made again in place, with its arrival, once that flight has ended;
+  // an icon not seen before (or another one at a freed icon's address) starts a slot of its own.
+  FlightSlot& slot = flights_[icon];
+  if (slot.icon.Get() != icon) slot = FlightSlot{engine::Ref<engine::GameObject>(icon), nullptr, nullptr};
+  if (!engine::DOAnchorPosAgain(slot.move, engine::RectOf(*icon), Anchored(target), duration)) {
+    // A new move: the last one, if any, keeps its own arrival until it ends.
+    slot.arrival = std::make_shared<Arrival>();
+    slot.move->OnComplete([arrival = slot.arrival] {
+      // The action leaves the arrival before it runs, and goes with this call, as it went with
+      // the move once.
+      Callback action = std::move(arrival->action);
+      if (auto p = arrival->home.lock()) p->ReturnInstance(arrival->icon.Get());
+      if (action) action();
+    });
+  }
+  Arrival& arrival = *slot.arrival;
+  arrival.home = pool;
+  arrival.icon = slot.icon;
+  arrival.action = std::move(action);  // the caller's action is not copied
 }
 
 void GamePoolingManager::AddMoneyEffect(engine::Vec3 startPosition, engine::Vec3 targetPosision, Callback action) {

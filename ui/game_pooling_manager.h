@@ -8,10 +8,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/singleton.h"
 #include "engine/math.h"
+#include "engine/tween.h"
 #include "ui/create_pool.h"
 
 class MenuManager;
@@ -98,4 +100,19 @@ class GamePoolingManager : public Singleton<GamePoolingManager> {
 
   engine::Ref<MenuManager> _menuManager;
   engine::Ref<engine::GameObject> poolingObject_;
+
+  // What a single flight's arrival needs; one per icon, taken again by its next flight once the
+  // move that held it has ended.
+  struct Arrival {
+    std::weak_ptr<CreatePool> home;
+    engine::Ref<engine::GameObject> icon;
+    Callback action;
+  };
+  // An icon's last move and arrival, kept so that its next flight reuses them.
+  struct FlightSlot {
+    engine::Ref<engine::GameObject> icon;
+    engine::TweenPtr move;
+    std::shared_ptr<Arrival> arrival;
+  };
+  std::unordered_map<const engine::GameObject*, FlightSlot> flights_;
 };

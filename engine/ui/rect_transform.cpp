@@ -41,8 +41,7 @@ Rect RectTransform::ComputeRect() const {
 }
 
 // Kept like rect(): a flying widget is placed every frame against a parent that has not moved.
-Vec2 RectTransform::AnchorReference() const {
-  if (anchorAt_ == LayoutGeneration()) return anchorReference_;
+Vec2 RectTransform::ComputeAnchorReference() const {
   const RectTransform* parent = parentRect();
   if (!parent && GetComponent<Canvas>()) {
     anchorReference_ = {};
@@ -71,14 +70,6 @@ void RectTransform::SyncTree() const {
       if (auto* rt = child->GetComponent<RectTransform>()) rt->SyncTree();
 }
 
-void RectTransform::Place() {
-  const Vec2 local = AnchorReference() + anchoredPosition_;
-  const Vec3 old = transform().localPosition();
-  transform().SetLocalPosition({local.x, local.y, old.z});
-  placed_ = local;
-  synced_ = true;
-}
-
 void RectTransform::PlaceChildren() {
   for (const auto& child : gameObject().children())
     if (child)
@@ -91,12 +82,6 @@ void RectTransform::PlaceChildren() {
 Vec2 RectTransform::anchoredPosition() const {
   SyncFromTransform();
   return anchoredPosition_;
-}
-
-// Place() writes every field a sync from the transform would have written.
-void RectTransform::SetAnchoredPosition(Vec2 p) {
-  anchoredPosition_ = p;
-  Place();
 }
 
 void RectTransform::SetSizeDelta(Vec2 s) {

@@ -33,7 +33,12 @@ struct Rect {
 class RectTransform : public Component {
  public:
   Vec2 anchoredPosition() const;
-  void SetAnchoredPosition(Vec2 p);
+  // Place() writes every field a sync from the transform would have written. Inline: a flying
+  // icon is placed every frame.
+  void SetAnchoredPosition(Vec2 p) {
+    anchoredPosition_ = p;
+    Place();
+  }
   Vec2 sizeDelta() const { return sizeDelta_; }
   void SetSizeDelta(Vec2 s);
   Vec2 anchorMin() const { return anchorMin_; }
@@ -68,8 +73,20 @@ class RectTransform : public Component {
  private:
   friend class LayoutRebuilder;
   Rect ComputeRect() const;
-  Vec2 AnchorReference() const;  // where anchoredPosition (0,0) sits in the parent's space
-  void Place();                  // writes the pivot position into the Transform
+  // Where anchoredPosition (0,0) sits in the parent's space, kept like rect().
+  Vec2 AnchorReference() const {
+    if (anchorAt_ == LayoutGeneration()) return anchorReference_;
+    return ComputeAnchorReference();
+  }
+  Vec2 ComputeAnchorReference() const;
+  // Writes the pivot position into the Transform.
+  void Place() {
+    const Vec2 local = AnchorReference() + anchoredPosition_;
+    Transform& t = transform();
+    t.SetLocalPosition({local.x, local.y, t.localPosition().z});
+    placed_ = local;
+    synced_ = true;
+  }
   void PlaceChildren();
   void SyncFromTransform() const;
   void SyncTree() const;  // before a change that moves the children's anchor references

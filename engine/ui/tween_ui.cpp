@@ -17,11 +17,38 @@ TweenPtr On(Component& c, Get get, Set set, T to, float duration, bool plain = t
 float Snap(float v, bool on) { return on ? std::round(v) : v; }
 }  // namespace
 
+namespace {
+struct AnchorGet {
+  RectTransform* t;
+  Vec2 operator()() const { return t->anchoredPosition(); }
+};
+template <bool snapping>
+struct AnchorSet {
+  RectTransform* t;
+  void operator()(Vec2 v) const { t->SetAnchoredPosition({Snap(v.x, snapping), Snap(v.y, snapping)}); }
+};
+using AnchorTween = PropertyTween<Vec2, AnchorGet, AnchorSet<false>>;
+}  // namespace
+
 TweenPtr DOAnchorPos(RectTransform& rt, Vec2 to, float duration, bool snapping) {
-  RectTransform* r = &rt;
-  return On<Vec2>(
-      rt, [r] { return r->anchoredPosition(); },
-      [r, snapping](Vec2 v) { r->SetAnchoredPosition({Snap(v.x, snapping), Snap(v.y, snapping)}); }, to, duration);
+  if (snapping) return On<Vec2>(rt, AnchorGet{&rt}, AnchorSet<true>{&rt}, to, duration);
+  return On<Vec2>(rt, AnchorGet{&rt}, AnchorSet<false>{&rt}, to, duration);
+}
+
+// The kept move is reused only once it has ended, is held by `kept` alone (so by no list, no
+// sequence, no caller and no callback running) and is a plain DOAnchorPos of this very widget:
+// then only the callbacks it keeps tell it from a new one. It goes to the end of the tween list,
+// where a new one would be registered.
+bool DOAnchorPosAgain(TweenPtr& kept, RectTransform& rt, Vec2 to, float duration) {
+  Tween* old = kept.get();
+  if (old && kept.use_count() == 1 && old->Kind() == AnchorTween::KindTag() &&
+      static_cast<AnchorTween*>(old)->Writes(&rt) && old->ReusableAsNew(rt.gameObject(), rt)) {
+    static_cast<AnchorTween*>(old)->ReuseAsNew(to, duration);
+    Tweens::Register(kept);
+    return true;
+  }
+  kept = DOAnchorPos(rt, to, duration);
+  return false;
 }
 
 TweenPtr DOAnchorPosX(RectTransform& rt, float to, float duration, bool snapping) {

@@ -11,6 +11,11 @@
 namespace engine {
 
 TweenPtr DOAnchorPos(RectTransform& rt, Vec2 to, float duration, bool snapping = false);
+// DOAnchorPos(rt, to, duration) for a widget moved again and again (a pooled icon's flights):
+// `kept` holds the move between calls. Once that move has ended and nothing else holds it, it is
+// made again in place, with the callbacks it had, and the call returns true; otherwise `kept`
+// becomes a new move, without callbacks, and the call returns false.
+bool DOAnchorPosAgain(TweenPtr& kept, RectTransform& rt, Vec2 to, float duration);
 TweenPtr DOAnchorPosX(RectTransform& rt, float to, float duration, bool snapping = false);
 TweenPtr DOAnchorPosY(RectTransform& rt, float to, float duration, bool snapping = false);
 TweenPtr DOSizeDelta(RectTransform& rt, Vec2 to, float duration);

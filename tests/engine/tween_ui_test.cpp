@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/ui/canvas.h"
@@ -95,4 +99,125 @@ TEST(TweenUi, AnchoredMoveStartsFromWhereTheWidgetIsWhenItStarts) {
   EXPECT_FLOAT_EQ(rt.anchoredPosition().x, 110.0f);
   EXPECT_FLOAT_EQ(rt.anchoredPosition().y, 70.0f);
   EXPECT_FLOAT_EQ(rt.transform().localPosition().z, 3.0f);  // depth kept
+}
+
+// A pooled icon's move made again in place (DOAnchorPosAgain) must show, frame by frame, what a
+// new DOAnchorPos with the same callbacks shows: the same places, callbacks and live tweens,
+// whatever happened to the move it kept (killed, completed early, held elsewhere, its settings
+// changed, in a sequence, started again from its own callback).
+TEST(TweenUi, AMoveMadeAgainShowsWhatANewMoveShows) {
+  // What a flight's callbacks say; a reused move keeps its callbacks and is told its new flight.
+  struct Flight {
+    std::string label;
+    std::function<void()> then;
+  };
+  struct World {
+    GameObject* canvas = GameObject::Create("Canvas");
+    RectTransform* a = nullptr;
+    RectTransform* b = nullptr;
+    TweenPtr kept, copy;
+    std::shared_ptr<Flight> flight;  // the kept move's
+    std::vector<std::string> log;
+    int reused = 0;
+    World() {
+      canvas->AddComponent<Canvas>();
+      RectOf(*canvas);
+      a = &RectOf(*GameObject::Create("A", canvas));
+      b = &RectOf(*GameObject::Create("B", canvas));
+    }
+    void Listen() {
+      kept->OnComplete([this, f = flight] {
+            log.push_back("done " + f->label);
+            if (auto then = f->then) then();
+          })
+          .OnKill([this, f = flight] { log.push_back("kill " + f->label); });
+    }
+  };
+  using Fly = std::function<void(World&, RectTransform&, int f, float d, std::function<void()> then)>;
+  const Fly plain = [](World& w, RectTransform& rt, int f, float d, std::function<void()> then) {
+    w.kept = DOAnchorPos(rt, {f * 7.0f, f * -3.0f}, d);
+    w.flight = std::make_shared<Flight>(Flight{std::to_string(f), std::move(then)});
+    w.Listen();
+  };
+  const Fly again = [](World& w, RectTransform& rt, int f, float d, std::function<void()> then) {
+    if (DOAnchorPosAgain(w.kept, rt, {f * 7.0f, f * -3.0f}, d)) {
+      *w.flight = Flight{std::to_string(f), std::move(then)};
+      ++w.reused;
+      return;
+    }
+    w.flight = std::make_shared<Flight>(Flight{std::to_string(f), std::move(then)});
+    w.Listen();
+  };
+  struct Case {
+    const char* name;
+    std::function<void(World&, int f, const Fly&)> before;  // before frame f's flights
+  };
+  const Case cases[] = {
+      {"flights alone", [](World&, int, const Fly&) {}},
+      {"killed mid-flight, flown again at once",
+       [](World& w, int f, const Fly& fly) {
+         if (f == 5) {
+           Tweens::Kill(&w.a->gameObject());
+           fly(w, *w.a, f, 0.1f, nullptr);
+         }
+       }},
+      {"killed mid-flight, flown again later",
+       [](World& w, int f, const Fly&) {
+         if (f == 44) Tweens::Kill(&w.a->gameObject());
+       }},
+      {"completed early by a kill", [](World& w, int f, const Fly&) {
+         if (f == 8) w.kept->Kill(true);
+       }},
+      {"its handle kept elsewhere", [](World& w, int f, const Fly&) {
+         if (f == 3) w.copy = w.kept;
+         if (f == 30) w.copy = nullptr;
+       }},
+      {"its settings changed",
+       [](World& w, int f, const Fly&) {
+         if (f == 2) w.kept->SetEase(Ease::Linear);
+         if (f == 21) w.kept->SetDelay(0.05f).SetLoops(2, LoopType::Yoyo);
+         if (f == 41) w.kept->SetId("flight").SetUpdate(true);
+       }},
+      {"flown again from its own completion",
+       [](World& w, int f, const Fly& fly) {
+         if (f == 25) fly(w, *w.a, f, 0.1f, [&w, &fly] { fly(w, *w.a, 26, 0.15f, nullptr); });
+       }},
+      {"another widget flown between", [](World& w, int f, const Fly& fly) {
+         if (f == 19 || f == 46) fly(w, *w.b, f, 0.2f, nullptr);
+       }},
+      {"paused, then killed", [](World& w, int f, const Fly&) {
+         if (f == 41) Tweens::Pause(&w.a->gameObject());
+         if (f == 43) Tweens::Kill(&w.a->gameObject());
+       }},
+      {"taken into a sequence", [](World& w, int f, const Fly&) {
+         if (f == 41) Tweens::Sequence()->AppendInterval(0.1f).Append(w.kept);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<float> seen[2];
+    std::vector<std::string> log[2];
+    int reused = 0;
+    for (int way = 0; way < 2; ++way) {
+      const Fly& fly = way == 0 ? plain : again;
+      Engine engine;
+      World w;
+      for (int f = 1; f <= 80; ++f) {
+        c.before(w, f, fly);
+        for (int at : {1, 16, 20, 40, 47, 60})
+          if (f == at) fly(w, *w.a, f, f < 30 ? 0.25f : 0.2f, nullptr);
+        engine.RunFrames(1);
+        for (const RectTransform* rt : {w.a, w.b}) {
+          seen[way].push_back(rt->anchoredPosition().x);
+          seen[way].push_back(rt->anchoredPosition().y);
+        }
+        seen[way].push_back(static_cast<float>(Tweens::TotalActiveTweens()));
+      }
+      log[way] = w.log;
+      if (way == 1) reused = w.reused;
+    }
+    EXPECT_EQ(seen[1], seen[0]);
+    EXPECT_EQ(log[1], log[0]);
+    EXPECT_GT(reused, 0);  // each case leaves some flights that start after the last has ended
+  }
 }

@@ -33,6 +33,7 @@ class PoolingFixture : public ::testing::Test {
   GamePoolingManager* pooling = nullptr;
   engine::GameObject* layer = nullptr;
   std::vector<std::string> ran;
+  int frame = 0;
 
   void SetUp() override {
     auto& resources = engine.resources();
@@ -159,6 +160,88 @@ TEST_F(PoolingFixture, APoolOfSizeZeroGrowsInsteadOfRunningDry) {
   // Grown to the icons in the air at once (about 0.5 s / 0.035 s), all back now.
   EXPECT_GE(pooling->_createCoinMainPool->AvailableCount(), 14u);
   EXPECT_LE(pooling->_createCoinMainPool->AvailableCount(), 16u);
+}
+
+// An icon's flights reuse its last move once that move has ended: whatever happened to an earlier
+// flight, each flight that lands calls back once, on the frame a flight of its own would land
+// (60 frames of 1/60 s after the one it left in, counting that one), and the pool is as before.
+// The fixture run by hand, one engine per case.
+struct PoolingRun : PoolingFixture {
+  void TestBody() override {}
+  using PoolingFixture::engine, PoolingFixture::hub, PoolingFixture::pooling, PoolingFixture::ran,
+      PoolingFixture::frame, PoolingFixture::SetUp, PoolingFixture::Start;
+};
+
+TEST(PooledFlights, FlightsOfOneIconEachLandOnceOnTheirOwnFrame) {
+  struct Case {
+    const char* name;
+    int size;
+    std::function<void(PoolingRun&, int frame)> at;  // before the frame's step
+    std::vector<std::string> want;                       // "label@frame" as they ran
+    std::size_t available;                               // in the pool at the end
+  };
+  const auto fly = [](PoolingRun& t, const std::string& label) {
+    t.pooling->AddMoneyEffect({0, 0, 0}, {100, 200, 0}, [&t, label] {
+      t.ran.push_back(label + "@" + std::to_string(t.frame));
+    });
+  };
+  const auto flyingIcon = [](PoolingRun& t) -> engine::GameObject* {
+    for (const auto& child : t.hub->m_pooling->children())
+      if (child->activeSelf()) return child.get();
+    return nullptr;
+  };
+  const Case cases[] = {
+      {"one icon, one flight after another", 1,
+       [&](PoolingRun& t, int f) {
+         if (f == 1 || f == 61 || f == 130) fly(t, "m" + std::to_string(f));
+       },
+       {"m1@60", "m61@120", "m130@189"}, 1},
+      {"a flight killed in the air never lands, the next ones do", 2,
+       [&](PoolingRun& t, int f) {
+         if (f == 1 || f == 31 || f == 100) fly(t, "m" + std::to_string(f));
+         if (f == 30) engine::Tweens::Kill(flyingIcon(t));
+       },
+       {"m31@90", "m100@159"}, 1},
+      {"an icon given back in flight and flown again at once", 1,
+       [&](PoolingRun& t, int f) {
+         if (f == 10) t.pooling->_createMoneyPool->ReturnInstance(flyingIcon(t));
+         if (f == 1 || f == 10 || f == 80) fly(t, "m" + std::to_string(f));
+       },
+       {"m1@60", "m10@69", "m80@139"}, 1},
+      {"a pool that grows in flight", 0,
+       [&](PoolingRun& t, int f) {
+         if (f <= 3 || f == 70 || f == 71) fly(t, "m" + std::to_string(f));
+       },
+       {"m1@60", "m2@61", "m3@62", "m70@129", "m71@130"}, 3},
+      {"the icons destroyed in flight", 2,
+       [&](PoolingRun& t, int f) {
+         if (f == 1 || f == 5 || f == 30) fly(t, "m" + std::to_string(f));
+         if (f == 20) engine::Destroy(t.hub->m_pooling.Get());
+       },
+       {"m30@30"}, 0},
+      {"flown again from its own landing", 1,
+       [&](PoolingRun& t, int f) {
+         if (f == 1)
+           t.pooling->AddMoneyEffect({}, {5, 5, 0}, [&t, &fly] {
+             t.ran.push_back("m1@" + std::to_string(t.frame));
+             fly(t, "again");
+           });
+       },
+       {"m1@60", "again@120"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PoolingRun t;
+    t.SetUp();
+    t.Start(c.size);
+    for (t.frame = 1; t.frame <= 200; ++t.frame) {
+      c.at(t, t.frame);
+      t.engine.RunFrames(1);
+    }
+    EXPECT_EQ(t.ran, c.want);
+    EXPECT_EQ(t.pooling->_createMoneyPool->AvailableCount(), c.available);
+    EXPECT_EQ(engine::Tweens::TotalActiveTweens(), 0);
+  }
 }
 
 TEST_F(PoolingFixture, TimedTextsKeepTheirOwnTimes) {
