@@ -285,6 +285,7 @@ GameObject* GameObject::Find(std::string_view name) {
 void GameObject::SetActive(bool active) {
   if (destroyed_ || activeSelf_ == active) return;
   activeSelf_ = active;
+  ActiveChanged();
   RefreshHierarchy();
 }
 

@@ -25,6 +25,7 @@ namespace detail {
 inline std::uint64_t layoutGeneration = 1;
 inline std::uint64_t transformGeneration = 1;
 inline std::uint64_t hierarchyGeneration = 1;
+inline std::uint64_t activeGeneration = 1;
 }
 inline void LayoutChanged() { ++detail::layoutGeneration; }
 inline std::uint64_t LayoutGeneration() { return detail::layoutGeneration; }
@@ -36,6 +37,11 @@ inline std::uint64_t TransformGeneration() { return detail::transformGeneration;
 // destroyed: what was found by name under an object holds while it stays.
 inline void HierarchyChanged() { ++detail::hierarchyGeneration; }
 inline std::uint64_t HierarchyGeneration() { return detail::hierarchyGeneration; }
+// Moves on whenever an object's own active flag takes a new value. With the hierarchy's moves it
+// covers every change of any object's activeSelf or activeInHierarchy (and of whether it lives), so
+// an answer worked out from active flags holds while ActivityGeneration stays.
+inline void ActiveChanged() { ++detail::activeGeneration; }
+inline std::uint64_t ActivityGeneration() { return detail::activeGeneration + detail::hierarchyGeneration; }
 
 // Position, rotation and scale relative to the parent object.
 class Transform {

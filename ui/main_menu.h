@@ -19,6 +19,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "core/cached_text.h"
+#include "core/shown_gate.h"
 #include "core/date_time.h"
 #include "core/iap_item.h"
 #include "ui/menu.h"
@@ -292,6 +293,8 @@ class MainMenu : public Menu {
   // The offers' countdowns and amounts are formatted only when the shown value changes.
   CachedText<std::int64_t> autoTapRemainingText_, x2RemainingText_, catTrialText_;
   CachedText<double> randomOfferFreeText_;
+  // The offers' show/hide passes, skipped while their inputs and every object's active flag hold.
+  ShownGate autoTapOfferShown_, x2OfferShown_, randomOfferShown_;
   void StopAutoTapRoutines();
   void OnOffersEnabled();
   void OnOffersDisabled();

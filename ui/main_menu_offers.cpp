@@ -240,9 +240,12 @@ void MainMenu::UpdateAutoTapUI(float dt, bool online) {
   if (!incremental) return;
   // The income is asked last: offline and outside the tutorial the answer needs none.
   const bool available = (online || (tutorial2 && !tutorial->IsSkipAutoTap)) && OffersIncome() > 0;
-  Show(_autoTapOfferContentV2, available);
-  Show(_autoTapAdsIconV2, available && !RewardIsFree());
-  Show(_autoTapOfferContentOfflineV2, !available);
+  const bool adIcon = available && !RewardIsFree();
+  autoTapOfferShown_.Run(available | adIcon << 1, [&] {
+    Show(_autoTapOfferContentV2, available);
+    Show(_autoTapAdsIconV2, adIcon);
+    Show(_autoTapOfferContentOfflineV2, !available);
+  });
 }
 
 void MainMenu::UpdateX2UI(float dt, bool online) {
@@ -257,9 +260,12 @@ void MainMenu::UpdateX2UI(float dt, bool online) {
     TurnOffX2OfferIconPromotion();
   } else if (Active(_x2OfferContainer)) {
     const bool available = online && OffersIncome() > 0;
-    Show(_x2OfferContent, available);
-    Show(_x2AdsIcon, available && !RewardIsFree());
-    Show(_x2OfferOffline, !available);
+    const bool adIcon = available && !RewardIsFree();
+    x2OfferShown_.Run(available | adIcon << 1, [&] {
+      Show(_x2OfferContent, available);
+      Show(_x2AdsIcon, adIcon);
+      Show(_x2OfferOffline, !available);
+    });
   }
   const bool running = ads->IsX2();
   Show(_x2Progress, running);
@@ -271,39 +277,47 @@ void MainMenu::UpdateX2UI(float dt, bool online) {
 void MainMenu::UpdateRWRandom(bool online) {
   GameAdsManager* ads = GameAdsManager::Instance();
   if (!ads) return;
-  const bool shown = ads->RWRandomShouldActive();
-  Show(_randomOfferContainer, true);
-  if (shown && online) {
-    if (!Active(_randomOfferContent)) {
-      Show(_randomOfferContent, true);
-      Show(_randomOfferContentOffline, false);
-      ads->SetRWRandomShow(true);
+  // The offer with its ad (0), shown while offline (1), or counting down to the next one (2).
+  const std::uint32_t phase = !ads->RWRandomShouldActive() ? 2 : online ? 0 : 1;
+  const bool adIcon = phase == 0 && !RewardIsFree();
+  bool progressSet = false;
+  randomOfferShown_.Run(phase | adIcon << 2, [&] {
+    Show(_randomOfferContainer, true);
+    if (phase == 0) {
+      if (!Active(_randomOfferContent)) {
+        Show(_randomOfferContent, true);
+        Show(_randomOfferContentOffline, false);
+        ads->SetRWRandomShow(true);
+      }
+      if (engine::Slider* progress = _randomOfferProgress.Get()) ShowObject(progress->gameObject(), false);
+      Show(_randomOfferAdsUnableValue, true);
+      Show(_randomOfferAdsIcon, adIcon);
+    } else if (phase == 1) {
+      if (!Active(_randomOfferContentOffline)) {
+        Show(_randomOfferContent, false);
+        Show(_randomOfferContentOffline, true);
+      }
+      if (engine::Slider* progress = _randomOfferProgress.Get()) ShowObject(progress->gameObject(), false);
+      Show(_randomOfferAdsUnableValue, false);
+      Show(_randomOfferAdsIcon, false);
+    } else {
+      if (!Active(_randomOfferContentOffline)) {
+        Show(_randomOfferContent, false);
+        Show(_randomOfferContentOffline, true);
+        ads->SetRWRandomShow(false);
+      }
+      if (engine::Slider* progress = _randomOfferProgress.Get()) {
+        ShowObject(progress->gameObject(), true);
+        // Asked again: showing its object runs its components' enable hooks.
+        if ((progress = _randomOfferProgress.Get())) progress->SetValueWithoutNotify(ads->RWRandomShouldActivePercent());
+        progressSet = true;
+      }
+      Show(_randomOfferAdsUnableValue, true);
+      Show(_randomOfferAdsIcon, false);
     }
-    if (engine::Slider* progress = _randomOfferProgress.Get()) ShowObject(progress->gameObject(), false);
-    Show(_randomOfferAdsUnableValue, true);
-    Show(_randomOfferAdsIcon, !RewardIsFree());
-  } else if (shown) {
-    if (!Active(_randomOfferContentOffline)) {
-      Show(_randomOfferContent, false);
-      Show(_randomOfferContentOffline, true);
-    }
-    if (engine::Slider* progress = _randomOfferProgress.Get()) ShowObject(progress->gameObject(), false);
-    Show(_randomOfferAdsUnableValue, false);
-    Show(_randomOfferAdsIcon, false);
-  } else {
-    if (!Active(_randomOfferContentOffline)) {
-      Show(_randomOfferContent, false);
-      Show(_randomOfferContentOffline, true);
-      ads->SetRWRandomShow(false);
-    }
-    if (engine::Slider* progress = _randomOfferProgress.Get()) {
-      ShowObject(progress->gameObject(), true);
-      // Asked again: showing its object runs its components' enable hooks.
-      if ((progress = _randomOfferProgress.Get())) progress->SetValueWithoutNotify(ads->RWRandomShouldActivePercent());
-    }
-    Show(_randomOfferAdsUnableValue, true);
-    Show(_randomOfferAdsIcon, false);
-  }
+  });
+  if (phase == 2 && !progressSet)
+    if (engine::Slider* progress = _randomOfferProgress.Get()) progress->SetValueWithoutNotify(ads->RWRandomShouldActivePercent());
   const double amount = ads->RandomOfferAmount(OffersIncome());
   if (std::fabs(amount - randomOfferAmount) > std::numeric_limits<double>::denorm_min()) {
     randomOfferAmount = amount;

@@ -35,6 +35,16 @@ void ShowComponent(const engine::Ref<C>& c, bool on) {
 
 GameAnalyticsManager* Analytics() { return GameAnalyticsManager::Instance(); }
 
+// The two rules the pet offer asks every frame, from the state and the ad policy in hand.
+bool CatRWOfferAvailable(const GameState& s, const GameAdsManager& ads) {
+  return ads.enableCatOffer && ads.enableCatRWAds && s.Progress >= ads.levelEnableCat &&
+         s.Progress >= ads.levelEnableCatRWAds && !s.CatOfferPurchased();
+}
+bool CatOfferAdsAvailable(const GameState& s, const GameAdsManager& ads) {
+  return NetworkUtils::HasConnection() && ads.IsRewardedReady() &&
+         s.CatOfferTrialCountPerDay < ads.catRWAdsLimitQuantityReceivePerDay;
+}
+
 constexpr const char* kReward = "cat";
 constexpr const char* kPosition = "main_gameplay";
 
@@ -43,15 +53,13 @@ constexpr const char* kPosition = "main_gameplay";
 bool MainMenu::IsCatOfferAdsAvailable() {
   const GameState* s = State();
   const GameAdsManager* ads = GameAdsManager::Instance();
-  return s && ads && NetworkUtils::HasConnection() && ads->IsRewardedReady() &&
-         s->CatOfferTrialCountPerDay < ads->catRWAdsLimitQuantityReceivePerDay;
+  return s && ads && CatOfferAdsAvailable(*s, *ads);
 }
 
 bool MainMenu::IsCatRWOfferAvailable() const {
   const GameState* s = State();
   const GameAdsManager* ads = GameAdsManager::Instance();
-  return s && ads && ads->enableCatOffer && ads->enableCatRWAds && s->Progress >= ads->levelEnableCat &&
-         s->Progress >= ads->levelEnableCatRWAds && !s->CatOfferPurchased();
+  return s && ads && CatRWOfferAvailable(*s, *ads);
 }
 
 bool MainMenu::IsCanShowCatRWOffer() const {
@@ -116,14 +124,14 @@ void MainMenu::ApplyCatOfferBadge() {
 }
 
 void MainMenu::UpdateCatOffer(float dt) {
-  if (!IsCatRWOfferAvailable()) return;
+  const GameState* s = State();
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  if (!s || !ads || !CatRWOfferAvailable(*s, *ads)) return;
   if (isUsingCatOfferTrial) {
     UpdateCatTrial(dt);
     return;
   }
-  const GameState* s = State();
-  const GameAdsManager* ads = GameAdsManager::Instance();
-  if (!s || !ads || !catOfferRWContainer || !catOfferRWContainer->activeInHierarchy() ||
+  if (!catOfferRWContainer || !catOfferRWContainer->activeInHierarchy() ||
       s->CatOfferTrialCountPerDay >= ads->catRWAdsLimitQuantityReceivePerDay)
     return;
   const float interval = static_cast<float>(ads->intervalShowTimeCatRWAdsIcon);
@@ -135,7 +143,7 @@ void MainMenu::UpdateCatOffer(float dt) {
     EnableCatRWAds(false, true);
   }
   // The purchase phase counts only while an ad could be offered.
-  if (!IsCatOfferAdsAvailable()) return;
+  if (!CatOfferAdsAvailable(*s, *ads)) return;
   if (catRWCountDurationTime < static_cast<float>(ads->durationTimeToShowCatRWAdsIcon)) {
     catRWCountDurationTime += dt;
   } else if (catIconStatus != CatIconStatus::OfferAds) {

@@ -211,8 +211,17 @@ void MainMenu::StartPurchaseOffers() {
 }
 
 void MainMenu::UpdatePurchaseOffers(float dt) {
-  UpdateActiveStarterPack(dt);
-  UpdateActiveProgressionPackComboSale(dt);
+  // Between its once-a-second checks a pack icon only counts down (while the store is on: off, it
+  // hides the icon at once); the store's switch is the same for both icons.
+  const bool counting = !StoreDisabled();
+  if (counting && _starterPackContainer && starterPackCheckingCounter > 0)
+    starterPackCheckingCounter -= dt;
+  else
+    UpdateActiveStarterPack(dt);
+  if (counting && _progressionComboPackContainer && progressionCheckingCounter > 0)
+    progressionCheckingCounter -= dt;
+  else
+    UpdateActiveProgressionPackComboSale(dt);
   ShowSubscriptionIntroPopupIfNeeded();
 }
 

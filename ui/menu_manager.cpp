@@ -126,12 +126,21 @@ void MenuManager::OnPopupClose() {
 
 bool MenuManager::HasOpenPopup(const std::vector<std::string>& exceptions) {
   // Cutscenes and sponsored screens count once their managers exist.
+  // Asked every frame: the open registered popups are kept while no object's active flag or place
+  // changed and no popup registered (entries are only ever added, never replaced or removed).
+  const std::uint64_t at = engine::ActivityGeneration();
+  if (at != openPopupsAt_ || PopupMenuDict.size() != openPopupsFor_) {
+    openPopups_.clear();
+    for (const auto& [name, popup] : PopupMenuDict) {
+      const engine::GameObject* go = popup.Get();
+      if (go && go->activeInHierarchy()) openPopups_.push_back(&name);
+    }
+    openPopupsAt_ = at;
+    openPopupsFor_ = PopupMenuDict.size();
+  }
   _hasOpenPopup = false;
-  // Asked every frame: the names are compared only for a popup that is open.
-  for (const auto& [name, popup] : PopupMenuDict) {
-    const engine::GameObject* go = popup.Get();
-    if (!go || !go->activeInHierarchy()) continue;
-    if (std::find(exceptions.begin(), exceptions.end(), name) != exceptions.end()) continue;
+  for (const std::string* name : openPopups_) {
+    if (std::find(exceptions.begin(), exceptions.end(), *name) != exceptions.end()) continue;
     _hasOpenPopup = true;
     break;
   }

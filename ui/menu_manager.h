@@ -3,6 +3,7 @@
 // keeps the instance for the run and reuses it. One class, its concerns in separate sources:
 // menu_manager.cpp (frame, registry, groups), menu_manager_alerts.cpp, menu_manager_openers.cpp,
 // menu_manager_results.cpp, menu_manager_offers.cpp, menu_manager_effects.cpp.
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -499,6 +500,11 @@ class MenuManager : public Singleton<MenuManager> {
 
   std::optional<VisibleGroup> _visibleGroup;
   bool _hasOpenPopup = false;
+  // HasOpenPopup's open registered popups (their names in PopupMenuDict), as of the activity
+  // generation and the registry's size they were found at.
+  std::vector<const std::string*> openPopups_;
+  std::uint64_t openPopupsAt_ = 0;
+  std::size_t openPopupsFor_ = 0;
   bool _hasOpenMenu = false;
   std::map<const PopupMenu*, engine::ListenerId> _tabCloseListeners;
 

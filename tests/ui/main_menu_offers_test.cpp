@@ -1,10 +1,15 @@
 // The main screen's per-frame offer answers against their plain rules, for every input they read.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include <functional>
+
 #include "ads/game_ads_manager.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "engine/engine.h"
+#include "engine/ui/slider.h"
 #include "progression/game_tutorial_manager.h"
 #include "room/game_room_manager.h"
 #include "support/fixed_income_generator.h"
@@ -85,6 +90,100 @@ TEST_F(MainMenuOffersTest, TheRandomOfferAmountFollowsTheBoostEndingDuringTheUpd
     engine.RunFrames(1);
     EXPECT_EQ(screen->randomOfferAmount, ads->RandomOfferAmount());
     EXPECT_EQ(screen->randomOfferAmount, c.shownIncome * 90);
+  }
+}
+
+// The offers' buttons are switched only when what decides them changed; each step changes one
+// input (or switches a button behind the screen's back) and the buttons must read as the plain
+// rule gives after the step's frames.
+TEST_F(MainMenuOffersTest, TheOfferButtonsFollowEachInputFromFrameToFrame) {
+  auto* ads = engine::GameObject::Create("GameAdsManager")->AddComponent<GameAdsManager>();
+  auto* room = engine::GameObject::Create("GameRoomManager")->AddComponent<GameRoomManager>();
+  FixedIncomeGenerator* generator = FixedIncomeGenerator::AddTo(*room, 100);
+  for (NewTutorialName done : {NewTutorialName::ManualSpeedUpTutorial, NewTutorialName::AutoSpeedUpTutorial,
+                               NewTutorialName::LevelUpTutorial})
+    state.SaveTutorialProgress(done);
+  // Built hidden, as the scene builds them.
+  auto child = [](engine::GameObject* parent, const char* name) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent);
+    go->SetActive(false);
+    return go;
+  };
+  engine::GameObject* x2 = engine::GameObject::Create("X2");
+  screen->_x2OfferContainer = x2;
+  screen->_x2OfferContent = child(x2, "X2Offer");
+  screen->_x2OfferOffline = child(x2, "X2Offline");
+  screen->_x2AdsIcon = child(x2, "X2AdsIcon");
+  engine::GameObject* autoTap = engine::GameObject::Create("AutoTap");
+  screen->_autoTapOfferContainerV2 = autoTap;
+  screen->_autoTapOfferContentV2 = child(autoTap, "AutoTapOffer");
+  screen->_autoTapOfferContentOfflineV2 = child(autoTap, "AutoTapOffline");
+  screen->_autoTapAdsIconV2 = child(autoTap, "AutoTapAdsIcon");
+  engine::GameObject* random = engine::GameObject::Create("Random");
+  screen->_randomOfferContainer = random;
+  screen->_randomOfferContent = child(random, "RandomOffer");
+  screen->_randomOfferContentOffline = child(random, "RandomOffline");
+  screen->_randomOfferAdsUnableValue = child(random, "RandomUnable");
+  screen->_randomOfferAdsIcon = child(random, "RandomAdsIcon");
+  engine::Slider* countdown = child(random, "RandomProgress")->AddComponent<engine::Slider>();
+  screen->_randomOfferProgress = countdown;
+  game->LoadingStartGameFinished = true;
+  ads->RWRandomShowIntervalCountDown = 10;
+
+  auto on = [](const engine::Ref<engine::GameObject>& go) { return go->activeSelf(); };
+  auto check = [&] {
+    const bool online = engine.network().reachable();
+    const bool available = online && state.TotalMoneyPerSecond() > 0;
+    const bool free = state.IsGoldMembershipSubscriptionPurchased;
+    EXPECT_EQ(on(screen->_x2OfferContent), available);
+    EXPECT_EQ(on(screen->_x2OfferOffline), !available);
+    EXPECT_EQ(on(screen->_x2AdsIcon), available && !free);
+    EXPECT_EQ(on(screen->_autoTapOfferContentV2), available);
+    EXPECT_EQ(on(screen->_autoTapOfferContentOfflineV2), !available);
+    EXPECT_EQ(on(screen->_autoTapAdsIconV2), available && !free);
+    const bool shown = ads->RWRandomShouldActive();
+    EXPECT_EQ(on(screen->_randomOfferContent), shown && online);
+    EXPECT_EQ(on(screen->_randomOfferContentOffline), !(shown && online));
+    EXPECT_EQ(on(screen->_randomOfferAdsUnableValue), !shown || online);
+    EXPECT_EQ(on(screen->_randomOfferAdsIcon), shown && online && !free);
+    EXPECT_EQ(countdown->gameObject().activeSelf(), !shown);
+    // The screen may update before the countdown moves in a frame: one frame's move apart at most.
+    if (!shown) {
+      EXPECT_NEAR(countdown->value(), ads->RWRandomShouldActivePercent(), 1.0 / 600 + 1e-5);
+    }
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    int frames;
+  };
+  for (const Step& step : std::vector<Step>{
+           {"offline at the start", [&] { engine.network().SetReachable(false); }, 2},
+           {"the connection back", [&] { engine.network().SetReachable(true); }, 1},
+           {"a few quiet frames", [] {}, 3},
+           {"the rewards turn free", [&] { state.IsGoldMembershipSubscriptionPurchased = true; }, 1},
+           {"the buttons switched behind the screen's back",
+            [&] {
+              screen->_x2OfferOffline->SetActive(true);
+              screen->_autoTapAdsIconV2->SetActive(true);
+              screen->_randomOfferContent->SetActive(false);
+            },
+            1},
+           {"the rewards need an ad again", [&] { state.IsGoldMembershipSubscriptionPurchased = false; }, 1},
+           {"the income stops", [&] { generator->income = 0; }, 1},
+           {"the income back", [&] { generator->income = 100; }, 1},
+           {"the random offer taken: its countdown starts", [&] { ads->ResetRandomCountDown(); }, 1},
+           {"the countdown runs on", [] {}, 30},
+           {"a button switched while it counts", [&] { countdown->gameObject().SetActive(false); }, 1},
+           {"the countdown crosses a second", [] {}, 60},
+           // The ad manager shows the offer offline in its own update, after the screen's.
+           {"the connection lost while it counts", [&] { engine.network().SetReachable(false); }, 2},
+           {"the connection back once more", [&] { engine.network().SetReachable(true); }, 2},
+       }) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    engine.RunFrames(step.frames);
+    check();
   }
 }
 

@@ -2,6 +2,10 @@
 // the visible groups, the per-exercise objects, the alerts and notices, the tab-popup close event.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/hb_asset_loader.h"
@@ -112,6 +116,41 @@ TEST_F(HubTest, TheRegistryAnswersByCloneNamesWithExceptionsAndIgnoredPopups) {
   // A destroyed entry is skipped.
   engine::Destroy(&other->gameObject());
   EXPECT_FALSE(hub->HasOpenPopup({"InfoPopup(Clone)"}));
+}
+
+// The answer is kept between questions: each step changes one thing the answer reads, in turn.
+TEST_F(HubTest, TheOpenPopupAnswerFollowsEachChangeBetweenQuestions) {
+  engine::Ref<PopupMenu> info, other;
+  GameObject* shelf = GameObject::Create("Shelf");
+  shelf->SetActive(false);
+  GameObject* unrelated = GameObject::Create("Unrelated");
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    bool open, openBesidesInfo;
+  };
+  const std::vector<std::string> exceptInfo{"InfoPopup(Clone)"};
+  for (const Step& step : std::vector<Step>{
+           {"nothing registered", [] {}, false, false},
+           {"info opened", [&] { Open(info, "InfoPopup"); }, true, false},
+           {"their layer hidden", [&] { layer->SetActive(false); }, false, false},
+           {"info closed while its layer is hidden", [&] { info->gameObject().SetActive(false); }, false, false},
+           {"the layer shown again", [&] { layer->SetActive(true); }, false, false},
+           {"info opened again", [&] { info->gameObject().SetActive(true); }, true, false},
+           {"another popup registered open", [&] { Open(other, "OtherPopup"); }, true, true},
+           {"an unrelated object hidden", [&] { unrelated->SetActive(false); }, true, true},
+           {"the other moved under a hidden object", [&] { other->transform().SetParent(&shelf->transform(), false); },
+            true, false},
+           {"that object shown", [&] { shelf->SetActive(true); }, true, true},
+           {"the other destroyed", [&] { engine::Destroy(&other->gameObject()); }, true, false},
+           {"info destroyed", [&] { engine::Destroy(&info->gameObject()); }, false, false},
+       }) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    EXPECT_EQ(hub->HasOpenPopup(), step.open);
+    EXPECT_EQ(hub->HasOpenPopup(exceptInfo), step.openBesidesInfo);
+    EXPECT_EQ(hub->LastHasOpenPopup(), step.openBesidesInfo);
+  }
 }
 
 TEST_F(HubTest, HideAllPopupSwitchesEveryOpenPopupOffWithoutEvents) {
