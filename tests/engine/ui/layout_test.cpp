@@ -321,6 +321,25 @@ const RestCase kRestCases[] = {
        w.transform().SetLocalPosition(w.transform().localPosition() + Vec3{0, 600, 0});
      },
      600},
+    {"ViewportsParentMoved",
+     [](ScrollRect& s, RectTransform&, RectTransform& w) {
+       w.transform().SetParent(&GameObject::Create("Frame")->transform());
+       s.viewport = &w;
+     },
+     [](ScrollRect&, RectTransform&, RectTransform& w) {
+       Transform& frame = *w.transform().parent();
+       frame.SetLocalPosition(frame.localPosition() + Vec3{0, 600, 0});
+     },
+     600},
+    {"ContentResized", nullptr, [](ScrollRect&, RectTransform& c, RectTransform&) { c.SetSizeDelta({0, 800}); }, 400},
+    {"ViewportResized",
+     [](ScrollRect& s, RectTransform&, RectTransform& w) { s.viewport = &w; },
+     // Taller than the content: the content's top meets the view's (800 above the centre).
+     [](ScrollRect&, RectTransform&, RectTransform& w) { w.SetSizeDelta({200, 1600}); }, 600},
+    {"DraggedAtRest", nullptr,
+     [](ScrollRect&, RectTransform& c, RectTransform&) { EventSystem::Drag(c.gameObject(), {0, 0}, {0, -200}); }, 300},
+    {"NormalizedPositionSet", nullptr,
+     [](ScrollRect& s, RectTransform&, RectTransform&) { s.SetVerticalNormalizedPosition(0); }, 1000},
     {"ContentReplaced", nullptr,
      [](ScrollRect& s, RectTransform&, RectTransform&) {
        s.content = s.gameObject().transform().Find("Other")->gameObject().GetComponent<RectTransform>();
