@@ -222,10 +222,19 @@ void ScrollRect::LateUpdate() {
   if (!c) return;
   const float dt = Time::unscaledDeltaTime();
   if (dt <= 0) return;
+  // At rest (the usual frame) nothing more is read: BoundsStand's first checks, inline.
   if (rest_.layout == LayoutGeneration() && !dragging_ && velocity_ == Vec2{} &&
-      rest_.movementType == movementType && rest_.horizontal == horizontal && rest_.vertical == vertical &&
-      BoundsStand(c, View()))
-    return;  // (prevPosition_ is read only while dragging, and a drag's start sets it)
+      rest_.movementType == movementType && rest_.horizontal == horizontal && rest_.vertical == vertical) {
+    const RectTransform* v = View();
+    if (boundsAt_ == rest_.layout && boundsContent_ == c && boundsView_ == v &&
+        (posesAt_ == TransformGeneration() || watchedAt_ == WatchedMoveGeneration()))
+      return;  // (prevPosition_ is read only while dragging, and a drag's start sets it)
+    if (BoundsStand(c, v)) return;
+  }
+  Move(c, dt);
+}
+
+void ScrollRect::Move(RectTransform* c, float dt) {
   rest_.layout = 0;
   const Vec2 offset = CalculateOffset({});
   if (!dragging_ && offset == Vec2{} && velocity_ == Vec2{} && movementType != MovementType::Unrestricted &&
