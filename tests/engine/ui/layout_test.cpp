@@ -1,5 +1,7 @@
 // Rectangles, layout groups and scroll views.
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/ui/ui_fixture.h"
 
@@ -156,6 +158,31 @@ const IdleGroupCase kIdleGroupCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Changes, IdleGroupTest, ::testing::ValuesIn(kIdleGroupCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An idle group keeps its children's active flags up to a count; at that count and past it, a
+// child shown late among many hidden ones is laid out too.
+TEST_F(UiTest, AGroupOfManyHiddenChildrenLaysOutTheOneShown) {
+  for (const int count : {64, 70}) {
+    GameObject* list = Ui("List" + std::to_string(count), nullptr, {300, 10000});
+    list->AddComponent<VerticalLayoutGroup>()->childForceExpandHeight = false;
+    std::vector<GameObject*> rows;
+    for (int i = 0; i < count; ++i) {
+      rows.push_back(Ui("Row" + std::to_string(i), list, {100, 50}));
+      rows.back()->SetActive(false);
+    }
+    engine.RunFrames(3);
+    for (const int shown : {count - 1, 3}) {
+      GameObject& row = *rows[static_cast<std::size_t>(shown)];
+      row.SetActive(true);
+      engine.Step(1.0 / 60);
+      const Rect r = RectOf(row).WorldRect();
+      EXPECT_EQ((Vec2{r.x, r.yMax()}), (Vec2{-150, 5000})) << count << " children, row " << shown;
+      row.SetActive(false);
+      engine.RunFrames(2);
+    }
+    Destroy(list);
+  }
+}
 
 TEST_F(UiTest, GridFillsRowsFromTheStartCorner) {
   GameObject* grid = Ui("Grid", nullptr, {400, 400});
