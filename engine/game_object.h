@@ -26,6 +26,7 @@ inline std::uint64_t layoutGeneration = 1;
 inline std::uint64_t transformGeneration = 1;
 inline std::uint64_t hierarchyGeneration = 1;
 inline std::uint64_t activeGeneration = 1;
+inline std::uint64_t watchedMoveGeneration = 1;
 }
 inline void LayoutChanged() { ++detail::layoutGeneration; }
 inline std::uint64_t LayoutGeneration() { return detail::layoutGeneration; }
@@ -33,6 +34,9 @@ inline std::uint64_t LayoutGeneration() { return detail::layoutGeneration; }
 // nothing moved can keep whatever it worked out from transforms. Returns the new generation.
 inline std::uint64_t TransformMoved() { return ++detail::transformGeneration; }
 inline std::uint64_t TransformGeneration() { return detail::transformGeneration; }
+// Moves on whenever a watched transform (Transform::Watch) moves: what was worked out from watched
+// transforms alone holds while it stands, however much else moves.
+inline std::uint64_t WatchedMoveGeneration() { return detail::watchedMoveGeneration; }
 // Moves on whenever an object is created, renamed, re-parented, moved among its siblings or
 // destroyed: what was found by name under an object holds while it stays.
 inline void HierarchyChanged() { ++detail::hierarchyGeneration; }
@@ -88,9 +92,15 @@ class Transform {
   // The transform generation at which this transform's own pose or parent was last set: a chain
   // none of whose links moved after generation g has the pose it had then.
   std::uint64_t movedAt() const { return movedAt_; }
+  // From now on each move of this transform moves WatchedMoveGeneration too (for good: a watcher
+  // that no longer needs it pays only a needless check).
+  void Watch() const { watched_ = true; }
 
  private:
-  void Moved() { movedAt_ = TransformMoved(); }
+  void Moved() {
+    movedAt_ = TransformMoved();
+    if (watched_) ++detail::watchedMoveGeneration;
+  }
   // Where the transform sits in the world, worked out in one walk up its parents, the same
   // products in the same order as position, rotation and scale asked separately.
   struct WorldPose {
@@ -110,6 +120,7 @@ class Transform {
   mutable WorldPose pose_{};
   mutable std::uint64_t poseCheckedAt_ = 0;  // transform generation pose_ was last checked at; 0 never
   mutable std::uint64_t poseChangedAt_ = 0;  // transform generation pose_ was last worked out at
+  mutable bool watched_ = false;
 };
 
 class Component : public Object {

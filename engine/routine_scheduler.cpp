@@ -66,8 +66,11 @@ RoutineId RoutineScheduler::Start(Component* owner, Routine routine) {
 }
 
 void RoutineScheduler::Resume(RoutineId id) {
-  Slot* s = Find(id);
-  if (!s || s->resuming) return;
+  if (Slot* s = Find(id)) Resume(id, s);
+}
+
+void RoutineScheduler::Resume(RoutineId id, Slot* s) {
+  if (s->resuming) return;
   s->resuming = true;
   Routine::Handle h = s->handle;
   h.promise().wait = WaitKind::None;
@@ -79,7 +82,9 @@ void RoutineScheduler::Resume(RoutineId id) {
     return;
   }
   s->suspendedFrame = Frame();
-  Queue(id);
+  const WaitKind wait = h.promise().wait;
+  if (wait == WaitKind::NextFrame || wait == WaitKind::None) nextFrame_.push_back(id);  // the usual wait
+  else Queue(id);
 }
 
 void RoutineScheduler::Queue(RoutineId id) {
@@ -155,10 +160,10 @@ void RoutineScheduler::RunFrameNow() {
     std::vector<RoutineId> list = TakeSpare();
     list.swap(nextFrame_);
     for (const RoutineId& id : list) {
-      const Slot* s = Find(id);
+      Slot* s = Find(id);
       if (!s) continue;
       if (s->suspendedFrame >= frame) nextFrame_.push_back(id);
-      else Resume(id);
+      else Resume(id, s);
     }
     GiveSpare(std::move(list));
   }

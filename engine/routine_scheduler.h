@@ -52,6 +52,7 @@ class RoutineScheduler {
   Slot* Find(RoutineId id);
   const Slot* Find(RoutineId id) const;
   void Resume(RoutineId id);
+  void Resume(RoutineId id, Slot* s);  // s: id's slot, found
   void Queue(RoutineId id);
   void Finish(RoutineId id);
   void RunTimed(TimedHeap& heap, double now);

@@ -41,19 +41,25 @@ bool LayoutGroup::NoChildTakesPart() const {
   return true;
 }
 
+namespace {
+// Bit i: child i is there and active. Only groups of up to 64 children are kept idle.
+constexpr std::size_t kMaxIdleChildren = 64;
+std::uint64_t ActiveMask(const std::vector<std::unique_ptr<GameObject>>& children) {
+  std::uint64_t mask = 0;
+  for (std::size_t i = 0; i < children.size(); ++i)
+    if (children[i] && children[i]->activeSelf()) mask |= std::uint64_t{1} << i;
+  return mask;
+}
+}  // namespace
+
 void LayoutGroup::LateUpdate() {
   const auto& children = gameObject().children();
-  if (idleAt_ == LayoutGeneration() && idleActive_.size() == children.size()) {
-    bool same = true;
-    for (std::size_t i = 0; i < children.size() && same; ++i)
-      same = children[i] && children[i]->activeSelf() == idleActive_[i];
-    if (same) return;
-  }
+  if (idleAt_ == LayoutGeneration() && idleCount_ == children.size() && ActiveMask(children) == idleActive_) return;
   idleAt_ = 0;
   SetLayout();
-  if (!NoChildTakesPart()) return;
-  idleActive_.clear();
-  for (const auto& child : children) idleActive_.push_back(child && child->activeSelf());
+  if (children.size() > kMaxIdleChildren || !NoChildTakesPart()) return;
+  idleActive_ = ActiveMask(children);
+  idleCount_ = children.size();
   idleAt_ = LayoutGeneration();
 }
 

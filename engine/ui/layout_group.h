@@ -50,7 +50,8 @@ class LayoutGroup : public Component {
   // generation stands (it moves on any change of parents, components or sizes) and the children
   // and their active flags are the same, the next one has none either.
   std::uint64_t idleAt_ = 0;
-  std::vector<bool> idleActive_;
+  std::size_t idleCount_ = 0;
+  std::uint64_t idleActive_ = 0;  // bit i: child i was there and active
 };
 
 // The base of the row and column groups.

@@ -52,14 +52,18 @@ ScrollRect::Bounds ScrollRect::ViewBounds() const {
 
 bool ScrollRect::BoundsStand(const RectTransform* c, const RectTransform* v) const {
   if (boundsAt_ != LayoutGeneration() || boundsContent_ != c || boundsView_ != v) return false;
-  if (posesAt_ == TransformGeneration()) return true;
+  // Every link of the chains is watched: no watched move, no move of a link.
+  if (posesAt_ == TransformGeneration() || watchedAt_ == WatchedMoveGeneration()) return true;
   // Something moved somewhere: only a link of the two chains matters. With the layout
   // unchanged no object was reparented or destroyed, so the links are those in boundsKey_.
   const auto links = boundsKey_.begin() + static_cast<std::ptrdiff_t>(linksToCheck_);
   const bool still = std::none_of(boundsKey_.begin(), links, [this](const Pose& p) {
     return p.transform && p.transform->movedAt() > posesAt_;
   });
-  if (still) posesAt_ = TransformGeneration();  // boundsKey_ still holds the chains' poses
+  if (still) {  // boundsKey_ still holds the chains' poses
+    posesAt_ = TransformGeneration();
+    watchedAt_ = WatchedMoveGeneration();
+  }
   return still;
 }
 
@@ -73,10 +77,13 @@ ScrollRect::Bounds ScrollRect::ContentBounds() const {
   boundsView_ = v;
   poses_.clear();
   for (const RectTransform* end : {c, v}) {
-    for (const Transform* t = &end->transform(); t; t = t->parent())
+    for (const Transform* t = &end->transform(); t; t = t->parent()) {
+      t->Watch();
       poses_.push_back({t, t->localPosition(), t->localRotation(), t->localScale()});
+    }
     poses_.push_back({});
   }
+  watchedAt_ = WatchedMoveGeneration();
   static_assert(sizeof(Pose) == sizeof(const Transform*) + 10 * sizeof(float), "no padding to compare");
   // Compared bit for bit: the same inputs give the very same bounds.
   if (boundsAt_ == LayoutGeneration() && poses_.size() == boundsKey_.size() &&
@@ -215,12 +222,19 @@ void ScrollRect::LateUpdate() {
   if (!c) return;
   const float dt = Time::unscaledDeltaTime();
   if (dt <= 0) return;
+  // At rest (the usual frame) nothing more is read: BoundsStand's first checks, inline.
   if (rest_.layout == LayoutGeneration() && !dragging_ && velocity_ == Vec2{} &&
-      rest_.movementType == movementType && rest_.horizontal == horizontal && rest_.vertical == vertical &&
-      BoundsStand(c, View())) {
-    prevPosition_ = c->anchoredPosition();
-    return;
+      rest_.movementType == movementType && rest_.horizontal == horizontal && rest_.vertical == vertical) {
+    const RectTransform* v = View();
+    if (boundsAt_ == rest_.layout && boundsContent_ == c && boundsView_ == v &&
+        (posesAt_ == TransformGeneration() || watchedAt_ == WatchedMoveGeneration()))
+      return;  // (prevPosition_ is read only while dragging, and a drag's start sets it)
+    if (BoundsStand(c, v)) return;
   }
+  Move(c, dt);
+}
+
+void ScrollRect::Move(RectTransform* c, float dt) {
   rest_.layout = 0;
   const Vec2 offset = CalculateOffset({});
   if (!dragging_ && offset == Vec2{} && velocity_ == Vec2{} && movementType != MovementType::Unrestricted &&

@@ -63,6 +63,8 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
   float NormalizedPosition(int axis) const;
   void SetNormalizedPosition(int axis, float value);
   void SetContentAnchoredPosition(Vec2 p);
+  // The late update's work when not at rest: springs back, coasts, and follows the drag.
+  [[gnu::noinline]] void Move(RectTransform* c, float dt);
 
   Vec2 velocity_{};
   bool dragging_ = false;
@@ -83,6 +85,8 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
   // Nothing moved since bounds_ was checked, or no link of the chains did: it stands without
   // comparing the poses.
   mutable std::uint64_t posesAt_ = 0;  // transform generation of boundsKey_
+  // The watched-move generation at which the chains were last seen unmoved (each link is watched).
+  mutable std::uint64_t watchedAt_ = 0;
   // The links of boundsKey_ to check for a move: the content's chain alone when the view is on it
   // (the view's chain is then the same transforms), else both.
   mutable std::size_t linksToCheck_ = 0;

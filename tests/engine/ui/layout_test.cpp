@@ -1,5 +1,7 @@
 // Rectangles, layout groups and scroll views.
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/ui/ui_fixture.h"
 
@@ -156,6 +158,31 @@ const IdleGroupCase kIdleGroupCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Changes, IdleGroupTest, ::testing::ValuesIn(kIdleGroupCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An idle group keeps its children's active flags up to a count; at that count and past it, a
+// child shown late among many hidden ones is laid out too.
+TEST_F(UiTest, AGroupOfManyHiddenChildrenLaysOutTheOneShown) {
+  for (const int count : {64, 70}) {
+    GameObject* list = Ui("List" + std::to_string(count), nullptr, {300, 10000});
+    list->AddComponent<VerticalLayoutGroup>()->childForceExpandHeight = false;
+    std::vector<GameObject*> rows;
+    for (int i = 0; i < count; ++i) {
+      rows.push_back(Ui("Row" + std::to_string(i), list, {100, 50}));
+      rows.back()->SetActive(false);
+    }
+    engine.RunFrames(3);
+    for (const int shown : {count - 1, 3}) {
+      GameObject& row = *rows[static_cast<std::size_t>(shown)];
+      row.SetActive(true);
+      engine.Step(1.0 / 60);
+      const Rect r = RectOf(row).WorldRect();
+      EXPECT_EQ((Vec2{r.x, r.yMax()}), (Vec2{-150, 5000})) << count << " children, row " << shown;
+      row.SetActive(false);
+      engine.RunFrames(2);
+    }
+    Destroy(list);
+  }
+}
 
 TEST_F(UiTest, GridFillsRowsFromTheStartCorner) {
   GameObject* grid = Ui("Grid", nullptr, {400, 400});
@@ -321,6 +348,25 @@ const RestCase kRestCases[] = {
        w.transform().SetLocalPosition(w.transform().localPosition() + Vec3{0, 600, 0});
      },
      600},
+    {"ViewportsParentMoved",
+     [](ScrollRect& s, RectTransform&, RectTransform& w) {
+       w.transform().SetParent(&GameObject::Create("Frame")->transform());
+       s.viewport = &w;
+     },
+     [](ScrollRect&, RectTransform&, RectTransform& w) {
+       Transform& frame = *w.transform().parent();
+       frame.SetLocalPosition(frame.localPosition() + Vec3{0, 600, 0});
+     },
+     600},
+    {"ContentResized", nullptr, [](ScrollRect&, RectTransform& c, RectTransform&) { c.SetSizeDelta({0, 800}); }, 400},
+    {"ViewportResized",
+     [](ScrollRect& s, RectTransform&, RectTransform& w) { s.viewport = &w; },
+     // Taller than the content: the content's top meets the view's (800 above the centre).
+     [](ScrollRect&, RectTransform&, RectTransform& w) { w.SetSizeDelta({200, 1600}); }, 600},
+    {"DraggedAtRest", nullptr,
+     [](ScrollRect&, RectTransform& c, RectTransform&) { EventSystem::Drag(c.gameObject(), {0, 0}, {0, -200}); }, 300},
+    {"NormalizedPositionSet", nullptr,
+     [](ScrollRect& s, RectTransform&, RectTransform&) { s.SetVerticalNormalizedPosition(0); }, 1000},
     {"ContentReplaced", nullptr,
      [](ScrollRect& s, RectTransform&, RectTransform&) {
        s.content = s.gameObject().transform().Find("Other")->gameObject().GetComponent<RectTransform>();
