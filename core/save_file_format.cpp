@@ -479,31 +479,33 @@ template <typename T> bool Same(const std::vector<T>& a, const std::vector<T>& b
     return true;
   }
 }
-// Records compare member by member, through their member lists.
-struct FieldRef {
-  const void* field;
-  bool (*same)(const void*, const void*);
-};
-struct FieldRefs {
+// Records compare member by member, through their member lists: the first record's member
+// addresses, then the second's members against them, in the same order and of the same types.
+struct FieldAddresses {
   static constexpr std::size_t kMost = 16;
-  std::array<FieldRef, kMost> refs{};
+  std::array<const void*, kMost> at{};
   std::size_t count = 0;
   template <typename T> void operator()(const char*, T& field) {
-    if (count < kMost)
-      refs[count] = {&field, [](const void* x, const void* y) {
-                       return Same(*static_cast<const T*>(x), *static_cast<const T*>(y));
-                     }};
+    if (count < kMost) at[count] = &field;
     ++count;
   }
 };
+struct FieldsSame {
+  const FieldAddresses& first;
+  std::size_t index = 0;
+  bool same = true;
+  template <typename T> void operator()(const char*, T& field) {
+    if (same) same = Same(*static_cast<const T*>(first.at[index]), field);
+    ++index;
+  }
+};
 template <Record R> bool Same(const R& a, const R& b) {
-  FieldRefs fa, fb;
+  FieldAddresses fa;
   VisitMembers(const_cast<R&>(a), fa);  // only addresses are taken
-  VisitMembers(const_cast<R&>(b), fb);
-  if (fa.count > FieldRefs::kMost) return false;
-  for (std::size_t i = 0; i < fa.count; ++i)
-    if (!fa.refs[i].same(fa.refs[i].field, fb.refs[i].field)) return false;
-  return true;
+  if (fa.count > FieldAddresses::kMost) return false;
+  FieldsSame fs{fa};
+  VisitMembers(const_cast<R&>(b), fs);  // only read
+  return fs.same;
 }
 
 template <typename T> struct IsList : std::false_type {};
