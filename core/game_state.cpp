@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/math.h"
+#include "room/economy_database.h"
 #include "room/game_room_manager.h"
 #include "ui/main_menu.h"
 
@@ -226,7 +227,12 @@ void GameState::SetSpeed(float baseSpeed, float totalSpeed) {
 
 double GameState::BaseIncome() const {
   const GameRoomManager* room = GameRoomManager::Instance();
-  return room ? room->TotalMoneyPerSecondByTask() : 0;
+  if (!room) return 0;
+  const GameState* current = GameManager::CurrentState();
+  if (const double* kept =
+          room->KeptTaskIncome(current, current ? current->TasksRevision() : 0, _EconomyDatabase::IncomeGeneration()))
+    return *kept;
+  return room->TotalMoneyPerSecondByTask();
 }
 
 int GameState::EarningSpeedConstantModifiesSum() const {
@@ -317,8 +323,10 @@ void GameState::Update() {
     _startTime = now;
     return;
   }
-  if (now - _startTime >= totalSpeedFactor) {
-    _startTime += totalSpeedFactor;
-    AddMoney(TotalMoneyPerSecond(), true, false);
-  }
+  if (now - _startTime >= totalSpeedFactor) PayCycle();
+}
+
+void GameState::PayCycle() {
+  _startTime += totalSpeedFactor;
+  AddMoney(TotalMoneyPerSecond(), true, false);
 }

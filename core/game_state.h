@@ -119,6 +119,8 @@ class GameState {
 
  private:
   double _startTime = 0;  // not saved: engine time the running payout cycle began (double: no drift in long runs)
+  // The payout of a cycle that has run out: out of line, since most frames have none.
+  [[gnu::noinline]] void PayCycle();
   bool _ready = true;                // not saved
   ExpCountType _expCount = ExpCountType::WITHOUT_OFFER;  // not saved
 
@@ -355,8 +357,9 @@ class GameState {
   bool HasPurchasing(const std::string& productID) const;
   bool NoAdsPurchased() const;
   bool VipTicketPurchased() const;
-  bool DoubleIncomePurchased() const;
-  bool CatOfferPurchased() const;
+  // Asked several times a frame (the income, its booster and badge, the cat): read inline.
+  bool DoubleIncomePurchased() const { return Owns(IAPItem::IAP_DOUBLE_INCOME); }
+  bool CatOfferPurchased() const { return Owns(IAPItem::IAP_CAT_OFFER); }
   bool NoAnyRemoveAdsPurchased() const;
   void ResetNoAdsSubIAPStatus();
   void RegisterIAPFirstTimePurchase(const std::string& packId, const std::string& receipt);

@@ -161,8 +161,6 @@ bool GameState::HasPurchasing(const std::string& productID) const {
 
 bool GameState::NoAdsPurchased() const { return Owns(IAPItem::IAP_REMOVE_ADS); }
 bool GameState::VipTicketPurchased() const { return Owns(IAPItem::IAP_VIP_TICKET); }
-bool GameState::DoubleIncomePurchased() const { return Owns(IAPItem::IAP_DOUBLE_INCOME); }
-bool GameState::CatOfferPurchased() const { return Owns(IAPItem::IAP_CAT_OFFER); }
 
 bool GameState::NoAnyRemoveAdsPurchased() const {
   return !NoAdsPurchased() && !IsNoAdsSubscriptionPurchased && !IsGoldMembershipSubscriptionPurchased;

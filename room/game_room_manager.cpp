@@ -623,13 +623,8 @@ _EconomyDatabase* GameRoomManager::GetGenerator(std::string_view name) const {
 
 double GameRoomManager::TotalMoneyPerSecondByTask() const {
   const GameState* state = GameManager::CurrentState();
-  const TaskIncome& kept = taskIncome_;
-  if (kept.set && kept.state == state && kept.tasks == (state ? state->TasksRevision() : 0) &&
-      kept.generators == _EconomyDatabase::IncomeGeneration() && kept.slots.size() == economyDatabases.size()) {
-    bool same = true;
-    for (std::size_t i = 0; same && i < kept.slots.size(); ++i) same = economyDatabases[i].Get() == kept.slots[i];
-    if (same) return kept.sum;
-  }
+  if (const double* sum = KeptTaskIncome(state, state ? state->TasksRevision() : 0, _EconomyDatabase::IncomeGeneration()))
+    return *sum;
   return WorkOutTaskIncome(state);
 }
 

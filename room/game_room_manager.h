@@ -211,6 +211,18 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   _EconomyDatabase* Weight() const { return GetGenerator(kWeight); }
   // Income per training cycle of the generators alone.
   double TotalMoneyPerSecondByTask() const;
+  // The kept sum of TotalMoneyPerSecondByTask, when it still holds for the current state, its task
+  // revision and the generators' income generation (the income per second asks for it inline,
+  // several times a frame).
+  const double* KeptTaskIncome(const GameState* state, std::uint64_t tasks, std::uint64_t generators) const {
+    const TaskIncome& kept = taskIncome_;
+    if (!kept.set || kept.state != state || kept.tasks != tasks || kept.generators != generators ||
+        kept.slots.size() != economyDatabases.size())
+      return nullptr;
+    for (std::size_t i = 0; i < kept.slots.size(); ++i)
+      if (economyDatabases[i].Get() != kept.slots[i]) return nullptr;
+    return &kept.sum;
+  }
   void UpdateDatabaseEconomy();
   void TurnOffAllEconomyHolding();
   // Restarts the generator rows' upgradeable-arrow animations together.
