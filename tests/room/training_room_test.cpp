@@ -440,6 +440,8 @@ TEST_F(TrainingRoomTest, TheKeptGeneratorIncomeFollowsEachOfItsInputs) {
     step.apply();
     const double expected = plain();
     EXPECT_NE(expected, before) << step.change << " leaves the income as it was";
+    // The state's income reads the kept sum on its own first, before the room has looked again.
+    EXPECT_DOUBLE_EQ(state_.BaseIncome(), expected) << "the state's income after " << step.change;
     EXPECT_DOUBLE_EQ(room_->TotalMoneyPerSecondByTask(), expected) << "after " << step.change;
   }
 }
@@ -567,6 +569,77 @@ TEST_F(TrainingRoomTest, TheBuyLooksAfterAPayoutFollowEachOfTheirInputs) {
   }
   CultureInfo::SetCurrentCulture(culture);
   EXPECT_GE(seen.size(), 8u) << "the steps must move the looks";
+}
+
+// The income per second and the cycle's speed bonus, against the same worked out from scratch
+// after each change of what they read: the generators, the state, the equipment (kept sums),
+// the boosters, the cat and the bonuses.
+TEST_F(TrainingRoomTest, TheIncomePerSecondAndTheSpeedBonusFollowEachOfTheirInputs) {
+  const auto plainIncome = [&] {
+    double base = 0;
+    for (const auto& g : room_->economyDatabases)
+      if (g) base += g->MoneyPerSecond();
+    double percent = 0, constant = 0;
+    for (int v : state_.EarningSpeedPercentModifies) percent += v;
+    for (int v : state_.EarningSpeedConstantModifies) constant += v;
+    const double b = base + constant + base * percent / 100;
+    float equipment = 0;
+    for (const EquipmentItemProperty& item : state_.EquipmentItems) equipment += item.CurrentIncomeAddOn;
+    const bool cat = state_.CatOfferPurchased() || screen_->isUsingCatOfferTrial;
+    const double pet = cat ? static_cast<float>(ads_->IncomeSpeedAddOnPercent) / 100.0f : 0;
+    // The booster is the ad policy's, which reads the purchase of the current state.
+    const GameState* current = gm_->GameState;
+    const bool x2 = (current && current->DoubleIncomePurchased()) || ads_->x2Remaining > 0;
+    return (x2 ? 2 : 1) * (b + b * equipment + b * pet);
+  };
+  const auto plainSpeed = [&] {
+    float speed = 0;
+    for (const EquipmentItemProperty& item : state_.EquipmentItems) speed += item.CurrentSpeedAddOn;
+    return speed;
+  };
+  const auto readBack = [&](std::vector<EquipmentItemProperty> items) {
+    GameState saved;
+    saved.Init("1.0.0");
+    saved.Tasks = state_.Tasks;
+    saved.EquipmentItems = std::move(items);
+    SaveFileFormat::FromJson(SaveFileFormat::ToJson(saved), state_);
+  };
+  SetLevels(1, 1, 1, 2);
+  GameState other;
+  other.Init("1.0.0");
+  other.UpdateTask(kCustomer, "Power", 1, 0);
+  other.IncreaseTaskExpCustom(kCustomer, "Power", 3);
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+  };
+  const std::vector<Step> steps = {
+      {"a step bought", [&] { state_.IncreaseTaskExp(kCustomer, "Power"); }},
+      {"a level's row loaded", [&] { SetTask("Weight", 2, 2); weight_->UpdateDatabase(); }},
+      {"an equipment item", [&] { state_.AddNewEquipmentItem(3, 1, 0.25f, 0.125f); }},
+      {"its upgrade", [&] { state_.GetEquipmentItem(3)->UpdateItemAddOn(0.5f, 0.25f); }},
+      {"a save read with as many items", [&] { readBack({{3, 2, 0.75f, 0.375f}}); }},
+      {"a booster started", [&] { ads_->x2Remaining = 30; }},
+      {"the booster run out", [&] { ads_->X2Reduce(30); }},
+      {"the cat's trial", [&] { screen_->isUsingCatOfferTrial = true; }},
+      {"the trial over", [&] { screen_->isUsingCatOfferTrial = false; }},
+      {"the cat bought", [&] { state_.Purchasing(IAPItem::IAP_CAT_OFFER, ""); }},
+      {"the cat's bonus configured", [&] { ads_->IncomeSpeedAddOnPercent = 35; }},
+      {"double income bought", [&] { state_.Purchasing(IAPItem::IAP_DOUBLE_INCOME, ""); }},
+      {"a percent bonus", [&] { state_.EarningSpeedUpPercent(10); }},
+      {"a constant bonus", [&] { state_.EarningSpeedUpConstant(7); }},
+      {"another state", [&] { gm_->GameState = &other; }},
+      {"the state back", [&] { gm_->GameState = &state_; }},
+      {"the equipment cleared", [&] { state_.ClearEquipmentOwned(); }},
+  };
+  for (const Step& step : steps) {
+    const double before = state_.TotalMoneyPerSecond();
+    step.apply();
+    const double expected = plainIncome();
+    EXPECT_NE(expected, before) << step.change << " leaves the income as it was";
+    EXPECT_DOUBLE_EQ(state_.TotalMoneyPerSecond(), expected) << "after " << step.change;
+    EXPECT_FLOAT_EQ(state_.TotalSpeedAddonPercent(), plainSpeed()) << "after " << step.change;
+  }
 }
 
 // The level bar's row and the next-level question are kept between frames: after each change of
