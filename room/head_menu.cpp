@@ -103,7 +103,11 @@ void HeadMenu::ShowProgress(float value, bool ready) {
     isFlagSaveGame = true;
   }
   if (m_userProgressSlider && _userProgressPercent) {
-    m_userProgressSlider->SetValueWithoutNotify(value);
+    engine::Slider& bar = *m_userProgressSlider;
+    if (const BarWrite now{&bar, value, bar.value(), bar.minValue(), bar.maxValue(), bar.wholeNumbers()}; !(now == barWrite_)) {
+      bar.SetValueWithoutNotify(value);
+      barWrite_ = {&bar, value, bar.value(), bar.minValue(), bar.maxValue(), bar.wholeNumbers()};
+    }
     if (value >= 0.3f && isChangePercentAnchor) {
       isChangePercentAnchor = false;
       engine::RectTransform& label = engine::RectOf(_userProgressPercent->gameObject());

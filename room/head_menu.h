@@ -113,6 +113,15 @@ class HeadMenu : public Singleton<HeadMenu>, public engine::IPointerDownHandler,
   // The bar and its label at `value`; `ready` shows the level-up button.
   void ShowProgress(float value, bool ready);
   CachedText<long long> percentText_;
+  // The bar's last write: the value given and the slider as that left it. The same value given
+  // again to the slider as it was left (value, range, rounding) changes nothing.
+  struct BarWrite {
+    const engine::Slider* slider = nullptr;
+    float given = 0, value = 0, min = 0, max = 0;
+    bool whole = false;
+    bool operator==(const BarWrite&) const = default;
+  };
+  BarWrite barWrite_;
   CachedText<double> moneyText_, incomeText_;
   CachedText<GameState::Multiplier> multiplierText_;
   void UpdateBalanceBar();

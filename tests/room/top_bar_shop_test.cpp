@@ -2,6 +2,9 @@
 // switchable image and the hidden console gesture.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "core/currency.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
@@ -226,6 +229,48 @@ TEST_F(TopBarShopTest, TheLevelBarsImagesShowTheProgressStateAndTheFullState) {
   EXPECT_EQ(images[1]->CurrentState(), 1);
   EXPECT_EQ(images[0]->mainImg->spriteName(), "full");
   EXPECT_EQ(images[0]->mainImg->color.r, 1);
+}
+
+
+// The bar's slider is written only when the same value given again could move it: after each
+// write of another hand (the value, the range, the rounding) it must read as a twin slider given
+// every value plainly.
+TEST_F(TopBarShopTest, TheLevelBarFollowsItsSliderWhateverElseWroteIt) {
+  engine::GameObject* root = &bar_->gameObject();
+  engine::Slider* bar = engine::GameObject::Create("slider", root)->AddComponent<engine::Slider>();
+  engine::Slider* twin = engine::GameObject::Create("twin", root)->AddComponent<engine::Slider>();
+  bar_->m_userProgressSlider = bar;
+  bar_->_userProgressPercent = Text(root, "percent");
+  engine_.RunFrames(1);
+  struct Step {
+    const char* change;
+    float given;
+    std::function<void(engine::Slider&)> other;  // another writer, before the bar's update
+  };
+  const std::vector<Step> steps = {
+      {"a value", 0.4f, nullptr},
+      {"the same again", 0.4f, nullptr},
+      {"past the end", 1.7f, nullptr},
+      {"past the end again", 1.7f, nullptr},
+      {"the value written by another", 1.7f, [](engine::Slider& s) { s.SetValueWithoutNotify(0.2f); }},
+      {"the range widened", 1.7f, [](engine::Slider& s) { s.SetMaxValue(2); }},
+      {"the range narrowed", 1.7f, [](engine::Slider& s) { s.SetMaxValue(1); }},
+      {"a value between", 0.45f, nullptr},
+      {"whole numbers", 0.45f, [](engine::Slider& s) { s.SetWholeNumbers(true); }},
+      {"fractions again", 0.45f, [](engine::Slider& s) { s.SetWholeNumbers(false); }},
+      {"the minimum raised", 0.45f, [](engine::Slider& s) { s.SetMinValue(0.5f); }},
+      {"the minimum back", 0.45f, [](engine::Slider& s) { s.SetMinValue(0); }},
+      {"zero", 0, nullptr},
+  };
+  for (const Step& step : steps) {
+    if (step.other) {
+      step.other(*bar);
+      step.other(*twin);
+    }
+    bar_->UpdateProgress(step.given);
+    twin->SetValueWithoutNotify(step.given);
+    EXPECT_EQ(bar->value(), twin->value()) << "after " << step.change;
+  }
 }
 
 }  // namespace
