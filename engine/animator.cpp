@@ -559,8 +559,7 @@ bool Animator::KnownQuiet(const AnimatorStateDef* s) const {
 
 bool Animator::EventsMayLieBetween(const AnimationClip& clip, double from, double to) {
   EventsBound& b = eventsBound_;
-  if (b.clip != &clip || b.revision != clip.eventsRevision() || b.length != clip.length || b.wrapMode != clip.wrapMode ||
-      !(from >= b.from))
+  if (!b.Fits(clip) || !(from >= b.from))
     b = {&clip, clip.eventsRevision(), clip.length, clip.wrapMode, from, clip.EventsAfterBound(from)};
   return !(to + AnimationClip::kTimeSlack < b.bound);
 }
@@ -604,18 +603,13 @@ void Animator::KeepCoast() {
   const AnimatorStateDef* s = &controller_->states()[static_cast<std::size_t>(stateIndex_)];
   Coast& c = coast_;
   c.speed = StateSpeed(s);
-  c.clip = s->clip.get();
-  c.bound = INFINITY;
-  if (c.clip) {
-    c.clipRevision = c.clip->eventsRevision();
-    c.length = c.clip->length;
-    c.wrapMode = c.clip->wrapMode;
+  c.events = {};
+  c.events.bound = INFINITY;
+  if (const AnimationClip* clip = s->clip.get()) {
     // State time only grows within one entry, so a bound from here holds for every later step;
     // the next walk of the events starts from here too.
-    if (!c.clip->events().empty()) {
-      c.bound = c.clip->EventsAfterBound(played_);
-      eventsBound_ = {c.clip, c.clipRevision, c.length, c.wrapMode, played_, c.bound};
-    }
+    c.events = {clip, clip->eventsRevision(), clip->length, clip->wrapMode, played_, clip->EventsAfterBound(played_)};
+    if (!clip->events().empty()) eventsBound_ = c.events;
   }
   c.revision = controller_->revision();
   c.serial = serial_;

@@ -255,7 +255,7 @@ class Animator : public Component {
     if (!ticking_ && Coasts()) {
       if (seconds <= 0 || coast_.speed <= 0) return;
       const double to = played_ + seconds * coast_.speed;
-      if (to + AnimationClip::kTimeSlack < coast_.bound) {
+      if (to + AnimationClip::kTimeSlack < coast_.events.bound) {
         played_ = to;
         return;
       }
@@ -320,30 +320,30 @@ class Animator : public Component {
     WrapMode wrapMode = WrapMode::Default;
     double from = 0;
     double bound = 0;
+    // Worked out from this clip as it is now.
+    bool Fits(const AnimationClip& c) const {
+      return clip == &c && revision == c.eventsRevision() && length == c.length && wrapMode == c.wrapMode;
+    }
   };
   EventsBound eventsBound_;
 
   // A state known to be quiet with no exit time: until the state entry, the parameters, the machine
   // or the clip change, a step only moves its time at this speed, while it stays below the bound on
-  // the clip's next event. Worked out at the end of a full step; `controller` null when not kept.
+  // the clip's next event (infinity without a clip). Worked out at the end of a full step;
+  // `controller` null when not kept.
   struct Coast {
     const AnimatorController* controller = nullptr;
     std::uint64_t revision = 0;
     std::uint64_t serial = 0;
     std::uint64_t params = 0;
-    const AnimationClip* clip = nullptr;
-    std::uint64_t clipRevision = 0;
-    float length = 0;
-    WrapMode wrapMode = WrapMode::Default;
     double speed = 0;
-    double bound = 0;
+    EventsBound events;
   };
   bool Coasts() const {
     const Coast& c = coast_;
     const AnimatorController* ctrl = controller_.get();
     return c.controller == ctrl && c.controller && c.serial == serial_ && c.params == paramsChanged_ &&
-           c.revision == ctrl->revision() &&
-           (!c.clip || (c.clipRevision == c.clip->eventsRevision() && c.length == c.clip->length && c.wrapMode == c.clip->wrapMode));
+           c.revision == ctrl->revision() && (!c.events.clip || c.events.Fits(*c.events.clip));
   }
   void KeepCoast();
   Coast coast_;
