@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 
@@ -282,7 +283,10 @@ TEST_F(SaveFileFormatTest, FloatsThatAreNotFiniteOrBeyondFloatRangeAreRepairedAn
 // last save's lists at hand.
 TEST_F(SaveFileFormatTest, ALargeStateIsWrittenAsTheObjectModelWritesIt) {
   GameState s = SampleState();
-  for (int i = 0; i < 30000; ++i) s.VipTicketsClaimed.push_back(i % 2 ? -i * 7919 : i * 104729);
+  for (int i = 0; i < 30000; ++i) {
+    const std::int64_t wide = static_cast<std::int64_t>(i) * 104729 % std::numeric_limits<int>::max();
+    s.VipTicketsClaimed.push_back(i % 2 ? -i * 7919 : static_cast<int>(wide));
+  }
   s.FreeTicketsClaimed = {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0, -1, 9, 10, 99, 100};
   for (int i = 0; i < 5000; ++i) s.lsPercentDecreaseSpeeds.push_back(0.01f * static_cast<float>(i) - 7.f);
   s.lsPercentDecreaseSpeeds[17] = std::numeric_limits<float>::quiet_NaN();
