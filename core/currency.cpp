@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/decimal_digits.h"
+
 namespace {
 struct Suffix {
   int power;
@@ -173,28 +175,6 @@ bool SignificantDigits(double v, std::uint64_t& n, int& exponent) {
   return false;
 }
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// Writes x's decimal digits (no leading zeros; "0" for zero) ending at `end`; returns the first.
-char* WriteDigitsBackwards(std::uint64_t x, char* end) {
-  while (x >= 100) {
-    const std::uint64_t pair = x % 100;
-    x /= 100;
-    end -= 2;
-    std::memcpy(end, kDigitPairs + pair * 2, 2);
-  }
-  if (x >= 10) {
-    end -= 2;
-    std::memcpy(end, kDigitPairs + x * 2, 2);
-  } else {
-    *--end = static_cast<char>('0' + x);
-  }
-  return end;
-}
-
 constexpr std::size_t kFastBuffer = 128;
 
 // FormatFixed's text into `out` (kFastBuffer bytes) by the integer path; 0 when the value or
@@ -230,7 +210,9 @@ std::size_t FormatFixedFast(char* out, double value, int decimals, bool groups, 
 
   char digits[48];
   char* const digitsEnd = digits + sizeof digits;
-  char* first = WriteDigitsBackwards(scaled, digitsEnd - zeros);
+  const int digitCount = decimal_digits::Count(scaled);
+  char* const first = digitsEnd - zeros - digitCount;
+  decimal_digits::Put(scaled, digitCount, first);
   for (char* z = digitsEnd - zeros; z < digitsEnd; ++z) *z = '0';
   const int count = static_cast<int>(digitsEnd - first);
   const int fraction = std::max(decimals, 0);
@@ -281,13 +263,9 @@ std::string Currency::KiloFormat(double num, const CultureInfo& culture) {
     const std::size_t i = static_cast<std::size_t>(std::upper_bound(thresholds.begin(), thresholds.end(), num) - thresholds.begin()) - 1;
     const double scaled = num / thresholds[i];
     const char* suffix = kSuffixes[i].text;
-    char out[kFastBuffer + 2];
-    if (std::size_t n = FormatFixedFast(out, scaled, 3, false, culture)) {
-      out[n++] = suffix[0];
-      if (suffix[1]) out[n++] = suffix[1];
-      return std::string(out, n);
-    }
-    return Currency::FormatFixedFromText(scaled, 3, false, culture) + suffix;
+    std::string text = FormatFixed(scaled, 3, false, culture);
+    text += suffix;
+    return text;
   }
   return FormatFixed(num, 0, num >= 1000, culture);
 }

@@ -13,6 +13,8 @@
 
 #include <fmt/format.h>
 
+#include "core/decimal_digits.h"
+
 namespace {
 
 // Bytes written as they are: printable ASCII but the quote and the backslash.
@@ -162,45 +164,10 @@ std::string JsonTextWriter::FormatDouble(double value) {
 
 namespace {
 
-constexpr auto kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-    pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
-constexpr auto kPowersOfTen = [] {
-  std::array<std::uint64_t, 20> powers{};
-  std::uint64_t p = 1;
-  for (std::uint64_t& power : powers) power = p, p *= 10;
-  return powers;
-}();
-
-// From the bit width: 1233 / 4096 is just above log10(2), so `t` is the digit count or one less.
-int DigitCount(std::uint64_t v) {
-  v |= 1;  // zero has one digit
-  const int t = (std::bit_width(v) * 1233) >> 12;
-  return t + (v >= kPowersOfTen[static_cast<std::size_t>(t)] ? 1 : 0);
-}
-
-// The `count` digits of `v` at `to`, two at a time from the end.
-void PutDigits(std::uint64_t v, int count, char* to) {
-  char* p = to + count;
-  while (v >= 100) {
-    const auto pair = static_cast<std::size_t>(v % 100) * 2;
-    v /= 100;
-    p -= 2;
-    std::memcpy(p, kDigitPairs.data() + pair, 2);
-  }
-  if (v >= 10) {
-    p -= 2;
-    std::memcpy(p, kDigitPairs.data() + static_cast<std::size_t>(v) * 2, 2);
-  } else {
-    *--p = static_cast<char>('0' + v);
-  }
-}
+using decimal_digits::kPairs;
+using decimal_digits::kPowersOfTen;
+constexpr auto DigitCount = decimal_digits::Count;
+constexpr auto PutDigits = decimal_digits::Put;
 
 template <std::size_t N> char* Put(char* to, const char (&text)[N]) {
   std::memcpy(to, text, N - 1);
@@ -235,7 +202,7 @@ char* LayOutDecimal(bool negative, std::uint64_t digits, int exponent, char* o) 
     *o++ = exponent < 0 ? '-' : '+';
     const int magnitude = std::abs(exponent);
     if (magnitude < 100) {
-      std::memcpy(o, kDigitPairs.data() + static_cast<std::size_t>(magnitude) * 2, 2);
+      std::memcpy(o, kPairs.data() + static_cast<std::size_t>(magnitude) * 2, 2);
       return o + 2;
     }
     PutDigits(static_cast<std::uint64_t>(magnitude), 3, o);
@@ -300,7 +267,7 @@ char* JsonTextWriter::PutInt(std::int64_t value, char* to) {
   if (magnitude < 10000) {
     const auto v = static_cast<std::uint32_t>(magnitude);
     const std::uint32_t high = v / 100, low = v % 100;
-    const char* lowPair = kDigitPairs.data() + low * 2;
+    const char* lowPair = kPairs.data() + low * 2;
     if (high == 0 && low < 10) {
       *to = static_cast<char>('0' + low);
       return to + 1;
@@ -312,7 +279,7 @@ char* JsonTextWriter::PutInt(std::int64_t value, char* to) {
     if (high < 10) {
       *to++ = static_cast<char>('0' + high);
     } else {
-      std::memcpy(to, kDigitPairs.data() + high * 2, 2);
+      std::memcpy(to, kPairs.data() + high * 2, 2);
       to += 2;
     }
     std::memcpy(to, lowPair, 2);

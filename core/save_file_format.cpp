@@ -880,10 +880,6 @@ const std::string& SaveFileFormat::Write(const GameState& state, WrittenLists& l
   return lists.text;
 }
 
-void SaveFileFormat::Write(const GameState& state, std::string& out, WrittenLists& lists) {
-  out = Write(state, lists);
-}
-
 void SaveFileFormat::FromJson(const Json& json, GameState& state) {
   Decode(json, state, Path{});
   Loaded(state);

@@ -42,7 +42,6 @@ class SaveFileFormat {
   };
   // The state's text, kept in `lists` until the next write with them.
   static const std::string& Write(const GameState& state, WrittenLists& lists);
-  static void Write(const GameState& state, std::string& out, WrittenLists& lists);
   static nlohmann::ordered_json ToJson(const GameState& state);
 
   // A state built over a new state's values; nullptr when the text is not a JSON object or nests

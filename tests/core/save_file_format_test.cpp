@@ -301,8 +301,7 @@ TEST_F(SaveFileFormatTest, ALargeStateIsWrittenAsTheObjectModelWritesIt) {
   EXPECT_EQ(reused, model);
   SaveFileFormat::WrittenLists lists;
   for (int save = 0; save < 2; ++save) {
-    SaveFileFormat::Write(s, reused, lists);
-    EXPECT_EQ(reused, model) << "save " << save;
+    EXPECT_EQ(SaveFileFormat::Write(s, lists), model) << "save " << save;
   }
 }
 
@@ -443,13 +442,10 @@ TEST_F(SaveFileFormatTest, AListsKeptTextFollowsEveryChangeToTheList) {
   };
   GameState s = SampleState();
   SaveFileFormat::WrittenLists lists;
-  std::string out;
-  SaveFileFormat::Write(s, out, lists);
-  EXPECT_EQ(out, SaveFileFormat::Write(s));
+  EXPECT_EQ(SaveFileFormat::Write(s, lists), SaveFileFormat::Write(s));
   for (const auto& [what, change] : cases) {
     change(s);
-    SaveFileFormat::Write(s, out, lists);
-    EXPECT_EQ(out, SaveFileFormat::Write(s)) << what;
+    EXPECT_EQ(SaveFileFormat::Write(s, lists), SaveFileFormat::Write(s)) << what;
   }
 }
 
