@@ -14,7 +14,6 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/math.h"
-#include "room/economy_database.h"
 #include "room/game_room_manager.h"
 #include "ui/main_menu.h"
 
@@ -227,12 +226,7 @@ void GameState::SetSpeed(float baseSpeed, float totalSpeed) {
 
 double GameState::BaseIncome() const {
   const GameRoomManager* room = GameRoomManager::Instance();
-  if (!room) return 0;
-  const GameState* current = GameManager::CurrentState();
-  if (const double* kept =
-          room->KeptTaskIncome(current, current ? current->TasksRevision() : 0, _EconomyDatabase::IncomeGeneration()))
-    return *kept;
-  return room->TotalMoneyPerSecondByTask();
+  return room ? room->TotalMoneyPerSecondByTask() : 0;
 }
 
 int GameState::EarningSpeedConstantModifiesSum() const {

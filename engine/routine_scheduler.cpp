@@ -82,9 +82,7 @@ void RoutineScheduler::Resume(RoutineId id, Slot* s) {
     return;
   }
   s->suspendedFrame = Frame();
-  const WaitKind wait = h.promise().wait;
-  if (wait == WaitKind::NextFrame || wait == WaitKind::None) nextFrame_.push_back(id);  // the usual wait
-  else Queue(id);
+  Queue(id);
 }
 
 void RoutineScheduler::Queue(RoutineId id) {
