@@ -66,8 +66,7 @@ void HeadMenu::Update() {
     _btnLevelUp->gameObject().SetActive(false);
   const MenuManager* hub = MenuManager::Instance();
   if (!(hub && hub->IsPreventUpdateTopUI)) {
-    // UpdateCoinValue's own repeat check, made here: most frames the count has not moved.
-    if (const int coin = state->GetCoin(); !coinShown_ || coin != _oldCoinValue) UpdateCoinValue(coin, false, true, 0.5f, true);
+    UpdateCoinValue(state->GetCoin(), false, true, 0.5f, true);
     const MainMenu* screen = MainMenu::Instance();
     if (screen && screen->IsOpenFullTabMenuPopup()) UpdateMoneyTxtUI(false);
   }

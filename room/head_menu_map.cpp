@@ -166,10 +166,9 @@ void HeadMenu::UpdateMapUIProcess() {
 }
 
 void HeadMenu::ShowProgressImages(int state, engine::Color labelTint) {
-  // A full bar shows its images every frame: the state is set only when it moves.
-  if (ImageState* icon = _userProgressIconImg.Get(); icon && icon->CurrentState() != state) icon->SetState(state);
+  if (ImageState* icon = _userProgressIconImg.Get()) icon->SetState(state);
   if (ImageState* label = _userProgressPercentImg.Get()) {
-    if (label->CurrentState() != state) label->SetState(state);
+    label->SetState(state);
     label->SetColor(labelTint);
   }
 }
