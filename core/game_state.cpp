@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/math.h"
+#include "room/economy_database.h"
 #include "room/game_room_manager.h"
 #include "ui/main_menu.h"
 
@@ -179,8 +180,9 @@ void GameState::SetMoney(double value) {
 }
 
 void GameState::AddMoney(double value, bool addExp, bool /*anim*/) {
-  UserProperty* wallet = GetUserProperty();
-  if (!wallet) return;
+  const int index = CurrentUserIndex();
+  if (index < 0) return;
+  UserProperty* wallet = &Users[static_cast<std::size_t>(index)];
   if (!std::isfinite(value)) {
     engine::Log::Error("[GameState] AddMoney refused a non-finite amount ({}).", value);
     return;
@@ -224,10 +226,23 @@ void GameState::SetSpeed(float baseSpeed, float totalSpeed) {
   totalSpeedFactor = totalSpeed;
 }
 
-double GameState::BaseIncome() const {
+namespace {
+
+// The generators' income: the room's kept sum is read in place, as the income per second is asked
+// every frame and at every payout.
+[[gnu::always_inline]] inline double GeneratorIncome() {
   const GameRoomManager* room = GameRoomManager::Instance();
-  return room ? room->TotalMoneyPerSecondByTask() : 0;
+  if (!room) return 0;
+  const GameState* current = GameManager::CurrentState();
+  if (const double* kept =
+          room->KeptTaskIncome(current, current ? current->TasksRevision() : 0, _EconomyDatabase::IncomeGeneration()))
+    return *kept;
+  return room->TotalMoneyPerSecondByTask();
 }
+
+}  // namespace
+
+double GameState::BaseIncome() const { return GeneratorIncome(); }
 
 int GameState::EarningSpeedConstantModifiesSum() const {
   long long sum = 0;
@@ -273,7 +288,7 @@ double GameState::TotalMoneyPerSecond() const {
   const GameAdsManager* ads = GameAdsManager::Instance();
   const bool x2 = ads ? ads->IsX2() : DoubleIncomePurchased();
   const double boost = x2 ? 2 : 1;
-  const double base = BaseIncome();
+  const double base = GeneratorIncome();
   double percent = 0;
   for (int v : EarningSpeedPercentModifies) percent += v;
   const double b = base + EarningSpeedConstantModifiesSum() + base * percent / 100;

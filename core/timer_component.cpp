@@ -9,42 +9,51 @@
 void TimerComponent::DelayedCall(float delay, std::function<void()> action, engine::Component* target, bool force) {
   SetEnabled(true);
   const double due = engine::Time::unscaledTime() + delay;
-  delayedActions.push_back({due, std::move(action), engine::Ref<engine::Component>(target), force});
-  ids_.push_back(++nextId_);
+  DelayedAction entry{due, std::move(action), engine::Ref<engine::Component>(target), force};
+  std::uint32_t slot;
+  if (freeSlots_.empty()) {
+    slot = static_cast<std::uint32_t>(slots_.size());
+    slots_.push_back(std::move(entry));
+  } else {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+    slots_[slot] = std::move(entry);
+  }
+  queue_.push_back({due, ++nextId_, slot});
   earliest_ = std::min(earliest_, due);
 }
 
 void TimerComponent::RunDue() {
   const double now = engine::Time::unscaledTime();
-  // The due entries move out in queue order and the rest close up behind them, in one sweep:
-  // nothing is copied, and calls queued by the actions wait for the next update.
-  actionsToExecute.clear();
-  dueIds_.clear();
+  // The due records move out in queue order and the rest close up behind them, in one sweep;
+  // calls queued by the actions wait for the next update.
+  due_.clear();
   earliest_ = std::numeric_limits<double>::infinity();
   std::size_t kept = 0;
-  for (std::size_t i = 0; i < delayedActions.size(); ++i) {
-    if (delayedActions[i].timeToExecute <= now) {
-      actionsToExecute.push_back(std::move(delayedActions[i]));
-      dueIds_.push_back(ids_[i]);
+  for (std::size_t i = 0; i < queue_.size(); ++i) {
+    const Queued q = queue_[i];
+    if (q.due <= now) {
+      due_.push_back(q);
       continue;
     }
-    earliest_ = std::min(earliest_, delayedActions[i].timeToExecute);
-    if (kept != i) {
-      delayedActions[kept] = std::move(delayedActions[i]);
-      ids_[kept] = ids_[i];
-    }
-    ++kept;
+    earliest_ = std::min(earliest_, q.due);
+    queue_[kept++] = q;
   }
-  delayedActions.resize(kept);
-  ids_.resize(kept);
+  queue_.resize(kept);
 
-  for (running_ = 0; running_ < actionsToExecute.size();) {
-    DelayedAction& entry = actionsToExecute[running_++];
+  for (running_ = 0; running_ < due_.size();) {
+    const std::uint32_t slot = due_[running_++].slot;
+    // Read afresh each time: an action that queues a call may grow the slots.
+    DelayedAction& entry = slots_[slot];
     engine::Component* target = entry.target.Get();
     const bool run = entry.forceEvenIfTargetIsInactive || (target && target->gameObject().activeInHierarchy());
-    if (!run || !entry.action) continue;
+    done_.push_back(std::move(entry.action));
+    entry.action = nullptr;
+    entry.target.Reset();
+    freeSlots_.push_back(slot);
+    if (!run || !done_.back()) continue;
     try {
-      entry.action();
+      done_.back()();
     } catch (const std::exception& e) {
       engine::Log::Error("[Timer] Delayed call failed: {}", e.what());
       Requeue();
@@ -55,20 +64,20 @@ void TimerComponent::RunDue() {
       break;
     }
   }
-  actionsToExecute.clear();
-  dueIds_.clear();
+  done_.clear();
+  due_.clear();
   running_ = 0;
-  if (delayedActions.empty()) SetEnabled(false);
+  if (queue_.empty()) SetEnabled(false);
 }
 
 // The failing entry is gone; the due entries after it wait for the next update, in their places.
 void TimerComponent::Requeue() {
-  for (std::size_t i = running_; i < actionsToExecute.size(); ++i) {
-    const auto at = std::lower_bound(ids_.begin(), ids_.end(), dueIds_[i]);
-    const auto index = at - ids_.begin();
-    earliest_ = std::min(earliest_, actionsToExecute[i].timeToExecute);
-    delayedActions.insert(delayedActions.begin() + index, std::move(actionsToExecute[i]));
-    ids_.insert(at, dueIds_[i]);
+  for (std::size_t i = running_; i < due_.size(); ++i) {
+    const Queued& q = due_[i];
+    const auto at = std::lower_bound(queue_.begin(), queue_.end(), q.id,
+                                     [](const Queued& a, std::uint64_t id) { return a.id < id; });
+    earliest_ = std::min(earliest_, q.due);
+    queue_.insert(at, q);
   }
-  running_ = actionsToExecute.size();
+  running_ = due_.size();
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The runner of every delayed call: one component on a persistent object named "Timer".
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -21,7 +22,7 @@ class TimerComponent : public engine::Component {
   void DelayedCall(float delay, std::function<void()> action, engine::Component* target, bool force);
 
   // Entries not yet run, counting the due ones a running pass has still to reach.
-  std::size_t PendingCount() const { return delayedActions.size() + (actionsToExecute.size() - running_); }
+  std::size_t PendingCount() const { return queue_.size() + (due_.size() - running_); }
 
  protected:
   // Most frames nothing is due: that check stays small, and the pass is called only when needed.
@@ -30,21 +31,30 @@ class TimerComponent : public engine::Component {
       RunDue();
       return;
     }
-    if (delayedActions.empty()) SetEnabled(false);
+    if (queue_.empty()) SetEnabled(false);
   }
 
  private:
   [[gnu::noinline]] void RunDue();
   void Requeue();
 
-  std::vector<DelayedAction> delayedActions;  // in queue order
-  // Due entries move here first, so actions may queue new calls while they run.
-  std::vector<DelayedAction> actionsToExecute;
-  std::size_t running_ = 0;  // the next entry of actionsToExecute a pass runs
+  // An entry stays in its slot until its pass reaches it; a pass sweeps only the small records of
+  // queue_, so the entries still waiting are never moved.
+  std::vector<DelayedAction> slots_;
+  std::vector<std::uint32_t> freeSlots_;
+  struct Queued {
+    double due;
+    std::uint64_t id;  // rising in queue order
+    std::uint32_t slot;
+  };
+  std::vector<Queued> queue_;  // in queue order
+  // The due entries of the running pass, in queue order, so actions may queue new calls while they run.
+  std::vector<Queued> due_;
+  std::size_t running_ = 0;  // the next entry of due_ a pass runs
+  // The actions a pass took out of their slots, destroyed together once it ends.
+  std::vector<std::function<void()>> done_;
   std::uint64_t nextId_ = 0;
-  std::vector<std::uint64_t> ids_;        // parallel to delayedActions: rising queue numbers
-  std::vector<std::uint64_t> dueIds_;     // parallel to actionsToExecute
-  // The soonest due time among delayedActions, kept on each add and worked out again in each
-  // pass that runs entries: an update before it has nothing to do.
+  // The soonest due time in queue_, kept on each add and worked out again in each pass that runs
+  // entries: an update before it has nothing to do.
   double earliest_ = std::numeric_limits<double>::infinity();
 };

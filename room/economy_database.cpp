@@ -315,7 +315,33 @@ bool _EconomyDatabase::ReadBuyInputs(BuyInputs& in) const {
   return true;
 }
 
+bool _EconomyDatabase::BuyInputsHold() const {
+  const BuyInputs& k = buy_.inputs;
+  const GameManager* manager = GameManager::Instance();
+  const GameState* state = manager ? manager->GameState : nullptr;
+  if (k.manager != manager || k.state != state) return false;
+  if (state) {
+    if (k.tasks != state->TasksRevision() || k.progress != state->Progress || k.map != state->Map) return false;
+  } else if (k.tasks != 0 || k.progress != 0 || k.map != 0) {
+    return false;
+  }
+  if (k.levelTables != MainDatabase::LevelTablesRevision() || k.generators != IncomeGeneration() ||
+      k.dataset != _dataset.get() || k.threshold != m_levelThresholdAllowApgrade || k.room != room.Get())
+    return false;
+  if (k.room) {
+    // A known read had no more generators than slots, so an equal count fits them too.
+    const auto& all = k.room->economyDatabases;
+    if (k.slots != all.data() || k.slotCount != all.size()) return false;
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (k.slot[i] != all[i].Get()) return false;
+  }
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  return k.ads == ads && k.adsReward == (ads ? ads->rewardOfferEconomyAds : 0);
+}
+
 const _EconomyDatabase::BuyAnswers& _EconomyDatabase::Buy() {
+  // Every payout asks: the kept answers are checked in place, without a full read.
+  if (buy_.known && BuyInputsHold()) return buy_;
   BuyInputs in;
   const bool keep = ReadBuyInputs(in);
   if (keep && buy_.known && buy_.inputs == in) return buy_;

@@ -138,6 +138,9 @@ class _EconomyDatabase : public engine::Component {
   };
   // False when the inputs cannot be told apart cheaply (more generators than kept slots).
   bool ReadBuyInputs(BuyInputs& in) const;
+  // ReadBuyInputs would read what buy_ was worked out from (asked only while buy_ is known),
+  // checked in place.
+  bool BuyInputsHold() const;
   const BuyAnswers& Buy();
   BuyAnswers buy_;
   static inline std::uint64_t incomeGeneration_ = 0;

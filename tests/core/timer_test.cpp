@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -68,6 +69,34 @@ TEST_F(TimerTest, SameDueTimeRunsInQueueOrderAndNewCallsWaitForTheNextUpdate) {
   EXPECT_EQ(ran, (std::vector<std::string>{"1", "2"}));
   Frame();
   EXPECT_EQ(ran.back(), "queued inside");
+}
+
+// An action that queues many calls while its pass runs leaves the pass's later entries and the
+// waiting ones as they were; every action's captures are released once it has run or been dropped.
+TEST_F(TimerTest, CallsQueuedInBulkByARunningActionLeaveThePassAndTheQueueIntact) {
+  const auto held = std::make_shared<int>(0);
+  const std::string tail(64, 'b');  // too long for a small capture: the action lives on the heap
+  Timer::DelayedCall(0.5f, [&, held] { ran.push_back("waiting 1"); }, owner);
+  Timer::DelayedCall(0.f, [&, held] {
+    ran.push_back("first");
+    for (int i = 0; i < 40; ++i) Timer::AtEndOfFrame([&, held, i] { ran.push_back(std::to_string(i)); }, owner);
+  }, owner);
+  Timer::DelayedCall(0.f, [&, held, tail] { ran.push_back(tail); }, owner);
+  Timer::DelayedCall(0.f, [&, held] { ran.push_back("dropped"); }, nullptr);
+  Timer::DelayedCall(0.5f, [&, held] { ran.push_back("waiting 2"); }, owner);
+  Frame();
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", tail}));
+  EXPECT_EQ(Timer::_timerComponent()->PendingCount(), 42u);
+  EXPECT_EQ(held.use_count(), 1 + 42);
+  Frame();
+  ASSERT_EQ(ran.size(), 42u);
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(ran[static_cast<std::size_t>(i) + 2], std::to_string(i));
+  EXPECT_EQ(held.use_count(), 1 + 2);
+  Frame(40);
+  EXPECT_EQ(ran.back(), "waiting 2");
+  EXPECT_EQ(ran[ran.size() - 2], "waiting 1");
+  EXPECT_EQ(held.use_count(), 1);
+  EXPECT_EQ(Timer::_timerComponent()->PendingCount(), 0u);
 }
 
 // Each call runs in the first frame at or after its own due time, whatever was queued before or
