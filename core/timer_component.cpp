@@ -9,15 +9,18 @@
 void TimerComponent::DelayedCall(float delay, std::function<void()> action, engine::Component* target, bool force) {
   SetEnabled(true);
   const double due = engine::Time::unscaledTime() + delay;
-  DelayedAction entry{due, std::move(action), engine::Ref<engine::Component>(target), force};
   std::uint32_t slot;
   if (freeSlots_.empty()) {
     slot = static_cast<std::uint32_t>(slots_.size());
-    slots_.push_back(std::move(entry));
+    slots_.emplace_back(due, std::move(action), engine::Ref<engine::Component>(target), force);
   } else {
     slot = freeSlots_.back();
     freeSlots_.pop_back();
-    slots_[slot] = std::move(entry);
+    DelayedAction& entry = slots_[slot];
+    entry.timeToExecute = due;
+    entry.action = std::move(action);
+    entry.target = engine::Ref<engine::Component>(target);
+    entry.forceEvenIfTargetIsInactive = force;
   }
   queue_.push_back({due, ++nextId_, slot});
   earliest_ = std::min(earliest_, due);
