@@ -66,11 +66,12 @@ void HeadMenu::Update() {
     _btnLevelUp->gameObject().SetActive(false);
   const MenuManager* hub = MenuManager::Instance();
   if (!(hub && hub->IsPreventUpdateTopUI)) {
-    UpdateCoinValue(state->GetCoin(), false, true, 0.5f, true);
+    // The double check, made here: an unchanged count costs no call.
+    if (const int coin = state->GetCoin(); !(coinShown_ && coin == _oldCoinValue)) UpdateCoinValue(coin, false, true, 0.5f, true);
     const MainMenu* screen = MainMenu::Instance();
     if (screen && screen->IsOpenFullTabMenuPopup()) UpdateMoneyTxtUI(false);
   }
-  UpdateBalanceBar();
+  if (_waitToHideBalanceBar >= 0 && !_balanceBarTutorial) UpdateBalanceBar();  // its own first check
   UpdateMultiplierIcon();
   UpdateMapUIProcess();
 }
@@ -121,11 +122,13 @@ void HeadMenu::ShowProgress(float value, bool ready) {
   }
   // The tutorials are asked only when the bar is ready: both uses need ready.
   const bool readyAfterAutoTap = ready && state && state->IsTutorialAutoTapFinished();
-  if (readyAfterAutoTap && state->Progress == 1)
+  // A finished tutorial is not started again: asked here first, as the start would.
+  if (readyAfterAutoTap && state->Progress == 1 && !state->IsTutorialFinished(NewTutorialName::LevelUpProgressTutorial))
     if (GameTutorialManager* tutorial = GameTutorialManager::Instance())
       if (!tutorial->IsPlayingTutorial(NewTutorialName::LevelUpProgressTutorial))
         tutorial->StartNewTutorial(NewTutorialName::LevelUpProgressTutorial);
-  if (_btnLevelUp) _btnLevelUp->gameObject().SetActive(readyAfterAutoTap);
+  if (engine::Button* button = _btnLevelUp.Get(); button && button->gameObject().activeSelf() != readyAfterAutoTap)
+    button->gameObject().SetActive(readyAfterAutoTap);
 }
 
 void HeadMenu::LevelUp() {
@@ -228,9 +231,10 @@ void HeadMenu::UpdateBalanceBar() {
 
 void HeadMenu::UpdateMultiplierIcon() {
   const GameState* state = GameManager::CurrentState();
-  if (!state || !_multiplierIconContainer) return;
+  engine::GameObject* container = _multiplierIconContainer.Get();
+  if (!state || !container) return;
   const GameState::Multiplier multiplier = state->GetMultiplier();
-  _multiplierIconContainer->SetActive(multiplier.Shown());
+  if (container->activeSelf() != multiplier.Shown()) container->SetActive(multiplier.Shown());
   if (multiplier.Shown()) multiplierText_.Show(_multiplierIconTxt.Get(), multiplier, &GameState::MultiplierText);
 }
 

@@ -274,3 +274,62 @@ TEST_F(TopBarShopTest, TheLevelBarFollowsItsSliderWhateverElseWroteIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The top bar writes its button, badge and diamond count only when they differ from what it
+// wants; whatever another hand did to them in between, the next frame shows the bar's answer.
+TEST_F(TopBarShopTest, TheTopBarPutsBackItsButtonBadgeAndDiamondsAfterAnotherHand) {
+  engine::GameObject* root = &bar_->gameObject();
+  bar_->m_userProgressSlider = engine::GameObject::Create("slider", root)->AddComponent<engine::Slider>();
+  bar_->_userProgressPercent = Text(root, "percent");
+  bar_->_btnLevelUp = engine::GameObject::Create("levelUp", root)->AddComponent<engine::Button>();
+  engine::GameObject* badge = engine::GameObject::Create("badge", root);
+  bar_->_multiplierIconContainer = badge;
+  bar_->_multiplierIconTxt = Text(badge, "badgeText");
+  bar_->_coinValue = Text(root, "coin");
+  state_.SaveTutorialProgress(NewTutorialName::Prologue);
+  gm_->LoadingStartGameFinished = true;
+  engine_.RunFrames(1);
+  engine::GameObject& button = bar_->_btnLevelUp->gameObject();
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    const char* coinText;  // the diamond label after the frame
+  };
+  const std::vector<Step> steps = {
+      {"nothing", [] {}, "0"},
+      {"the button shown by another", [&] { button.SetActive(true); }, "0"},
+      {"the badge shown by another", [&] { badge->SetActive(true); }, "0"},
+      {"double income bought", [&] { state_.Purchasing(IAPItem::IAP_DOUBLE_INCOME, ""); }, "0"},
+      {"the badge hidden by another", [&] { badge->SetActive(false); }, "0"},
+      {"the badge's text written by another", [&] { bar_->_multiplierIconTxt->SetText("x9"); }, "0"},
+      {"diamonds earned", [&] { state_.AddCoin(5); }, "5"},
+      // The same count is not written again.
+      {"the diamond label written by another", [&] { bar_->_coinValue->SetText("x"); }, "x"},
+      {"diamonds spent", [&] { state_.AddCoin(-2); }, "3"},
+      {"the button hidden and the bar frozen", [&] {
+         button.SetActive(false);
+         hub_->IsPreventUpdateTopUI = true;
+         state_.AddCoin(4);
+       }, "3"},
+      {"the bar free again", [&] { hub_->IsPreventUpdateTopUI = false; }, "7"},
+  };
+  for (const Step& step : steps) {
+    step.apply();
+    // Start-up runs on meanwhile in this bare scene and settles both of these its own way.
+    gm_->GameState = &state_;
+    gm_->LoadingStartGameFinished = true;
+    engine_.RunFrames(1);
+    // No level rows here: the bar is never ready, so the button stays hidden.
+    EXPECT_FALSE(button.activeSelf()) << "after " << step.change;
+    const auto [shown, text] = state_.GetMultiplierValue();
+    EXPECT_EQ(badge->activeSelf(), shown) << "after " << step.change;
+    if (shown) {
+      EXPECT_EQ(bar_->_multiplierIconTxt->text, text) << "after " << step.change;
+    }
+    EXPECT_EQ(bar_->_coinValue->text, step.coinText) << "after " << step.change;
+  }
+}
+
+}  // namespace
