@@ -140,7 +140,7 @@ class TweenManager {
     // Tweens added meanwhile wait in pending_ and none leaves active_ before the loop ends, so
     // each is reached through the list without a handle of its own, and the list keeps its size
     // and its storage.
-    const std::uint64_t quick = Tween::QuickRunningWord();
+    const std::uint64_t quick = Tween::QuickRunningWord(), slow = Tween::SlowRunningWord();
     const TweenPtr* const items = active_.data();
     for (std::size_t i = 0, n = active_.size(); i < n; ++i) {
       Tween* t = items[i].get();
@@ -148,6 +148,7 @@ class TweenManager {
       // Read again after each step rather than kept across its calls.
       const double dt = t->unscaled_ ? time.unscaledDeltaTime : time.deltaTime;
       if (state == quick) t->QuickStep(dt);
+      else if (state == slow) t->Advance(dt);
       else if (!t->state_.nested && !t->state_.killed && !t->state_.paused && !t->state_.completed)
         t->ShortStep(t->elapsed_ + dt);
     }
@@ -187,6 +188,7 @@ Tween& Tween::SetEase(std::function<float(float)> curve) {
 }
 Tween& Tween::SetDelay(float seconds) {
   delay_ = seconds < 0 ? 0 : seconds;
+  Reshape();
   return *this;
 }
 Tween& Tween::SetLoops(int loops, LoopType type) {
@@ -252,6 +254,8 @@ void Tween::AddLink(const std::shared_ptr<LifeToken>& token) {
 }
 
 void Tween::Reshape() {
+  quickDelay_ = delay_;
+  quickDuration_ = duration_;
   state_.slow = !(loops_ == 1 && duration_ > 0 && !curve_ && ease_ == kDefaultEase && plainApply_ && !onUpdate_ &&
                   (linkCount_ == 1 || linkCount_ == 2) && !parent_);
 }
@@ -364,13 +368,35 @@ inline void Tween::QuickStep(double dt) {
   static_assert(kDefaultEase == Ease::OutQuad);
   const double t = elapsed_ + dt;
   if (completedLoops_ == 0 && t >= 0) {
-    const double n = std::max(0.0, t - delay_) / duration_;
+    const double n = std::max(0.0, t - quickDelay_) / quickDuration_;
     if (n + kEps < 1) {
       if (!link_[0]->alive || (linkCount_ == 2 && !link_[1]->alive)) return Drop();
       elapsed_ = t;
       // n lies in [0, 1) here, so Position's clamp changes nothing, and the first pass plays forward.
       const float p = static_cast<float>(n);
       Apply(1 - (1 - p) * (1 - p));  // Eased's default ease
+      return;
+    }
+  }
+  GotoTimeFull(t);
+}
+
+// ShortStep for a tween the tick found started and neither killed, paused, completed nor in a
+// sequence, but not of the quick shape; worked out inline as ShortStep does.
+inline void Tween::Advance(double dt) {
+  const double t = elapsed_ + dt;
+  if (loops_ == 1 && completedLoops_ == 0 && duration_ > 0 && t >= 0) {
+    const double n = std::max(0.0, t - delay_) / duration_;
+    if (n + kEps < 1) {
+      if (!LinksAlive()) return Drop();
+      elapsed_ = t;
+      // n lies in [0, 1) here, so Position's clamp changes nothing, and the first pass plays forward.
+      Apply(Eased(curve_, ease_, static_cast<float>(n)));
+      // A plain setter neither kills nor completes anything, and completed was false.
+      if (plainApply_ && !onUpdate_) return;
+      if (state_.killed) return;
+      state_.completed = false;
+      Call(onUpdate_);
       return;
     }
   }

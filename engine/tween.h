@@ -132,6 +132,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   [[gnu::noinline]] bool GotoTimeFull(double t);  // GotoTime's every case, kept out of its short way
   bool ShortStep(double t);                        // GotoTime of a live tween
   void QuickStep(double dt);                       // a tick's step of a running tween of the quick shape
+  void Advance(double dt);                         // a tick's step of any other started, running tween
   // Works out state_.slow again; called whenever a setting it reads may have changed.
   void Reshape();
   // Sets the value inside a pass and raises the update; false once killed or dropped.
@@ -171,6 +172,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   int linkCount_ = 0;
   std::vector<std::shared_ptr<LifeToken>> moreLinks_;
   std::function<void()> onStart_, onUpdate_, onStepComplete_, onComplete_, onKill_;
+  // delay_ and duration_ widened, as of the last Reshape: what the quick step divides.
+  double quickDelay_ = 0, quickDuration_ = 0;
 
   double elapsed_ = 0;
   int completedLoops_ = 0;
@@ -193,9 +196,13 @@ class Tween : public std::enable_shared_from_this<Tween> {
     std::memcpy(&w, &state_, sizeof w);
     return w;
   }
-  // Started, running, of the quick shape.
+  // Started, running, of the quick shape; and of any other.
   static std::uint64_t QuickRunningWord() {
     constexpr State s{false, false, false, true, false, false, {}};
+    return std::bit_cast<std::uint64_t>(s);
+  }
+  static std::uint64_t SlowRunningWord() {
+    constexpr State s{false, false, false, true, false, true, {}};
     return std::bit_cast<std::uint64_t>(s);
   }
   Sequence* parent_ = nullptr;
