@@ -224,6 +224,7 @@ void Component::StopRoutine(RoutineId id) {
 }
 
 void Component::StopAllRoutines() {
+  if (routines_.empty()) return;  // most objects switched off run none
   std::vector<RoutineId> ids;
   ids.swap(routines_);
   auto& scheduler = Engine::Current().routines();
@@ -326,6 +327,7 @@ void GameObject::RefreshHierarchy() {
   else
     for (Component* c : PointerSnapshot<Component>(components_))
       if (c) Engine::UpdateLive(c);  // skips one destroyed meanwhile
+  if (children_.empty()) return;  // a pooled effect has none
   for (GameObject* child : PointerSnapshot<GameObject>(children_))
     if (child) child->RefreshHierarchy();  // likewise
 }

@@ -136,20 +136,21 @@ class TweenManager {
   void Tick() {
     // The frame's lengths are set before the updates and nothing writes them during a tick.
     const TimeState& time = Engine::Current().time();
-    const double scaled = time.deltaTime, unscaled = time.unscaledDeltaTime;
     ticking_ = true;
     // Tweens added meanwhile wait in pending_ and none leaves active_ before the loop ends, so
     // each is reached through the list without a handle of its own, and the list keeps its size
     // and its storage.
-    const std::uint32_t running = Tween::StartedOnlyWord();
+    const std::uint64_t quick = Tween::QuickRunningWord(), slow = Tween::SlowRunningWord();
     const TweenPtr* const items = active_.data();
     for (std::size_t i = 0, n = active_.size(); i < n; ++i) {
       Tween* t = items[i].get();
-      if (t->parent_) continue;
-      const std::uint32_t state = t->StateWord();
-      const double dt = t->unscaled_ ? unscaled : scaled;
-      if (state == running) t->Advance(dt);
-      else if (!t->state_.killed && !t->state_.paused && !t->state_.completed) t->ShortStep(t->elapsed_ + dt);
+      const std::uint64_t state = t->StateWord();
+      // Read again after each step rather than kept across its calls.
+      const double dt = t->unscaled_ ? time.unscaledDeltaTime : time.deltaTime;
+      if (state == quick) t->QuickStep(dt);
+      else if (state == slow) t->Advance(dt);
+      else if (!t->state_.nested && !t->state_.killed && !t->state_.paused && !t->state_.completed)
+        t->ShortStep(t->elapsed_ + dt);
     }
     ticking_ = false;
     if (leaving_) std::erase_if(active_, Dropped);
@@ -177,20 +178,24 @@ class TweenManager {
 Tween& Tween::SetEase(Ease ease) {
   ease_ = ease;
   curve_ = nullptr;
+  Reshape();
   return *this;
 }
 Tween& Tween::SetEase(std::function<float(float)> curve) {
   curve_ = std::move(curve);
+  Reshape();
   return *this;
 }
 Tween& Tween::SetDelay(float seconds) {
   delay_ = seconds < 0 ? 0 : seconds;
+  Reshape();
   return *this;
 }
 Tween& Tween::SetLoops(int loops, LoopType type) {
   loops_ = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
   if (parent_ && loops_ < 0) loops_ = 1;  // a sequence cannot hold an endless child
   loopType_ = type;
+  Reshape();
   return *this;
 }
 Tween& Tween::SetUpdate(bool unscaledTime) {
@@ -225,6 +230,7 @@ Tween& Tween::OnStart(std::function<void()> f) {
 }
 Tween& Tween::OnUpdate(std::function<void()> f) {
   onUpdate_ = std::move(f);
+  Reshape();
   return *this;
 }
 Tween& Tween::OnStepComplete(std::function<void()> f) {
@@ -244,6 +250,14 @@ void Tween::AddLink(const std::shared_ptr<LifeToken>& token) {
   if (linkCount_ < kInlineLinks) link_[linkCount_] = token;
   else moreLinks_.push_back(token);
   ++linkCount_;
+  Reshape();
+}
+
+void Tween::Reshape() {
+  quickDelay_ = delay_;
+  quickDuration_ = duration_;
+  state_.slow = !(loops_ == 1 && duration_ > 0 && !curve_ && ease_ == kDefaultEase && plainApply_ && !onUpdate_ &&
+                  (linkCount_ == 1 || linkCount_ == 2) && !parent_);
 }
 
 // Asked on every step: a shortcut's one or two links are read without a loop.
@@ -347,9 +361,28 @@ bool Tween::GotoTime(double t) {
   return ShortStep(t);
 }
 
-// ShortStep for a tween the tick found started and neither killed, paused nor completed; the
-// most common step (a single pass inside its pass, with a plain setter and no update callback)
-// is worked out here inline.
+// ShortStep for a tween the tick found started, running and of the quick shape (a single pass
+// inside its pass, the default ease, a plain setter that neither kills nor completes anything, no
+// update callback): the most common step, worked out here inline.
+inline void Tween::QuickStep(double dt) {
+  static_assert(kDefaultEase == Ease::OutQuad);
+  const double t = elapsed_ + dt;
+  if (completedLoops_ == 0 && t >= 0) {
+    const double n = std::max(0.0, t - quickDelay_) / quickDuration_;
+    if (n + kEps < 1) {
+      if (!link_[0]->alive || (linkCount_ == 2 && !link_[1]->alive)) return Drop();
+      elapsed_ = t;
+      // n lies in [0, 1) here, so Position's clamp changes nothing, and the first pass plays forward.
+      const float p = static_cast<float>(n);
+      Apply(1 - (1 - p) * (1 - p));  // Eased's default ease
+      return;
+    }
+  }
+  GotoTimeFull(t);
+}
+
+// ShortStep for a tween the tick found started and neither killed, paused, completed nor in a
+// sequence, but not of the quick shape; worked out inline as ShortStep does.
 inline void Tween::Advance(double dt) {
   const double t = elapsed_ + dt;
   if (loops_ == 1 && completedLoops_ == 0 && duration_ > 0 && t >= 0) {
@@ -380,6 +413,7 @@ bool Tween::GotoTimeFull(double t) {
   if (!state_.started) {
     if (elapsed_ + kEps < delay_) return true;
     state_.started = true;
+    Reshape();
     Startup();
     if (!Call(onStart_)) return false;
   }
@@ -487,6 +521,7 @@ void Tween::RearmAsNew(float duration) {
 
 void Tween::Rearm(float duration) {
   duration_ = duration < 0 ? 0 : duration;
+  Reshape();
   elapsed_ = 0;
   completedLoops_ = 0;
   state_.started = false;
@@ -515,8 +550,10 @@ bool Sequence::Adopt(const TweenPtr& t) {
     return false;
   }
   t->parent_ = this;
+  t->state_.nested = true;
   t->LeaveList();
   if (t->loops_ < 0) t->loops_ = 1;
+  t->Reshape();
   return true;
 }
 

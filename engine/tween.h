@@ -131,7 +131,10 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool GotoTime(double t);
   [[gnu::noinline]] bool GotoTimeFull(double t);  // GotoTime's every case, kept out of its short way
   bool ShortStep(double t);                        // GotoTime of a live tween
-  void Advance(double dt);                         // a tick's step of a started, running tween
+  void QuickStep(double dt);                       // a tick's step of a running tween of the quick shape
+  void Advance(double dt);                         // a tick's step of any other started, running tween
+  // Works out state_.slow again; called whenever a setting it reads may have changed.
+  void Reshape();
   // Sets the value inside a pass and raises the update; false once killed or dropped.
   bool StepTo(int loop, double inLoop);
   void AddLink(const std::shared_ptr<LifeToken>& token);
@@ -169,6 +172,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   int linkCount_ = 0;
   std::vector<std::shared_ptr<LifeToken>> moreLinks_;
   std::function<void()> onStart_, onUpdate_, onStepComplete_, onComplete_, onKill_;
+  // delay_ and duration_ widened, as of the last Reshape: what the quick step divides.
+  double quickDelay_ = 0, quickDuration_ = 0;
 
   double elapsed_ = 0;
   int completedLoops_ = 0;
@@ -178,17 +183,27 @@ class Tween : public std::enable_shared_from_this<Tween> {
     bool paused = false;
     bool completed = false;
     bool started = false;
+    bool nested = false;  // parent_ is set
+    // Not the quick shape (see Reshape): one pass of positive length, the default ease, a plain
+    // setter, no update callback, one or two links, in no sequence.
+    bool slow = true;
+    bool unused[2] = {};
   };
-  static_assert(sizeof(State) == sizeof(std::uint32_t));
+  static_assert(sizeof(State) == sizeof(std::uint64_t));
   State state_;
-  std::uint32_t StateWord() const {
-    std::uint32_t w;
+  std::uint64_t StateWord() const {
+    std::uint64_t w;
     std::memcpy(&w, &state_, sizeof w);
     return w;
   }
-  static std::uint32_t StartedOnlyWord() {
-    constexpr State s{false, false, false, true};
-    return std::bit_cast<std::uint32_t>(s);
+  // Started, running, of the quick shape; and of any other.
+  static std::uint64_t QuickRunningWord() {
+    constexpr State s{false, false, false, true, false, false, {}};
+    return std::bit_cast<std::uint64_t>(s);
+  }
+  static std::uint64_t SlowRunningWord() {
+    constexpr State s{false, false, false, true, false, true, {}};
+    return std::bit_cast<std::uint64_t>(s);
   }
   Sequence* parent_ = nullptr;
 };

@@ -202,12 +202,21 @@ void GamePoolingManager::AddCoinCollectEffect(engine::Vec3 start, engine::Vec3 t
 void GamePoolingManager::TimedText(const Pool& pool, const std::string& value, engine::Vec3 position, float seconds) {
   engine::GameObject* instance = pool ? pool->GetInstance(Anchored(position)) : nullptr;
   if (!instance) return;
-  if (auto* label = instance->GetComponentInChildren<engine::Text>(true)) label->SetText(value);
+  if (engine::Text* label = LabelOf(*instance)) label->SetText(value);
   std::weak_ptr<CreatePool> home = pool;
   engine::Ref<engine::GameObject> shown(instance);
   Timer::DelayedCall(seconds, [home, shown] {
     if (auto p = home.lock()) p->ReturnInstance(shown.Get());
   }, this);
+}
+
+engine::Text* GamePoolingManager::LabelOf(engine::GameObject& instance) {
+  LabelSlot& slot = labels_[&instance];
+  const std::uint64_t layout = engine::LayoutGeneration(), hierarchy = engine::HierarchyGeneration();
+  if (slot.instance.Get() != &instance || slot.layoutAt != layout || slot.hierarchyAt != hierarchy)
+    slot = {engine::Ref<engine::GameObject>(&instance), instance.GetComponentInChildren<engine::Text>(true), layout,
+            hierarchy};
+  return slot.label;
 }
 
 void GamePoolingManager::AddMoneyNumberEffect(const std::string& value, engine::Vec3 startPosition) {

@@ -5,6 +5,7 @@
 //
 // Every effect that takes a callback runs it, also when its pool has nothing to give: callers
 // continue their flows through it (a fight's diamond flight, a reward popup's chain).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,9 @@
 #include "ui/create_pool.h"
 
 class MenuManager;
+namespace engine {
+class Text;
+}
 
 class GamePoolingManager : public Singleton<GamePoolingManager> {
  public:
@@ -94,6 +98,8 @@ class GamePoolingManager : public Singleton<GamePoolingManager> {
                     engine::Vec3 start, engine::Vec3 destination, int number, float duration, Callback callback,
                     float moveDuration);
   void TimedText(const Pool& pool, const std::string& value, engine::Vec3 position, float seconds);
+  // The instance's GetComponentInChildren<Text>(true), kept per pooled copy (see labels_).
+  engine::Text* LabelOf(engine::GameObject& instance);
   // Gives the instance back after its particles' duration (at once without particles), then callback.
   void ReturnAfterParticles(const Pool& pool, engine::GameObject* instance, bool searchChildren,
                             engine::Transform* homeParent, Callback callback);
@@ -115,4 +121,14 @@ class GamePoolingManager : public Singleton<GamePoolingManager> {
     std::shared_ptr<Arrival> arrival;
   };
   std::unordered_map<const engine::GameObject*, FlightSlot> flights_;
+
+  // A floating number's label as last found. Components come and go only with a layout
+  // generation, and objects with a hierarchy one: while both stand, and the copy lives, the
+  // search would find the same label.
+  struct LabelSlot {
+    engine::Ref<engine::GameObject> instance;
+    engine::Text* label = nullptr;
+    std::uint64_t layoutAt = 0, hierarchyAt = 0;
+  };
+  std::unordered_map<const engine::GameObject*, LabelSlot> labels_;
 };

@@ -221,3 +221,123 @@ TEST(TweenUi, AMoveMadeAgainShowsWhatANewMoveShows) {
     EXPECT_GT(reused, 0);  // each case leaves some flights that start after the last has ended
   }
 }
+
+// An anchored move takes the tick's short way while it keeps the common shape (one pass, the
+// default ease, a plain setter, no update callback, only its own links, in no sequence). Whatever
+// is changed midway, it must show what the same move through a getter and setter shows, which
+// never takes that way: the same places, callbacks and end every frame.
+TEST(TweenUi, AMoveChangedMidwayShowsWhatTheGeneralStepShows) {
+  struct World {
+    GameObject* canvas = GameObject::Create("Canvas");
+    RectTransform* rt[2] = {};
+    Ref<RectTransform> live[2];
+    GameObject* extra[2] = {};
+    TweenPtr move[2];
+    std::vector<std::string> log[2];
+    World() {
+      canvas->AddComponent<Canvas>();
+      RectOf(*canvas);
+      for (int way = 0; way < 2; ++way) {
+        rt[way] = &RectOf(*GameObject::Create(way == 0 ? "Short" : "General", canvas));
+        rt[way]->SetAnchoredPosition({-40, 12});
+        live[way] = Ref<RectTransform>(rt[way]);
+        extra[way] = GameObject::Create("Owner");
+      }
+    }
+    // way 0: the shortcut; way 1: the same move through std::function getter and setter.
+    void Fly(int way, Vec2 to, float duration) {
+      RectTransform* r = rt[way];
+      if (way == 0) {
+        if (!DOAnchorPosAgain(move[0], *r, to, duration)) Listen(0);
+        return;
+      }
+      move[1] = Tweens::To<Vec2>([r] { return r->anchoredPosition(); }, [r](Vec2 v) { r->SetAnchoredPosition(v); },
+                                 to, duration);
+      move[1]->SetTarget(&r->gameObject()).SetLink(r);
+      Listen(1);
+    }
+    void Listen(int way) {
+      move[way]->OnComplete([this, way] { log[way].push_back("done"); }).OnKill([this, way] {
+        log[way].push_back("kill");
+      });
+    }
+  };
+  struct Case {
+    const char* name;
+    std::function<void(World&, int way, int f)> change;  // before frame f
+  };
+  const Case cases[] = {
+      {"left alone", [](World&, int, int) {}},
+      {"eased otherwise", [](World& w, int way, int f) {
+         if (f == 10) w.move[way]->SetEase(Ease::InOutCubic);
+       }},
+      {"given a curve", [](World& w, int way, int f) {
+         if (f == 10) w.move[way]->SetEase([](float p) { return p * p; });
+       }},
+      {"given a curve, then the default ease again",
+       [](World& w, int way, int f) {
+         if (f == 10) w.move[way]->SetEase([](float p) { return p * p; });
+         if (f == 20) w.move[way]->SetEase(Tween::kDefaultEase);
+       }},
+      {"looped", [](World& w, int way, int f) {
+         if (f == 10) w.move[way]->SetLoops(3, LoopType::Yoyo);
+       }},
+      {"told of each step", [](World& w, int way, int f) {
+         if (f == 10) w.move[way]->OnUpdate([&w, way] { w.log[way].push_back("step"); });
+       }},
+      {"linked to an owner that goes", [](World& w, int way, int f) {
+         if (f == 10) w.move[way]->SetLink(w.extra[way]);
+         if (f == 20) Destroy(w.extra[way]);
+       }},
+      {"its widget destroyed", [](World& w, int way, int f) {
+         if (f == 20) Destroy(w.rt[way]);
+       }},
+      {"delayed midway", [](World& w, int way, int f) {
+         if (f == 10) w.move[way]->SetDelay(0.2f);
+       }},
+      {"unscaled under a slow time", [](World& w, int way, int f) {
+         if (f == 1 && way == 0) Engine::Current().time().timeScale = 0.5f;
+         if (f == 10) w.move[way]->SetUpdate(true);
+       }},
+      {"paused and played", [](World& w, int way, int f) {
+         if (f == 10) w.move[way]->Pause();
+         if (f == 25) w.move[way]->Play();
+       }},
+      {"restarted", [](World& w, int way, int f) {
+         if (f == 30) w.move[way]->Restart();
+       }},
+      {"completed early", [](World& w, int way, int f) {
+         if (f == 30) w.move[way]->Complete();
+       }},
+      {"taken into a sequence", [](World& w, int way, int f) {
+         if (f == 10) Tweens::Sequence()->AppendInterval(0.1f).Append(w.move[way]);
+       }},
+      {"flown again with no length", [](World& w, int way, int f) {
+         if (f == 70) w.Fly(way, {5, 5}, 0.0f);
+       }},
+      {"flown again, then eased otherwise", [](World& w, int way, int f) {
+         if (f == 70) w.Fly(way, {5, 5}, 0.5f);
+         if (f == 80) w.move[way]->SetEase(Ease::Linear);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    World w;
+    std::vector<float> seen[2];
+    for (int way = 0; way < 2; ++way) w.Fly(way, {300, -75.5f}, 1.0f);
+    for (int f = 1; f <= 130; ++f) {
+      for (int way = 0; way < 2; ++way) c.change(w, way, f);
+      engine.RunFrames(1);
+      for (int way = 0; way < 2; ++way) {
+        const bool alive = static_cast<bool>(w.live[way]);
+        seen[way].push_back(alive ? w.rt[way]->anchoredPosition().x : -1e9f);
+        seen[way].push_back(alive ? w.rt[way]->anchoredPosition().y : -1e9f);
+        seen[way].push_back(w.move[way]->IsActive() ? 1.0f : 0.0f);
+        seen[way].push_back(w.move[way]->IsComplete() ? 1.0f : 0.0f);
+      }
+    }
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(w.log[0], w.log[1]);
+  }
+}

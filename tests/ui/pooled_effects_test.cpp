@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,65 @@ TEST_F(PoolingFixture, TimedTextsKeepTheirOwnTimes) {
   engine.RunFor(1);
   EXPECT_EQ(ActiveUnder(hub->m_pooling.Get()), 0);
   EXPECT_EQ(pooling->_createMoneyNumberPool->AvailableCount(), 2u);
+}
+
+// A floating number writes into the label a search of its copy finds at that moment, however the
+// copy changed since its last number: labels removed, added, moved away or replaced.
+TEST(PooledNumbers, AFloatingNumberWritesTheLabelItsCopyHoldsNow) {
+  struct Case {
+    const char* name;
+    std::function<void(engine::GameObject& copy, engine::GameObject& elsewhere)> change;
+  };
+  auto labelObject = [](engine::GameObject& copy) { return copy.transform().Find("Label"); };
+  const Case cases[] = {
+      {"unchanged", [](engine::GameObject&, engine::GameObject&) {}},
+      {"its label removed", [&](engine::GameObject& copy, engine::GameObject&) {
+         engine::Destroy(labelObject(copy)->gameObject().GetComponent<engine::Text>());
+       }},
+      {"a label put on the copy itself", [](engine::GameObject& copy, engine::GameObject&) {
+         copy.AddComponent<engine::Text>();
+       }},
+      {"its label's object moved away", [&](engine::GameObject& copy, engine::GameObject& elsewhere) {
+         labelObject(copy)->SetParent(&elsewhere.transform(), false);
+       }},
+      {"its label's object replaced", [&](engine::GameObject& copy, engine::GameObject&) {
+         engine::Destroy(&labelObject(copy)->gameObject());
+         engine::GameObject::Create("Other", &copy)->AddComponent<engine::Text>();
+       }},
+      {"a second label behind the first, then the first removed",
+       [&](engine::GameObject& copy, engine::GameObject&) {
+         engine::GameObject::Create("Second", &copy)->AddComponent<engine::Text>();
+         engine::Destroy(labelObject(copy)->gameObject().GetComponent<engine::Text>());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PoolingRun t;
+    t.SetUp();
+    t.Start(1);
+    engine::GameObject* elsewhere = engine::GameObject::Create("Elsewhere");
+    t.pooling->AddMoneyNumberEffect("+1", {});
+    engine::GameObject* copy = nullptr;
+    for (const auto& child : t.hub->m_pooling->children())
+      if (child->activeSelf()) copy = child.get();
+    ASSERT_NE(copy, nullptr);
+    t.engine.RunFor(2.1);  // back in its pool
+    c.change(*copy, *elsewhere);
+    t.engine.RunFrames(1);
+    t.pooling->AddMoneyNumberEffect("+2", {});
+    ASSERT_TRUE(copy->activeSelf());  // the same copy again
+    engine::Text* now = copy->GetComponentInChildren<engine::Text>(true);
+    if (now) {
+      EXPECT_EQ(now->text, "+2");
+    }
+    std::vector<engine::Text*> all = copy->GetComponentsInChildren<engine::Text>(true);
+    for (engine::Text* other : elsewhere->GetComponentsInChildren<engine::Text>(true)) all.push_back(other);
+    for (engine::Text* other : all) {
+      if (other != now) {
+        EXPECT_NE(other->text, "+2");
+      }
+    }
+  }
 }
 
 TEST_F(PoolingFixture, ParticleEffectsWaitForTheirParticlesOrGoBackAtOnce) {
