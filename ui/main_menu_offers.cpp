@@ -63,6 +63,16 @@ bool Incremental() {
   return !ads || ads->EnableAutoTapIncremental;
 }
 
+[[gnu::always_inline]] inline bool RandomSponsorShouldActive(const GameState& s) {
+  const bool instanceMoney = s.IsTutorialFinished(NewTutorialName::InstanceMoneyTutorial);
+  const bool levelUp = s.IsTutorialFinished(NewTutorialName::LevelUpTutorial);
+  // The configuration only picks between two different answers: asked every frame, it is read
+  // only then.
+  if (instanceMoney == levelUp) return levelUp;
+  const GameTutorialManager* tutorial = GameTutorialManager::Instance();
+  return tutorial && tutorial->IsNewTutorialEnable(NewTutorialConfigType::InstanceMoneyTutorial) ? instanceMoney : levelUp;
+}
+
 }  // namespace
 
 void MainMenu::StartOffers() {
@@ -106,7 +116,7 @@ void MainMenu::UpdateOffers(float dt) {
   const bool online = NetworkUtils::HasConnection();
   UpdateAutoTapUI(dt, online);
   UpdateX2UI(dt, online);
-  if (IsRandomSponsorShouldActive()) UpdateRWRandom(online);
+  if (const GameState* s = State(); s && RandomSponsorShouldActive(*s)) UpdateRWRandom(online);
   if (Active(randomOfferFreeBtn)) {
     if (randomOfferFreeTxt) {
       if (const GameAdsManager* ads = GameAdsManager::Instance())
@@ -198,7 +208,7 @@ void MainMenu::OnOffersDisabled() {
   if (ads && _autoTapOfferContent && !ads->IsAutoTap()) Show(_autoTapOfferContent, false);
 }
 
-void MainMenu::UpdateAutoTapUI(float dt, bool online) {
+[[gnu::always_inline]] inline void MainMenu::UpdateAutoTapUI(float dt, bool online) {
   GameAdsManager* ads = GameAdsManager::Instance();
   const GameState* s = State();
   if (!ads || !s) return;
@@ -248,7 +258,7 @@ void MainMenu::UpdateAutoTapUI(float dt, bool online) {
   });
 }
 
-void MainMenu::UpdateX2UI(float dt, bool online) {
+[[gnu::always_inline]] inline void MainMenu::UpdateX2UI(float dt, bool online) {
   GameAdsManager* ads = GameAdsManager::Instance();
   const GameState* s = State();
   if (!ads || !s) return;
@@ -274,7 +284,7 @@ void MainMenu::UpdateX2UI(float dt, bool online) {
     x2RemainingText_.Show(_x2OfferRemaining.Get(), TimeUtils::WholeSeconds(std::max(0.0f, ads->x2Remaining)), ShownCountdown);
 }
 
-void MainMenu::UpdateRWRandom(bool online) {
+[[gnu::always_inline]] inline void MainMenu::UpdateRWRandom(bool online) {
   GameAdsManager* ads = GameAdsManager::Instance();
   if (!ads) return;
   // The offer with its ad (0), shown while offline (1), or counting down to the next one (2).
@@ -327,14 +337,7 @@ void MainMenu::UpdateRWRandom(bool online) {
 
 bool MainMenu::IsRandomSponsorShouldActive() const {
   const GameState* s = State();
-  if (!s) return false;
-  const bool instanceMoney = s->IsTutorialFinished(NewTutorialName::InstanceMoneyTutorial);
-  const bool levelUp = s->IsTutorialFinished(NewTutorialName::LevelUpTutorial);
-  // The configuration only picks between two different answers: asked every frame, it is read
-  // only then.
-  if (instanceMoney == levelUp) return levelUp;
-  const GameTutorialManager* tutorial = GameTutorialManager::Instance();
-  return tutorial && tutorial->IsNewTutorialEnable(NewTutorialConfigType::InstanceMoneyTutorial) ? instanceMoney : levelUp;
+  return s && RandomSponsorShouldActive(*s);
 }
 
 void MainMenu::AutoTapOfferClicked() {
