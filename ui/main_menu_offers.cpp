@@ -101,11 +101,8 @@ void MainMenu::StartOffers() {
 double MainMenu::OffersIncome() {
   const GameState* s = State();
   if (!s) return 0;
-  const GameAdsManager* ads = GameAdsManager::Instance();
-  const bool boost = ads && ads->IsX2();
-  if (!offersIncomeKnown_ || boost != offersIncomeBoost_) {
+  if (!offersIncomeKnown_) {
     offersIncome_ = s->TotalMoneyPerSecond();
-    offersIncomeBoost_ = boost;
     offersIncomeKnown_ = true;
   }
   return offersIncome_;
@@ -279,7 +276,11 @@ void MainMenu::OnOffersDisabled() {
   }
   const bool running = ads->IsX2();
   Show(_x2Progress, running);
-  if (ads->x2Remaining > 0) ads->X2Reduce(dt);
+  if (ads->x2Remaining > 0) {
+    ads->X2Reduce(dt);
+    // The boost may have ended: the offers after this one ask the income again.
+    offersIncomeKnown_ = false;
+  }
   if (running)
     x2RemainingText_.Show(_x2OfferRemaining.Get(), TimeUtils::WholeSeconds(std::max(0.0f, ads->x2Remaining)), ShownCountdown);
 }
