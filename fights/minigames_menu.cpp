@@ -119,7 +119,7 @@ void MinigamesMenu::RemoteConfigUpdate(bool isOnline) {
 bool MinigamesMenu::MinigameSupported(const std::string& minigameName) const {
   const int progress = Progress();
   return std::any_of(_minigames.begin(), _minigames.end(),
-                     [&](const Minigame& m) { return m.Name == minigameName && m.Level <= progress; });
+                     [&](const Minigame& m) { return m.Level <= progress && m.Name == minigameName; });
 }
 
 bool MinigamesMenu::MinigameSupported() const {

@@ -28,12 +28,14 @@ void MainMenu::Update() {
   // Nothing runs on the screen before start-up has finished.
   const GameManager* gm = GameManager::Instance();
   if (!gm || !gm->LoadingStartGameFinished) return;
-  UpdateOffers(engine::Time::deltaTime());
-  UpdateCatOffer(engine::Time::deltaTime());
-  UpdatePurchaseOffers(engine::Time::deltaTime());
+  // The frame's length is fixed for the whole frame: read once.
+  const float dt = engine::Time::deltaTime();
+  UpdateOffers(dt);
+  UpdateCatOffer(dt);
+  UpdatePurchaseOffers(dt);
   if (!IsActiveOfferEconomyAds()) return;
   if (CountTimeOfferEconomyAds >= 0 && IsCanCountTimeOffer) {
-    CountTimeOfferEconomyAds -= engine::Time::deltaTime();
+    CountTimeOfferEconomyAds -= dt;
   } else {
     IsCanCountTimeOffer = false;
     CountTimeOfferEconomyAds = ShowIntervalOfferEconomyAdsSecond();

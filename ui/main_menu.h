@@ -285,10 +285,9 @@ class MainMenu : public Menu {
   void UpdateX2UI(float dt, bool online);
   void UpdateRWRandom(bool online);
   // The income the offers of one update ask for, worked out once: between its uses only the
-  // double-income countdown moves, and the answer is worked out again when the boost it was asked
-  // under has changed.
+  // double-income countdown moves, and the answer is worked out again after it moved.
   double OffersIncome();
-  bool offersIncomeKnown_ = false, offersIncomeBoost_ = false;
+  bool offersIncomeKnown_ = false;
   double offersIncome_ = 0;
   // The offers' countdowns and amounts are formatted only when the shown value changes.
   CachedText<std::int64_t> autoTapRemainingText_, x2RemainingText_, catTrialText_;

@@ -63,6 +63,16 @@ bool Incremental() {
   return !ads || ads->EnableAutoTapIncremental;
 }
 
+[[gnu::always_inline]] inline bool RandomSponsorShouldActive(const GameState& s) {
+  const bool instanceMoney = s.IsTutorialFinished(NewTutorialName::InstanceMoneyTutorial);
+  const bool levelUp = s.IsTutorialFinished(NewTutorialName::LevelUpTutorial);
+  // The configuration only picks between two different answers: asked every frame, it is read
+  // only then.
+  if (instanceMoney == levelUp) return levelUp;
+  const GameTutorialManager* tutorial = GameTutorialManager::Instance();
+  return tutorial && tutorial->IsNewTutorialEnable(NewTutorialConfigType::InstanceMoneyTutorial) ? instanceMoney : levelUp;
+}
+
 }  // namespace
 
 void MainMenu::StartOffers() {
@@ -91,11 +101,8 @@ void MainMenu::StartOffers() {
 double MainMenu::OffersIncome() {
   const GameState* s = State();
   if (!s) return 0;
-  const GameAdsManager* ads = GameAdsManager::Instance();
-  const bool boost = ads && ads->IsX2();
-  if (!offersIncomeKnown_ || boost != offersIncomeBoost_) {
+  if (!offersIncomeKnown_) {
     offersIncome_ = s->TotalMoneyPerSecond();
-    offersIncomeBoost_ = boost;
     offersIncomeKnown_ = true;
   }
   return offersIncome_;
@@ -106,7 +113,7 @@ void MainMenu::UpdateOffers(float dt) {
   const bool online = NetworkUtils::HasConnection();
   UpdateAutoTapUI(dt, online);
   UpdateX2UI(dt, online);
-  if (IsRandomSponsorShouldActive()) UpdateRWRandom(online);
+  if (const GameState* s = State(); s && RandomSponsorShouldActive(*s)) UpdateRWRandom(online);
   if (Active(randomOfferFreeBtn)) {
     if (randomOfferFreeTxt) {
       if (const GameAdsManager* ads = GameAdsManager::Instance())
@@ -198,7 +205,7 @@ void MainMenu::OnOffersDisabled() {
   if (ads && _autoTapOfferContent && !ads->IsAutoTap()) Show(_autoTapOfferContent, false);
 }
 
-void MainMenu::UpdateAutoTapUI(float dt, bool online) {
+[[gnu::always_inline]] inline void MainMenu::UpdateAutoTapUI(float dt, bool online) {
   GameAdsManager* ads = GameAdsManager::Instance();
   const GameState* s = State();
   if (!ads || !s) return;
@@ -248,7 +255,7 @@ void MainMenu::UpdateAutoTapUI(float dt, bool online) {
   });
 }
 
-void MainMenu::UpdateX2UI(float dt, bool online) {
+[[gnu::always_inline]] inline void MainMenu::UpdateX2UI(float dt, bool online) {
   GameAdsManager* ads = GameAdsManager::Instance();
   const GameState* s = State();
   if (!ads || !s) return;
@@ -269,12 +276,16 @@ void MainMenu::UpdateX2UI(float dt, bool online) {
   }
   const bool running = ads->IsX2();
   Show(_x2Progress, running);
-  if (ads->x2Remaining > 0) ads->X2Reduce(dt);
+  if (ads->x2Remaining > 0) {
+    ads->X2Reduce(dt);
+    // The boost may have ended: the offers after this one ask the income again.
+    offersIncomeKnown_ = false;
+  }
   if (running)
     x2RemainingText_.Show(_x2OfferRemaining.Get(), TimeUtils::WholeSeconds(std::max(0.0f, ads->x2Remaining)), ShownCountdown);
 }
 
-void MainMenu::UpdateRWRandom(bool online) {
+[[gnu::always_inline]] inline void MainMenu::UpdateRWRandom(bool online) {
   GameAdsManager* ads = GameAdsManager::Instance();
   if (!ads) return;
   // The offer with its ad (0), shown while offline (1), or counting down to the next one (2).
@@ -327,14 +338,7 @@ void MainMenu::UpdateRWRandom(bool online) {
 
 bool MainMenu::IsRandomSponsorShouldActive() const {
   const GameState* s = State();
-  if (!s) return false;
-  const bool instanceMoney = s->IsTutorialFinished(NewTutorialName::InstanceMoneyTutorial);
-  const bool levelUp = s->IsTutorialFinished(NewTutorialName::LevelUpTutorial);
-  // The configuration only picks between two different answers: asked every frame, it is read
-  // only then.
-  if (instanceMoney == levelUp) return levelUp;
-  const GameTutorialManager* tutorial = GameTutorialManager::Instance();
-  return tutorial && tutorial->IsNewTutorialEnable(NewTutorialConfigType::InstanceMoneyTutorial) ? instanceMoney : levelUp;
+  return s && RandomSponsorShouldActive(*s);
 }
 
 void MainMenu::AutoTapOfferClicked() {

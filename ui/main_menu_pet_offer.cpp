@@ -250,8 +250,11 @@ void MainMenu::CheckCatBuffEventTracking() {
 
 engine::Routine MainMenu::C_CatBuffEventTracking() {
   for (;;) {
-    const GameState* s = State();
-    if (s && s->IsTutorialManualTapFinish() && catOfferRWContainer && catOfferRWContainer->activeInHierarchy()) break;
+    // Polled every frame: the container, hidden on most of them, is asked first.
+    if (catOfferRWContainer && catOfferRWContainer->activeInHierarchy()) {
+      const GameState* s = State();
+      if (s && s->IsTutorialManualTapFinish()) break;
+    }
     co_await engine::NextFrame{};
   }
   for (;;) {

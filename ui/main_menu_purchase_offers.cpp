@@ -222,7 +222,10 @@ void MainMenu::UpdatePurchaseOffers(float dt) {
     progressionCheckingCounter -= dt;
   else
     UpdateActiveProgressionPackComboSale(dt);
-  ShowSubscriptionIntroPopupIfNeeded();
+  // The ad count holds the intro popup back on most frames: read here before the full rule.
+  const GameAdsManager* ads = GameAdsManager::Instance();
+  if (ads && ads->numberOfAdsShowed >= ads->numberOfAdsWatchRequireToShow && ads->IsCanShowIntroPopup)
+    ShowSubscriptionIntroPopupIfNeeded();
 }
 
 void MainMenu::UpdateActiveStarterPack(float dt) {
