@@ -186,17 +186,21 @@ void GameAdsManager::UpdateShowingBound() {
   }
 }
 
-bool GameAdsManager::IsAllowShowIdleAds() const {
+namespace {
+[[gnu::always_inline]] inline bool IdleAdsAllowed(const GameAdsManager& ads) {
   const GameRoomManager* room = GameRoomManager::Instance();
   if (!room || room->IsLevelUpInProgress()) return false;
   if (room->CurrentExercise() != Exercise::Training && room->CurrentExercise() != Exercise::Submain) return false;
   if (const MainMenu* screen = MainMenu::Instance(); screen && screen->IsOpenFullTabMenuPopup()) return false;
   MenuManager* hub = MenuManager::Instance();
-  return !hub || !hub->HasOpenPopup(exceptionListPopupToCheckingOpen);
+  return !hub || !hub->HasOpenPopup(ads.exceptionListPopupToCheckingOpen);
 }
+}  // namespace
+
+bool GameAdsManager::IsAllowShowIdleAds() const { return IdleAdsAllowed(*this); }
 
 [[gnu::always_inline]] inline void GameAdsManager::UpdateIdleAds(float dt) {
-  if (!IsAllowShowIdleAds()) return;
+  if (!IdleAdsAllowed(*this)) return;
   if (ISIdleRemaining_new > 0) {
     ISIdleRemaining_new -= dt;
     return;
