@@ -134,7 +134,8 @@ void SoundManager::Step(float dt) {
     anyFinished_ = false;
     std::erase_if(audios_, [](const auto& a) { return a->finished_; });
   }
-  // A clip's length is fixed once made, so such a frame has nothing else to do.
+  // With every audio paused or looping at full volume (a clip's length is fixed once made), the
+  // next frames of this length only move positions.
   steady_ = std::all_of(audios_.begin(), audios_.end(), [](const auto& a) {
     return a->paused_ || (!a->stopping_ && !(a->currentVolume < a->volume) && a->loop && a->clip && a->clip->length > 0);
   });

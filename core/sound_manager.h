@@ -54,7 +54,8 @@ class SoundManager {
   int PlaySound(AudioClipPtr clip, float volume, bool loop = false);
   int PlayUISound(AudioClipPtr clip, float volume);
 
-  // The audio behind a handle, or nullptr once it has finished or was never played.
+  // The audio behind a handle, or nullptr once it has finished or was never played. For use at
+  // once: a field changed frames later is seen from the next play, stop or pause on.
   Audio* GetAudio(int handle);
   const std::vector<std::unique_ptr<Audio>>& audios() const {
     Settle();
