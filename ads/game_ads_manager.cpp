@@ -13,8 +13,11 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "room/game_offline_earning_manager.h"
+#include "room/game_room_manager.h"
 #include "sdk/bidding_ads_service.h"
 #include "sdk/mediation_ads_service.h"
+#include "ui/main_menu.h"
+#include "ui/menu_manager.h"
 
 namespace {
 const char* kWeeklyPolicy =
@@ -169,8 +172,45 @@ void GameAdsManager::UpdateShowingBound() {
   AttempingCloseAd();
 }
 
+// ---- The frame (its two steps are taken into it) ----
+
+[[gnu::always_inline]] inline void GameAdsManager::UpdateRandomCountdown(float dt) {
+  const GameState* state = GameManager::CurrentState();
+  if (!state || !state->IsFinishBeginningTutorial()) return;
+  if (NetworkUtils::HasConnection() || IsRewardedReady()) {
+    _RWRandomShowIntervalRemaining -= dt;
+    if (_RWRandomShowIntervalRemaining < 0) _RWRandomShown = true;
+  } else {
+    _RWRandomShowIntervalRemaining = -1;
+    _RWRandomShown = true;
+  }
+}
+
+namespace {
+[[gnu::always_inline]] inline bool IdleAdsAllowed(const GameAdsManager& ads) {
+  const GameRoomManager* room = GameRoomManager::Instance();
+  if (!room || room->IsLevelUpInProgress()) return false;
+  if (room->CurrentExercise() != Exercise::Training && room->CurrentExercise() != Exercise::Submain) return false;
+  if (const MainMenu* screen = MainMenu::Instance(); screen && screen->IsOpenFullTabMenuPopup()) return false;
+  MenuManager* hub = MenuManager::Instance();
+  return !hub || !hub->HasOpenPopup(ads.exceptionListPopupToCheckingOpen);
+}
+}  // namespace
+
+bool GameAdsManager::IsAllowShowIdleAds() const { return IdleAdsAllowed(*this); }
+
+[[gnu::always_inline]] inline void GameAdsManager::UpdateIdleAds(float dt) {
+  if (!IdleAdsAllowed(*this)) return;
+  if (ISIdleRemaining_new > 0) {
+    ISIdleRemaining_new -= dt;
+    return;
+  }
+  ISIdleRemaining_new = _ISIdleCountdown_new;
+  FireTrigger(TriggerISRevampPoint::idle);
+}
+
 void GameAdsManager::Update() {
-  UpdateShowingBound();
+  if (isAdShowing) UpdateShowingBound();
   const GameManager* gm = GameManager::Instance();
   if (gm && !gm->LoadingStartGameFinished) return;
   const float dt = engine::Time::unscaledDeltaTime();

@@ -8,8 +8,6 @@
 #include "core/network_utils.h"
 #include "core/remote_config_reader.h"
 #include "room/game_room_manager.h"
-#include "ui/main_menu.h"
-#include "ui/menu_manager.h"
 
 std::optional<TriggerISAdsRevamp> GameAdsManager::CheckingTriggerIsAdsRevampPoints(const std::string& pointName) {
   // An empty list reads the trigger points again, and nothing else: the other values, the
@@ -49,25 +47,6 @@ void GameAdsManager::ShowInterstitial(std::function<void()> finished) {
   }
   ++numberOfAdsShowed;
   network->ShowInterstitial(std::move(finished));
-}
-
-bool GameAdsManager::IsAllowShowIdleAds() const {
-  const GameRoomManager* room = GameRoomManager::Instance();
-  if (!room || room->IsLevelUpInProgress()) return false;
-  if (room->CurrentExercise() != Exercise::Training && room->CurrentExercise() != Exercise::Submain) return false;
-  if (const MainMenu* screen = MainMenu::Instance(); screen && screen->IsOpenFullTabMenuPopup()) return false;
-  MenuManager* hub = MenuManager::Instance();
-  return !hub || !hub->HasOpenPopup(exceptionListPopupToCheckingOpen);
-}
-
-void GameAdsManager::UpdateIdleAds(float dt) {
-  if (!IsAllowShowIdleAds()) return;
-  if (ISIdleRemaining_new > 0) {
-    ISIdleRemaining_new -= dt;
-    return;
-  }
-  ISIdleRemaining_new = _ISIdleCountdown_new;
-  FireTrigger(TriggerISRevampPoint::idle);
 }
 
 void GameAdsManager::OnBattlePassRewardClaimed() {

@@ -5,7 +5,6 @@
 
 #include "core/game_manager.h"
 #include "core/game_state.h"
-#include "core/network_utils.h"
 #include "core/time_sync.h"
 #include "services/game_analytics_manager.h"
 #include "ui/menu_manager.h"
@@ -38,18 +37,6 @@ float GameAdsManager::RWRandomShouldActivePercent() const {
 void GameAdsManager::SetRWRandomShow(bool show) {
   if (!show && _RWRandomShowIntervalRemaining < 0) _RWRandomShowIntervalRemaining = RWRandomShowIntervalCountDown;
   _RWRandomShown = show;
-}
-
-void GameAdsManager::UpdateRandomCountdown(float dt) {
-  const GameState* state = GameManager::CurrentState();
-  if (!state || !state->IsFinishBeginningTutorial()) return;
-  if (NetworkUtils::HasConnection() || IsRewardedReady()) {
-    _RWRandomShowIntervalRemaining -= dt;
-    if (_RWRandomShowIntervalRemaining < 0) _RWRandomShown = true;
-  } else {
-    _RWRandomShowIntervalRemaining = -1;
-    _RWRandomShown = true;
-  }
 }
 
 namespace {

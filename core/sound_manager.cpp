@@ -4,6 +4,7 @@
 
 Audio& SoundManager::Start(Audio::AudioType type, AudioClipPtr clip, float volume, bool loop, bool persist, float fadeIn,
                            float fadeOut) {
+  Touch();
   auto audio = std::make_unique<Audio>();
   audio->audioID = ++nextId_;
   audio->audioType = type;
@@ -41,12 +42,14 @@ int SoundManager::PlayUISound(AudioClipPtr clip, float volume) {
 }
 
 Audio* SoundManager::GetAudio(int handle) {
+  Touch();
   for (auto& a : audios_)
     if (a->audioID == handle && !a->finished_) return a.get();
   return nullptr;
 }
 
 void SoundManager::Stop(Audio& audio, float fadeOutSeconds) {
+  Touch();
   if (fadeOutSeconds <= 0 || audio.currentVolume <= 0) {
     audio.currentVolume = 0;
     audio.playing_ = false;
@@ -71,26 +74,43 @@ void SoundManager::StopAllMusic(float fadeOutSeconds) {
 }
 
 void SoundManager::PauseAllMusic() {
+  Touch();
   for (auto& a : audios_)
     if (a->audioType == Audio::AudioType::Music && a->playing_) a->paused_ = true;
 }
 
 void SoundManager::ResumeAllMusic() {
+  Touch();
   for (auto& a : audios_)
     if (a->audioType == Audio::AudioType::Music) a->paused_ = false;
 }
 
 void SoundManager::PauseAll() {
+  Touch();
   for (auto& a : audios_)
     if (a->playing_) a->paused_ = true;
 }
 
 void SoundManager::ResumeAll() {
+  Touch();
   for (auto& a : audios_) a->paused_ = false;
 }
 
-void SoundManager::Update(double seconds) {
-  const auto dt = static_cast<float>(seconds);
+void SoundManager::Settle() const {
+  if (owedFrames_ == 0) return;
+  for (const auto& a : audios_) {
+    if (a->finished_ || a->paused_) continue;
+    const float length = a->clip->length;
+    for (std::uint64_t n = owedFrames_; n != 0; --n) {
+      a->position += steadyDt_;
+      while (a->position >= length) a->position -= length;
+    }
+  }
+  owedFrames_ = 0;
+}
+
+void SoundManager::Step(float dt) {
+  Settle();
   for (auto& a : audios_) {
     if (a->finished_ || a->paused_) continue;
     if (a->stopping_) {
@@ -110,12 +130,20 @@ void SoundManager::Update(double seconds) {
       }
     }
   }
-  if (!anyFinished_) return;
-  anyFinished_ = false;
-  std::erase_if(audios_, [](const auto& a) { return a->finished_; });
+  if (anyFinished_) {
+    anyFinished_ = false;
+    std::erase_if(audios_, [](const auto& a) { return a->finished_; });
+  }
+  // With every audio paused or looping at full volume (a clip's length is fixed once made), the
+  // next frames of this length only move positions.
+  steady_ = std::all_of(audios_.begin(), audios_.end(), [](const auto& a) {
+    return a->paused_ || (!a->stopping_ && !(a->currentVolume < a->volume) && a->loop && a->clip && a->clip->length > 0);
+  });
+  steadyDt_ = dt;
 }
 
 void SoundManager::OnSingleSceneLoaded() {
+  Touch();
   for (auto& a : audios_)
     if (!a->persist) Stop(*a, 0);
   Update(0);

@@ -2,6 +2,7 @@
 // The game's sound layer: music, sound and interface-sound channels, each play returning an
 // integer handle, with pausing, resuming, fades and a global volume. Nothing is heard here; the
 // state (what plays, at what volume) is what the driver shows and the tests read.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -53,9 +54,14 @@ class SoundManager {
   int PlaySound(AudioClipPtr clip, float volume, bool loop = false);
   int PlayUISound(AudioClipPtr clip, float volume);
 
-  // The audio behind a handle, or nullptr once it has finished or was never played.
+  // The audio behind a handle, or nullptr once it has finished or was never played. For use at
+  // once: a field changed frames later is seen from the next play, stop or pause on.
   Audio* GetAudio(int handle);
-  const std::vector<std::unique_ptr<Audio>>& audios() const { return audios_; }
+  const std::vector<std::unique_ptr<Audio>>& audios() const {
+    Settle();
+    steady_ = false;  // what is handed out may be changed
+    return audios_;
+  }
 
   void Stop(Audio& audio, float fadeOutSeconds);
   void StopAllMusic();                      // at once
@@ -66,7 +72,16 @@ class SoundManager {
   void ResumeAll();
 
   // Advances fades and clip positions by unscaled seconds; finished audios are dropped.
-  void Update(double seconds);
+  void Update(double seconds) {
+    const auto dt = static_cast<float>(seconds);
+    // Only looping clips at full volume play, and frames keep their length: the positions are
+    // moved when next looked at or changed, by the same steps.
+    if (steady_ && dt == steadyDt_) {
+      ++owedFrames_;
+      return;
+    }
+    Step(dt);
+  }
   // A single scene load ends every audio that is not kept across scenes.
   void OnSingleSceneLoaded();
 
@@ -78,8 +93,21 @@ class SoundManager {
 
  private:
   Audio& Start(Audio::AudioType type, AudioClipPtr clip, float volume, bool loop, bool persist, float fadeIn, float fadeOut);
+  void Step(float dt);
+  // Moves the playing clips by the frames owed to them; before any look at or change of an audio.
+  void Settle() const;
+  // Settles, and has the next frame look at every audio again.
+  void Touch() {
+    Settle();
+    steady_ = false;
+  }
   std::vector<std::unique_ptr<Audio>> audios_;
   std::vector<std::string> played_;
   int nextId_ = 0;
   bool anyFinished_ = false;  // an audio stopped since the last drop of finished ones
+  // Every audio is paused or a looping clip at full volume, untouched since the last full frame:
+  // frames of steadyDt_ seconds only move positions, owedFrames_ of them not yet applied.
+  mutable bool steady_ = false;
+  float steadyDt_ = 0;
+  mutable std::uint64_t owedFrames_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/files.h"
@@ -48,12 +49,27 @@ void EventLogFile::LoadExisting() {
 }
 
 void EventLogFile::Append(std::string_view line, std::int64_t nowMicros) {
+  ++appends_;
   if (pending_.empty()) oldestPendingMicros_ = nowMicros;
   pending_.append(line);
   pending_.push_back('\n');
   FlushIfDue(nowMicros);
   // Only lines that could not be written wait beyond the bound; the oldest of them go.
   if (pending_.size() > options_.maxPendingBytes) DropOldestPending();
+}
+
+std::int64_t EventLogFile::EarliestFlushMicros() const {
+  constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kAtOnce = std::numeric_limits<std::int64_t>::min();
+  if (pending_.empty()) return kNever;
+  if (pending_.size() >= options_.rotateBytes) return kAtOnce;
+  // FlushIfDue writes once double(now - oldest) >= wait; below 2^52 in size no whole number of
+  // microseconds under floor(wait) gets there.
+  const double wait = options_.flushSeconds * 1e6;
+  if (!(wait > -0x1p52 && wait < 0x1p52)) return kAtOnce;
+  std::int64_t at = 0;
+  if (__builtin_add_overflow(oldestPendingMicros_, static_cast<std::int64_t>(std::floor(wait)), &at)) return kAtOnce;
+  return at;
 }
 
 void EventLogFile::FlushOrRetryLater(std::int64_t nowMicros) {

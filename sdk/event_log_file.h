@@ -40,6 +40,11 @@ class EventLogFile {
   }
   // Writes every waiting line; false when the file could not be written (the lines keep waiting).
   bool Flush();
+  // The earliest device time at which FlushIfDue can write: never with nothing waiting, at once
+  // when it cannot say. Only an Append can make it sooner, and each Append moves Appends().
+  std::int64_t EarliestFlushMicros() const;
+  // Lines appended to any file so far.
+  static std::uint64_t Appends() { return appends_; }
 
   const std::string& path() const { return path_; }
   std::size_t pendingBytes() const { return pending_.size(); }
@@ -57,6 +62,7 @@ class EventLogFile {
   std::int64_t oldestPendingMicros_ = 0;
   std::size_t dropped_ = 0;
   bool failing_ = false;
+  static inline std::uint64_t appends_ = 0;
 };
 
 // JSON text helpers for the stand-ins' lines.

@@ -37,10 +37,32 @@ void GameAnalyticsManager::Awake() {
 }
 
 void GameAnalyticsManager::Update() {
-  sdk::ServiceFrameClock clock;
-  if (services_.analytics) services_.analytics->Tick(clock);
-  if (services_.appsflyer) services_.appsflyer->Tick(clock);
-  if (services_.adjust) services_.adjust->Tick(clock);
+  // The services told when their ticks next have work; only a line appended since can bring it
+  // sooner. The clock is read when lines wait, as the ticks themselves would.
+  if (!tickEveryFrame_ && sdk::EventLogFile::Appends() == appendsSeen_) {
+    if (nextTickAt_ == sdk::ServiceFrameClock::kNever) return;
+    const std::int64_t now = sdk::ServiceClockMicros();
+    if (now < nextTickAt_) return;
+    TickServices(sdk::ServiceFrameClock(now));
+    return;
+  }
+  TickServices(sdk::ServiceFrameClock());
+}
+
+void GameAnalyticsManager::TickServices(sdk::ServiceFrameClock clock) {
+  appendsSeen_ = sdk::EventLogFile::Appends();
+  bool everyFrame = false;
+  const auto tick = [&](auto& service) {
+    if (!service) return;
+    clock.BeginTick();
+    service->Tick(clock);
+    everyFrame = everyFrame || !clock.Told();
+  };
+  tick(services_.analytics);
+  tick(services_.appsflyer);
+  tick(services_.adjust);
+  tickEveryFrame_ = everyFrame;
+  nextTickAt_ = clock.NextTick();
 }
 
 void GameAnalyticsManager::Flush() {

@@ -338,6 +338,7 @@ class GameAnalyticsManager : public Singleton<GameAnalyticsManager> {
   int RaiseCounter(int index);
   void SendCountedAdEvent(const EventDefinition& event, int counter, const std::string& network,
                           const std::string* reward, const std::string& position, const SourceTypeAds* source);
+  [[gnu::noinline]] void TickServices(sdk::ServiceFrameClock clock);
   void AppendDefaults(Parameters& parameters) const;
   void Journal(const char* service, const std::string& name, Parameters parameters);
   void SendAttribution(const char* appsflyerName, const std::string& adjustToken, bool checkToken);
@@ -348,6 +349,10 @@ class GameAnalyticsManager : public Singleton<GameAnalyticsManager> {
   static GameState* State();
 
   AnalyticsServices services_;
+  // What the services' last ticks told: the earliest next work, and the appends seen then.
+  std::int64_t nextTickAt_ = 0;
+  std::uint64_t appendsSeen_ = 0;
+  bool tickEveryFrame_ = true;
   std::deque<SentEvent> journal_;
   bool pluginInitialised_ = false;
   // Every user property set so far, last value each, for services registered later.

@@ -2,7 +2,10 @@
 // cannot be written.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
+#include <memory>
 
 #include "engine/files.h"
 #include "engine/log.h"
@@ -106,6 +109,60 @@ TEST_F(EventLogFileTest, WritesAddOnlyTheWaitingLinesAndNeverFollowAPlantedLink)
   EXPECT_FALSE(file.Flush());
   EXPECT_EQ(Read(other), "{\"keep\":1}\n");
   EXPECT_GT(file.pendingBytes(), 0u);
+}
+
+TEST_F(EventLogFileTest, NoWriteComesBeforeTheEarliestFlushTimeItTells) {
+  constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kAtOnce = std::numeric_limits<std::int64_t>::min();
+  struct Case {
+    const char* name;
+    double flushSeconds;
+    std::int64_t lineAt;
+    std::int64_t told;  // what the file tells after its one line
+  };
+  const Case cases[] = {
+      {"a pause of seconds", 3, 1'800'000'000'000'000, 1'800'000'003'000'000},
+      {"a pause of a part of a microsecond", 2.5e-6, 5000, 5002},
+      {"a pause too long to tell", 1e300, 0, kAtOnce},
+      {"no pause: written at the append", 0, 7, kNever},
+      {"a pause that is not a number: written at the append", std::nan(""), 7, kNever},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto fresh = [&] {
+      auto file = std::make_unique<sdk::EventLogFile>("", sdk::EventLogFile::Options{.flushSeconds = c.flushSeconds});
+      EXPECT_EQ(file->EarliestFlushMicros(), kNever);  // nothing waits
+      const std::uint64_t appends = sdk::EventLogFile::Appends();
+      file->Append(R"({"n":1})", c.lineAt);
+      EXPECT_EQ(sdk::EventLogFile::Appends(), appends + 1);
+      return file;
+    };
+    const std::int64_t told = fresh()->EarliestFlushMicros();
+    EXPECT_EQ(told, c.told);
+    if (told == kNever || told == kAtOnce) continue;
+    for (std::int64_t now = told - 3; now <= told + 3; ++now) {
+      auto file = fresh();
+      file->FlushIfDue(now);
+      const bool written = file->pendingBytes() == 0;
+      // Not before the time told, and at most a microsecond after it.
+      if (now < told) {
+        EXPECT_FALSE(written) << now - told;
+      } else if (now > told) {
+        EXPECT_TRUE(written) << now - told;
+      }
+    }
+  }
+
+  // A file that cannot be written tries again a pause after each try, and at once at the size.
+  const std::string taken = Path("a-folder.jsonl");
+  fs::create_directories(taken);
+  sdk::EventLogFile failing(taken, {.rotateBytes = 64, .flushSeconds = 3, .maxPendingBytes = 1024});
+  failing.Append(R"({"n":1})", 0);
+  failing.FlushIfDue(3 * kSecond);
+  EXPECT_EQ(failing.EarliestFlushMicros(), 6 * kSecond);
+  for (int i = 0; i < 8; ++i) failing.Append(R"({"n":2})", 4 * kSecond);
+  ASSERT_GE(failing.pendingBytes(), 64u);
+  EXPECT_EQ(failing.EarliestFlushMicros(), kAtOnce);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST(AnalyticsFrameFlushTest, EachServiceWritesOnTheFirstFrameItsOldestLineHasWa
   struct Case {
     const char* name;
     int adjustLineFrame;     // frames after the other two lines
-    double clockMoveSeconds; // the device clock moved forward 10 frames after the lines (0: not)
+    double clockMoveSeconds; // the device clock moved 10 frames after the lines (0: not)
   };
   const Case cases[] = {
       {"lines together", 0, 0},
@@ -34,6 +34,7 @@ TEST(AnalyticsFrameFlushTest, EachServiceWritesOnTheFirstFrameItsOldestLineHasWa
       {"one line between frames of a pause", 97, 0},
       {"the clock moved past the pause", 30, 5},
       {"the clock moved, not past the pause", 0, 1},
+      {"the clock moved back", 20, -2},
   };
   constexpr double kFlushSeconds = 3;  // the event files' pause
   for (const Case& c : cases) {
@@ -69,7 +70,7 @@ TEST(AnalyticsFrameFlushTest, EachServiceWritesOnTheFirstFrameItsOldestLineHasWa
           adjust->TrackEvent("c", {}, {});
           lineAt[2] = now;
         }
-        if (frame == 10 && c.clockMoveSeconds > 0) engine.clock().Advance(c.clockMoveSeconds);
+        if (frame == 10 && c.clockMoveSeconds != 0) engine.clock().Advance(c.clockMoveSeconds);
         engine.RunFrames(1);
         readings.push_back(engine.clock().UtcNowMicros());
         for (int i = 0; i < 3; ++i)
@@ -86,6 +87,35 @@ TEST(AnalyticsFrameFlushTest, EachServiceWritesOnTheFirstFrameItsOldestLineHasWa
     }
     fs::remove_all(dir);
   }
+}
+
+// A service whose tick does not tell when it next has work is ticked every frame, whatever the
+// local ones beside it wait for.
+TEST(AnalyticsFrameFlushTest, AServiceThatDoesNotTellIsTickedEveryFrame) {
+  struct TickCounting : sdk::LocalAdjustService {
+    TickCounting() : sdk::LocalAdjustService("") {}
+    void Tick(sdk::ServiceFrameClock&) override { ++ticks; }
+    int ticks = 0;
+  };
+  engine::Engine engine;
+  engine.clock().Freeze(1'800'000'000'000'000);
+  LaunchOptions::Current() = LaunchOptions{};
+  auto analytics = std::make_shared<sdk::LocalAnalyticsService>("");
+  auto counting = std::make_shared<TickCounting>();
+  LaunchOptions::Current().analyticsService = analytics;
+  LaunchOptions::Current().appsflyerService = std::make_shared<sdk::LocalAppsflyerService>("");
+  LaunchOptions::Current().adjustService = counting;
+  engine::GameObject::Create("analytics")->AddComponent<GameAnalyticsManager>();
+  engine.RunFrames(2);
+  const int before = counting->ticks;
+  EXPECT_GT(before, 0);
+  analytics->LogEvent("a", {});
+  engine.RunFrames(50);
+  EXPECT_GT(analytics->file().pendingBytes(), 0u);  // the local line waits its pause meanwhile
+  engine.RunFrames(250);
+  EXPECT_EQ(analytics->file().pendingBytes(), 0u);
+  EXPECT_EQ(counting->ticks, before + 300);
+  LaunchOptions::Current() = LaunchOptions{};
 }
 
 }  // namespace
