@@ -11,7 +11,9 @@ namespace engine {
 AnimationClip& AnimationClip::AddEvent(AnimationEvent e) {
   auto at = std::upper_bound(events_.begin(), events_.end(), e.time,
                              [](float t, const AnimationEvent& x) { return t < x.time; });
-  events_.insert(at, std::move(e));
+  static std::uint64_t stamps = 0;
+  at = events_.insert(at, std::move(e));
+  at->stamp.value_ = ++stamps;
   eventsRevision_ = NextEventsRevision();
   return *this;
 }

@@ -17,6 +17,30 @@ class GameObject;
 
 enum class WrapMode { Default, Once, Loop, PingPong, ClampForever };
 
+// Which event of a clip an event is, while the clip holds it: unique, and set when the clip takes
+// the event. A clip's events are read-only, so a listener may keep what it read from an event's
+// texts under its stamp. A copy is unstamped (0), since its texts may change; a move carries it.
+class AnimationEventStamp {
+ public:
+  AnimationEventStamp() = default;
+  AnimationEventStamp(const AnimationEventStamp&) noexcept {}
+  AnimationEventStamp(AnimationEventStamp&& o) noexcept : value_(o.value_) { o.value_ = 0; }
+  AnimationEventStamp& operator=(const AnimationEventStamp&) noexcept {
+    value_ = 0;
+    return *this;
+  }
+  AnimationEventStamp& operator=(AnimationEventStamp&& o) noexcept {
+    value_ = o.value_;
+    o.value_ = 0;
+    return *this;
+  }
+  std::uint64_t value() const { return value_; }
+
+ private:
+  friend class AnimationClip;
+  std::uint64_t value_ = 0;
+};
+
 // One event of a clip: the receiver's function name and the parameters it is called with.
 struct AnimationEvent {
   float time = 0;
@@ -24,6 +48,7 @@ struct AnimationEvent {
   std::string stringParameter;
   float floatParameter = 0;
   int intParameter = 0;
+  AnimationEventStamp stamp;
 };
 
 class AnimationClip {
