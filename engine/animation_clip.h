@@ -117,7 +117,8 @@ void SendAnimationEvent(GameObject& target, const AnimationEvent& e);
 
 // SendAnimationEvent for a player that sends to one object over and over: the listeners are found
 // once and the object's components are only compared with those seen then before each send (every
-// one the same live component, in the same place), so a send looks at no component's type.
+// one the same live component, in the same place), so a send looks at no component's type. No
+// component comes or goes without moving LayoutGeneration, so while it stands not even that.
 class AnimationEventListeners {
  public:
   void Send(GameObject& target, const AnimationEvent& e);
@@ -128,10 +129,11 @@ class AnimationEventListeners {
     std::shared_ptr<LifeToken> token;
     AnimationEventListener* listener = nullptr;
   };
-  bool Matches(const GameObject& target) const;
+  bool Matches(const GameObject& target);
 
   const GameObject* target_ = nullptr;
   std::vector<Seen> seen_;  // one per component slot of target_
+  std::uint64_t matchedAt_ = 0;  // LayoutGeneration when seen_ last matched target_
   bool sending_ = false;
 };
 
