@@ -11,7 +11,9 @@ namespace engine {
 AnimationClip& AnimationClip::AddEvent(AnimationEvent e) {
   auto at = std::upper_bound(events_.begin(), events_.end(), e.time,
                              [](float t, const AnimationEvent& x) { return t < x.time; });
-  events_.insert(at, std::move(e));
+  static std::uint64_t stamps = 0;
+  at = events_.insert(at, std::move(e));
+  at->stamp.value_ = ++stamps;
   eventsRevision_ = NextEventsRevision();
   return *this;
 }
@@ -67,6 +69,7 @@ void AnimationEventListeners::Send(GameObject& target, const AnimationEvent& e) 
       }
       seen_.push_back(std::move(s));
     }
+    matchedAt_ = LayoutGeneration();
   }
   struct Sending {
     bool& flag;
@@ -77,14 +80,17 @@ void AnimationEventListeners::Send(GameObject& target, const AnimationEvent& e) 
     if (s.listener && s.token->alive) s.listener->OnAnimationEvent(e);
 }
 
-bool AnimationEventListeners::Matches(const GameObject& target) const {
+bool AnimationEventListeners::Matches(const GameObject& target) {
+  if (target_ != &target) return false;
+  if (matchedAt_ == LayoutGeneration()) return true;  // no component anywhere came or went since
   const auto& components = target.components();
-  if (target_ != &target || components.size() != seen_.size()) return false;
+  if (components.size() != seen_.size()) return false;
   for (std::size_t i = 0; i < seen_.size(); ++i) {
     const Seen& s = seen_[i];
     // A live token means the component seen then is still the one at that address.
     if (components[i].get() != s.component || (s.component && !s.token->alive)) return false;
   }
+  matchedAt_ = LayoutGeneration();
   return true;
 }
 

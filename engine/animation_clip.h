@@ -17,6 +17,30 @@ class GameObject;
 
 enum class WrapMode { Default, Once, Loop, PingPong, ClampForever };
 
+// Which event of a clip an event is, while the clip holds it: unique, and set when the clip takes
+// the event. A clip's events are read-only, so a listener may keep what it read from an event's
+// texts under its stamp. A copy is unstamped (0), since its texts may change; a move carries it.
+class AnimationEventStamp {
+ public:
+  AnimationEventStamp() = default;
+  AnimationEventStamp(const AnimationEventStamp&) noexcept {}
+  AnimationEventStamp(AnimationEventStamp&& o) noexcept : value_(o.value_) { o.value_ = 0; }
+  AnimationEventStamp& operator=(const AnimationEventStamp&) noexcept {
+    value_ = 0;
+    return *this;
+  }
+  AnimationEventStamp& operator=(AnimationEventStamp&& o) noexcept {
+    value_ = o.value_;
+    o.value_ = 0;
+    return *this;
+  }
+  std::uint64_t value() const { return value_; }
+
+ private:
+  friend class AnimationClip;
+  std::uint64_t value_ = 0;
+};
+
 // One event of a clip: the receiver's function name and the parameters it is called with.
 struct AnimationEvent {
   float time = 0;
@@ -24,6 +48,7 @@ struct AnimationEvent {
   std::string stringParameter;
   float floatParameter = 0;
   int intParameter = 0;
+  AnimationEventStamp stamp;
 };
 
 class AnimationClip {
@@ -92,7 +117,8 @@ void SendAnimationEvent(GameObject& target, const AnimationEvent& e);
 
 // SendAnimationEvent for a player that sends to one object over and over: the listeners are found
 // once and the object's components are only compared with those seen then before each send (every
-// one the same live component, in the same place), so a send looks at no component's type.
+// one the same live component, in the same place), so a send looks at no component's type. No
+// component comes or goes without moving LayoutGeneration, so while it stands not even that.
 class AnimationEventListeners {
  public:
   void Send(GameObject& target, const AnimationEvent& e);
@@ -103,10 +129,11 @@ class AnimationEventListeners {
     std::shared_ptr<LifeToken> token;
     AnimationEventListener* listener = nullptr;
   };
-  bool Matches(const GameObject& target) const;
+  bool Matches(const GameObject& target);
 
   const GameObject* target_ = nullptr;
   std::vector<Seen> seen_;  // one per component slot of target_
+  std::uint64_t matchedAt_ = 0;  // LayoutGeneration when seen_ last matched target_
   bool sending_ = false;
 };
 

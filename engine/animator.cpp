@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -178,15 +179,27 @@ Animator::Value* Animator::Find(std::string_view name) const {
     const auto it = params_.find(name);
     return it == params_.end() ? nullptr : const_cast<Value*>(&it->second);
   }
-  // The text's address mixed, so that nearby literals fall into different slots.
-  const std::uint64_t mixed = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(name.data())) * 0x9E3779B97F4A7C15ull;
-  NameHit& hit = nameHits_[mixed >> 61];
-  if (hit.data == name.data() && hit.size == name.size() && hit.entry && *hit.entry->name == name) return hit.entry->value;
+  // Each text has two slots, picked by its address mixed (so that nearby literals spread): two names
+  // a caller asks in turn that share their first slot keep apart in their second ones.
+  const auto slots = [](const char* data) {
+    const std::uint64_t mixed = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(data)) * 0x9E3779B97F4A7C15ull;
+    return std::pair<std::size_t, std::size_t>(mixed >> 61, (mixed >> 58) & 7);
+  };
+  const auto [first, second] = slots(name.data());
+  const auto holds = [&](const NameHit& hit) {
+    return hit.data == name.data() && hit.size == name.size() && hit.entry && *hit.entry->name == name;
+  };
+  if (holds(nameHits_[first])) return nameHits_[first].entry->value;
+  if (holds(nameHits_[second])) return nameHits_[second].entry->value;
   // Every parameter held is among the handles, under its name's hash.
   const int id = StringToHash(name);
   for (auto it = FirstWithId(id); it != byId_.end() && ids_[*it].id == id; ++it) {
     const IdEntry& entry = ids_[*it];
     if (entry.value && *entry.name == name) {
+      // The name takes its first slot; the one there moves to its own second slot.
+      NameHit& hit = nameHits_[first];
+      if (hit.data)
+        if (const std::size_t other = slots(hit.data).second; other != first) nameHits_[other] = hit;
       hit = {name.data(), name.size(), &entry};
       return entry.value;
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "ads/game_ads_manager.h"
@@ -25,6 +26,7 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/json_parse.h"
 #include "engine/log.h"
 #include "engine/time.h"
@@ -474,20 +476,18 @@ float GameRoomManager::GetProgressValue() {
 }
 
 void GameRoomManager::AlertObservers(const std::string& message) {
-  // Raised on every training pass: read in place, no strings built.
-  const std::string_view text(message);
-  const auto dot = text.find('.');
-  if (dot == std::string_view::npos) return;
-  const std::string_view group = text.substr(0, dot);
-  const std::string_view rest = text.substr(dot + 1);
-  const std::string_view event = rest.substr(0, rest.find('.'));
-  if (group == "Trainning" && event == "Finished") {
+  if (const std::optional<RoomMessage> read = RoomMessage::Read(message)) AlertObservers(*read);
+}
+
+void GameRoomManager::AlertObservers(const RoomMessage& message) {
+  if (message.trainingFinished) {
     GenerateMoney();
     return;
   }
+  const std::string_view group = message.group, event = message.event;
   // The character's lobby face and the model preview (room/character_manager).
   if (CharacterManager* character = CharacterManager::Instance()) {
-    if (group == "Trainning") {
+    if (message.training) {
       character->UpdateMotion();
       return;
     }
@@ -514,9 +514,8 @@ void GameRoomManager::GenerateMoney() {
   engine::Canvas* canvas = hub ? hub->GetMainCanvas() : nullptr;
   engine::RectTransform* anchor = hub ? hub->GetMoneyIconAnchor() : nullptr;
   if (!canvas || !anchor || !anchor->gameObject().activeInHierarchy()) return;
-  const engine::Vec3 start =
-      CanvasExtensions::ScreenToCanvasPosition(*canvas, camera->WorldToScreenPoint(GetCharacterPowerPosition()));
-  const engine::Vec3 target = canvas->transform().InverseTransformPoint(anchor->transform().position());
+  const PayoutEnds ends = KeptPayoutEnds(*camera, *canvas, *anchor);
+  const engine::Vec3 start = ends.start, target = ends.target;
   GamePoolingManager* pool = GamePoolingManager::Instance();
   if (!pool) return;
   pool->AddMoneyEffect(start, target, [target] {
@@ -557,6 +556,69 @@ void GameRoomManager::GenerateMoney() {
     }
     pool->AddMoneyNumberEffect(shown.text, start);
   }
+}
+
+GameRoomManager::PayoutEnds GameRoomManager::WorkOutPayoutEnds(const engine::Camera& camera, const engine::Canvas& canvas,
+                                                               const engine::RectTransform& anchor) const {
+  const engine::Transform* chest = CharacterPowerTransform();
+  const engine::Vec3 power = chest ? chest->position() : engine::Vec3{};
+  return {CanvasExtensions::ScreenToCanvasPosition(canvas, camera.WorldToScreenPoint(power)),
+          canvas.transform().InverseTransformPoint(anchor.transform().position())};
+}
+
+namespace {
+template <typename F>
+void ForEachLink(const engine::Transform* t, F&& f) {
+  for (; t; t = t->parent()) f(*t);
+}
+}  // namespace
+
+bool GameRoomManager::KeptEndsStand() const {
+  const KeptEnds& k = keptEnds_;
+  if (k.watched == engine::WatchedMoveGeneration()) return true;
+  // Some watched transform moved: the ends stand while none of their chains' links did. With the
+  // hierarchy unchanged the links are the ones seen then.
+  bool still = true;
+  const auto unmoved = [&](const engine::Transform& t) { still = still && t.movedAt() <= k.moves; };
+  ForEachLink(k.chest, unmoved);
+  ForEachLink(&k.camera->transform(), unmoved);
+  ForEachLink(&k.canvas->transform(), unmoved);
+  ForEachLink(&k.anchor->transform(), unmoved);
+  if (still) keptEnds_.watched = engine::WatchedMoveGeneration();
+  return still;
+}
+
+GameRoomManager::PayoutEnds GameRoomManager::KeptPayoutEnds(const engine::Camera& camera, const engine::Canvas& canvas,
+                                                            const engine::RectTransform& anchor) const {
+  const engine::Transform* chest = CharacterPowerTransform();
+  const auto& screen = engine::Engine::Current().platform().screen;
+  KeptEnds& k = keptEnds_;
+  if (k.set && k.chest == chest && k.camera == &camera && k.canvas == &canvas && k.anchor == &anchor &&
+      k.hierarchy == engine::HierarchyGeneration() && k.layout == engine::LayoutGeneration() &&
+      k.fieldOfView == camera.fieldOfView && k.orthographicSize == camera.orthographicSize &&
+      k.orthographic == camera.orthographic && k.width == screen.width && k.height == screen.height && KeptEndsStand())
+    return k.ends;
+  const auto watch = [](const engine::Transform& t) { t.Watch(); };
+  ForEachLink(chest, watch);
+  ForEachLink(&camera.transform(), watch);
+  ForEachLink(&canvas.transform(), watch);
+  ForEachLink(&anchor.transform(), watch);
+  k.ends = WorkOutPayoutEnds(camera, canvas, anchor);
+  k.chest = chest;
+  k.camera = &camera;
+  k.canvas = &canvas;
+  k.anchor = &anchor;
+  k.fieldOfView = camera.fieldOfView;
+  k.orthographicSize = camera.orthographicSize;
+  k.orthographic = camera.orthographic;
+  k.width = screen.width;
+  k.height = screen.height;
+  k.hierarchy = engine::HierarchyGeneration();
+  k.layout = engine::LayoutGeneration();
+  k.watched = engine::WatchedMoveGeneration();
+  k.moves = engine::TransformGeneration();
+  k.set = true;
+  return k.ends;
 }
 
 void GameRoomManager::ShowOfflineEarning() {

@@ -25,6 +25,7 @@
 #include "engine/transform_path_cache.h"
 #include "room/exercise.h"
 #include "room/focusing_data.h"
+#include "room/room_message.h"
 #include "room/trigger_is_revamp_point.h"
 #include "ui/hb_loading_screen_hud.h"
 
@@ -35,6 +36,10 @@ class _EconomyDatabase;
 class InputHandler;
 struct LevelSet;
 class GameState;
+namespace engine {
+class Canvas;
+class RectTransform;
+}  // namespace engine
 
 
 class GameRoomManager : public Singleton<GameRoomManager> {
@@ -121,7 +126,19 @@ class GameRoomManager : public Singleton<GameRoomManager> {
 
   // Routes an animation event "group.event[.limb]".
   void AlertObservers(const std::string& message);
+  // The same for a message already read (its views are read before anything is called).
+  void AlertObservers(const RoomMessage& message);
   void GenerateMoney();
+  // Where a payout's icons start (the character's chest, on the canvas) and where its money icon
+  // lands (the anchor, on the canvas).
+  struct PayoutEnds {
+    engine::Vec3 start, target;
+  };
+  PayoutEnds WorkOutPayoutEnds(const engine::Camera& camera, const engine::Canvas& canvas,
+                               const engine::RectTransform& anchor) const;
+  // The same, kept between payouts while nothing it reads has changed (see keptEnds_).
+  PayoutEnds KeptPayoutEnds(const engine::Camera& camera, const engine::Canvas& canvas,
+                            const engine::RectTransform& anchor) const;
   void ShowOfflineEarning();
   bool HasEarning() const { return hasEarning; }
   void SetHasEarning(bool v) { hasEarning = v; }
@@ -327,6 +344,25 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   } payoutNumber_;
   // The character's chest, where each payout's icons start.
   mutable engine::TransformPathCache chest_;
+  engine::Transform* CharacterPowerTransform() const;
+  // KeptPayoutEnds' answer and what it read: the chest (or none), camera, canvas and anchor, whose
+  // chains' links are all watched; the camera's lens and the screen; the hierarchy and layout
+  // generations (no object or component came or went, none was re-parented, no rectangle changed);
+  // `moves` is the transform generation it was worked out at.
+  struct KeptEnds {
+    bool set = false;
+    const engine::Transform* chest = nullptr;
+    const engine::Camera* camera = nullptr;
+    const engine::Canvas* canvas = nullptr;
+    const engine::RectTransform* anchor = nullptr;
+    float fieldOfView = 0, orthographicSize = 0;
+    bool orthographic = false;
+    int width = 0, height = 0;
+    std::uint64_t hierarchy = 0, layout = 0, watched = 0, moves = 0;
+    PayoutEnds ends;
+  };
+  mutable KeptEnds keptEnds_;
+  bool KeptEndsStand() const;
   // TotalMoneyPerSecondByTask's sum, asked several times a frame: kept while the state, its task
   // records (TasksRevision), the generators' rows and overrides (IncomeGeneration) and the live
   // generator in each slot of economyDatabases are those it was taken with.

@@ -197,10 +197,14 @@ void GameRoomManager::UpdateCutscene() {
   engine::Log::Info("[GameRoomManager] The Santa outro keeps its placeholder (no Santa model in this room)");
 }
 
-engine::Vec3 GameRoomManager::GetCharacterPowerPosition() const {
+engine::Transform* GameRoomManager::CharacterPowerTransform() const {
   const CharacterManager* character = CharacterManager::Instance();
   engine::GameObject* body = character ? character->focusingData.character.Get() : nullptr;
-  engine::Transform* chest = body ? chest_.Find(body, character->m_CharacterPower) : nullptr;
+  return body ? chest_.Find(body, character->m_CharacterPower) : nullptr;
+}
+
+engine::Vec3 GameRoomManager::GetCharacterPowerPosition() const {
+  const engine::Transform* chest = CharacterPowerTransform();
   return chest ? chest->position() : engine::Vec3{};
 }
 

@@ -222,7 +222,8 @@ engine::RectTransform* MenuManager::GetMoneyIconAnchor() const { return RectOfRe
 engine::RectTransform* MenuManager::GetCoinIconAnchor() const { return RectOfRef(coinIconAnchor); }
 engine::RectTransform* MenuManager::GetMoneyTextAnchor() const {
   HeadMenu* bar = HeadMenu::Instance();
-  return bar && bar->_moneyValue ? bar->_moneyValue->GetComponent<engine::RectTransform>() : nullptr;
+  const engine::Text* text = bar ? bar->_moneyValue.Get() : nullptr;
+  return text ? moneyTextRect_.Get(text->gameObject()) : nullptr;
 }
 engine::RectTransform* MenuManager::GetShopMoneyIconAnchor() const { return RectOfRef(shopMoneyIconAnchor); }
 engine::RectTransform* MenuManager::GetShopCoinIconAnchor() const { return RectOfRef(shopCoinIconAnchor); }

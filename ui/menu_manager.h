@@ -16,6 +16,7 @@
 #include "core/singleton.h"
 #include "core/state_subscriptions.h"
 #include "engine/event.h"
+#include "engine/kept_component.h"
 #include "engine/resources.h"
 #include "engine/ui/rect_transform.h"
 #include "room/exercise.h"
@@ -465,6 +466,8 @@ class MenuManager : public Singleton<MenuManager> {
   void OnDestroy() override;
 
  private:
+  // The money text's rectangle, asked at every payout's landing.
+  mutable engine::KeptComponent<engine::RectTransform> moneyTextRect_;
   // ---- The frame's own state ----
   struct NewItemRequest {
     std::vector<int> submainItems;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
 
 #include "engine/animation.h"
 #include "engine/engine.h"
@@ -352,6 +353,40 @@ TEST(ClipEvents, KeptListenersFollowTheObjectsComponents) {
 
 // Names are found through their hashes once the handles are resolved: every change of the
 // parameter set must be followed, and two names with one hash stay apart.
+// Listeners keep what they read from an event under its stamp: every event a clip holds has its
+// own, kept as the clip takes more; an event outside a clip has none, a copy of one has none.
+TEST(ClipEvents, EachEventAClipHoldsHasItsOwnStampAndNoCopyHasOne) {
+  AnimationClip clip("Training", 1.0f, WrapMode::Loop);
+  clip.AddEvent(0.95f, "AlertObservers", "Trainning.Finished");
+  const std::uint64_t finished = clip.events()[0].stamp.value();
+  EXPECT_NE(finished, 0u);
+  clip.AddEvent(0.5f, "AlertObservers", "Trainning.Up");  // goes before it
+  ASSERT_EQ(clip.events()[1].stringParameter, "Trainning.Finished");
+  EXPECT_EQ(clip.events()[1].stamp.value(), finished);
+  for (int i = 0; i < 20; ++i) clip.AddEvent(0.1f * static_cast<float>(i % 10), "Other", "x");  // grows the store
+  std::set<std::uint64_t> stamps;
+  for (const AnimationEvent& e : clip.events()) {
+    EXPECT_NE(e.stamp.value(), 0u);
+    stamps.insert(e.stamp.value());
+    if (e.stringParameter == "Trainning.Finished") {
+      EXPECT_EQ(e.stamp.value(), finished);
+    }
+  }
+  EXPECT_EQ(stamps.size(), clip.events().size());
+  AnimationClip other("Other", 1.0f);
+  other.AddEvent(0.95f, "AlertObservers", "Trainning.Finished");
+  EXPECT_EQ(stamps.count(other.events()[0].stamp.value()), 0u);
+
+  AnimationEvent loose;
+  EXPECT_EQ(loose.stamp.value(), 0u);
+  AnimationEvent copy = clip.events()[1];
+  EXPECT_EQ(copy.stamp.value(), 0u);
+  copy = clip.events()[0];
+  EXPECT_EQ(copy.stamp.value(), 0u);
+  const AnimationClip copied = clip;
+  for (const AnimationEvent& e : copied.events()) EXPECT_EQ(e.stamp.value(), 0u);
+}
+
 TEST_F(AnimatorTest, ParametersByNameFollowEveryChangeOfTheSet) {
   ctrl->AddFloat("costarring", 1).AddFloat("liquid", 2).AddBool("isTrainning");
   ctrl->AddState("Idle");

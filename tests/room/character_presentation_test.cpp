@@ -43,6 +43,30 @@ TEST_F(CharacterPresentationTest, AnimationEventsPlayTheHitEffectAtTheNamedLimb)
   EXPECT_EQ(limbs->positionTransform(), limbs->L_Leg.Get());
 }
 
+// The relay reads each clip event's text once: two events of one looping clip, raised in turn pass
+// after pass, each keep playing at their own limb.
+TEST_F(CharacterPresentationTest, EachEventOfALoopingClipKeepsItsOwnLimb) {
+  manager_->MapRoomCharacterScene(true);
+  Frames(1);
+  auto* limbs = Avatar()->GetComponent<CharacterAnimHandler>();
+  ASSERT_TRUE(limbs);
+  auto clip = engine::AnimationClip::Create("Combo", 0.5f, /*loop=*/true);
+  clip->AddEvent(0.1f, "AlertObservers", "Punch.Target.RHand");
+  clip->AddEvent(0.3f, "AlertObservers", "Punch.Target.LLeg");
+  clip->AddEvent(0.4f, "Other", "Punch.Target.RHand");  // not an alert: no effect
+  auto controller = std::make_shared<engine::AnimatorController>();
+  controller->AddState("Combo", clip);
+  Avatar()->GetComponent<engine::Animator>()->SetController(controller);
+  for (int pass = 0; pass < 3; ++pass) {
+    Frames(12);  // 0.2 s: past the first event
+    EXPECT_EQ(limbs->positionTransform(), limbs->R_Hand.Get()) << "pass " << pass;
+    Frames(12);  // 0.4 s: past the second
+    EXPECT_EQ(limbs->positionTransform(), limbs->L_Leg.Get()) << "pass " << pass;
+    Frames(6);   // the end of the pass
+    EXPECT_EQ(limbs->positionTransform(), limbs->L_Leg.Get()) << "pass " << pass;
+  }
+}
+
 TEST_F(CharacterPresentationTest, TrainingCameraSitsAtTheRecordOfTheLevelsTransformationPlusTheToolsAdjustment) {
   manager_->MapRoomCharacterScene(true);
   auto* path = manager_->focusingData.character->GetComponentInChildren<engine::CameraPath>(true);
