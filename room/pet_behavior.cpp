@@ -1,5 +1,7 @@
 #include "room/pet_behavior.h"
 
+#include <bit>
+
 #include "core/timer.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -10,6 +12,16 @@ namespace {
 int Draw(int upperExclusive) { return engine::Engine::Current().random().Range(0, upperExclusive); }
 void Show(const engine::Ref<engine::GameObject>& go, bool on) {
   if (go && go->activeSelf() != on) go->SetActive(on);
+}
+// Bit for bit: a value the screen point could tell apart (a zero's sign) counts as a change.
+bool Same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool Same(engine::Vec3 a, engine::Vec3 b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
+bool Same(engine::Quat a, engine::Quat b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z) && Same(a.w, b.w); }
+// None of the chain's links was set after generation `at`: its world pose is the one read then.
+bool StillSince(const engine::Transform& t, std::uint64_t at) {
+  for (const engine::Transform* link = &t; link; link = link->parent())
+    if (link->movedAt() > at) return false;
+  return true;
 }
 }  // namespace
 
@@ -130,11 +142,37 @@ void PetBehavior::ForceWakeUp() {
 void PetBehavior::ActiveShadow(bool on) { Show(shadow, on); }
 void PetBehavior::ActiveBuffEffect(bool on) { Show(buffEffect, on); }
 
+engine::Vec3 PetBehavior::IconTarget(const engine::Camera& camera) {
+  const engine::Transform& followed = uiFollowingGO->transform();
+  const engine::Transform& eye = camera.transform();
+  const IconTargetInputs in{&camera,
+                            eye.position(),
+                            eye.rotation(),
+                            camera.fieldOfView,
+                            camera.orthographicSize,
+                            camera.orthographic,
+                            camera.pixelWidth(),
+                            camera.pixelHeight(),
+                            &followed,
+                            catOEIconBufferPosition};
+  const IconTargetInputs& kept = iconTargetInputs_;
+  if (iconTargetAt_ != 0 && in.camera == kept.camera && in.followed == kept.followed && Same(in.cameraPosition, kept.cameraPosition) &&
+      Same(in.cameraRotation, kept.cameraRotation) && Same(in.fieldOfView, kept.fieldOfView) &&
+      Same(in.orthographicSize, kept.orthographicSize) && in.orthographic == kept.orthographic &&
+      in.pixelWidth == kept.pixelWidth && in.pixelHeight == kept.pixelHeight && Same(in.offset, kept.offset) &&
+      StillSince(followed, iconTargetAt_))
+    return iconTarget_;
+  iconTarget_ = camera.WorldToScreenPoint(followed.position()) + catOEIconBufferPosition;
+  iconTargetInputs_ = in;
+  iconTargetAt_ = engine::TransformGeneration();
+  return iconTarget_;
+}
+
 void PetBehavior::LateUpdate() {
   if (!catIcon || !catIcon->activeInHierarchy() || !uiFollowingGO) return;
   engine::Camera* camera = engine::Camera::main();
   if (!camera) return;
-  const engine::Vec3 target = camera->WorldToScreenPoint(uiFollowingGO->transform().position()) + catOEIconBufferPosition;
+  const engine::Vec3 target = IconTarget(*camera);
   // Killed and started again each frame; the move is kept and restarted in place.
   engine::DOMoveAgain(follow_, catIcon->transform(), {target.x, target.y, 0}, 0.2f);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // On the cat model: its poses, faces, effects, and the main screen's icon that follows it.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -8,6 +9,10 @@
 #include "engine/ref.h"
 #include "engine/tween.h"
 #include "room/pet_anim_status.h"
+
+namespace engine {
+class Camera;
+}
 
 class PetBehavior : public engine::Component {
  public:
@@ -36,6 +41,9 @@ class PetBehavior : public engine::Component {
   void ActiveShadow(bool on);
   void ActiveBuffEffect(bool on);
   ::PetAnimStatus PetAnimStatus() const { return _petAnimStatus; }
+  // Where the screen icon is sent: the camera's screen point of uiFollowingGO plus
+  // catOEIconBufferPosition. Kept while the followed point, the camera and the screen stand still.
+  engine::Vec3 IconTarget(const engine::Camera& camera);
 
  protected:
   void Start() override;
@@ -45,4 +53,20 @@ class PetBehavior : public engine::Component {
   void SetBool(const char* name, bool v);
   ::PetAnimStatus _petAnimStatus = ::PetAnimStatus::Idle;
   engine::TweenPtr follow_;  // the screen icon's follow move
+  // What the kept icon target was worked out from. The camera's pose, lens and screen are compared
+  // by value (its brain sets its pose every frame); the followed point's chain by the generation it
+  // was read at.
+  struct IconTargetInputs {
+    const engine::Camera* camera = nullptr;
+    engine::Vec3 cameraPosition;
+    engine::Quat cameraRotation;
+    float fieldOfView = 0, orthographicSize = 0;
+    bool orthographic = false;
+    int pixelWidth = 0, pixelHeight = 0;
+    const engine::Transform* followed = nullptr;
+    engine::Vec3 offset;
+  };
+  IconTargetInputs iconTargetInputs_;
+  std::uint64_t iconTargetAt_ = 0;  // transform generation it was worked out at; 0 none kept
+  engine::Vec3 iconTarget_;
 };

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "character_fixture.h"
 #include "core/iap_item.h"
+#include "engine/camera.h"
 #include "room/character_scene_builder.h"
 #include "room/pet_behavior.h"
 #include "room/pet_patrol_handler.h"
@@ -107,6 +109,73 @@ TEST(PetBehaviorTest, IconOffsetsScaleWithTheScreenHeight) {
   cat->ComputeHeightDeltas(1140);
   EXPECT_FLOAT_EQ(cat->heightDeltaAwake, 125);
   EXPECT_FLOAT_EQ(cat->heightDeltaSleep, 105);
+}
+
+// The kept icon target against the screen point worked out afresh, after each input moves.
+TEST(PetBehaviorTest, KeptIconTargetFollowsEveryInput) {
+  engine::Engine engine;
+  using engine::GameObject;
+  GameObject* eyeObject = GameObject::Create("Main Camera");
+  eyeObject->SetTag("MainCamera");
+  auto* eye = eyeObject->AddComponent<engine::Camera>();
+  eyeObject->transform().SetPosition({0, 1, -10});
+  GameObject* otherEyeObject = GameObject::Create("Other Camera");
+  auto* otherEye = otherEyeObject->AddComponent<engine::Camera>();
+  otherEyeObject->transform().SetPosition({2, 0, -8});
+  GameObject* room = GameObject::Create("Room");
+  GameObject* shelf = GameObject::Create("Shelf");
+  shelf->transform().SetPosition({-1, 0, 2});
+  GameObject* catObject = GameObject::Create("Cat", room);
+  auto* cat = catObject->AddComponent<PetBehavior>();
+  cat->uiFollowingGO = GameObject::Create("UIFollow", catObject);
+  cat->uiFollowingGO->transform().SetLocalPosition({0.3f, 0.6f, 0});
+  GameObject* otherPoint = GameObject::Create("OtherPoint", room);
+  otherPoint->transform().SetLocalPosition({-0.5f, 0.2f, 1});
+  engine::Camera* camera = eye;
+  const auto fresh = [&] {
+    return camera->WorldToScreenPoint(cat->uiFollowingGO->transform().position()) + cat->catOEIconBufferPosition;
+  };
+  const auto follow = [&]() -> engine::Transform& { return cat->uiFollowingGO->transform(); };
+  enum Target { Stays, Moves, Either };  // Either: only rounding may move it
+  struct Step {
+    const char* what;
+    std::function<void()> move;
+    Target target;
+  };
+  const Step steps[] = {
+      {"nothing", [] {}, Stays},
+      {"the followed point", [&] { follow().SetLocalPosition({0.4f, 0.6f, 0}); }, Moves},
+      {"the cat", [&] { catObject->transform().SetLocalPosition({0.5f, 0, 1}); }, Moves},
+      {"the room's turn", [&] { room->transform().SetLocalEulerAngles({0, 20, 0}); }, Moves},
+      {"the room's scale", [&] { room->transform().SetLocalScale({2, 2, 2}); }, Moves},
+      {"an unrelated object", [&] { shelf->transform().SetPosition({4, 4, 4}); }, Stays},
+      {"a new parent, the world point kept", [&] { follow().SetParent(&shelf->transform()); }, Either},
+      {"the new parent", [&] { shelf->transform().SetPosition({-2, 0, 2}); }, Moves},
+      {"another followed point", [&] { cat->uiFollowingGO = otherPoint; }, Moves},
+      {"the camera's place", [&] { eyeObject->transform().SetPosition({0.5f, 1, -10}); }, Moves},
+      {"the camera's turn", [&] { eyeObject->transform().SetLocalEulerAngles({5, -3, 0}); }, Moves},
+      {"the field of view", [&] { eye->fieldOfView = 45; }, Moves},
+      {"orthographic", [&] { eye->orthographic = true; }, Moves},
+      {"the orthographic size", [&] { eye->orthographicSize = 3; }, Moves},
+      {"the screen", [&] { engine.platform().screen.SetResolution(720, 1600); }, Moves},
+      {"the offset", [&] { cat->catOEIconBufferPosition = {0, 120, 0}; }, Moves},
+      {"another camera", [&] { camera = otherEye; }, Moves},
+  };
+  engine::Vec3 before = cat->IconTarget(*camera);
+  EXPECT_EQ(before, fresh());
+  for (const Step& step : steps) {
+    step.move();
+    const engine::Vec3 kept = cat->IconTarget(*camera);
+    const engine::Vec3 expected = fresh();
+    EXPECT_EQ(kept.x, expected.x) << step.what;
+    EXPECT_EQ(kept.y, expected.y) << step.what;
+    EXPECT_EQ(kept.z, expected.z) << step.what;
+    if (step.target != Either) {
+      EXPECT_EQ(!(kept == before), step.target == Moves) << step.what;
+    }
+    EXPECT_EQ(cat->IconTarget(*camera), kept) << step.what << ", asked again";
+    before = kept;
+  }
 }
 
 }  // namespace
