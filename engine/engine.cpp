@@ -74,14 +74,72 @@ void Engine::UpdateLive(Component* c) {
   const bool should = go.activeInHierarchy_ && c->enabled_ && c->awoken_ && !go.destroyed_;
   if (should == c->live_) return;
   c->live_ = should;
-  Current().Track(c);
+  if (c->hasUpdate_ | c->hasLateUpdate_) Current().Track(c);
   if (should) {
     c->OnEnable();
     if (!c->destroyed_ && !c->started_ && !c->startQueued_) Current().QueueStart(c);
   } else {
-    c->StopAllRoutines();
+    if (!c->routines_.empty()) c->StopAllRoutines();  // a pooled object switched off runs none
     c->OnDisable();
   }
+}
+
+namespace {
+
+// The pointers of a list as it stands when a walk begins, so that what the walk's callbacks add
+// is not walked and what they move stays reached. Nothing is freed before the frame ends
+// (Destroy buries), so the pointers stay valid; one destroyed meanwhile reads as destroyed.
+// A few fit on the stack: objects are switched on and off often (the pooled effects).
+template <typename T>
+class PointerSnapshot {
+ public:
+  explicit PointerSnapshot(const std::vector<std::unique_ptr<T>>& list) : size_(list.size()) {
+    T** out = inline_;
+    if (size_ > kInline) {
+      heap_.resize(size_);
+      out = heap_.data();
+    }
+    for (std::size_t i = 0; i < size_; ++i) out[i] = list[i].get();
+    data_ = out;
+  }
+  PointerSnapshot(const PointerSnapshot&) = delete;
+  PointerSnapshot& operator=(const PointerSnapshot&) = delete;
+  T* const* begin() const { return data_; }
+  T* const* end() const { return data_ + size_; }
+
+ private:
+  static constexpr std::size_t kInline = 8;
+  std::size_t size_;
+  T* inline_[kInline];
+  std::vector<T*> heap_;
+  T** data_ = nullptr;
+};
+
+}  // namespace
+
+// Here rather than with the rest of GameObject: a switch brings each component in line, and
+// UpdateLive inlined into the walk saves a call a component (pooled objects switch often).
+void GameObject::SetActive(bool active) {
+  if (destroyed_ || activeSelf_ == active) return;
+  activeSelf_ = active;
+  ActiveChanged();
+  RefreshHierarchy();
+}
+
+[[gnu::flatten]] void GameObject::RefreshHierarchy() {
+  if (destroyed_) return;
+  const bool should = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  const bool changed = should != activeInHierarchy_;
+  activeInHierarchy_ = should;
+  if (!changed) return;
+  Engine& engine = Engine::Current();
+  if (engine.building()) engine.QueueActivation(this);
+  else
+    for (Component* c : PointerSnapshot<Component>(components_))
+      if (c) Engine::UpdateLive(c);  // skips one destroyed meanwhile
+  if (children_.empty()) return;  // a pooled effect has none
+  for (GameObject* child : PointerSnapshot<GameObject>(children_))
+    if (child) child->RefreshHierarchy();  // likewise
 }
 
 void Engine::TearDown(Component* c) {
@@ -179,6 +237,8 @@ void Engine::Unregister(Component* c) {
 }
 
 void Engine::Track(Component* c) {
+  // One with neither call is in no list: nothing to place (most pooled objects' components).
+  if (!(c->hasUpdate_ | c->hasLateUpdate_)) return;
   const bool called = c->live_ && c->started_ && !c->destroyed_;
   if (called == c->called_) return;
   c->called_ = called;

@@ -7,39 +7,6 @@
 
 namespace engine {
 
-namespace {
-
-// The pointers of a list as it stands when a walk begins, so that what the walk's callbacks add
-// is not walked and what they move stays reached. Nothing is freed before the frame ends
-// (Destroy buries), so the pointers stay valid; one destroyed meanwhile reads as destroyed.
-// A few fit on the stack: objects are switched on and off often (the pooled effects).
-template <typename T>
-class PointerSnapshot {
- public:
-  explicit PointerSnapshot(const std::vector<std::unique_ptr<T>>& list) : size_(list.size()) {
-    T** out = inline_;
-    if (size_ > kInline) {
-      heap_.resize(size_);
-      out = heap_.data();
-    }
-    for (std::size_t i = 0; i < size_; ++i) out[i] = list[i].get();
-    data_ = out;
-  }
-  PointerSnapshot(const PointerSnapshot&) = delete;
-  PointerSnapshot& operator=(const PointerSnapshot&) = delete;
-  T* const* begin() const { return data_; }
-  T* const* end() const { return data_ + size_; }
-
- private:
-  static constexpr std::size_t kInline = 8;
-  std::size_t size_;
-  T* inline_[kInline];
-  std::vector<T*> heap_;
-  T** data_ = nullptr;
-};
-
-}  // namespace
-
 const Transform::WorldPose& Transform::Pose() const {
   const std::uint64_t now = TransformGeneration();
   if (poseCheckedAt_ == now) return pose_;  // nothing moved anywhere since
@@ -283,13 +250,6 @@ GameObject* GameObject::Find(std::string_view name) {
   return nullptr;
 }
 
-void GameObject::SetActive(bool active) {
-  if (destroyed_ || activeSelf_ == active) return;
-  activeSelf_ = active;
-  ActiveChanged();
-  RefreshHierarchy();
-}
-
 std::string GameObject::Path() const {
   std::string path = name_;
   for (const GameObject* p = parent_; p; p = p->parent_) path = p->name_ + "/" + path;
@@ -314,22 +274,6 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, bool hasUpdate, bool
   if (engine.building()) engine.QueueActivation(this);
   else Engine::UpdateLive(raw);
   return raw;
-}
-
-void GameObject::RefreshHierarchy() {
-  if (destroyed_) return;
-  const bool should = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
-  const bool changed = should != activeInHierarchy_;
-  activeInHierarchy_ = should;
-  if (!changed) return;
-  Engine& engine = Engine::Current();
-  if (engine.building()) engine.QueueActivation(this);
-  else
-    for (Component* c : PointerSnapshot<Component>(components_))
-      if (c) Engine::UpdateLive(c);  // skips one destroyed meanwhile
-  if (children_.empty()) return;  // a pooled effect has none
-  for (GameObject* child : PointerSnapshot<GameObject>(children_))
-    if (child) child->RefreshHierarchy();  // likewise
 }
 
 void GameObject::SetSceneRecursive(Scene* scene) {

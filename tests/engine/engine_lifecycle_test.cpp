@@ -174,6 +174,94 @@ TEST_F(LifecycleTest, ASwitchWalksTheListsAsTheyStoodWhenItBegan) {
     }
 }
 
+// An object switched off and on again from an update, as pools do: its components with each
+// kind of frame call (both, update only, late update only, none) hear their switches in their
+// order, are called in that frame only if on at their turn, and a stopped routine stays stopped.
+TEST_F(LifecycleTest, APooledObjectSwitchedInsideAnUpdate) {
+  struct Driver : Component {
+    std::function<void()> act;
+    void Update() override {
+      if (act) std::exchange(act, nullptr)();
+    }
+  };
+  struct Switches : Component {
+    Log_* log;
+    std::string tag;
+    Switches(Log_* l, std::string t) : log(l), tag(std::move(t)) {}
+    void OnEnable() override { log->push_back(tag + ":enable"); }
+    void OnDisable() override { log->push_back(tag + ":disable"); }
+  };
+  struct UpdateOnly : Switches {
+    using Switches::Switches;
+    void Update() override { log->push_back(tag + ":update"); }
+  };
+  struct LateOnly : Switches {
+    using Switches::Switches;
+    void LateUpdate() override { log->push_back(tag + ":late"); }
+  };
+  struct Ticking : Switches {
+    using Switches::Switches;
+    void Start() override { StartRoutine(Tick()); }
+    Routine Tick() {
+      for (;;) {
+        co_await NextFrame{};
+        log->push_back(tag + ":tick");
+      }
+    }
+  };
+  struct Case {
+    const char* name;
+    bool startOn;
+    std::vector<bool> switches;  // made from the driver's update, in turn
+    Log_ frame, next;
+  };
+  const Log_ offs{"b:disable", "u:disable", "l:disable", "n:disable"};
+  const Log_ ons{"b:enable", "u:enable", "l:enable", "n:enable"};
+  const Log_ calls{"b:update", "u:update", "b:late", "l:late"};
+  auto join = [](std::initializer_list<Log_> parts) {
+    Log_ out;
+    for (const Log_& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+  const Case cases[] = {
+      {"off", true, {false}, offs, {}},
+      {"off and on", true, {false, true}, join({offs, ons, calls}), calls},
+      {"on", false, {true}, join({ons, calls}), calls},
+      {"on and off", false, {true, false}, join({ons, offs}), {}},
+      {"off, on and off", true, {false, true, false}, join({offs, ons, offs}), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* driver = GameObject::Create("driver")->AddComponent<Driver>();
+    auto* pooled = GameObject::Create("pooled");
+    pooled->AddComponent<Probe>(&log, "b");
+    pooled->AddComponent<UpdateOnly>(&log, "u");
+    pooled->AddComponent<LateOnly>(&log, "l");
+    pooled->AddComponent<Ticking>(&log, "n");
+    Frame();
+    Take();
+    Frame();
+    EXPECT_EQ(Take(), (Log_{"b:update", "u:update", "n:tick", "b:late", "l:late"}));
+    if (!c.startOn) {
+      pooled->SetActive(false);
+      Frame();
+    }
+    Take();
+    driver->act = [&] {
+      for (bool on : c.switches) pooled->SetActive(on);
+    };
+    Frame();
+    EXPECT_EQ(Take(), c.frame);
+    Frame();
+    EXPECT_EQ(Take(), c.next);
+    EXPECT_EQ(engine.UpdateCallCount(), 1 + c.next.size());  // the driver's update and the pooled calls
+    Destroy(&driver->gameObject());
+    Destroy(pooled);
+    Frame();
+    Take();
+  }
+}
+
 TEST_F(LifecycleTest, ObjectCreatedUnderInactiveParentWakesWithIt) {
   auto* parent = GameObject::Create("parent");
   parent->SetActive(false);
