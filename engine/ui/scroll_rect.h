@@ -63,6 +63,8 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
   float NormalizedPosition(int axis) const;
   void SetNormalizedPosition(int axis, float value);
   void SetContentAnchoredPosition(Vec2 p);
+  // The late update past the test for rest it begins with.
+  [[gnu::noinline]] void LateUpdateUnlessStill();
   // The late update's work when not at rest: springs back, coasts, and follows the drag.
   [[gnu::noinline]] void Move(RectTransform* c, float dt);
 
