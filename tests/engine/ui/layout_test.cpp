@@ -154,6 +154,14 @@ const IdleGroupCase kIdleGroupCases[] = {
        hidden.SetActive(true);
      },
      "Hidden"},
+    // A frame after an active flag changed elsewhere (the group found its children the same then).
+    {"HiddenChildShownAfterAnotherObjectHidden",
+     [](UiWorld& w, GameObject&, GameObject& hidden, GameObject&) {
+       GameObject::Find("Away")->SetActive(false);
+       w.engine.Step(1.0 / 60);
+       hidden.SetActive(true);
+     },
+     "Hidden"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, IdleGroupTest, ::testing::ValuesIn(kIdleGroupCases),
