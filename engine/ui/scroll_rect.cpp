@@ -226,8 +226,7 @@ void ScrollRect::LateUpdate() {
       std::bit_cast<std::uint64_t>(velocity_) == 0 && rest_.movementType == movementType &&
       rest_.horizontal == horizontal && rest_.vertical == vertical && boundsContent_ == content.Get()) {
     const RectTransform* v = viewport.Get();
-    if (!v) v = GetComponent<RectTransform>();  // View(), in place
-    if (boundsView_ == v) return;
+    if (v ? boundsView_ == v : rest_.ownView && boundsView_ == rest_.ownView) return;
   }
   LateUpdateUnlessStill();
 }
@@ -254,7 +253,7 @@ void ScrollRect::Move(RectTransform* c, float dt) {
   const Vec2 offset = CalculateOffset({});
   if (!dragging_ && offset == Vec2{} && velocity_ == Vec2{} && movementType != MovementType::Unrestricted &&
       BoundsStand(c, View()))
-    rest_ = {LayoutGeneration(), movementType, horizontal, vertical};
+    rest_ = {LayoutGeneration(), movementType, horizontal, vertical, viewport.Get() ? nullptr : View()};
   if (!dragging_ && (offset != Vec2{} || velocity_ != Vec2{})) {
     Vec2 position = c->anchoredPosition();
     for (int axis = 0; axis < 2; ++axis) {

@@ -101,6 +101,9 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
     std::uint64_t layout = 0;  // 0: not resting
     MovementType movementType = MovementType::Unrestricted;
     bool horizontal = false, vertical = false;
+    // This object's rectangle when no viewport was set and it was the view: still what View()
+    // finds without a viewport while the layout generation stands (no component came or went).
+    const RectTransform* ownView = nullptr;
   } rest_;
 };
 

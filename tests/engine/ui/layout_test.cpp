@@ -366,6 +366,12 @@ const RestCase kRestCases[] = {
        frame.SetLocalPosition(frame.localPosition() + Vec3{0, 600, 0});
      },
      600},
+    {"ViewportSetAtRest", nullptr,
+     [](ScrollRect& s, RectTransform&, RectTransform& w) {
+       w.transform().SetLocalPosition(w.transform().localPosition() + Vec3{0, 600, 0});
+       s.viewport = &w;
+     },
+     600},
     {"ContentResized", nullptr, [](ScrollRect&, RectTransform& c, RectTransform&) { c.SetSizeDelta({0, 800}); }, 400},
     {"ViewportResized",
      [](ScrollRect& s, RectTransform&, RectTransform& w) { s.viewport = &w; },
