@@ -48,13 +48,13 @@ bool Animation::Play(std::string_view clipName) {
   current_ = std::move(c);
   currentName_ = std::string(clipName);
   played_ = 0;
-  playing_ = true;
+  SetPlaying(true);
   fresh_ = true;
   return true;
 }
 
 void Animation::Stop() {
-  playing_ = false;
+  SetPlaying(false);
   played_ = 0;
 }
 
@@ -91,16 +91,28 @@ void Animation::Advance(float seconds) {
   });
   if (!alive || !token->alive || current_ != clip || !playing_ || !ends) return;
   if (clip->wrapMode == WrapMode::ClampForever) return;  // holds the last pose, still playing
-  playing_ = false;
+  SetPlaying(false);
   played_ = 0;
   const std::string name = currentName_;
   finished.Invoke(name);
 }
 
 void Animation::Update() {
-  if (!playing_ || !current_) return;  // most players rest between plays
+  if (!playing_ || !current_) return;  // (idle players are not called)
   const TimeState& t = Engine::Current().time();
-  Advance(static_cast<float>((useUnscaledTime ? t.unscaledDeltaTime : t.deltaTime) * speed));
+  const float seconds = static_cast<float>((useUnscaledTime ? t.unscaledDeltaTime : t.deltaTime) * speed);
+  // Advance's commonest case in place: past the first step, a clip with no events that does not
+  // end in this one only moves its time.
+  const AnimationClip& clip = *current_;
+  if (!fresh_ && seconds >= 0 && clip.events().empty()) {
+    const double to = played_ + seconds;
+    const double len = clip.length;
+    if ((clip.isLooping() && len > 0) || to + AnimationClip::kTimeSlack < len) {
+      played_ = to;
+      return;
+    }
+  }
+  Advance(seconds);
 }
 
 void Animation::OnEnable() {

@@ -13,6 +13,8 @@ namespace engine {
 
 class Animation : public Component {
  public:
+  Animation() { SetIdle(true); }  // a player's updates only move a clip that plays
+
   // The clip Play() without a name plays; also added to the list.
   void SetClip(AnimationClipPtr clip);
   const AnimationClipPtr& clip() const { return clip_; }
@@ -54,6 +56,11 @@ class Animation : public Component {
   void Update() override;
 
  private:
+  void SetPlaying(bool playing) {
+    playing_ = playing;
+    SetIdle(!playing);
+  }
+
   AnimationClipPtr current_;
   AnimationClipPtr clip_;
   std::vector<std::pair<std::string, AnimationClipPtr>> clips_;

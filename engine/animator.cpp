@@ -700,13 +700,17 @@ void Animator::Awake() {
   if (controller_ && state_.empty()) ResetToDefaults();
 }
 
+void Animator::FrameHook(void* self) {
+  Animator& a = *static_cast<Animator*>(self);
+  const TimeState& t = *a.hookTime_;
+  const double dt = a.updateMode == AnimatorUpdateMode::UnscaledTime ? t.unscaledDeltaTime : t.deltaTime;
+  if (dt > 0) a.Tick(dt * a.speed);
+}
+
 void Animator::OnEnable() {
   Engine& engine = Engine::Current();
-  hook_ = engine.AddFrameHook(FramePhase::AfterUpdate, [this, &engine] {
-    const TimeState& t = engine.time();
-    const double dt = updateMode == AnimatorUpdateMode::UnscaledTime ? t.unscaledDeltaTime : t.deltaTime;
-    if (dt > 0) Tick(dt * speed);
-  });
+  hookTime_ = &engine.time();
+  hook_ = engine.AddFrameHook(FramePhase::AfterUpdate, &Animator::FrameHook, this);
 }
 
 void Animator::OnDisable() {

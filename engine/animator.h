@@ -22,6 +22,8 @@
 
 namespace engine {
 
+struct TimeState;
+
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 
 struct AnimatorParameter {
@@ -263,6 +265,8 @@ class Animator : public Component {
     Step(seconds);
   }
   void Step(double seconds);
+  // The frame hook: a step by the frame's time, the engine's own (the one it was added to).
+  static void FrameHook(void* self);
 
   std::shared_ptr<const AnimatorController> controller_;
   std::map<std::string, Value, std::less<>> params_;
@@ -274,6 +278,7 @@ class Animator : public Component {
   std::uint64_t serial_ = 0;  // grows at every state entry: handlers may jump states
   std::set<std::string, std::less<>> warned_;
   ListenerId hook_ = 0;
+  const TimeState* hookTime_ = nullptr;
   bool ticking_ = false;
   std::uint64_t raised_ = 0;  // events sent so far: handlers may have set parameters
   // Grows whenever a parameter value may have changed (any setter, consumed triggers, a reset or

@@ -216,6 +216,13 @@ namespace {
 // Registration order over every engine, so an order names one component.
 std::uint64_t nextOrder = 1;
 
+// What a hole of a call list holds: a component that is never registered and whose calls do
+// nothing, so a pass calls each slot without asking whether it is a hole.
+Component* Hole() {
+  static Component* const hole = new Component;
+  return hole;
+}
+
 // The first slot of a call list (sorted by order) at or after an order.
 template <typename List>
 auto FirstFrom(List& list, std::uint64_t order) {
@@ -236,10 +243,16 @@ void Engine::Unregister(Component* c) {
   if (c->hasLateUpdate_) Place(lateUpdates_, c, false, lateHoles_, callListsMoved_);
 }
 
+void Component::SetIdle(bool idle) {
+  if (idle_ == idle) return;
+  idle_ = idle;
+  if (order_ != 0 && !destroyed_) Engine::Current().Track(this);  // registered: its lists follow
+}
+
 void Engine::Track(Component* c) {
   // One with neither call is in no list: nothing to place (most pooled objects' components).
   if (!(c->hasUpdate_ | c->hasLateUpdate_)) return;
-  const bool called = c->live_ && c->started_ && !c->destroyed_;
+  const bool called = c->live_ && c->started_ && !c->destroyed_ && !c->idle_;
   if (called == c->called_) return;
   c->called_ = called;
   if (c->hasUpdate_) Place(updates_, c, called, updatesHoles_, callListsMoved_);
@@ -251,7 +264,7 @@ void Engine::Place(CallList& list, Component* c, bool called, bool& holes, std::
   const bool here = at != list.end() && at->order == c->order_;
   if (!called) {
     if (here && at->component == c) {
-      at->component = nullptr;
+      at->component = Hole();
       holes = true;
     }
     return;
@@ -297,7 +310,7 @@ void Engine::RunStarts() {
 }
 
 void Engine::DropHoles(CallList& list, bool& holes) {
-  std::erase_if(list, [](const CallSlot& s) { return !s.component; });
+  std::erase_if(list, [hole = Hole()](const CallSlot& s) { return s.component == hole; });
   holes = false;
   ++callListsMoved_;
 }
@@ -316,10 +329,9 @@ void Engine::RunPass(CallList& list) {
   const CallSlot* at = list.data();
   const CallSlot* end = at + list.size();
   while (at < end) {
-    Component* c = at->component;
+    Component* c = at->component;  // a hole's calls do nothing
     const std::uint64_t order = at->order;
     ++at;
-    if (!c) continue;
     if constexpr (Late) Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
     else Guarded(*c, "Update", [c] { c->Update(); });
     if (moved != seen) {
@@ -339,15 +351,24 @@ void Engine::Step(double frameSeconds) {
   time_.time += time_.deltaTime;
   ++time_.frameCount;
   clock_.Tick(frameSeconds);
+  clock_.BeginFrame();
+  struct FrameEnd {
+    DeviceClock& clock;
+    ~FrameEnd() { clock.EndFrame(); }  // also when a hook's exception leaves the frame
+  } frameEnd{clock_};
 
   dispatcher_.Drain();
-  RunHooks(FramePhase::BeforeUpdate);
+  // A phase without hooks (the usual late one) costs no call.
+  const auto hooks = [this](FramePhase phase) {
+    if (!hooks_[static_cast<int>(phase)].empty()) RunHooks(phase);
+  };
+  hooks(FramePhase::BeforeUpdate);
   if (!pendingStart_.empty()) RunStarts();
   RunPass<false>(updates_);
   routines_.RunFrame();
-  RunHooks(FramePhase::AfterUpdate);
+  hooks(FramePhase::AfterUpdate);
   RunPass<true>(lateUpdates_);
-  RunHooks(FramePhase::AfterLateUpdate);
+  hooks(FramePhase::AfterLateUpdate);
   routines_.RunEndOfFrame();
   if (!endOfFrame_.empty()) {
     std::vector<std::function<void()>> actions;
@@ -367,34 +388,55 @@ void Engine::Step(double frameSeconds) {
 }
 
 std::size_t Engine::UpdateCallCount() const {
-  const auto called = [](const CallList& list) {
+  const auto called = [hole = Hole()](const CallList& list) {
     return static_cast<std::size_t>(
-        std::count_if(list.begin(), list.end(), [](const CallSlot& s) { return s.component != nullptr; }));
+        std::count_if(list.begin(), list.end(), [hole](const CallSlot& s) { return s.component != hole; }));
   };
   std::size_t n = called(updates_) + called(lateUpdates_);
   for (const auto& list : hooks_)
-    n += static_cast<std::size_t>(
-        std::count_if(list.begin(), list.end(), [](const std::unique_ptr<Hook>& h) { return !h->removed && h->fn; }));
+    n += static_cast<std::size_t>(std::count_if(list.begin(), list.end(), [](const Hook& h) { return !h.removed && h.calls; }));
   return n;
 }
 
-ListenerId Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
-  hooks_[static_cast<int>(phase)].push_back(std::make_unique<Hook>(Hook{++nextHook_, phase, std::move(hook)}));
+ListenerId Engine::AddFrameHook(FramePhase phase, HookFunction fn, void* context) {
+  hooks_[static_cast<int>(phase)].push_back(Hook{fn, context, ++nextHook_});
   return nextHook_;
+}
+
+namespace {
+void CallFunction(void* f) { (*static_cast<std::function<void()>*>(f))(); }
+void CallNothing(void*) {}
+}  // namespace
+
+ListenerId Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
+  if (!hook) {
+    hooks_[static_cast<int>(phase)].push_back(Hook{&CallNothing, nullptr, ++nextHook_, false, false});
+    return nextHook_;
+  }
+  auto owned = std::make_unique<std::function<void()>>(std::move(hook));
+  const ListenerId id = AddFrameHook(phase, &CallFunction, owned.get());
+  hookFunctions_.emplace_back(id, std::move(owned));
+  return id;
 }
 
 void Engine::RemoveFrameHook(ListenerId id) {
   for (auto& list : hooks_)
     for (auto& h : list)
-      if (h->id == id && !h->removed) {
-        h->removed = true;
+      if (h.id == id && !h.removed) {
+        h.removed = true;
         hooksRemoved_ = true;
       }
   if (hooksRemoved_ && runningHooks_ == 0) DropRemovedHooks();
 }
 
 void Engine::DropRemovedHooks() {
-  for (auto& list : hooks_) std::erase_if(list, [](const std::unique_ptr<Hook>& h) { return h->removed; });
+  std::vector<ListenerId> dropped;
+  for (auto& list : hooks_)
+    std::erase_if(list, [&](const Hook& h) {
+      if (h.removed) dropped.push_back(h.id);
+      return h.removed;
+    });
+  std::erase_if(hookFunctions_, [&](const auto& f) { return std::find(dropped.begin(), dropped.end(), f.first) != dropped.end(); });
   hooksRemoved_ = false;
 }
 
@@ -402,9 +444,23 @@ void Engine::RunHooks(FramePhase phase) {
   auto& list = hooks_[static_cast<int>(phase)];
   if (list.empty()) return;
   ++runningHooks_;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    Hook& h = *list[i];
-    if (!h.removed && h.fn) h.fn();
+  // Only an added hook moves the list (removed ones are dropped after the pass), and every add
+  // moves nextHook_: the pointers stand between calls that add none.
+  ListenerId seen = nextHook_;
+  const Hook* base = list.data();
+  const Hook* at = base;
+  const Hook* end = at + list.size();
+  while (at < end) {
+    if (!at->removed) at->fn(at->context);
+    ++at;
+    if (nextHook_ != seen) {
+      seen = nextHook_;
+      // The old block may be gone: its place is worked out from the addresses as numbers.
+      const auto done = (reinterpret_cast<std::uintptr_t>(at) - reinterpret_cast<std::uintptr_t>(base)) / sizeof(Hook);
+      base = list.data();
+      at = base + done;
+      end = base + list.size();
+    }
   }
   --runningHooks_;
   if (hooksRemoved_ && runningHooks_ == 0) DropRemovedHooks();

@@ -67,6 +67,9 @@ class Engine {
   void AtEndOfFrame(std::function<void()> action) { endOfFrame_.push_back(std::move(action)); }
   // Engine services that tick every frame (tweens, camera blends, ...) hook in here.
   ListenerId AddFrameHook(FramePhase phase, std::function<void()> hook);
+  // The same as a plain function and its context, called without a std::function between.
+  using HookFunction = void (*)(void* context);
+  ListenerId AddFrameHook(FramePhase phase, HookFunction fn, void* context);
   void RemoveFrameHook(ListenerId id);
   // State kept per engine by type (see EngineLocal): slot `index` of this engine, empty at first;
   // what is put in it lives until the engine ends, after its frame hooks.
@@ -144,15 +147,17 @@ class Engine {
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::shared_ptr<void>> locals_;  // destroyed after hooks_, which may point into it
   struct Hook {
+    HookFunction fn;
+    void* context;
     ListenerId id;
-    FramePhase phase;
-    std::function<void()> fn;
     bool removed = false;
+    bool calls = true;  // false for an empty std::function: kept for its id, calls nothing
   };
-  // Each hook stays where it is while it runs (hooks may add or remove hooks), so none is copied
-  // to be called; removed ones are dropped after the pass. One list per phase, so a pass visits
-  // only its own.
-  std::vector<std::unique_ptr<Hook>> hooks_[3];
+  // Hooks are called from a copy of their function and context (hooks may add or remove hooks);
+  // removed ones are dropped after the pass. One list per phase, so a pass visits only its own.
+  // A std::function hook's function lives here, apart, so it stays put while it runs.
+  std::vector<Hook> hooks_[3];
+  std::vector<std::pair<ListenerId, std::unique_ptr<std::function<void()>>>> hookFunctions_;
   bool hooksRemoved_ = false;
   int runningHooks_ = 0;
   ListenerId nextHook_ = 0;

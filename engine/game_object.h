@@ -148,6 +148,9 @@ class Component : public Object {
   template <typename T> T* GetComponentInParent() const;
 
  protected:
+  // An idle component is left out of the update calls (its place in the order kept) until it
+  // says it is busy again: for one whose updates would do nothing while it stays so.
+  void SetIdle(bool idle);
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
@@ -175,7 +178,8 @@ class Component : public Object {
   bool destroyed_ = false;
   bool hasUpdate_ = false;
   bool hasLateUpdate_ = false;
-  bool called_ = false;  // in the engine's call lists: live and started, not destroyed
+  bool idle_ = false;
+  bool called_ = false;  // in the engine's call lists: live and started, not destroyed nor idle
   std::uint64_t order_ = 0;  // when it was registered: the call lists keep this order
   std::vector<RoutineId> routines_;
 };

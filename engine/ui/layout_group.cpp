@@ -54,13 +54,20 @@ std::uint64_t ActiveMask(const std::vector<std::unique_ptr<GameObject>>& childre
 
 void LayoutGroup::LateUpdate() {
   const auto& children = gameObject().children();
-  if (idleAt_ == LayoutGeneration() && idleCount_ == children.size() && ActiveMask(children) == idleActive_) return;
+  if (idleAt_ == LayoutGeneration()) {
+    if (idleActivity_ == ActivityGeneration()) return;
+    if (idleCount_ == children.size() && ActiveMask(children) == idleActive_) {
+      idleActivity_ = ActivityGeneration();
+      return;
+    }
+  }
   idleAt_ = 0;
   SetLayout();
   if (children.size() > kMaxIdleChildren || !NoChildTakesPart()) return;
   idleActive_ = ActiveMask(children);
   idleCount_ = children.size();
   idleAt_ = LayoutGeneration();
+  idleActivity_ = ActivityGeneration();
 }
 
 Vec2 LayoutGroup::AlignmentFraction() const {

@@ -52,6 +52,9 @@ class LayoutGroup : public Component {
   std::uint64_t idleAt_ = 0;
   std::size_t idleCount_ = 0;
   std::uint64_t idleActive_ = 0;  // bit i: child i was there and active
+  // The activity generation the children were last found so at: while it stands no active flag
+  // or parent changed anywhere, so they need no new look.
+  std::uint64_t idleActivity_ = 0;
 };
 
 // The base of the row and column groups.

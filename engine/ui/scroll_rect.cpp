@@ -1,6 +1,7 @@
 #include "engine/ui/scroll_rect.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -218,11 +219,24 @@ void ScrollRect::OnDisable() {
 }
 
 void ScrollRect::LateUpdate() {
+  // At rest with the bounds standing unread (the usual frame), what follows returns at one of its
+  // first tests whatever the frame's length: those tests, read in place without a call.
+  if (rest_.layout == LayoutGeneration() && boundsAt_ == rest_.layout &&
+      (posesAt_ == TransformGeneration() || watchedAt_ == WatchedMoveGeneration()) && !dragging_ &&
+      std::bit_cast<std::uint64_t>(velocity_) == 0 && rest_.movementType == movementType &&
+      rest_.horizontal == horizontal && rest_.vertical == vertical && boundsContent_ == content.Get()) {
+    const RectTransform* v = viewport.Get();
+    if (v ? boundsView_ == v : rest_.ownView && boundsView_ == rest_.ownView) return;
+  }
+  LateUpdateUnlessStill();
+}
+
+void ScrollRect::LateUpdateUnlessStill() {
   RectTransform* c = content.Get();
   if (!c) return;
   const float dt = Time::unscaledDeltaTime();
   if (dt <= 0) return;
-  // At rest (the usual frame) nothing more is read: BoundsStand's first checks, inline.
+  // At rest nothing more is read: BoundsStand's first checks, inline.
   if (rest_.layout == LayoutGeneration() && !dragging_ && velocity_ == Vec2{} &&
       rest_.movementType == movementType && rest_.horizontal == horizontal && rest_.vertical == vertical) {
     const RectTransform* v = View();
@@ -239,7 +253,7 @@ void ScrollRect::Move(RectTransform* c, float dt) {
   const Vec2 offset = CalculateOffset({});
   if (!dragging_ && offset == Vec2{} && velocity_ == Vec2{} && movementType != MovementType::Unrestricted &&
       BoundsStand(c, View()))
-    rest_ = {LayoutGeneration(), movementType, horizontal, vertical};
+    rest_ = {LayoutGeneration(), movementType, horizontal, vertical, viewport.Get() ? nullptr : View()};
   if (!dragging_ && (offset != Vec2{} || velocity_ != Vec2{})) {
     Vec2 position = c->anchoredPosition();
     for (int axis = 0; axis < 2; ++axis) {

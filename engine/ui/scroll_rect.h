@@ -63,6 +63,8 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
   float NormalizedPosition(int axis) const;
   void SetNormalizedPosition(int axis, float value);
   void SetContentAnchoredPosition(Vec2 p);
+  // The late update past the test for rest it begins with.
+  [[gnu::noinline]] void LateUpdateUnlessStill();
   // The late update's work when not at rest: springs back, coasts, and follows the drag.
   [[gnu::noinline]] void Move(RectTransform* c, float dt);
 
@@ -99,6 +101,9 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
     std::uint64_t layout = 0;  // 0: not resting
     MovementType movementType = MovementType::Unrestricted;
     bool horizontal = false, vertical = false;
+    // This object's rectangle when no viewport was set and it was the view: still what View()
+    // finds without a viewport while the layout generation stands (no component came or went).
+    const RectTransform* ownView = nullptr;
   } rest_;
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation.h"
 #include "engine/engine.h"
 #include "support/error_line_guard.h"
 
@@ -33,6 +34,7 @@ struct Actor : Component {
     log->push_back(tag + ":late");
     if (auto f = std::exchange(onLate, nullptr)) f();
   }
+  void Idle(bool idle) { SetIdle(idle); }
 };
 
 // Only an update: sits in one of the two passes.
@@ -54,7 +56,8 @@ struct World {
 
 struct Case {
   const char* name;
-  std::string before;  // per actor A..D: '+' on, '-' started then disabled, 'n' disabled, never started
+  // per actor A..D: '+' on, '-' started then disabled, 'n' disabled, never started, 'i' started then idle
+  std::string before;
   bool late;           // B acts in its late update rather than its update
   std::function<void(World&)> act;
   Log_ frame, next;
@@ -73,7 +76,11 @@ TEST_P(UpdateOrderTest, CallsFollowTheStateAtEachTurn) {
   }
   w.engine.Step(1.0 / 60);
   for (char name = 'A'; name <= 'D'; ++name)
-    if (c.before[static_cast<std::size_t>(name - 'A')] == '-') w.Get(name)->SetEnabled(false);
+    switch (c.before[static_cast<std::size_t>(name - 'A')]) {
+      case '-': w.Get(name)->SetEnabled(false); break;
+      case 'i': w.Get(name)->Idle(true); break;
+      default: break;
+    }
   w.log.clear();
   std::optional<ExpectErrorLines> expected;
   if (c.error) expected.emplace(std::initializer_list<std::string>{c.error});
@@ -174,6 +181,32 @@ const Case kCases[] = {
      },
      L({"A", "B", "C", "D", "A:late", "B:late", "C:late", "D:late"}),
      L({"A", "B", "C", "D", "A:late", "B:late", "C:late", "D:late"}), "[Engine] Update of 'B' threw: broke"},
+    // An idle component leaves both passes and comes back to its own place, as one disabled does.
+    {"IdleOneAhead", "++++", false, [](World& w) { w.Get('C')->Idle(true); },
+     L({"A", "B", "D", "A:late", "B:late", "D:late"}), L({"A", "B", "D", "A:late", "B:late", "D:late"})},
+    {"SelfIdle", "++++", false, [](World& w) { w.Get('B')->Idle(true); },
+     L({"A", "B", "C", "D", "A:late", "C:late", "D:late"}), L({"A", "C", "D", "A:late", "C:late", "D:late"})},
+    {"BusyAgainAhead", "++i+", false, [](World& w) { w.Get('C')->Idle(false); },
+     L({"A", "B", "C", "D", "A:late", "B:late", "C:late", "D:late"}),
+     L({"A", "B", "C", "D", "A:late", "B:late", "C:late", "D:late"})},
+    {"BusyAgainPassed", "i+++", false, [](World& w) { w.Get('A')->Idle(false); },
+     L({"B", "C", "D", "A:late", "B:late", "C:late", "D:late"}),
+     L({"A", "B", "C", "D", "A:late", "B:late", "C:late", "D:late"})},
+    {"IdleThenEnabledStaysOut", "++-+", false,
+     [](World& w) {
+       w.Get('C')->Idle(true);
+       w.Get('C')->SetEnabled(true);
+     },
+     L({"A", "B", "D", "A:late", "B:late", "D:late"}), L({"A", "B", "D", "A:late", "B:late", "D:late"})},
+    {"BusyWhileDisabledStaysOut", "++i+", false,
+     [](World& w) {
+       w.Get('C')->SetEnabled(false);
+       w.Get('C')->Idle(false);
+     },
+     L({"A", "B", "D", "A:late", "B:late", "D:late"}), L({"A", "B", "D", "A:late", "B:late", "D:late"})},
+    {"LateBusyAgainAhead", "+++i", true, [](World& w) { w.Get('D')->Idle(false); },
+     L({"A", "B", "C", "A:late", "B:late", "C:late", "D:late"}),
+     L({"A", "B", "C", "D", "A:late", "B:late", "C:late", "D:late"})},
 };
 
 INSTANTIATE_TEST_SUITE_P(Passes, UpdateOrderTest, ::testing::ValuesIn(kCases),
@@ -201,6 +234,38 @@ TEST(UpdateOrder, ReEnabledComponentsKeepTheirPlace) {
   engine.Step(1.0 / 60);
   EXPECT_EQ(log, L({"1", "u", "2", "1:late", "2:late"}));
   EXPECT_EQ(engine.UpdateCallCount(), 5u);
+}
+
+// One idle for several frames (its hole long dropped) comes back to its own place, and a clip
+// player that rests between plays is called again from the frame a play begins, if its turn is
+// still ahead.
+TEST(UpdateOrder, IdleComponentsComeBackToTheirPlace) {
+  Log_ log;
+  Engine engine;
+  auto* a = GameObject::Create("A")->AddComponent<Actor>(&log, "A");
+  auto* player = GameObject::Create("P")->AddComponent<Animation>();
+  player->AddClip(AnimationClip::Create("Pop", 1.0f));
+  auto* b = GameObject::Create("B")->AddComponent<Actor>(&log, "B");
+  engine.Step(1.0 / 60);
+  const std::size_t resting = engine.UpdateCallCount();
+  a->Idle(true);
+  engine.RunFrames(3);
+  a->Idle(false);
+  log.clear();
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(log, L({"A", "B", "A:late", "B:late"}));
+
+  a->onUpdate = [&] { player->Play("Pop"); };  // before the player's turn: it plays this frame
+  engine.Step(1.0 / 60);
+  EXPECT_FLOAT_EQ(player->time(), 1.0f / 60);
+  EXPECT_EQ(engine.UpdateCallCount(), resting + 1);
+  player->Stop();
+  EXPECT_EQ(engine.UpdateCallCount(), resting);
+  b->onUpdate = [&] { player->Play("Pop"); };  // after it: the first step is the next frame's
+  engine.Step(1.0 / 60);
+  EXPECT_FLOAT_EQ(player->time(), 0.0f);
+  engine.Step(1.0 / 60);
+  EXPECT_FLOAT_EQ(player->time(), 1.0f / 60);
 }
 
 // A frame hook that enables a started component before the updates gets it called in that frame.

@@ -154,6 +154,14 @@ const IdleGroupCase kIdleGroupCases[] = {
        hidden.SetActive(true);
      },
      "Hidden"},
+    // A frame after an active flag changed elsewhere (the group found its children the same then).
+    {"HiddenChildShownAfterAnotherObjectHidden",
+     [](UiWorld& w, GameObject&, GameObject& hidden, GameObject&) {
+       GameObject::Find("Away")->SetActive(false);
+       w.engine.Step(1.0 / 60);
+       hidden.SetActive(true);
+     },
+     "Hidden"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, IdleGroupTest, ::testing::ValuesIn(kIdleGroupCases),
@@ -356,6 +364,12 @@ const RestCase kRestCases[] = {
      [](ScrollRect&, RectTransform&, RectTransform& w) {
        Transform& frame = *w.transform().parent();
        frame.SetLocalPosition(frame.localPosition() + Vec3{0, 600, 0});
+     },
+     600},
+    {"ViewportSetAtRest", nullptr,
+     [](ScrollRect& s, RectTransform&, RectTransform& w) {
+       w.transform().SetLocalPosition(w.transform().localPosition() + Vec3{0, 600, 0});
+       s.viewport = &w;
      },
      600},
     {"ContentResized", nullptr, [](ScrollRect&, RectTransform& c, RectTransform&) { c.SetSizeDelta({0, 800}); }, 400},
