@@ -4,7 +4,7 @@
 
 namespace engine {
 
-// Read once a frame on a live clock: clock_gettime directly, without the library's wrapper.
+// Read about twice a frame on a live clock: clock_gettime directly, without the library's wrapper.
 // The nanoseconds are truncated to microseconds as the system clock's duration_cast does.
 std::int64_t DeviceClock::SystemMicros() {
   timespec ts{};

@@ -9,9 +9,8 @@ namespace engine {
 
 class DeviceClock {
  public:
-  // Microseconds since 1970-01-01 UTC. Within a frame a live clock reads the system clock once:
-  // every read of that frame is the same instant.
-  std::int64_t UtcNowMicros() const { return frozen_ ? frozenNow_ : LiveMicros() + offsetMicros_; }
+  // Microseconds since 1970-01-01 UTC.
+  std::int64_t UtcNowMicros() const { return frozen_ ? frozenNow_ : SystemMicros() + offsetMicros_; }
   // The local zone's offset from UTC at the given instant, in minutes.
   int LocalOffsetMinutes(std::int64_t utcMicros) const {
     if (fixedZone_) return *fixedZone_;
@@ -43,12 +42,6 @@ class DeviceClock {
     KeepFrozenNow();
   }
   void SetFixedZoneOffset(std::optional<int> minutes) { fixedZone_ = minutes; }
-  // Called by the engine as each frame begins and ends (frames may nest: an inner one reads anew).
-  void BeginFrame() {
-    inFrame_ = true;
-    frameRead_ = false;
-  }
-  void EndFrame() { inFrame_ = false; }
 
   // std::llround without the library call each frame: below 2^53 the part after the point is
   // exact, so the answer is the same.
@@ -63,14 +56,6 @@ class DeviceClock {
 
  private:
   static std::int64_t SystemMicros();
-  std::int64_t LiveMicros() const {
-    if (!inFrame_) return SystemMicros();
-    if (!frameRead_) {
-      frameMicros_ = SystemMicros();
-      frameRead_ = true;
-    }
-    return frameMicros_;
-  }
   int LookUpZone(std::int64_t second) const;
   // A frozen clock is read many times a frame: its reading is worked out on each change instead.
   void KeepFrozenNow() {
@@ -83,9 +68,6 @@ class DeviceClock {
   double frozenSeconds_ = 0;
   std::int64_t frozenNow_ = 0;
   std::optional<int> fixedZone_;
-  bool inFrame_ = false;
-  mutable bool frameRead_ = false;
-  mutable std::int64_t frameMicros_ = 0;
   // The zone's offset is asked for many times a second: the last second's answer is kept.
   mutable std::int64_t zoneSecond_ = 0;
   mutable int zoneOffset_ = 0;

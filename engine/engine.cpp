@@ -351,11 +351,6 @@ void Engine::Step(double frameSeconds) {
   time_.time += time_.deltaTime;
   ++time_.frameCount;
   clock_.Tick(frameSeconds);
-  clock_.BeginFrame();
-  struct FrameEnd {
-    DeviceClock& clock;
-    ~FrameEnd() { clock.EndFrame(); }  // also when a hook's exception leaves the frame
-  } frameEnd{clock_};
 
   dispatcher_.Drain();
   // A phase without hooks (the usual late one) costs no call.

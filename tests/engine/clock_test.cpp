@@ -2,12 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <vector>
-
-#include "engine/engine.h"
 
 namespace {
 
@@ -65,50 +62,6 @@ TEST(DeviceClockTest, ARunningClockFollowsTheSystemClockPlusItsMoves) {
   const std::int64_t after = system();
   EXPECT_GE(read, before - 3'600'000'000);
   EXPECT_LE(read, after - 3'600'000'000);
-}
-
-// A running clock on an engine reads the system clock once a frame: every read of one frame is
-// one instant (the clock's own moves still count at once), and each frame and the time between
-// frames read anew.
-TEST(DeviceClockTest, ARunningClockReadsOneInstantAFrame) {
-  const auto system = [] {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-  };
-  const auto waitForTheSystemClock = [&] {
-    const std::int64_t from = system();
-    while (system() < from + 3) {
-    }
-  };
-  engine::Engine engine;
-  engine::DeviceClock& clock = engine.clock();
-  std::vector<std::int64_t> reads;
-  engine.AddFrameHook(engine::FramePhase::BeforeUpdate, [&] {
-    reads.push_back(clock.UtcNowMicros());
-    waitForTheSystemClock();
-    reads.push_back(clock.UtcNowMicros());
-    clock.Advance(10);
-    reads.push_back(clock.UtcNowMicros());
-  });
-  engine.AddFrameHook(engine::FramePhase::AfterLateUpdate, [&] { reads.push_back(clock.UtcNowMicros()); });
-  engine.Step(1.0 / 60);
-  ASSERT_EQ(reads.size(), 4u);
-  EXPECT_EQ(reads[1], reads[0]);
-  EXPECT_EQ(reads[2], reads[0] + 10'000'000);
-  EXPECT_EQ(reads[3], reads[2]);
-
-  waitForTheSystemClock();
-  const std::int64_t between = clock.UtcNowMicros();
-  EXPECT_GT(between, reads[3]);
-  waitForTheSystemClock();
-  EXPECT_GT(clock.UtcNowMicros(), between);
-  engine.Step(1.0 / 60);
-  EXPECT_GT(reads[4], between);
-  // A clock of no engine is read at every ask.
-  engine::DeviceClock loose;
-  const std::int64_t first = loose.UtcNowMicros();
-  waitForTheSystemClock();
-  EXPECT_GT(loose.UtcNowMicros(), first);
 }
 
 }  // namespace
