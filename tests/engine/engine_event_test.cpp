@@ -54,10 +54,15 @@ TEST(EventTest, NestedInvokeAndClearDuringInvoke) {
 TEST(EventTest, ListenerAddingManyKeepsItsOwnState) {
   Event<int> ev;
   std::vector<int> seen;
+  // Small enough to be held inside the std::function itself, so the list's storage is its storage.
+  struct Probe {
+    Event<int>* ev;
+    std::vector<int>* seen;
+  } probe{&ev, &seen};
   const int base = 1000;
-  ev.Add([&seen, &ev, base](int v) {
-    for (int i = 0; i < 40; ++i) ev.Add([&seen, i](int w) { seen.push_back(w * 100 + i); });
-    seen.push_back(base + v);
+  ev.Add([p = &probe, base](int v) {
+    for (int i = 0; i < 40; ++i) p->ev->Add([&seen = *p->seen, i](int w) { seen.push_back(w * 100 + i); });
+    p->seen->push_back(base + v);
   });
   ev.Invoke(1);
   EXPECT_EQ(seen, std::vector<int>{1001});
