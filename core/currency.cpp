@@ -1,15 +1,13 @@
 #include "core/currency.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "core/decimal_digits.h"
 
@@ -143,7 +141,7 @@ std::uint64_t ScaledRound(std::uint64_t m, int e2, int k) {
 
 // v's 15 significant digits as an integer in [10^14, 10^15) and its decimal exponent, for
 // v = |value| in [1e-8, 1e15); false outside.
-bool SignificantDigits(double v, std::uint64_t& n, int& exponent) {
+[[gnu::always_inline]] inline bool SignificantDigits(double v, std::uint64_t& n, int& exponent) {
   if (!(v >= 1e-8 && v < 1e15)) return false;
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
   const int biased = static_cast<int>(bits >> 52);
@@ -177,24 +175,15 @@ bool SignificantDigits(double v, std::uint64_t& n, int& exponent) {
 
 constexpr std::size_t kFastBuffer = 128;
 
-// FormatFixed's text into `out` (kFastBuffer bytes) by the integer path; 0 when the value or
-// the arguments need the general path.
-std::size_t FormatFixedFast(char* out, double value, int decimals, bool groups, const CultureInfo& culture) {
-  if (decimals < -15 || decimals > 15) return 0;
-  const std::string& groupSep = culture.numberGroupSeparator;
-  const std::string& pointSep = culture.numberDecimalSeparator;
-  if (groupSep.size() > 4 || pointSep.size() > 8) return 0;
-  const bool negative = std::signbit(value);
-  const double v = std::fabs(value);
-
-  // The shown number as an integer count of 10^-decimals: the digits of `scaled`, then
-  // `zeros` zeros.
-  std::uint64_t scaled = 0;
-  int zeros = 0;
+// The number FormatFixed shows for v = |value| >= 0, as an integer count of 10^-decimals: the
+// digits of `scaled`, then `zeros` zeros. false when the value needs the general path.
+[[gnu::always_inline]] inline bool ShownNumber(double v, int decimals, std::uint64_t& scaled, int& zeros) {
+  scaled = 0;
+  zeros = 0;
   if (v != 0) {
     std::uint64_t n = 0;
     int exponent = 0;
-    if (!SignificantDigits(v, n, exponent)) return 0;
+    if (!SignificantDigits(v, n, exponent)) return false;
     const int keep = exponent + 1 + decimals;  // significant digits kept
     if (keep >= 15) {
       scaled = n;
@@ -207,7 +196,20 @@ std::size_t FormatFixedFast(char* out, double value, int decimals, bool groups, 
     }
   }
   if (decimals < 0 && scaled != 0) zeros -= decimals;  // places before the point are zeros
+  return true;
+}
 
+// FormatFixed's text into `out` (kFastBuffer bytes) by the integer path; 0 when the value or
+// the arguments need the general path.
+bool FastSeparators(const CultureInfo& culture) {
+  return culture.numberGroupSeparator.size() <= 4 && culture.numberDecimalSeparator.size() <= 8;
+}
+
+// The text of a shown number (ShownNumber's `scaled` and `zeros`) into `out` (kFastBuffer bytes).
+std::size_t WriteShown(char* out, bool negative, std::uint64_t scaled, int zeros, int decimals, bool groups,
+                       const CultureInfo& culture) {
+  const std::string& groupSep = culture.numberGroupSeparator;
+  const std::string& pointSep = culture.numberDecimalSeparator;
   char digits[48];
   char* const digitsEnd = digits + sizeof digits;
   const int digitCount = decimal_digits::Count(scaled);
@@ -242,6 +244,14 @@ std::size_t FormatFixedFast(char* out, double value, int decimals, bool groups, 
   return static_cast<std::size_t>(p - out);
 }
 
+std::size_t FormatFixedFast(char* out, double value, int decimals, bool groups, const CultureInfo& culture) {
+  if (decimals < -15 || decimals > 15 || !FastSeparators(culture)) return 0;
+  std::uint64_t scaled = 0;
+  int zeros = 0;
+  if (!ShownNumber(std::fabs(value), decimals, scaled, zeros)) return 0;
+  return WriteShown(out, std::signbit(value), scaled, zeros, decimals, groups, culture);
+}
+
 }  // namespace
 
 std::string Currency::FormatFixed(double value, int decimals, bool groups, const CultureInfo& culture) {
@@ -252,22 +262,106 @@ std::string Currency::FormatFixed(double value, int decimals, bool groups, const
 
 std::string Currency::KiloFormat(double num) { return KiloFormat(num, CultureInfo::CurrentCulture()); }
 
+namespace {
+
+// Each the double nearest to its power of ten, as the compiler reads a decimal literal.
+constexpr std::array<double, kSuffixes.size()> kThresholds{{1e6, 1e9, 1e12, 1e15, 1e18, 1e21, 1e24, 1e27, 1e30, 1e33, 1e36, 1e39, 1e42, 1e45, 1e48, 1e51, 1e54, 1e57, 1e60, 1e63, 1e66, 1e69, 1e72, 1e75, 1e78, 1e81, 1e84, 1e87, 1e90, 1e93, 1e96, 1e99, 1e102, 1e105, 1e108, 1e111, 1e114}};
+
+// The suffix a number takes; -1 below the first threshold.
+int SuffixIndex(double num) {
+  if (!(num >= kThresholds[0])) return -1;
+  // From the binary exponent the decimal one, or one below it; then settled against the table.
+  const int binary = static_cast<int>(std::bit_cast<std::uint64_t>(num) >> 52) - 1023;
+  int i = std::clamp((((binary * 78913) >> 18) - 6) / 3, 0, static_cast<int>(kThresholds.size()) - 1);
+  while (i + 1 < static_cast<int>(kThresholds.size()) && kThresholds[static_cast<std::size_t>(i) + 1] <= num) ++i;
+  while (kThresholds[static_cast<std::size_t>(i)] > num) --i;
+  return i;
+}
+
+// Below the first suffix: whole numbers, below 1,000 without groups, then with them.
+constexpr int kBandPlain = -3;
+constexpr int kBandGrouped = -2;
+
+// What a positive value's short text is made of: its band (a suffix index, or one of the two
+// bands below the suffixes) and the number shown there. Within a band the text is a function of
+// the shown number alone, and the shown number never falls as the value grows.
+struct KiloKey {
+  int band = 0;
+  std::uint64_t scaled = 0;
+  int zeros = 0;
+  bool operator==(const KiloKey&) const = default;
+};
+
+int BandOf(double num) {
+  const int i = SuffixIndex(num);
+  return i >= 0 ? i : (num >= 1000 ? kBandGrouped : kBandPlain);
+}
+
+// The key of a positive finite value in `band`; false where the text needs the general path.
+bool KeyIn(int band, double num, KiloKey& key) {
+  key.band = band;
+  const double v = band >= 0 ? num / kThresholds[static_cast<std::size_t>(band)] : num;
+  return ShownNumber(v, band >= 0 ? 3 : 0, key.scaled, key.zeros);
+}
+
+}  // namespace
+
 std::string Currency::KiloFormat(double num, const CultureInfo& culture) {
-  // Thresholds parsed from their decimal text, so each is the double nearest to its power of ten.
-  static const std::array<double, kSuffixes.size()> thresholds = [] {
-    std::array<double, kSuffixes.size()> t{};
-    for (std::size_t i = 0; i < kSuffixes.size(); ++i) t[i] = std::strtod(fmt::format("1e{}", kSuffixes[i].power).c_str(), nullptr);
-    return t;
-  }();
-  if (num >= thresholds[0]) {
-    const std::size_t i = static_cast<std::size_t>(std::upper_bound(thresholds.begin(), thresholds.end(), num) - thresholds.begin()) - 1;
-    const double scaled = num / thresholds[i];
-    const char* suffix = kSuffixes[i].text;
+  if (const int i = SuffixIndex(num); i >= 0) {
+    const double scaled = num / kThresholds[static_cast<std::size_t>(i)];
     std::string text = FormatFixed(scaled, 3, false, culture);
-    text += suffix;
+    text += kSuffixes[static_cast<std::size_t>(i)].text;
     return text;
   }
   return FormatFixed(num, 0, num >= 1000, culture);
+}
+
+Currency::KiloSpan Currency::KiloFormatSpan(double num, const CultureInfo& culture) {
+  KiloKey key;
+  // Below the suffixes the text moves with every whole unit: not worth the edges' work.
+  if (!(num >= kThresholds[0]) || !std::isfinite(num) || !FastSeparators(culture) || !KeyIn(BandOf(num), num, key) ||
+      key.zeros != 0)
+    return {KiloFormat(num, culture), num, num};
+  // The text as KiloFormat writes it from the same shown number.
+  char out[kFastBuffer];
+  const std::size_t n = WriteShown(out, false, key.scaled, 0, key.band >= 0 ? 3 : 0, key.band == kBandGrouped, culture);
+  KiloSpan span{std::string(out, n), num, num};
+  if (key.band >= 0) span.text += kSuffixes[static_cast<std::size_t>(key.band)].text;
+
+  // The band's own limits, and the edges of the shown number's rounding there drawn in a little
+  // (the 15-digit rounding and the arithmetic move them by far less): candidates, each kept only
+  // when it gives the same key. The key never falls as the value grows, so every value between
+  // two that give it gives it too.
+  double bandLow = 1e-8, next = 1000, unit = 1;
+  if (key.band == kBandGrouped) {
+    bandLow = 1000;
+    next = kThresholds[0];
+  } else if (key.band >= 0) {
+    const std::size_t i = static_cast<std::size_t>(key.band);
+    bandLow = kThresholds[i];
+    next = i + 1 < kThresholds.size() ? kThresholds[i + 1] : std::numeric_limits<double>::infinity();
+    unit = kThresholds[i] / 1000;
+  }
+  constexpr double kInside = 1e-12;
+  const double shown = static_cast<double>(key.scaled);
+  const double low = std::max(bandLow, (shown - 0.5) * (1 + kInside) * unit);
+  double high = (shown + 0.5) * (1 - kInside) * unit;
+  if (high >= next) high = std::nextafter(next, 0.0);
+  KiloKey edge;
+  if (low <= num && KeyIn(key.band, low, edge) && edge == key) span.low = low;
+  if (high >= num && KeyIn(key.band, high, edge) && edge == key) span.high = high;
+  return span;
+}
+
+const std::string& KiloFormatted::Of(double num) {
+  const unsigned culture = CultureInfo::CurrentRevision();
+  if (num >= low_ && num <= high_ && culture == culture_) return text_;
+  Currency::KiloSpan span = Currency::KiloFormatSpan(num, CultureInfo::CurrentCulture());
+  text_ = std::move(span.text);
+  low_ = span.low;
+  high_ = span.high;
+  culture_ = culture;
+  return text_;
 }
 
 std::string Currency::MPSFormatAdding(double num) { return "+" + KiloFormat(num) + "/s"; }

@@ -11,6 +11,15 @@ class Currency {
   // and a suffix. Negative and not-a-number values are plain whole numbers.
   static std::string KiloFormat(double num);
   static std::string KiloFormat(double num, const CultureInfo& culture);
+  // KiloFormat's text for `num` and a span of values around it, low <= num <= high, every one of
+  // which has the same text in this culture. Values below one million (whose text moves with
+  // every whole unit), negative, non-finite and the very largest ones get the span of num alone.
+  struct KiloSpan {
+    std::string text;
+    double low = 0;
+    double high = 0;
+  };
+  static KiloSpan KiloFormatSpan(double num, const CultureInfo& culture);
   // The income-per-second label "+{0}/s".
   static std::string MPSFormatAdding(double num);
 
@@ -21,4 +30,17 @@ class Currency {
   // one cannot take (non-finite, below 1e-8, 1e15 and up), and the reference the fast one is
   // checked against.
   static std::string FormatFixedFromText(double value, int decimals, bool groups, const CultureInfo& culture);
+};
+
+// KiloFormat(num) in the current culture for a label refreshed with a value that keeps growing:
+// formatted again only when the value leaves the span the last text holds for, or the culture
+// changes.
+class KiloFormatted {
+ public:
+  const std::string& Of(double num);
+
+ private:
+  std::string text_;
+  double low_ = 1, high_ = 0;  // empty until the first text
+  unsigned culture_ = 0;
 };

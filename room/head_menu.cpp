@@ -177,7 +177,11 @@ void HeadMenu::UpdateMoneyTxtUI(bool tween) {
 
 void HeadMenu::UpdateMoneyValue(double /*oldValue*/, double newValue, bool /*tween*/, float /*tweenDuration*/) {
   // Nothing is drawn between frames, so a counting tween would only delay the final text.
-  moneyText_.Show(_moneyValue.Get(), newValue, [](double v) { return Currency::KiloFormat(v); });
+  // Money moves with every payout while its short text mostly stays: written only when it changes.
+  if (engine::Text* label = _moneyValue.Get()) {
+    const std::string& text = moneyText_.Of(newValue);
+    if (label->text != text) label->SetText(text);
+  }
   const GameState* state = GameManager::CurrentState();
   if (_moneySecondValue && state)
     incomeText_.Show(_moneySecondValue.Get(), state->TotalMoneyPerSecond(), [](double v) { return Currency::MPSFormatAdding(v); });

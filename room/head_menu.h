@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/cached_text.h"
+#include "core/currency.h"
 #include "core/game_state.h"
 #include "core/singleton.h"
 #include "core/state_subscriptions.h"
@@ -122,7 +123,8 @@ class HeadMenu : public Singleton<HeadMenu>, public engine::IPointerDownHandler,
     bool operator==(const BarWrite&) const = default;
   };
   BarWrite barWrite_;
-  CachedText<double> moneyText_, incomeText_;
+  KiloFormatted moneyText_;
+  CachedText<double> incomeText_;
   CachedText<GameState::Multiplier> multiplierText_;
   void UpdateBalanceBar();
   void UpdateMultiplierIcon();

@@ -136,4 +136,87 @@ TEST(CurrencyAgainstReference, RandomValues) {
   }
 }
 
+// ---- The span a short text holds over ----
+
+// A point a little beyond a span's edge, by far more than the span is drawn in.
+double Beyond(double edge, double direction) { return edge + direction * std::max(std::fabs(edge) * 1e-10, 1e-300); }
+
+void CheckSpan(double x, const CultureInfo& culture) {
+  const Currency::KiloSpan span = Currency::KiloFormatSpan(x, culture);
+  const std::string text = RefKiloFormat(x, culture);
+  const std::string where = fmt::format("{:.17g} '{}' span [{:.17g}, {:.17g}]", x, culture.name, span.low, span.high);
+  ASSERT_EQ(span.text, text) << where;
+  if (!(x > 0) || !std::isfinite(x)) {
+    // Zero, negative and non-finite values are kept by their value alone (bit for bit).
+    ASSERT_TRUE(std::bit_cast<std::uint64_t>(span.low) == std::bit_cast<std::uint64_t>(x) &&
+                std::bit_cast<std::uint64_t>(span.high) == std::bit_cast<std::uint64_t>(x))
+        << where;
+    return;
+  }
+  ASSERT_TRUE(span.low <= x && x <= span.high) << where;
+  // Every suffix's text holds over a span (up to a thousand of the last suffix); whole numbers are
+  // kept by value.
+  if (x >= 1e6 && x < 1e117) {
+    ASSERT_LT(span.low, span.high) << where;
+  }
+  if (span.low == span.high) return;
+  // Both edges and points between them show the same text.
+  for (const double inside : {span.low, span.high, std::nextafter(span.low, HUGE_VAL), std::nextafter(span.high, 0.0),
+                              span.low + (x - span.low) / 3, x + (span.high - x) / 3})
+    ASSERT_EQ(RefKiloFormat(inside, culture), text) << where << fmt::format(" at {:.17g}", inside);
+  // Just beyond each edge the text differs, but below a "0" (every smaller value shows it too).
+  if (text != "0") {
+    ASSERT_NE(RefKiloFormat(Beyond(span.low, -1), culture), text) << where;
+  }
+  ASSERT_NE(RefKiloFormat(Beyond(span.high, 1), culture), text) << where;
+}
+
+TEST(CurrencyKiloSpan, HoldsItsTextUpToNearItsEdges) {
+  const std::vector<CultureInfo> cultures = Cultures();
+  std::vector<double> values = EdgeValues();
+  // Every suffix's first and last text, and a rounding tie of the third decimal in each.
+  for (int p = 6; p <= 114; p += 3) {
+    const double threshold = std::strtod(fmt::format("1e{}", p).c_str(), nullptr);
+    for (const double f : {1.0, 1.0005, 1.2345, 999.9994, 999.9995, 999.99999})
+      values.push_back(threshold * f);
+    values.push_back(std::nextafter(threshold, 0.0));
+  }
+  for (const double x : {0.4, 0.5, 0.6, 1e-9, 999.49, 999.5, 1000.0, 1000.5, 999999.4, 1e300, 5e130})
+    values.push_back(x);
+  for (const CultureInfo& culture : {cultures[0], cultures[2]})
+    for (const double x : values) CheckSpan(x, culture);
+}
+
+TEST(CurrencyKiloSpan, GrowingWalletAndRandomValues) {
+  std::mt19937_64 rng(77);
+  std::uniform_real_distribution<double> exponent(-3, 120);
+  const CultureInfo& culture = CultureInfo::InvariantCulture();
+  double wallet = 100;
+  for (int i = 0; i < 20000; ++i) {
+    wallet += wallet * 0.0004 + 1;
+    CheckSpan(wallet, culture);
+    CheckSpan(std::pow(10.0, exponent(rng)), culture);
+  }
+}
+
+// The label's keeper gives KiloFormat's text for whatever it is asked, in order: growing, falling
+// back, jumping across suffixes, odd values, and a culture change with the value unchanged.
+TEST(CurrencyKiloSpan, KeeperGivesTheFormatterText) {
+  KiloFormatted label;
+  double wallet = 0;
+  std::vector<double> asked;
+  for (int i = 0; i < 3000; ++i) asked.push_back(wallet += 1 + wallet * 0.01);
+  for (const double x : {1e9, 999.4, 999.6, 0.0, -5.0, std::numeric_limits<double>::quiet_NaN(), 1e200, 1e200,
+                         std::numeric_limits<double>::infinity(), 12345678.0, 12345678.0})
+    asked.push_back(x);
+  for (const double x : asked) ASSERT_EQ(label.Of(x), Currency::KiloFormat(x)) << fmt::format("{:.17g}", x);
+
+  const CultureInfo before = CultureInfo::CurrentCulture();
+  CultureInfo::SetCurrentCulture({"de-DE", ".", ","});
+  EXPECT_EQ(label.Of(12345678.0), "12,346M");
+  EXPECT_EQ(label.Of(5000.0), "5.000");
+  CultureInfo::SetCurrentCulture(before);
+  EXPECT_EQ(label.Of(5000.0), "5,000");
+}
+
 }  // namespace
