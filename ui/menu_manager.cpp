@@ -124,7 +124,7 @@ void MenuManager::OnPopupClose() {
   if (!TabMenuPopupClosed.Empty()) TabMenuPopupClosed.Invoke();
 }
 
-bool MenuManager::HasOpenPopup(const std::vector<std::string>& exceptions) {
+bool MenuManager::WorkOutOpenPopup(const std::vector<std::string>& exceptions) {
   // Cutscenes and sponsored screens count once their managers exist.
   // Asked every frame: the open registered popups are kept while no object's active flag or place
   // changed and no popup registered (entries are only ever added, never replaced or removed).
@@ -215,7 +215,8 @@ engine::RectTransform* RectOfRef(const engine::Ref<engine::GameObject>& go) {
 
 engine::RectTransform* MenuManager::GetProgressAnchor() const {
   HeadMenu* bar = HeadMenu::Instance();
-  return bar ? RectOfRef(bar->m_userProgress) : nullptr;
+  const engine::GameObject* go = bar ? bar->m_userProgress.Get() : nullptr;
+  return go ? progressRect_.Get(*go) : nullptr;
 }
 engine::RectTransform* MenuManager::GetProgressIconAnimatorRectAnchor() const { return GetProgressAnchor(); }
 engine::RectTransform* MenuManager::GetMoneyIconAnchor() const { return RectOfRef(moneyIconAnchor); }
