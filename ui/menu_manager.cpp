@@ -215,8 +215,7 @@ engine::RectTransform* RectOfRef(const engine::Ref<engine::GameObject>& go) {
 
 engine::RectTransform* MenuManager::GetProgressAnchor() const {
   HeadMenu* bar = HeadMenu::Instance();
-  const engine::GameObject* go = bar ? bar->m_userProgress.Get() : nullptr;
-  return go ? progressRect_.Get(*go) : nullptr;
+  return bar ? RectOfRef(bar->m_userProgress) : nullptr;
 }
 engine::RectTransform* MenuManager::GetProgressIconAnimatorRectAnchor() const { return GetProgressAnchor(); }
 engine::RectTransform* MenuManager::GetMoneyIconAnchor() const { return RectOfRef(moneyIconAnchor); }

@@ -473,8 +473,6 @@ class MenuManager : public Singleton<MenuManager> {
  private:
   // The money text's rectangle, asked at every payout's landing.
   mutable engine::KeptComponent<engine::RectTransform> moneyTextRect_;
-  // The progress bar's rectangle, the other landing of every payout.
-  mutable engine::KeptComponent<engine::RectTransform> progressRect_;
   // ---- The frame's own state ----
   struct NewItemRequest {
     std::vector<int> submainItems;

@@ -154,8 +154,8 @@ TEST_F(HubTest, TheOpenPopupAnswerFollowsEachChangeBetweenQuestions) {
   }
 }
 
-// The two rectangles a payout's icons land on are kept between questions: each step moves one
-// thing they are found from, and the kept answers match a fresh look-up.
+// The rectangles a payout's icons land on (the money text's is kept between questions): each step
+// moves one thing they are found from, and the answers match a fresh look-up.
 TEST_F(HubTest, ThePayoutAnchorsFollowTheBarAndItsObjects) {
   HeadMenu* bar = GameObject::Create("HeadMenu")->AddComponent<HeadMenu>();
   GameObject* progress = GameObject::Create("Progress");
