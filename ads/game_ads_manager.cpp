@@ -120,6 +120,14 @@ bool GameAdsManager::AdGateOpen() const {
   return true;
 }
 
+// Here beside the gate and the frame: offline, the frame asks it every time.
+bool GameAdsManager::IsRewardedReady() const {
+  if (!AdGateOpen()) return false;
+  if (MaxPresent()) return _maxApplovin->IsRewardedReady();
+  if (BigoUsable(AdsType::rewardedAd)) return _bigo->IsRewardedReady();
+  return false;
+}
+
 bool GameAdsManager::OwnsAdRemoval() {
   const GameState* state = GameManager::CurrentState();
   return state && !state->NoAnyRemoveAdsPurchased();

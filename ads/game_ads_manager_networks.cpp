@@ -21,13 +21,6 @@ bool GameAdsManager::IsInterstitialReady() const {
   return false;
 }
 
-bool GameAdsManager::IsRewardedReady() const {
-  if (!AdGateOpen()) return false;
-  if (MaxPresent()) return _maxApplovin->IsRewardedReady();
-  if (BigoUsable(AdsType::rewardedAd)) return _bigo->IsRewardedReady();
-  return false;
-}
-
 void GameAdsManager::LoadInterstitial() {
   if (!AdGateOpen()) return;
   if (MaxPresent()) _maxApplovin->LoadInterstitial();

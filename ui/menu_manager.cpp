@@ -124,7 +124,7 @@ void MenuManager::OnPopupClose() {
   if (!TabMenuPopupClosed.Empty()) TabMenuPopupClosed.Invoke();
 }
 
-bool MenuManager::HasOpenPopup(const std::vector<std::string>& exceptions) {
+bool MenuManager::WorkOutOpenPopup(const std::vector<std::string>& exceptions) {
   // Cutscenes and sponsored screens count once their managers exist.
   // Asked every frame: the open registered popups are kept while no object's active flag or place
   // changed and no popup registered (entries are only ever added, never replaced or removed).

@@ -191,7 +191,12 @@ class MenuManager : public Singleton<MenuManager> {
   bool LastHasOpenPopup() const { return _hasOpenPopup; }
 
   // A cutscene or a sponsored screen is open, or a registered popup not excepted is active.
-  bool HasOpenPopup(const std::vector<std::string>& exceptions = {});
+  bool HasOpenPopup(const std::vector<std::string>& exceptions = {}) {
+    // The ad policy asks every frame: mostly nothing moved since and nothing is open.
+    if (openPopups_.empty() && openPopupsAt_ == engine::ActivityGeneration() && openPopupsFor_ == PopupMenuDict.size())
+      return _hasOpenPopup = false;
+    return WorkOutOpenPopup(exceptions);
+  }
   // Every registered popup that is active is switched off at once: no fade, events or callbacks.
   void HideAllPopup();
   // One pending request: without stacking applied at once, with stacking after the frame's updates.
@@ -506,6 +511,7 @@ class MenuManager : public Singleton<MenuManager> {
   // HasOpenPopup's open registered popups (their names in PopupMenuDict), as of the activity
   // generation and the registry's size they were found at.
   std::vector<const std::string*> openPopups_;
+  bool WorkOutOpenPopup(const std::vector<std::string>& exceptions);
   std::uint64_t openPopupsAt_ = 0;
   std::size_t openPopupsFor_ = 0;
   bool _hasOpenMenu = false;

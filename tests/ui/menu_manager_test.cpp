@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/ui/screen_readout.h"
 #include "engine/ui/ui.h"
+#include "room/head_menu.h"
 #include "ui/confirm_popup_menu.h"
 #include "ui/menu_manager.h"
 #include "ui/popup_menu.h"
@@ -150,6 +151,45 @@ TEST_F(HubTest, TheOpenPopupAnswerFollowsEachChangeBetweenQuestions) {
     EXPECT_EQ(hub->HasOpenPopup(), step.open);
     EXPECT_EQ(hub->HasOpenPopup(exceptInfo), step.openBesidesInfo);
     EXPECT_EQ(hub->LastHasOpenPopup(), step.openBesidesInfo);
+  }
+}
+
+// The rectangles a payout's icons land on (the money text's is kept between questions): each step
+// moves one thing they are found from, and the answers match a fresh look-up.
+TEST_F(HubTest, ThePayoutAnchorsFollowTheBarAndItsObjects) {
+  HeadMenu* bar = GameObject::Create("HeadMenu")->AddComponent<HeadMenu>();
+  GameObject* progress = GameObject::Create("Progress");
+  GameObject* spare = GameObject::Create("Spare");
+  spare->AddComponent<engine::RectTransform>();
+  GameObject* label = GameObject::Create("Money");
+  engine::Text* text = label->AddComponent<engine::Text>();
+  const auto fresh = [](const engine::Ref<GameObject>& go) -> engine::RectTransform* {
+    const HeadMenu* now = HeadMenu::Instance();
+    return now && go ? go->GetComponent<engine::RectTransform>() : nullptr;
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"no objects on the bar", [] {}},
+      {"a progress object without a rectangle", [&] { bar->m_userProgress = progress; }},
+      {"its rectangle added", [&] { progress->AddComponent<engine::RectTransform>(); }},
+      {"the money text set", [&] { bar->_moneyValue = text; }},
+      {"another progress object", [&] { bar->m_userProgress = spare; }},
+      {"its rectangle destroyed and freed", [&] {
+         engine::Destroy(spare->GetComponent<engine::RectTransform>());
+         engine_.RunFrames(1);
+       }},
+      {"a rectangle added to the money text", [&] { label->AddComponent<engine::RectTransform>(); }},
+      {"the first progress object again", [&] { bar->m_userProgress = progress; }},
+      {"the progress object destroyed", [&] {
+         engine::Destroy(progress);
+         engine_.RunFrames(1);
+       }},
+  };
+  for (const auto& [what, change] : steps) {
+    change();
+    const engine::Ref<GameObject> money = bar->_moneyValue ? &bar->_moneyValue->gameObject() : nullptr;
+    EXPECT_EQ(hub->GetProgressIconAnimatorRectAnchor(), fresh(bar->m_userProgress)) << what;
+    EXPECT_EQ(hub->GetProgressAnchor(), fresh(bar->m_userProgress)) << what;
+    EXPECT_EQ(hub->GetMoneyTextAnchor(), fresh(money)) << what;
   }
 }
 
