@@ -7,6 +7,9 @@
 
 namespace engine {
 
+// GameObject::SetActive and RefreshHierarchy sit in engine.cpp beside UpdateLive, which they call
+// for each component: there the compiler can inline it.
+
 const Transform::WorldPose& Transform::Pose() const {
   const std::uint64_t now = TransformGeneration();
   if (poseCheckedAt_ == now) return pose_;  // nothing moved anywhere since
