@@ -199,8 +199,7 @@ constexpr std::size_t kFastBuffer = 128;
   return true;
 }
 
-// FormatFixed's text into `out` (kFastBuffer bytes) by the integer path; 0 when the value or
-// the arguments need the general path.
+// Separators short enough for the fast buffer.
 bool FastSeparators(const CultureInfo& culture) {
   return culture.numberGroupSeparator.size() <= 4 && culture.numberDecimalSeparator.size() <= 8;
 }
@@ -244,6 +243,8 @@ std::size_t WriteShown(char* out, bool negative, std::uint64_t scaled, int zeros
   return static_cast<std::size_t>(p - out);
 }
 
+// FormatFixed's text into `out` (kFastBuffer bytes) by the integer path; 0 when the value or
+// the arguments need the general path.
 std::size_t FormatFixedFast(char* out, double value, int decimals, bool groups, const CultureInfo& culture) {
   if (decimals < -15 || decimals > 15 || !FastSeparators(culture)) return 0;
   std::uint64_t scaled = 0;
@@ -278,12 +279,8 @@ int SuffixIndex(double num) {
   return i;
 }
 
-// Below the first suffix: whole numbers, below 1,000 without groups, then with them.
-constexpr int kBandPlain = -3;
-constexpr int kBandGrouped = -2;
-
-// What a positive value's short text is made of: its band (a suffix index, or one of the two
-// bands below the suffixes) and the number shown there. Within a band the text is a function of
+// What a short text with a suffix is made of: its band (the suffix index) and the number shown
+// there. Within a band the text is a function of
 // the shown number alone, and the shown number never falls as the value grows.
 struct KiloKey {
   int band = 0;
@@ -292,16 +289,11 @@ struct KiloKey {
   bool operator==(const KiloKey&) const = default;
 };
 
-int BandOf(double num) {
-  const int i = SuffixIndex(num);
-  return i >= 0 ? i : (num >= 1000 ? kBandGrouped : kBandPlain);
-}
-
-// The key of a positive finite value in `band`; false where the text needs the general path.
+// The key of a positive finite value in suffix band `band`; false where the text needs the
+// general path.
 bool KeyIn(int band, double num, KiloKey& key) {
   key.band = band;
-  const double v = band >= 0 ? num / kThresholds[static_cast<std::size_t>(band)] : num;
-  return ShownNumber(v, band >= 0 ? 3 : 0, key.scaled, key.zeros);
+  return ShownNumber(num / kThresholds[static_cast<std::size_t>(band)], 3, key.scaled, key.zeros);
 }
 
 }  // namespace
@@ -319,29 +311,23 @@ std::string Currency::KiloFormat(double num, const CultureInfo& culture) {
 Currency::KiloSpan Currency::KiloFormatSpan(double num, const CultureInfo& culture) {
   KiloKey key;
   // Below the suffixes the text moves with every whole unit: not worth the edges' work.
-  if (!(num >= kThresholds[0]) || !std::isfinite(num) || !FastSeparators(culture) || !KeyIn(BandOf(num), num, key) ||
+  if (!(num >= kThresholds[0]) || !std::isfinite(num) || !FastSeparators(culture) || !KeyIn(SuffixIndex(num), num, key) ||
       key.zeros != 0)
     return {KiloFormat(num, culture), num, num};
   // The text as KiloFormat writes it from the same shown number.
   char out[kFastBuffer];
-  const std::size_t n = WriteShown(out, false, key.scaled, 0, key.band >= 0 ? 3 : 0, key.band == kBandGrouped, culture);
+  const std::size_t band = static_cast<std::size_t>(key.band);
+  const std::size_t n = WriteShown(out, false, key.scaled, 0, 3, false, culture);
   KiloSpan span{std::string(out, n), num, num};
-  if (key.band >= 0) span.text += kSuffixes[static_cast<std::size_t>(key.band)].text;
+  span.text += kSuffixes[band].text;
 
   // The band's own limits, and the edges of the shown number's rounding there drawn in a little
   // (the 15-digit rounding and the arithmetic move them by far less): candidates, each kept only
   // when it gives the same key. The key never falls as the value grows, so every value between
   // two that give it gives it too.
-  double bandLow = 1e-8, next = 1000, unit = 1;
-  if (key.band == kBandGrouped) {
-    bandLow = 1000;
-    next = kThresholds[0];
-  } else if (key.band >= 0) {
-    const std::size_t i = static_cast<std::size_t>(key.band);
-    bandLow = kThresholds[i];
-    next = i + 1 < kThresholds.size() ? kThresholds[i + 1] : std::numeric_limits<double>::infinity();
-    unit = kThresholds[i] / 1000;
-  }
+  const double bandLow = kThresholds[band];
+  const double next = band + 1 < kThresholds.size() ? kThresholds[band + 1] : std::numeric_limits<double>::infinity();
+  const double unit = kThresholds[band] / 1000;
   constexpr double kInside = 1e-12;
   const double shown = static_cast<double>(key.scaled);
   const double low = std::max(bandLow, (shown - 0.5) * (1 + kInside) * unit);

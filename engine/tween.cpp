@@ -134,7 +134,8 @@ class TweenManager {
   }
 
   void Tick() {
-    // The frame's lengths are set before the updates and nothing writes them during a tick.
+    // The frame's lengths are set before the updates and nothing writes them during a tick;
+    // reading them at each step is cheaper than holding them across the steps' calls.
     const TimeState& time = Engine::Current().time();
     ticking_ = true;
     // Tweens added meanwhile wait in pending_ and none leaves active_ before the loop ends, so
@@ -145,7 +146,6 @@ class TweenManager {
     for (std::size_t i = 0, n = active_.size(); i < n; ++i) {
       Tween* t = items[i].get();
       const std::uint64_t state = t->StateWord();
-      // Read again after each step rather than kept across its calls.
       const double dt = t->unscaled_ ? time.unscaledDeltaTime : time.deltaTime;
       if (state == quick) t->QuickStep(dt);
       else if (state == slow) t->Advance(dt);

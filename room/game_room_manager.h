@@ -126,7 +126,8 @@ class GameRoomManager : public Singleton<GameRoomManager> {
 
   // Routes an animation event "group.event[.limb]".
   void AlertObservers(const std::string& message);
-  // The same for a message already read (its views are read before anything is called).
+  // The same for a message already split (its views point into the event's text, which the
+  // handler holds unchanged while it sends).
   void AlertObservers(const RoomMessage& message);
   void GenerateMoney();
   // Where a payout's icons start (the character's chest, on the canvas) and where its money icon
