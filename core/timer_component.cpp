@@ -12,7 +12,7 @@ void TimerComponent::DelayedCall(float delay, std::function<void()> action, engi
   std::uint32_t slot;
   if (freeSlots_.empty()) {
     slot = static_cast<std::uint32_t>(slots_.size());
-    slots_.emplace_back(due, std::move(action), engine::Ref<engine::Component>(target), force);
+    slots_.push_back(DelayedAction{due, std::move(action), engine::Ref<engine::Component>(target), force});
   } else {
     slot = freeSlots_.back();
     freeSlots_.pop_back();
