@@ -180,9 +180,8 @@ void GameState::SetMoney(double value) {
 }
 
 void GameState::AddMoney(double value, bool addExp, bool /*anim*/) {
-  const int index = CurrentUserIndex();
-  if (index < 0) return;
-  UserProperty* wallet = &Users[static_cast<std::size_t>(index)];
+  UserProperty* wallet = GetUserProperty();
+  if (!wallet) return;
   if (!std::isfinite(value)) {
     engine::Log::Error("[GameState] AddMoney refused a non-finite amount ({}).", value);
     return;
@@ -228,16 +227,10 @@ void GameState::SetSpeed(float baseSpeed, float totalSpeed) {
 
 namespace {
 
-// The generators' income: the room's kept sum is read in place, as the income per second is asked
-// every frame and at every payout.
-[[gnu::always_inline]] inline double GeneratorIncome() {
+// The generators' income: the room keeps its sum between asks.
+double GeneratorIncome() {
   const GameRoomManager* room = GameRoomManager::Instance();
-  if (!room) return 0;
-  const GameState* current = GameManager::CurrentState();
-  if (const double* kept =
-          room->KeptTaskIncome(current, current ? current->TasksRevision() : 0, _EconomyDatabase::IncomeGeneration()))
-    return *kept;
-  return room->TotalMoneyPerSecondByTask();
+  return room ? room->TotalMoneyPerSecondByTask() : 0;
 }
 
 }  // namespace

@@ -230,8 +230,7 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   // Income per training cycle of the generators alone.
   double TotalMoneyPerSecondByTask() const;
   // The kept sum of TotalMoneyPerSecondByTask, when it still holds for the current state, its task
-  // revision and the generators' income generation (the income per second asks for it inline,
-  // several times a frame).
+  // revision and the generators' income generation (asked several times a frame).
   const double* KeptTaskIncome(const GameState* state, std::uint64_t tasks, std::uint64_t generators) const {
     const TaskIncome& kept = taskIncome_;
     if (!kept.set || kept.state != state || kept.tasks != tasks || kept.generators != generators ||
