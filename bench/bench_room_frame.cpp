@@ -15,15 +15,17 @@
 
 namespace {
 
-enum Kind { kFresh = 0, kLate = 1, kOpeningFight = 2 };  // as bench::Player
+enum Kind { kFresh = 0, kLate = 1, kOpeningFight = 2, kLastLevel = 3 };  // as bench::Player
 static_assert(static_cast<int>(bench::Player::OpeningFight) == kOpeningFight);
+static_assert(static_cast<int>(bench::Player::LastLevel) == kLastLevel);
 
 std::string FolderFor(Kind kind) {
-  static constexpr const char* kFolders[] = {"/cavolta_bench_room", "/cavolta_bench_room_late", "/cavolta_bench_room_fight"};
+  static constexpr const char* kFolders[] = {"/cavolta_bench_room", "/cavolta_bench_room_late", "/cavolta_bench_room_fight",
+                                             "/cavolta_bench_room_level"};
   return std::filesystem::temp_directory_path().string() + kFolders[kind];
 }
 const char* LabelOf(Kind kind) {
-  static constexpr const char* kLabels[] = {"fresh", "late game", "opening fight"};
+  static constexpr const char* kLabels[] = {"fresh", "late game", "opening fight", "last level"};
   return kLabels[kind];
 }
 
@@ -55,7 +57,7 @@ void RunRoomFrames(benchmark::State& state, Kind kind) {
 }
 
 void BM_IdleRoomFrame(benchmark::State& state) { RunRoomFrames(state, static_cast<Kind>(state.range(0))); }
-BENCHMARK(BM_IdleRoomFrame)->Arg(kFresh)->Arg(kLate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleRoomFrame)->Arg(kFresh)->Arg(kLate)->Arg(kLastLevel)->Unit(benchmark::kMicrosecond);
 
 void BM_OpeningFightFrame(benchmark::State& state) { RunRoomFrames(state, kOpeningFight); }
 BENCHMARK(BM_OpeningFightFrame)->Unit(benchmark::kMicrosecond);
@@ -97,6 +99,6 @@ void BM_BareUpdateLoop(benchmark::State& state) {
   state.counters["calls"] = static_cast<double>(calls);
   state.SetLabel(LabelOf(static_cast<Kind>(state.range(0))));
 }
-BENCHMARK(BM_BareUpdateLoop)->Arg(kFresh)->Arg(kLate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareUpdateLoop)->Arg(kFresh)->Arg(kLate)->Arg(kLastLevel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

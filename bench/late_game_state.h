@@ -1,10 +1,14 @@
 #pragma once
 // The game booted on a data folder, offline, up to the idle training room; the fresh player who
 // has played the game's opening (its boss fights won by taps, the story, the first upgrades and
-// the auto-tap offer) and is back in the idle room; and the late game a long-playing player reaches: the last level of the table on its map, every equipment item at its
-// last upgrade, both generators at the level's cap, every tutorial done and many coin-pack
-// purchases. The late game is grown through the player state's own operations and saved, so the
-// next boot on that folder starts from it as a player's restart would.
+// the auto-tap offer) and is back in the idle room; and the late game a long-playing player
+// reaches: the last level of the table on its map, every equipment item at its last upgrade, both
+// generators at the level's cap, every tutorial done and many coin-pack purchases. The last-level
+// player is the late game without the equipment: its items' speed add-ons make the character train
+// several times as fast, so the late room pays out several times as often, while the last level
+// and the records alone leave the payouts' pace as it was. Both are grown through the player
+// state's own operations and saved, so the next boot on that folder starts from it as a player's
+// restart would.
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -56,8 +60,9 @@ struct BootedGame {
   BootedGame& operator=(const BootedGame&) = delete;
 };
 
-// Grows the running game's player state into the late game.
-inline void GrowLateGame(GameState& s, int purchases) {
+// Grows the running game's player state into the late game, or without `equipment` into the
+// last-level player.
+inline void GrowLateGame(GameState& s, int purchases, bool equipment = true) {
   const std::string customer = s.CurrentCustomer();
   const auto& levels = MainDatabase::GetAllLevels(customer);
   if (!levels.empty()) {
@@ -76,8 +81,9 @@ inline void GrowLateGame(GameState& s, int purchases) {
     for (int t = 1; t <= static_cast<int>(TutorialStates::EndTutorial); ++t)
       wallet->TutorialViewed.push_back(static_cast<TutorialStates>(t));
   }
-  for (const auto& item : EquipmentDatabase::GetAllEquipmentItems())
-    s.AddNewEquipmentItem(item->ID, item->Max_level_upgrade, item->Max_income, item->Max_speed);
+  if (equipment)
+    for (const auto& item : EquipmentDatabase::GetAllEquipmentItems())
+      s.AddNewEquipmentItem(item->ID, item->Max_level_upgrade, item->Max_income, item->Max_speed);
   for (int i = 0; i < purchases; ++i)
     s.Purchasing(static_cast<IAPItem>(static_cast<int>(IAPItem::IAP_COIN_PACK_1) + i % 5),
                  "receipt-" + std::to_string(i));
@@ -86,13 +92,13 @@ inline void GrowLateGame(GameState& s, int purchases) {
 }
 
 // Writes the late-game save into `dir` (a fresh boot there, grown, saved and quit).
-inline bool WriteLateGameSave(const std::string& dir, int purchases = kLateGamePurchases) {
+inline bool WriteLateGameSave(const std::string& dir, int purchases = kLateGamePurchases, bool equipment = true) {
   std::filesystem::remove_all(dir);
   engine::files::EnsureDirectory(dir);
   BootedGame game(dir);
   GameState* state = GameManager::CurrentState();
   if (!game.room || !state) return false;
-  GrowLateGame(*state, purchases);
+  GrowLateGame(*state, purchases, equipment);
   return SaveManager::Instance()->SaveGame();
 }
 
@@ -128,12 +134,14 @@ inline bool WriteOpeningPlayedSave(const std::string& dir) {
 }
 
 // The players the room benchmarks measure, each prepared on its own folder.
-enum class Player { Fresh, Late, OpeningFight };
+enum class Player { Fresh, Late, OpeningFight, LastLevel };
 
 // Leaves `dir` as `player` would before a boot there: the opening played and saved, the late-game
-// save, or nothing at all (a new data folder starts in the opening's first fight).
+// save, the last-level player's, or nothing at all (a new data folder starts in the opening's
+// first fight).
 inline bool PrepareFolder(Player player, const std::string& dir) {
   if (player == Player::Late) return WriteLateGameSave(dir);
+  if (player == Player::LastLevel) return WriteLateGameSave(dir, kLateGamePurchases, false);
   if (player == Player::Fresh) return WriteOpeningPlayedSave(dir);
   std::filesystem::remove_all(dir);
   return engine::files::EnsureDirectory(dir);

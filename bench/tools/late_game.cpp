@@ -1,9 +1,11 @@
 // Helper for the measurement scripts beside it (not a benchmark):
 //   late_game save DIR [PURCHASES]      writes the late-game save into DIR
 //   late_game opening DIR               plays a fresh game's opening in DIR and saves it
-//   late_game frames fresh|fight|late N boots the room and runs N frames: the fresh player back in
+//   late_game frames fresh|fight|late|level N
+//                                       boots the room and runs N frames: the fresh player back in
 //                                       the idle room after the opening, the opening's first fight
-//                                       on a new data folder, or the late game
+//                                       on a new data folder, the late game, or the last-level
+//                                       player (the late game without its equipment)
 // The frames run inside cavolta_measured_frames, so an instruction counter can count them alone
 // (callgrind --toggle-collect=cavolta_measured_frames).
 #include <cstdio>
@@ -43,8 +45,9 @@ int main(int argc, char** argv) {
         std::filesystem::temp_directory_path().string() + "/cavolta_late_game_frames_" + std::to_string(::getpid());
     const bench::Player player = kind == "late"    ? bench::Player::Late
                                  : kind == "fight" ? bench::Player::OpeningFight
+                                 : kind == "level" ? bench::Player::LastLevel
                                                    : bench::Player::Fresh;
-    if (kind != "late" && kind != "fight" && kind != "fresh") return 2;
+    if (kind != "late" && kind != "fight" && kind != "fresh" && kind != "level") return 2;
     int status = 1;
     if (bench::PrepareFolder(player, dir)) {
       bench::BootedGame game(dir);
@@ -60,6 +63,6 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(dir);
     return status;
   }
-  std::fprintf(stderr, "usage: late_game save DIR [PURCHASES] | late_game opening DIR | late_game frames fresh|fight|late N\n");
+  std::fprintf(stderr, "usage: late_game save DIR [PURCHASES] | late_game opening DIR | late_game frames fresh|fight|late|level N\n");
   return 2;
 }
