@@ -290,63 +290,38 @@ void _EconomyDatabase::UpdateUI(const std::string& id, bool clicked) {
   UpdateUIBuy(row);
 }
 
-bool _EconomyDatabase::ReadBuyInputs(BuyInputs& in) const {
-  const GameState* state = State();
-  in.state = state;
-  in.manager = GameManager::Instance();
-  in.tasks = state ? state->TasksRevision() : 0;
-  in.levelTables = MainDatabase::LevelTablesRevision();
-  in.generators = IncomeGeneration();
-  in.dataset = _dataset.get();
-  in.progress = state ? state->Progress : 0;
-  in.map = state ? state->Map : 0;
-  in.threshold = m_levelThresholdAllowApgrade;
-  in.room = room.Get();
-  if (in.room) {
-    const auto& all = in.room->economyDatabases;
-    if (all.size() > in.slot.size()) return false;
-    in.slots = all.data();
-    in.slotCount = all.size();
-    for (std::size_t i = 0; i < all.size(); ++i) in.slot[i] = all[i].Get();
-  }
-  const GameAdsManager* ads = GameAdsManager::Instance();
-  in.ads = ads;
-  in.adsReward = ads ? ads->rewardOfferEconomyAds : 0;
-  return true;
-}
-
-bool _EconomyDatabase::BuyInputsHold() const {
-  const BuyInputs& k = buy_.inputs;
+template <typename At> bool _EconomyDatabase::VisitBuyInputs(BuyInputs& k, At&& at) const {
   const GameManager* manager = GameManager::Instance();
   const GameState* state = manager ? manager->GameState : nullptr;
-  if (k.manager != manager || k.state != state) return false;
-  if (state) {
-    if (k.tasks != state->TasksRevision() || k.progress != state->Progress || k.map != state->Map) return false;
-  } else if (k.tasks != 0 || k.progress != 0 || k.map != 0) {
+  if (!at(k.manager, manager) || !at(k.state, state)) return false;
+  if (!at(k.tasks, state ? state->TasksRevision() : 0) || !at(k.progress, state ? state->Progress : 0) ||
+      !at(k.map, state ? state->Map : 0))
     return false;
-  }
-  if (k.levelTables != MainDatabase::LevelTablesRevision() || k.generators != IncomeGeneration() ||
-      k.dataset != _dataset.get() || k.threshold != m_levelThresholdAllowApgrade || k.room != room.Get())
+  if (!at(k.levelTables, MainDatabase::LevelTablesRevision()) || !at(k.generators, IncomeGeneration()) ||
+      !at(k.dataset, _dataset.get()) || !at(k.threshold, m_levelThresholdAllowApgrade))
     return false;
-  if (k.room) {
-    // A known read had no more generators than slots, so an equal count fits them too.
-    const auto& all = k.room->economyDatabases;
-    if (k.slots != all.data() || k.slotCount != all.size()) return false;
+  const GameRoomManager* r = room.Get();
+  if (!at(k.room, r)) return false;
+  if (r) {
+    const auto& all = r->economyDatabases;
+    if (all.size() > k.slot.size()) return false;
+    if (!at(k.slots, all.data()) || !at(k.slotCount, all.size())) return false;
     for (std::size_t i = 0; i < all.size(); ++i)
-      if (k.slot[i] != all[i].Get()) return false;
+      if (!at(k.slot[i], all[i].Get())) return false;
   }
   const GameAdsManager* ads = GameAdsManager::Instance();
-  return k.ads == ads && k.adsReward == (ads ? ads->rewardOfferEconomyAds : 0);
+  return at(k.ads, ads) && at(k.adsReward, ads ? ads->rewardOfferEconomyAds : 0);
 }
 
 const _EconomyDatabase::BuyAnswers& _EconomyDatabase::Buy() {
-  // Every payout asks: the kept answers are checked in place, without a full read.
-  if (buy_.known && BuyInputsHold()) return buy_;
-  BuyInputs in;
-  const bool keep = ReadBuyInputs(in);
-  if (keep && buy_.known && buy_.inputs == in) return buy_;
-  buy_.known = keep;
-  buy_.inputs = in;
+  // Every payout asks: the kept answers are checked in place.
+  const auto same = [](const auto& kept, const auto& value) { return kept == value; };
+  if (buy_.known && VisitBuyInputs(buy_.inputs, same)) return buy_;
+  buy_.inputs = {};
+  buy_.known = VisitBuyInputs(buy_.inputs, [](auto& kept, const auto& value) {
+    kept = value;
+    return true;
+  });
   buy_.max = !_dataset || IsMaxUpgrade(true);
   if (buy_.max) return buy_;
   buy_.cost = StepCost();

@@ -136,11 +136,10 @@ class _EconomyDatabase : public engine::Component {
     bool allowed = false;
     int reward = 0;
   };
-  // False when the inputs cannot be told apart cheaply (more generators than kept slots).
-  bool ReadBuyInputs(BuyInputs& in) const;
-  // ReadBuyInputs would read what buy_ was worked out from (asked only while buy_ is known),
-  // checked in place.
-  bool BuyInputsHold() const;
+  // Passes each input the kept answers read, with its field in `kept`, to `at(field, value)` and
+  // stops at the first false: one list serves both taking the inputs and checking them in place.
+  // False as well when the inputs cannot be told apart cheaply (more generators than kept slots).
+  template <typename At> bool VisitBuyInputs(BuyInputs& kept, At&& at) const;
   const BuyAnswers& Buy();
   BuyAnswers buy_;
   static inline std::uint64_t incomeGeneration_ = 0;
