@@ -67,21 +67,28 @@ void Animation::Rewind() {
   fresh_ = playing_;
 }
 
-void Animation::Advance(float seconds) {
+inline void Animation::Step(float seconds) {
   if (!playing_ || !current_ || seconds < 0) return;
-  const double len = current_->length;
-  const double from = fresh_ ? played_ - AnimationClip::kStartLookBack : played_;
-  fresh_ = false;
-  double to = played_ + seconds;
-  const bool loops = current_->isLooping() && len > 0;
-  const bool ends = !loops && to + AnimationClip::kTimeSlack >= len;
-  if (!ends && current_->events().empty()) {
+  const AnimationClip& clip = *current_;
+  const double to = played_ + seconds;
+  const double len = clip.length;
+  const bool ends = !(clip.isLooping() && len > 0) && to + AnimationClip::kTimeSlack >= len;
+  if (!ends && clip.events().empty()) {
+    fresh_ = false;
     played_ = to;  // nothing to raise and no end: only the time moves, no handles taken
     return;
   }
+  RaiseThrough(to, ends);
+}
+
+void Animation::Advance(float seconds) { Step(seconds); }
+
+void Animation::RaiseThrough(double to, bool ends) {
+  const double from = fresh_ ? played_ - AnimationClip::kStartLookBack : played_;
+  fresh_ = false;
   AnimationClipPtr clip = current_;  // handlers may play another clip
   auto token = Token();
-  if (ends) to = len;
+  if (ends) to = clip->length;
   played_ = to;
   bool alive = clip->ForEachEventBetween(from, to, [&](const AnimationEvent& e) {
     SendAnimationEvent(gameObject(), e);
@@ -100,19 +107,7 @@ void Animation::Advance(float seconds) {
 void Animation::Update() {
   if (!playing_ || !current_) return;  // (idle players are not called)
   const TimeState& t = Engine::Current().time();
-  const float seconds = static_cast<float>((useUnscaledTime ? t.unscaledDeltaTime : t.deltaTime) * speed);
-  // Advance's commonest case in place: past the first step, a clip with no events that does not
-  // end in this one only moves its time.
-  const AnimationClip& clip = *current_;
-  if (!fresh_ && seconds >= 0 && clip.events().empty()) {
-    const double to = played_ + seconds;
-    const double len = clip.length;
-    if ((clip.isLooping() && len > 0) || to + AnimationClip::kTimeSlack < len) {
-      played_ = to;
-      return;
-    }
-  }
-  Advance(seconds);
+  Step(static_cast<float>((useUnscaledTime ? t.unscaledDeltaTime : t.deltaTime) * speed));
 }
 
 void Animation::OnEnable() {

@@ -56,6 +56,10 @@ class Animation : public Component {
   void Update() override;
 
  private:
+  // Advance, inline in the frame's update, which pays no call for the usual step.
+  void Step(float seconds);
+  // The rest of a step that raises events or reaches the clip's end.
+  [[gnu::noinline]] void RaiseThrough(double to, bool ends);
   void SetPlaying(bool playing) {
     playing_ = playing;
     SetIdle(!playing);

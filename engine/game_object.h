@@ -92,6 +92,8 @@ class Transform {
   // The transform generation at which this transform's own pose or parent was last set: a chain
   // none of whose links moved after generation g has the pose it had then.
   std::uint64_t movedAt() const { return movedAt_; }
+  // No link of the chain from here up to the root was set after generation g.
+  bool StillSince(std::uint64_t g) const;
   // From now on each move of this transform moves WatchedMoveGeneration too (for good: a watcher
   // that no longer needs it pays only a needless check).
   void Watch() const { watched_ = true; }
@@ -272,6 +274,11 @@ void DontDestroyOnLoad(GameObject* object);
 
 // Asked for at every level of a walk up the parents: defined here so such walks inline them.
 inline Transform* Transform::parent() const { return owner_.parent_ ? &owner_.parent_->transform_ : nullptr; }
+inline bool Transform::StillSince(std::uint64_t g) const {
+  for (const Transform* t = this; t; t = t->parent())
+    if (t->movedAt_ > g) return false;
+  return true;
+}
 inline Transform& Component::transform() const { return go_->transform(); }
 
 namespace detail {

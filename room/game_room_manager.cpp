@@ -578,12 +578,8 @@ bool GameRoomManager::KeptEndsStand() const {
   if (k.watched == engine::WatchedMoveGeneration()) return true;
   // Some watched transform moved: the ends stand while none of their chains' links did. With the
   // hierarchy unchanged the links are the ones seen then.
-  bool still = true;
-  const auto unmoved = [&](const engine::Transform& t) { still = still && t.movedAt() <= k.moves; };
-  ForEachLink(k.chest, unmoved);
-  ForEachLink(&k.camera->transform(), unmoved);
-  ForEachLink(&k.canvas->transform(), unmoved);
-  ForEachLink(&k.anchor->transform(), unmoved);
+  const bool still = (!k.chest || k.chest->StillSince(k.moves)) && k.camera->transform().StillSince(k.moves) &&
+                     k.canvas->transform().StillSince(k.moves) && k.anchor->transform().StillSince(k.moves);
   if (still) keptEnds_.watched = engine::WatchedMoveGeneration();
   return still;
 }

@@ -17,12 +17,6 @@ void Show(const engine::Ref<engine::GameObject>& go, bool on) {
 bool Same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 bool Same(engine::Vec3 a, engine::Vec3 b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
 bool Same(engine::Quat a, engine::Quat b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z) && Same(a.w, b.w); }
-// None of the chain's links was set after generation `at`: its world pose is the one read then.
-bool StillSince(const engine::Transform& t, std::uint64_t at) {
-  for (const engine::Transform* link = &t; link; link = link->parent())
-    if (link->movedAt() > at) return false;
-  return true;
-}
 }  // namespace
 
 void PetBehavior::ComputeHeightDeltas(float screenHeight) {
@@ -160,7 +154,7 @@ engine::Vec3 PetBehavior::IconTarget(const engine::Camera& camera) {
       Same(in.cameraRotation, kept.cameraRotation) && Same(in.fieldOfView, kept.fieldOfView) &&
       Same(in.orthographicSize, kept.orthographicSize) && in.orthographic == kept.orthographic &&
       in.pixelWidth == kept.pixelWidth && in.pixelHeight == kept.pixelHeight && Same(in.offset, kept.offset) &&
-      StillSince(followed, iconTargetAt_))
+      followed.StillSince(iconTargetAt_))  // its world pose is the one read then
     return iconTarget_;
   iconTarget_ = camera.WorldToScreenPoint(followed.position()) + catOEIconBufferPosition;
   iconTargetInputs_ = in;

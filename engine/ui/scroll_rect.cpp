@@ -51,10 +51,16 @@ ScrollRect::Bounds ScrollRect::ViewBounds() const {
   return {{r.xMin(), r.yMin()}, {r.xMax(), r.yMax()}};
 }
 
+inline bool ScrollRect::AtRest() const {
+  // velocity_ == Vec2{} (either zero's sign) in one test of its bits.
+  constexpr std::uint64_t kSigns = 0x8000'0000'8000'0000;
+  return rest_.layout == LayoutGeneration() && !dragging_ && (std::bit_cast<std::uint64_t>(velocity_) & ~kSigns) == 0 &&
+         rest_.movementType == movementType && rest_.horizontal == horizontal && rest_.vertical == vertical;
+}
+
 bool ScrollRect::BoundsStand(const RectTransform* c, const RectTransform* v) const {
-  if (boundsAt_ != LayoutGeneration() || boundsContent_ != c || boundsView_ != v) return false;
-  // Every link of the chains is watched: no watched move, no move of a link.
-  if (posesAt_ == TransformGeneration() || watchedAt_ == WatchedMoveGeneration()) return true;
+  if (!BoundsKeptFor(c, v)) return false;
+  if (LinksSurelyStill()) return true;
   // Something moved somewhere: only a link of the two chains matters. With the layout
   // unchanged no object was reparented or destroyed, so the links are those in boundsKey_.
   const auto links = boundsKey_.begin() + static_cast<std::ptrdiff_t>(linksToCheck_);
@@ -221,13 +227,9 @@ void ScrollRect::OnDisable() {
 void ScrollRect::LateUpdate() {
   // At rest with the bounds standing unread (the usual frame), what follows returns at one of its
   // first tests whatever the frame's length: those tests, read in place without a call.
-  if (rest_.layout == LayoutGeneration() && boundsAt_ == rest_.layout &&
-      (posesAt_ == TransformGeneration() || watchedAt_ == WatchedMoveGeneration()) && !dragging_ &&
-      std::bit_cast<std::uint64_t>(velocity_) == 0 && rest_.movementType == movementType &&
-      rest_.horizontal == horizontal && rest_.vertical == vertical && boundsContent_ == content.Get()) {
-    const RectTransform* v = viewport.Get();
-    if (v ? boundsView_ == v : rest_.ownView && boundsView_ == rest_.ownView) return;
-  }
+  const RectTransform* v = viewport.Get();
+  if (!v) v = rest_.ownView;
+  if (v && AtRest() && BoundsKeptFor(content.Get(), v) && LinksSurelyStill()) return;
   LateUpdateUnlessStill();
 }
 
@@ -236,15 +238,8 @@ void ScrollRect::LateUpdateUnlessStill() {
   if (!c) return;
   const float dt = Time::unscaledDeltaTime();
   if (dt <= 0) return;
-  // At rest nothing more is read: BoundsStand's first checks, inline.
-  if (rest_.layout == LayoutGeneration() && !dragging_ && velocity_ == Vec2{} &&
-      rest_.movementType == movementType && rest_.horizontal == horizontal && rest_.vertical == vertical) {
-    const RectTransform* v = View();
-    if (boundsAt_ == rest_.layout && boundsContent_ == c && boundsView_ == v &&
-        (posesAt_ == TransformGeneration() || watchedAt_ == WatchedMoveGeneration()))
-      return;  // (prevPosition_ is read only while dragging, and a drag's start sets it)
-    if (BoundsStand(c, v)) return;
-  }
+  // At rest nothing more is read (prevPosition_ is read only while dragging, and a drag's start sets it).
+  if (AtRest() && BoundsStand(c, View())) return;
   Move(c, dt);
 }
 

@@ -58,6 +58,15 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
   // Whether bounds_ still holds for this content and view (nothing on their way to the root
   // moved since it was worked out, and the layout is the same).
   bool BoundsStand(const RectTransform* c, const RectTransform* v) const;
+  // bounds_ was worked out for this content and view under this layout.
+  bool BoundsKeptFor(const RectTransform* c, const RectTransform* v) const {
+    return boundsAt_ == LayoutGeneration() && boundsContent_ == c && boundsView_ == v;
+  }
+  // Nothing moved since the chains were last seen, or no watched transform did (each link is
+  // watched): no link of them moved, without a look at them.
+  bool LinksSurelyStill() const { return posesAt_ == TransformGeneration() || watchedAt_ == WatchedMoveGeneration(); }
+  // Resting as the last late update left it: no drag, no speed, the same settings and layout.
+  bool AtRest() const;
   Bounds ComputeContentBounds() const;
   Vec2 CalculateOffset(Vec2 delta) const;
   float NormalizedPosition(int axis) const;

@@ -253,6 +253,44 @@ TEST(ClipPlayer, PlaysByNameStopsAtTheEndAndRaisesEvents) {
   EXPECT_EQ(rec->texts.size(), 1u);
 }
 
+// Each frame's step of a clip player: one that only moves the time, one that raises an event, one
+// that reaches the end, and one that holds the end.
+TEST(ClipPlayer, TheFramesStepTheClipToItsEventsAndEnd) {
+  struct Case {
+    const char* name;
+    WrapMode wrap;
+    float eventAt;  // below 0: no event
+    bool playing;
+    int finished;
+    double time;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {"looping, no event", WrapMode::Loop, -1, true, 0, 40.0 / 60, {}},
+      {"once, no event", WrapMode::Once, -1, false, 1, 0, {}},
+      {"once, an event", WrapMode::Once, 0.1f, false, 1, 0, {"e"}},
+      {"looping, an event at the start: raised on each pass", WrapMode::Loop, 0, true, 0, 40.0 / 60, {"e", "e"}},
+      {"clamped forever", WrapMode::ClampForever, -1, true, 0, 0.3, {}},
+  };
+  for (const Case& k : cases) {
+    Engine engine;
+    auto* go = GameObject::Create("Popup");
+    auto* rec = go->AddComponent<Recorder>();
+    auto* player = go->AddComponent<Animation>();
+    auto clip = std::make_shared<AnimationClip>("Clip", k.wrap == WrapMode::Loop ? 0.5f : 0.3f, k.wrap);
+    if (k.eventAt >= 0) clip->AddEvent(k.eventAt, "AlertObservers", "e");
+    player->AddClip(clip);
+    int finished = 0;
+    player->finished.Add([&](const std::string&) { ++finished; });
+    ASSERT_TRUE(player->Play("Clip")) << k.name;
+    engine.RunFrames(40);
+    EXPECT_EQ(player->isPlaying(), k.playing) << k.name;
+    EXPECT_EQ(finished, k.finished) << k.name;
+    EXPECT_NEAR(player->time(), k.time, 1e-5) << k.name;
+    EXPECT_EQ(rec->texts, k.texts) << k.name;
+  }
+}
+
 // The bound a player keeps to leave out walks of a clip's events must never lie past an event the
 // walk would raise, from any later start.
 TEST(ClipEvents, TheBoundOnTheNextEventNeverSkipsAnEventTheWalkRaises) {

@@ -107,6 +107,37 @@ const PoseCase kPoseCases[] = {
 INSTANTIATE_TEST_SUITE_P(Changes, TransformPoseTest, ::testing::ValuesIn(kPoseCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A chain is still since a generation while none of its own links was set after it, whatever
+// moves elsewhere; a link set to the value it had counts as moved.
+TEST(TransformStillSinceTest, AChainIsStillWhileNoLinkOfItWasSet) {
+  struct Case {
+    const char* name;
+    std::function<void(Chain&)> change;
+    bool root, parent, child;  // still since before the change
+  };
+  const Case cases[] = {
+      {"nothing", [](Chain&) {}, true, true, true},
+      {"another root moved", [](Chain& c) { c.other->transform().SetLocalPosition({0, 1, 0}); }, true, true, true},
+      {"the root set where it was",
+       [](Chain& c) { c.root->transform().SetLocalPosition(c.root->transform().localPosition()); }, false, false, false},
+      {"the parent scaled", [](Chain& c) { c.parent->transform().SetLocalScale({1, 3, 1}); }, true, false, false},
+      {"the child turned", [](Chain& c) { c.child->transform().SetLocalEulerAngles({5, 0, 0}); }, true, true, false},
+      {"the child placed in the world", [](Chain& c) { c.child->transform().SetPosition({1, 1, 1}); }, true, true, false},
+      {"the child under the other root", [](Chain& c) { c.child->transform().SetParent(&c.other->transform()); }, true,
+       true, false},
+  };
+  for (const Case& k : cases) {
+    Engine engine;
+    Chain c = Build();
+    const std::uint64_t before = TransformGeneration();
+    k.change(c);
+    EXPECT_EQ(c.root->transform().StillSince(before), k.root) << k.name;
+    EXPECT_EQ(c.parent->transform().StillSince(before), k.parent) << k.name;
+    EXPECT_EQ(c.child->transform().StillSince(before), k.child) << k.name;
+    EXPECT_TRUE(c.child->transform().StillSince(TransformGeneration())) << k.name << ", since now";
+  }
+}
+
 // A path found once and kept must be what Transform::Find gives after every change of the
 // hierarchy: the first live child of each name, along the path, under the root asked about.
 TEST(TransformPathCacheTest, AKeptPathFollowsEveryChangeOfTheHierarchy) {

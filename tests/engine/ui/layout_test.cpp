@@ -391,6 +391,24 @@ const RestCase kRestCases[] = {
 INSTANTIATE_TEST_SUITE_P(Changes, ScrollRestTest, ::testing::ValuesIn(kRestCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A speed of zero with either sign is no speed: the view stays at rest and its content put.
+TEST_F(ScrollTest, ANegativeZeroSpeedIsRest) {
+  scroll->movementType = ScrollRect::MovementType::Clamped;
+  scroll->SetVerticalNormalizedPosition(0.5f);
+  engine.RunFor(1);
+  int changes = 0;
+  scroll->onValueChanged.Add([&](Vec2) { ++changes; });
+  for (const Vec2 speed : {Vec2{-0.0f, 0}, Vec2{0, -0.0f}, Vec2{-0.0f, -0.0f}}) {
+    scroll->SetVelocity(speed);
+    engine.RunFor(1);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 500);
+  }
+  EXPECT_EQ(changes, 0);
+  scroll->SetVelocity({0, -300});
+  engine.Step(1.0 / 60);
+  EXPECT_LT(content->anchoredPosition().y, 500);
+}
+
 TEST_F(ScrollTest, DragOnAButtonInsideScrollsTheView) {
   auto* item = Widget<Button>("Item", &content->gameObject());
   int clicks = 0;
