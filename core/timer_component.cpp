@@ -6,7 +6,7 @@
 #include "engine/log.h"
 #include "engine/time.h"
 
-void TimerComponent::DelayedCall(float delay, std::function<void()> action, engine::Component* target, bool force) {
+void TimerComponent::DelayedCall(float delay, TimerAction&& action, engine::Component* target, bool force) {
   SetEnabled(true);
   const double due = engine::Time::unscaledTime() + delay;
   std::uint32_t slot;
@@ -44,19 +44,17 @@ void TimerComponent::RunDue() {
   }
   queue_.resize(kept);
 
+  std::size_t reached = 0;  // due entries taken by this pass (a failing one cuts the rest off)
   for (running_ = 0; running_ < due_.size();) {
     const std::uint32_t slot = due_[running_++].slot;
-    // Read afresh each time: an action that queues a call may grow the slots.
+    reached = running_;
     DelayedAction& entry = slots_[slot];
     engine::Component* target = entry.target.Get();
     const bool run = entry.forceEvenIfTargetIsInactive || (target && target->gameObject().activeInHierarchy());
-    done_.push_back(std::move(entry.action));
-    entry.action = nullptr;
     entry.target.Reset();
-    freeSlots_.push_back(slot);
-    if (!run || !done_.back()) continue;
+    if (!run || !entry.action) continue;
     try {
-      done_.back()();
+      entry.action();
     } catch (const std::exception& e) {
       engine::Log::Error("[Timer] Delayed call failed: {}", e.what());
       Requeue();
@@ -67,7 +65,13 @@ void TimerComponent::RunDue() {
       break;
     }
   }
-  done_.clear();
+  // The pass's actions, run or dropped, are destroyed together once it ends, in queue order; only
+  // then are their slots free again.
+  for (std::size_t i = 0; i < reached; ++i) {
+    const std::uint32_t slot = due_[i].slot;
+    slots_[slot].action.Reset();
+    freeSlots_.push_back(slot);
+  }
   due_.clear();
   running_ = 0;
   if (queue_.empty()) SetEnabled(false);

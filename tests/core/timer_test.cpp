@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -161,6 +162,36 @@ TEST_F(TimerTest, CutOffEntriesKeepTheirQueuePlacesAndCountAsPending) {
   Frame();
   EXPECT_EQ(ran, (std::vector<std::string>{"z1 3", "y 2", "z2 1"}));
   EXPECT_EQ(runner->PendingCount(), 1u);
+}
+
+// Whatever holds the action (a small capture kept in place, a large one, a std::function, a
+// function pointer), it runs once and its captures go at the end of its pass; an empty one is
+// dropped without a sound.
+TEST_F(TimerTest, EveryKindOfActionRunsOnceAndReleasesItsCaptures) {
+  static int pointerRuns = 0;
+  pointerRuns = 0;
+  const auto held = std::make_shared<int>(0);
+  const std::string big(100, 'x');
+  std::function<void()> wrapped = [&, held] { ran.push_back("wrapped"); };
+  Timer::AtEndOfFrame([&, held] { ran.push_back("small"); }, owner);
+  Timer::AtEndOfFrame([&, held, big] { ran.push_back("large " + std::to_string(big.size())); }, owner);
+  Timer::AtEndOfFrame(wrapped, owner);
+  Timer::AtEndOfFrame(+[] { ++pointerRuns; }, owner);
+  Timer::AtEndOfFrame([&, owned = std::make_unique<int>(7)] { ran.push_back("move-only " + std::to_string(*owned)); },
+                      owner);
+  Timer::AtEndOfFrame(std::function<void()>(), owner);
+  Timer::AtEndOfFrame(static_cast<void (*)()>(nullptr), owner);
+  Timer::AtEndOfFrame(nullptr, owner);
+  wrapped = nullptr;
+  EXPECT_EQ(held.use_count(), 1 + 3);
+  Frame();
+  EXPECT_EQ(ran, (std::vector<std::string>{"small", "large 100", "wrapped", "move-only 7"}));
+  EXPECT_EQ(pointerRuns, 1);
+  EXPECT_EQ(held.use_count(), 1);
+  EXPECT_EQ(Timer::_timerComponent()->PendingCount(), 0u);
+  Frame(3);
+  EXPECT_EQ(ran.size(), 4u);
+  EXPECT_EQ(pointerRuns, 1);
 }
 
 TEST_F(TimerTest, OneRunnerThatSleepsWhenIdleAndSurvivesSceneLoads) {
