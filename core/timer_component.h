@@ -44,11 +44,11 @@ class TimerComponent : public engine::Component {
   // queue_, so the entries still waiting are never moved. An action runs in its slot: growing a
   // deque moves no element, so calls queued by a running action leave it where it is.
   std::deque<DelayedAction> slots_;
-  std::vector<std::uint32_t> freeSlots_;
+  std::vector<DelayedAction*> freeSlots_;
   struct Queued {
     double due;
     std::uint64_t id;  // rising in queue order
-    std::uint32_t slot;
+    DelayedAction* entry;  // its slot, which never moves
   };
   std::vector<Queued> queue_;  // in queue order
   // The due entries of the running pass, in queue order, so actions may queue new calls while they run.
