@@ -68,7 +68,7 @@ void GamePoolingManager::Start() {
 // ---- Single flights -------------------------------------------------------------------------
 
 void GamePoolingManager::SingleFlight(const Pool& pool, engine::Vec3 start, engine::Vec3 target, float duration,
-                                      Callback action) {
+                                      Callback&& action) {
   engine::GameObject* icon = pool ? pool->GetInstance(Anchored(start)) : nullptr;
   if (!icon) {
     // Nothing to fly; the caller's flow still goes on.

@@ -96,7 +96,7 @@ class GamePoolingManager : public Singleton<GamePoolingManager> {
 
  private:
   Pool Build(const PoolObject& entry, engine::Transform* parent) const;
-  void SingleFlight(const Pool& pool, engine::Vec3 start, engine::Vec3 target, float duration, Callback action);
+  void SingleFlight(const Pool& pool, engine::Vec3 start, engine::Vec3 target, float duration, Callback&& action);
   void LayeredBurst(const Pool& pool, engine::Transform* displayLayer, engine::Transform* homeParent,
                     engine::Vec3 start, engine::Vec3 destination, int number, float duration, Callback callback,
                     float moveDuration);
