@@ -249,6 +249,7 @@ void Component::SetIdle(bool idle) {
   if (order_ != 0 && !destroyed_) Engine::Current().Track(this);  // registered: its lists follow
 }
 
+// Out of line, as QueueStart: the switch walk that reaches both rarely needs them and stays small.
 [[gnu::noinline]] void Engine::Track(Component* c) {
   // One with neither call is in no list: nothing to place (most pooled objects' components).
   if (!(c->hasUpdate_ | c->hasLateUpdate_)) return;
