@@ -21,10 +21,12 @@ engine::GameObject* ObjectPool::AllocateInstance() {
 
 engine::GameObject* ObjectPool::Pop() {
   // Copies destroyed by others are skipped.
-  while (!_pool.empty() && !_pool.back()) _pool.pop_back();
-  if (_pool.empty()) {
-    if (_initialSize != 0 || !AllocateInstance()) return nullptr;
+  while (!_pool.empty()) {
+    engine::GameObject* go = _pool.back().Get();
+    _pool.pop_back();
+    if (go) return go;
   }
+  if (_initialSize != 0 || !AllocateInstance()) return nullptr;
   engine::GameObject* go = _pool.back().Get();
   _pool.pop_back();
   return go;

@@ -28,12 +28,12 @@ TimerComponent* Timer::_timerComponent() {
   return found;
 }
 
-void Timer::DelayedCall(float delay, std::function<void()> action, engine::Component* actionTarget,
+void Timer::DelayedCall(float delay, TimerAction action, engine::Component* actionTarget,
                         bool forceEvenIfObjectIsInactive) {
   if (TimerComponent* runner = _timerComponent())
     runner->DelayedCall(delay, std::move(action), actionTarget, forceEvenIfObjectIsInactive);
 }
 
-void Timer::AtEndOfFrame(std::function<void()> action, engine::Component* actionTarget, bool forceEvenIfObjectIsInactive) {
+void Timer::AtEndOfFrame(TimerAction action, engine::Component* actionTarget, bool forceEvenIfObjectIsInactive) {
   DelayedCall(0, std::move(action), actionTarget, forceEvenIfObjectIsInactive);
 }

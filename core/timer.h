@@ -3,6 +3,7 @@
 // number of seconds of unscaled time, bound to an owner whose activity decides whether it runs.
 #include <functional>
 
+#include "core/timer_action.h"
 #include "engine/game_object.h"
 
 class TimerComponent;
@@ -12,10 +13,10 @@ class Timer {
   // Queues the action; at its due time it runs when forced, or when the owner still exists and
   // is active in the hierarchy, and is dropped otherwise. Ignored without a running engine or
   // while the application quits.
-  static void DelayedCall(float delay, std::function<void()> action, engine::Component* actionTarget,
+  static void DelayedCall(float delay, TimerAction action, engine::Component* actionTarget,
                           bool forceEvenIfObjectIsInactive = false);
   // A delay of 0: the action runs at the runner's next update.
-  static void AtEndOfFrame(std::function<void()> action, engine::Component* actionTarget,
+  static void AtEndOfFrame(TimerAction action, engine::Component* actionTarget,
                            bool forceEvenIfObjectIsInactive = false);
 
   // Set once the application has started quitting; afterwards no runner is created.

@@ -6,23 +6,21 @@
 #include "engine/log.h"
 #include "engine/time.h"
 
-void TimerComponent::DelayedCall(float delay, std::function<void()> action, engine::Component* target, bool force) {
-  SetEnabled(true);
+void TimerComponent::DelayedCall(float delay, TimerAction&& action, engine::Component* target, bool force) {
+  if (!enabled()) SetEnabled(true);
   const double due = engine::Time::unscaledTime() + delay;
-  std::uint32_t slot;
+  DelayedAction* entry;
   if (freeSlots_.empty()) {
-    slot = static_cast<std::uint32_t>(slots_.size());
-    slots_.push_back(DelayedAction{due, std::move(action), engine::Ref<engine::Component>(target), force});
+    entry = &slots_.emplace_back();
   } else {
-    slot = freeSlots_.back();
+    entry = freeSlots_.back();
     freeSlots_.pop_back();
-    DelayedAction& entry = slots_[slot];
-    entry.timeToExecute = due;
-    entry.action = std::move(action);
-    entry.target = engine::Ref<engine::Component>(target);
-    entry.forceEvenIfTargetIsInactive = force;
   }
-  queue_.push_back({due, ++nextId_, slot});
+  entry->timeToExecute = due;
+  entry->action = std::move(action);
+  entry->target = engine::Ref<engine::Component>(target);
+  entry->forceEvenIfTargetIsInactive = force;
+  queue_.push_back({due, ++nextId_, entry});
   earliest_ = std::min(earliest_, due);
 }
 
@@ -31,32 +29,33 @@ void TimerComponent::RunDue() {
   // The due records move out in queue order and the rest close up behind them, in one sweep;
   // calls queued by the actions wait for the next update.
   due_.clear();
-  earliest_ = std::numeric_limits<double>::infinity();
+  double earliest = std::numeric_limits<double>::infinity();
+  Queued* const queued = queue_.data();
+  const std::size_t count = queue_.size();
   std::size_t kept = 0;
-  for (std::size_t i = 0; i < queue_.size(); ++i) {
-    const Queued q = queue_[i];
+  for (std::size_t i = 0; i < count; ++i) {
+    const Queued& q = queued[i];
     if (q.due <= now) {
       due_.push_back(q);
       continue;
     }
-    earliest_ = std::min(earliest_, q.due);
-    queue_[kept++] = q;
+    earliest = std::min(earliest, q.due);
+    if (kept != i) queued[kept] = q;
+    ++kept;
   }
   queue_.resize(kept);
+  earliest_ = earliest;
 
+  std::size_t reached = 0;  // due entries taken by this pass (a failing one cuts the rest off)
   for (running_ = 0; running_ < due_.size();) {
-    const std::uint32_t slot = due_[running_++].slot;
-    // Read afresh each time: an action that queues a call may grow the slots.
-    DelayedAction& entry = slots_[slot];
+    DelayedAction& entry = *due_[running_++].entry;
+    reached = running_;
     engine::Component* target = entry.target.Get();
     const bool run = entry.forceEvenIfTargetIsInactive || (target && target->gameObject().activeInHierarchy());
-    done_.push_back(std::move(entry.action));
-    entry.action = nullptr;
     entry.target.Reset();
-    freeSlots_.push_back(slot);
-    if (!run || !done_.back()) continue;
+    if (!run || !entry.action) continue;
     try {
-      done_.back()();
+      entry.action();
     } catch (const std::exception& e) {
       engine::Log::Error("[Timer] Delayed call failed: {}", e.what());
       Requeue();
@@ -67,7 +66,13 @@ void TimerComponent::RunDue() {
       break;
     }
   }
-  done_.clear();
+  // The pass's actions, run or dropped, are destroyed together once it ends, in queue order; only
+  // then are their slots free again.
+  for (std::size_t i = 0; i < reached; ++i) {
+    DelayedAction* entry = due_[i].entry;
+    entry->action.Reset();
+    freeSlots_.push_back(entry);
+  }
   due_.clear();
   running_ = 0;
   if (queue_.empty()) SetEnabled(false);

@@ -1,17 +1,19 @@
 #pragma once
 // The runner of every delayed call: one component on a persistent object named "Timer".
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <vector>
 
+#include "core/timer_action.h"
 #include "engine/game_object.h"
 #include "engine/ref.h"
 #include "engine/time.h"
 
 struct DelayedAction {
   double timeToExecute = 0;  // seconds of unscaled time
-  std::function<void()> action;
+  TimerAction action;
   engine::Ref<engine::Component> target;
   bool forceEvenIfTargetIsInactive = false;
 };
@@ -19,7 +21,7 @@ struct DelayedAction {
 class TimerComponent : public engine::Component {
  public:
   // Enables the runner and appends the entry.
-  void DelayedCall(float delay, std::function<void()> action, engine::Component* target, bool force);
+  void DelayedCall(float delay, TimerAction&& action, engine::Component* target, bool force);
 
   // Entries not yet run, counting the due ones a running pass has still to reach.
   std::size_t PendingCount() const { return queue_.size() + (due_.size() - running_); }
@@ -39,20 +41,19 @@ class TimerComponent : public engine::Component {
   void Requeue();
 
   // An entry stays in its slot until its pass reaches it; a pass sweeps only the small records of
-  // queue_, so the entries still waiting are never moved.
-  std::vector<DelayedAction> slots_;
-  std::vector<std::uint32_t> freeSlots_;
+  // queue_, so the entries still waiting are never moved. An action runs in its slot: growing a
+  // deque moves no element, so calls queued by a running action leave it where it is.
+  std::deque<DelayedAction> slots_;
+  std::vector<DelayedAction*> freeSlots_;
   struct Queued {
     double due;
     std::uint64_t id;  // rising in queue order
-    std::uint32_t slot;
+    DelayedAction* entry;  // its slot, which never moves
   };
   std::vector<Queued> queue_;  // in queue order
   // The due entries of the running pass, in queue order, so actions may queue new calls while they run.
   std::vector<Queued> due_;
   std::size_t running_ = 0;  // the next entry of due_ a pass runs
-  // The actions a pass took out of their slots, destroyed together once it ends.
-  std::vector<std::function<void()>> done_;
   std::uint64_t nextId_ = 0;
   // The soonest due time in queue_, kept on each add and worked out again in each pass that runs
   // entries: an update before it has nothing to do.

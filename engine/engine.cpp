@@ -96,8 +96,8 @@ class PointerSnapshot {
   explicit PointerSnapshot(const std::vector<std::unique_ptr<T>>& list) : size_(list.size()) {
     T** out = inline_;
     if (size_ > kInline) {
-      heap_.resize(size_);
-      out = heap_.data();
+      heap_.reset(new T*[size_]);
+      out = heap_.get();
     }
     for (std::size_t i = 0; i < size_; ++i) out[i] = list[i].get();
     data_ = out;
@@ -111,7 +111,7 @@ class PointerSnapshot {
   static constexpr std::size_t kInline = 8;
   std::size_t size_;
   T* inline_[kInline];
-  std::vector<T*> heap_;
+  std::unique_ptr<T*[]> heap_;  // only for a long list
   T** data_ = nullptr;
 };
 
@@ -249,7 +249,8 @@ void Component::SetIdle(bool idle) {
   if (order_ != 0 && !destroyed_) Engine::Current().Track(this);  // registered: its lists follow
 }
 
-void Engine::Track(Component* c) {
+// Out of line, as QueueStart: the switch walk that reaches both rarely needs them and stays small.
+[[gnu::noinline]] void Engine::Track(Component* c) {
   // One with neither call is in no list: nothing to place (most pooled objects' components).
   if (!(c->hasUpdate_ | c->hasLateUpdate_)) return;
   const bool called = c->live_ && c->started_ && !c->destroyed_ && !c->idle_;
@@ -277,7 +278,7 @@ void Engine::Place(CallList& list, Component* c, bool called, bool& holes, std::
   ++moved;
 }
 
-void Engine::QueueStart(Component* c) {
+[[gnu::noinline]] void Engine::QueueStart(Component* c) {
   c->startQueued_ = true;
   pendingStart_.emplace_back(c);
 }

@@ -18,6 +18,8 @@ engine::Ref<engine::GameObject> ObjectOf(engine::Transform* t) {
   return engine::Ref<engine::GameObject>(t ? &t->gameObject() : nullptr);
 }
 
+const std::string kNoText;
+
 void Restart(engine::ParticleSystem* particles) {
   if (!particles) return;
   particles->StopAndClear();
@@ -66,7 +68,7 @@ void GamePoolingManager::Start() {
 // ---- Single flights -------------------------------------------------------------------------
 
 void GamePoolingManager::SingleFlight(const Pool& pool, engine::Vec3 start, engine::Vec3 target, float duration,
-                                      Callback action) {
+                                      Callback&& action) {
   engine::GameObject* icon = pool ? pool->GetInstance(Anchored(start)) : nullptr;
   if (!icon) {
     // Nothing to fly; the caller's flow still goes on.
@@ -88,9 +90,10 @@ void GamePoolingManager::SingleFlight(const Pool& pool, engine::Vec3 start, engi
       if (action) action();
     });
   }
+  // The icon's next flight mostly comes from the same pool: handles already equal are left alone.
   Arrival& arrival = *slot.arrival;
-  arrival.home = pool;
-  arrival.icon = slot.icon;
+  if (arrival.home.owner_before(pool) || pool.owner_before(arrival.home)) arrival.home = pool;
+  if (arrival.icon.Get() != icon) arrival.icon = slot.icon;
   arrival.action = std::move(action);  // the caller's action is not copied
 }
 
@@ -200,12 +203,14 @@ void GamePoolingManager::AddCoinCollectEffect(engine::Vec3 start, engine::Vec3 t
 // ---- Timed effects --------------------------------------------------------------------------
 
 void GamePoolingManager::TimedText(const Pool& pool, const std::string& value, engine::Vec3 position, float seconds) {
-  engine::GameObject* instance = pool ? pool->GetInstance(Anchored(position)) : nullptr;
-  if (!instance) return;
-  if (engine::Text* label = LabelOf(*instance)) label->SetText(value);
-  std::weak_ptr<CreatePool> home = pool;
-  engine::Ref<engine::GameObject> shown(instance);
-  Timer::DelayedCall(seconds, [home, shown] {
+  if (engine::GameObject* instance = pool ? pool->GetInstance(Anchored(position)) : nullptr)
+    ShowTimedText(pool, *instance, value, seconds);
+}
+
+void GamePoolingManager::ShowTimedText(const Pool& pool, engine::GameObject& instance, const std::string& value,
+                                       float seconds) {
+  if (engine::Text* label = LabelOf(instance)) label->SetText(value);
+  Timer::DelayedCall(seconds, [home = std::weak_ptr<CreatePool>(pool), shown = engine::Ref<engine::GameObject>(&instance)] {
     if (auto p = home.lock()) p->ReturnInstance(shown.Get());
   }, this);
 }
@@ -223,6 +228,12 @@ void GamePoolingManager::AddMoneyNumberEffect(const std::string& value, engine::
   TimedText(_createMoneyNumberPool, value, startPosition, 2.0f);
 }
 
+void GamePoolingManager::AddMoneyNumberEffect(engine::Vec3 startPosition, const TextSource& value) {
+  const Pool& pool = _createMoneyNumberPool;
+  if (engine::GameObject* instance = pool ? pool->GetInstance(Anchored(startPosition)) : nullptr)
+    ShowTimedText(pool, *instance, value ? value() : kNoText, 2.0f);
+}
+
 void GamePoolingManager::AddHitDamageEffect(const std::string& value, engine::Vec3 startPosition) {
   TimedText(_createHitDamagePool, value, startPosition, 1.0f);
 }
@@ -234,9 +245,7 @@ void GamePoolingManager::AddTimingEffect(const std::string& value, engine::Vec3 
 void GamePoolingManager::GetMoneyEffect(engine::Vec3 position) {
   engine::GameObject* instance = _getMoneyPool ? _getMoneyPool->GetInstance(Anchored(position)) : nullptr;
   if (!instance) return;
-  std::weak_ptr<CreatePool> home = _getMoneyPool;
-  engine::Ref<engine::GameObject> shown(instance);
-  Timer::DelayedCall(0.5f, [home, shown] {
+  Timer::DelayedCall(0.5f, [home = std::weak_ptr<CreatePool>(_getMoneyPool), shown = engine::Ref<engine::GameObject>(instance)] {
     if (auto p = home.lock()) p->ReturnInstance(shown.Get());
   }, this);
 }

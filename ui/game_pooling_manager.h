@@ -61,6 +61,9 @@ class GamePoolingManager : public Singleton<GamePoolingManager> {
 
   // ---- Timed effects ----
   void AddMoneyNumberEffect(const std::string& value, engine::Vec3 startPosition);  // 2 s
+  // The same, the text asked for only once a copy is free to show it (most payouts find none).
+  using TextSource = std::function<const std::string&()>;
+  void AddMoneyNumberEffect(engine::Vec3 startPosition, const TextSource& value);
   void AddHitDamageEffect(const std::string& value, engine::Vec3 startPosition);    // 1 s
   void AddTimingEffect(const std::string& value, engine::Vec3 startPosition);       // 1 s
   void GetMoneyEffect(engine::Vec3 position);                                       // 0.5 s
@@ -93,11 +96,13 @@ class GamePoolingManager : public Singleton<GamePoolingManager> {
 
  private:
   Pool Build(const PoolObject& entry, engine::Transform* parent) const;
-  void SingleFlight(const Pool& pool, engine::Vec3 start, engine::Vec3 target, float duration, Callback action);
+  void SingleFlight(const Pool& pool, engine::Vec3 start, engine::Vec3 target, float duration, Callback&& action);
   void LayeredBurst(const Pool& pool, engine::Transform* displayLayer, engine::Transform* homeParent,
                     engine::Vec3 start, engine::Vec3 destination, int number, float duration, Callback callback,
                     float moveDuration);
   void TimedText(const Pool& pool, const std::string& value, engine::Vec3 position, float seconds);
+  // The shown copy's label set, and its return queued.
+  void ShowTimedText(const Pool& pool, engine::GameObject& instance, const std::string& value, float seconds);
   // The instance's GetComponentInChildren<Text>(true), kept per pooled copy (see labels_).
   engine::Text* LabelOf(engine::GameObject& instance);
   // Gives the instance back after its particles' duration (at once without particles), then callback.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -114,6 +116,8 @@ TEST_F(TimerTest, EachCallRunsAtItsOwnDueTimeWhateverWasQueuedAroundIt) {
       {"next one waits after the first ran", {0.11f, 0.51f}, 0, {7, 31}},
       {"sooner one queued by a running action", {0.11f, 1.01f}, 0.11f, {7, 14, 61}},
       {"same time twice", {0.51f, 0.51f}, 0, {31, 31}},
+      {"three queued latest first", {1.01f, 0.51f, 0.11f}, 0, {7, 31, 61}},
+      {"between two waiting ones, queued by a running action", {0.11f, 0.21f, 1.01f}, 0.41f, {7, 13, 32, 61}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,6 +135,28 @@ TEST_F(TimerTest, EachCallRunsAtItsOwnDueTimeWhateverWasQueuedAroundIt) {
     Frame(70);
     EXPECT_EQ(frames, c.framesRun);
     EXPECT_EQ(Timer::_timerComponent()->PendingCount(), 0u);
+  }
+}
+
+// A call whose time never comes (infinite, or not a number) waits for good without holding back
+// the ones queued around it.
+TEST_F(TimerTest, ACallThatNeverFallsDueHoldsBackNoOther) {
+  const float never[] = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+  for (float delay : never) {
+    SCOPED_TRACE(delay);
+    ran.clear();
+    Timer::DelayedCall(0.21f, [&] { ran.push_back("before"); }, owner);
+    Timer::DelayedCall(delay, [&] { ran.push_back("never"); }, owner);
+    Timer::DelayedCall(0.11f, [&] { ran.push_back("after"); }, owner);
+    Timer::DelayedCall(0.11f, [&] { ran.push_back("after 2"); }, owner);
+    Frame(20);
+    EXPECT_EQ(ran, (std::vector<std::string>{"after", "after 2", "before"}));
+    EXPECT_EQ(Timer::_timerComponent()->PendingCount(), 1u);
+    Timer::DelayedCall(0.05f, [&] { ran.push_back("later"); }, owner);
+    Frame(5);
+    EXPECT_EQ(ran.back(), "later");
+    engine::Destroy(&Timer::_timerComponent()->gameObject());  // a fresh runner for the next delay
+    Frame();
   }
 }
 
@@ -161,6 +187,36 @@ TEST_F(TimerTest, CutOffEntriesKeepTheirQueuePlacesAndCountAsPending) {
   Frame();
   EXPECT_EQ(ran, (std::vector<std::string>{"z1 3", "y 2", "z2 1"}));
   EXPECT_EQ(runner->PendingCount(), 1u);
+}
+
+// Whatever holds the action (a small capture kept in place, a large one, a std::function, a
+// function pointer), it runs once and its captures go at the end of its pass; an empty one is
+// dropped without a sound.
+TEST_F(TimerTest, EveryKindOfActionRunsOnceAndReleasesItsCaptures) {
+  static int pointerRuns = 0;
+  pointerRuns = 0;
+  const auto held = std::make_shared<int>(0);
+  const std::string big(100, 'x');
+  std::function<void()> wrapped = [&, held] { ran.push_back("wrapped"); };
+  Timer::AtEndOfFrame([&, held] { ran.push_back("small"); }, owner);
+  Timer::AtEndOfFrame([&, held, big] { ran.push_back("large " + std::to_string(big.size())); }, owner);
+  Timer::AtEndOfFrame(wrapped, owner);
+  Timer::AtEndOfFrame(+[] { ++pointerRuns; }, owner);
+  Timer::AtEndOfFrame([&, owned = std::make_unique<int>(7)] { ran.push_back("move-only " + std::to_string(*owned)); },
+                      owner);
+  Timer::AtEndOfFrame(std::function<void()>(), owner);
+  Timer::AtEndOfFrame(static_cast<void (*)()>(nullptr), owner);
+  Timer::AtEndOfFrame(nullptr, owner);
+  wrapped = nullptr;
+  EXPECT_EQ(held.use_count(), 1 + 3);
+  Frame();
+  EXPECT_EQ(ran, (std::vector<std::string>{"small", "large 100", "wrapped", "move-only 7"}));
+  EXPECT_EQ(pointerRuns, 1);
+  EXPECT_EQ(held.use_count(), 1);
+  EXPECT_EQ(Timer::_timerComponent()->PendingCount(), 0u);
+  Frame(3);
+  EXPECT_EQ(ran.size(), 4u);
+  EXPECT_EQ(pointerRuns, 1);
 }
 
 TEST_F(TimerTest, OneRunnerThatSleepsWhenIdleAndSurvivesSceneLoads) {

@@ -258,6 +258,31 @@ TEST_F(PoolingFixture, TimedTextsKeepTheirOwnTimes) {
   EXPECT_EQ(pooling->_createMoneyNumberPool->AvailableCount(), 2u);
 }
 
+// A number whose text is asked for lazily asks only when a copy is free, and shows what it got.
+TEST_F(PoolingFixture, ALazyFloatingNumberAsksForItsTextOnlyWhenACopyIsFree) {
+  Start(1);
+  int asked = 0;
+  const std::string text = "+7";
+  const GamePoolingManager::TextSource source = [&]() -> const std::string& {
+    ++asked;
+    return text;
+  };
+  pooling->AddMoneyNumberEffect({}, source);
+  EXPECT_EQ(asked, 1);
+  engine::Text* label = nullptr;
+  for (const auto& child : hub->m_pooling->children())
+    if (child->activeSelf()) label = child->GetComponentInChildren<engine::Text>(true);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text, "+7");
+  pooling->AddMoneyNumberEffect({}, source);  // the only copy is showing
+  EXPECT_EQ(asked, 1);
+  engine.RunFor(2.1);
+  EXPECT_EQ(pooling->_createMoneyNumberPool->AvailableCount(), 1u);
+  pooling->AddMoneyNumberEffect({}, source);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(ActiveUnder(hub->m_pooling.Get()), 1);
+}
+
 // A floating number writes into the label a search of its copy finds at that moment, however the
 // copy changed since its last number: labels removed, added, moved away or replaced.
 TEST(PooledNumbers, AFloatingNumberWritesTheLabelItsCopyHoldsNow) {
