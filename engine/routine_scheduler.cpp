@@ -90,6 +90,7 @@ void RoutineScheduler::Queue(RoutineId id) {
   switch (p.wait) {
     case WaitKind::None:
     case WaitKind::NextFrame:
+    case WaitKind::NextFrameUntil:
       nextFrame_.push_back(id);
       break;
     case WaitKind::Scaled:
@@ -160,8 +161,35 @@ void RoutineScheduler::RunFrameNow() {
     for (const RoutineId& id : list) {
       Slot* s = Find(id);
       if (!s) continue;
-      if (s->suspendedFrame >= frame) nextFrame_.push_back(id);
-      else Resume(id, s);
+      if (s->suspendedFrame >= frame) {
+        nextFrame_.push_back(id);
+        continue;
+      }
+      if (auto& p = s->handle.promise(); p.wait == WaitKind::NextFrameUntil && p.condition) {
+        // Asked where the routine's own test would run, and as if it ran there: a stop from
+        // inside ends the routine after the test, as it would at its wait.
+        s->resuming = true;
+        bool ready = false, failed = false;
+        try {
+          ready = p.condition();
+        } catch (...) {
+          LogCaughtException("A routine");  // as the routine's own test would end it
+          failed = true;
+        }
+        s = Find(id);  // the test may have grown the slot list, or stopped everything
+        if (!s) continue;
+        s->resuming = false;
+        if (failed || s->stopRequested) {
+          Finish(id);
+          continue;
+        }
+        if (!ready) {
+          s->suspendedFrame = frame;
+          nextFrame_.push_back(id);
+          continue;
+        }
+      }
+      Resume(id, s);
     }
     GiveSpare(std::move(list));
   }
