@@ -206,12 +206,20 @@ struct Polling : Component {
   int setAt = -1;    // frame in which this one's turn sets *input (set-by-routine cases)
   bool* input = nullptr;
   bool stopInside = false;
+  int startAt = -1;  // frame in which this one's test starts another routine
   RoutineId self;
 
   static std::string At(const std::string& what) { return what + "@" + std::to_string(Time::frameCount()); }
   bool Ready() {
     if (stopInside && Time::frameCount() == 2) StopRoutine(self);
+    if (Time::frameCount() == startAt) StartRoutine(Marker("m"));
     return *input;
+  }
+  Routine Marker(std::string name) {
+    for (int i = 0; i < 3; ++i) {
+      log->push_back(At(name));
+      co_await NextFrame{};
+    }
   }
   Routine Loop(std::string name) {
     for (;;) {
@@ -245,6 +253,7 @@ TEST(NextFrameUntil, TakesTheStepsOfItsLoop) {
     int setterFrame;      // set by a routine at its turn in this frame; -1 none
     bool setterFirst;     // the setter's place among the next-frame routines
     bool stopInside;
+    int startAt = -1;
   };
   const std::vector<Case> cases{
       {"already true", 0, -1, false, false},
@@ -252,6 +261,9 @@ TEST(NextFrameUntil, TakesTheStepsOfItsLoop) {
       {"set by a routine ahead of it", -1, 2, true, false},
       {"set by a routine behind it", -1, 2, false, false},
       {"stopped by its own test", -1, -1, false, true},
+      {"starts a routine from its test and waits on", 5, -1, true, false, 2},
+      {"starts a routine from its test and goes on", 3, -1, false, false, 3},
+      {"starts a routine from its test, a routine behind it set", -1, 2, false, false, 2},
   };
   auto run = [](const Case& c, bool tested) {
     Engine engine;
@@ -262,6 +274,7 @@ TEST(NextFrameUntil, TakesTheStepsOfItsLoop) {
     p->input = &input;
     p->setAt = c.setterFrame;
     p->stopInside = c.stopInside;
+    p->startAt = c.startAt;
     if (c.flipBeforeFrame == 0) input = true;
     auto start = [&] { p->self = p->StartRoutine(tested ? p->Tested("w") : p->Loop("w")); };
     if (c.setterFirst) p->StartRoutine(p->Setter("s"));
