@@ -22,7 +22,7 @@ namespace engine {
 class Component;
 class RoutineScheduler;
 
-enum class WaitKind : std::uint8_t { None, NextFrame, Scaled, Unscaled, Until, EndOfFrame, Child };
+enum class WaitKind : std::uint8_t { None, NextFrame, Scaled, Unscaled, Until, EndOfFrame, Child, NextFrameUntil };
 
 struct RoutineId {
   std::uint32_t slot = 0;
@@ -134,6 +134,19 @@ struct WaitUntil {
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h) noexcept {
     h.promise().wait = WaitKind::Until;
+    h.promise().condition = std::move(condition);
+  }
+  void await_resume() const noexcept {}
+};
+
+// The same steps as `while (!condition()) co_await NextFrame{};` after a first false test: the
+// condition is asked at the routine's turn among the next-frame waits, and the routine is resumed
+// only in the frame it holds, so a long wait costs no resume a frame.
+struct NextFrameUntil {
+  std::function<bool()> condition;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h) noexcept {
+    h.promise().wait = WaitKind::NextFrameUntil;
     h.promise().condition = std::move(condition);
   }
   void await_resume() const noexcept {}

@@ -90,6 +90,7 @@ void RoutineScheduler::Queue(RoutineId id) {
   switch (p.wait) {
     case WaitKind::None:
     case WaitKind::NextFrame:
+    case WaitKind::NextFrameUntil:
       nextFrame_.push_back(id);
       break;
     case WaitKind::Scaled:
@@ -153,17 +154,100 @@ void RoutineScheduler::RunTimed(TimedHeap& heap, double now) {
 
 void RoutineScheduler::RunFrameNow() {
   const std::int64_t frame = Frame();
-  // Each list is walked from a spare vector swapped in, so that neither allocates in a frame.
-  if (!nextFrame_.empty()) {
-    std::vector<RoutineId> list = TakeSpare();
-    list.swap(nextFrame_);
+  enum class Test { Ready, Waiting, Ended };
+  // A next-frame test, asked where the routine's own test would run and as if it ran there: a
+  // stop from inside ends the routine after the test, as it would at its wait.
+  const auto test = [&](RoutineId id, Slot* s) {
+    auto& p = s->handle.promise();
+    s->resuming = true;
+    bool ready = false, failed = false;
+    try {
+      ready = p.condition();
+    } catch (...) {
+      LogCaughtException("A routine");  // as the routine's own test would end it
+      failed = true;
+    }
+    s = Find(id);  // the test may have grown the slot list, or stopped everything
+    if (!s) return Test::Ended;
+    s->resuming = false;
+    if (failed || s->stopRequested) {
+      Finish(id);
+      return Test::Ended;
+    }
+    if (ready) return Test::Ready;
+    s->suspendedFrame = frame;
+    return Test::Waiting;
+  };
+  const auto isTest = [](const Slot* s) {
+    const auto& p = s->handle.promise();
+    return p.wait == WaitKind::NextFrameUntil && p.condition;
+  };
+  // The list from an entry on, copied to a spare vector so that the walk does not allocate in a
+  // frame; what it keeps or queues again goes back in the order it comes.
+  const auto walk = [&](std::vector<RoutineId>& list) {
     for (const RoutineId& id : list) {
       Slot* s = Find(id);
       if (!s) continue;
-      if (s->suspendedFrame >= frame) nextFrame_.push_back(id);
-      else Resume(id, s);
+      if (s->suspendedFrame >= frame) {
+        nextFrame_.push_back(id);
+        continue;
+      }
+      if (isTest(s)) {
+        const Test t = test(id, s);
+        if (t == Test::Ended) continue;
+        if (t == Test::Waiting) {
+          nextFrame_.push_back(id);
+          continue;
+        }
+        s = Find(id);
+      }
+      Resume(id, s);
     }
-    GiveSpare(std::move(list));
+  };
+  if (!nextFrame_.empty()) {
+    // Most frames the list holds only tests that stay false: those are kept in place. From the
+    // first entry that needs more (a resume, or a test that queued routines) the rest is walked
+    // as above, so the list ends in the same order either way.
+    const std::size_t n = nextFrame_.size();
+    std::size_t keep = 0, i = 0;
+    for (; i < n; ++i) {
+      const RoutineId id = nextFrame_[i];
+      Slot* s = Find(id);
+      if (!s) continue;
+      if (s->suspendedFrame >= frame) {
+        nextFrame_[keep++] = id;
+        continue;
+      }
+      if (!isTest(s)) break;  // the walk resumes it
+      const Test t = test(id, s);
+      if (t == Test::Waiting && nextFrame_.size() == n) {
+        nextFrame_[keep++] = id;
+        continue;
+      }
+      if (t == Test::Ended && nextFrame_.size() == n) continue;
+      // Ready, or the test queued routines (behind the kept ones, and so ahead of this one).
+      std::vector<RoutineId> rest = TakeSpare();
+      rest.assign(nextFrame_.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                  nextFrame_.begin() + static_cast<std::ptrdiff_t>(n));
+      nextFrame_.erase(nextFrame_.begin() + static_cast<std::ptrdiff_t>(keep),
+                       nextFrame_.begin() + static_cast<std::ptrdiff_t>(n));
+      if (t == Test::Waiting) nextFrame_.push_back(id);
+      else if (t == Test::Ready && (s = Find(id))) Resume(id, s);
+      walk(rest);
+      GiveSpare(std::move(rest));
+      i = n + 1;  // all walked
+      break;
+    }
+    if (i < n) {
+      std::vector<RoutineId> rest = TakeSpare();
+      rest.assign(nextFrame_.begin() + static_cast<std::ptrdiff_t>(i),
+                  nextFrame_.begin() + static_cast<std::ptrdiff_t>(n));
+      nextFrame_.resize(keep);
+      walk(rest);
+      GiveSpare(std::move(rest));
+    } else if (i == n) {
+      nextFrame_.resize(keep);
+    }
   }
   const double scaledNow = time_ ? time_->time : 0, unscaledNow = time_ ? time_->unscaledTime : 0;
   if (Due(scaled_, scaledNow)) RunTimed(scaled_, scaledNow);

@@ -249,19 +249,19 @@ void MainMenu::CheckCatBuffEventTracking() {
 }
 
 engine::Routine MainMenu::C_CatBuffEventTracking() {
-  for (;;) {
-    // Polled every frame: the container, hidden on most of them, is asked first.
-    if (catOfferRWContainer && catOfferRWContainer->activeInHierarchy()) {
-      const GameState* s = State();
-      if (s && s->IsTutorialManualTapFinish()) break;
-    }
-    co_await engine::NextFrame{};
-  }
-  for (;;) {
+  // Tested every frame until they hold: as next-frame tests, so a waiting frame resumes nothing.
+  auto shown = [this] {
+    // The container, hidden on most frames, is asked first.
+    if (!catOfferRWContainer || !catOfferRWContainer->activeInHierarchy()) return false;
+    const GameState* s = State();
+    return s && s->IsTutorialManualTapFinish();
+  };
+  if (!shown()) co_await engine::NextFrameUntil{shown};
+  auto settled = [] {
     const GameRoomManager* room = GameRoomManager::Instance();
-    if (Analytics() && !(room && room->IsLevelUpInProgress()) && !GameMiniManager::SceneLoadingNow()) break;
-    co_await engine::NextFrame{};
-  }
+    return Analytics() && !(room && room->IsLevelUpInProgress()) && !GameMiniManager::SceneLoadingNow();
+  };
+  if (!settled()) co_await engine::NextFrameUntil{settled};
   co_await engine::WaitSeconds{0.45f};
   if (catIconStatus != CatIconStatus::OfferIAP) co_return;
   if (GameAnalyticsManager* a = Analytics()) {

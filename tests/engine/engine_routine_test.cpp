@@ -199,4 +199,102 @@ TEST_F(RoutineTest, ARoutineMayDestroyItsOwnObject) {
   Frame();
 }
 
+// A next-frame test must take exactly the steps of the loop it stands for: the same frames, the
+// same place among the frame's other next-frame routines, whoever sets its input.
+struct Polling : Component {
+  Log_* log = nullptr;
+  int setAt = -1;    // frame in which this one's turn sets *input (set-by-routine cases)
+  bool* input = nullptr;
+  bool stopInside = false;
+  int startAt = -1;  // frame in which this one's test starts another routine
+  RoutineId self;
+
+  static std::string At(const std::string& what) { return what + "@" + std::to_string(Time::frameCount()); }
+  bool Ready() {
+    if (stopInside && Time::frameCount() == 2) StopRoutine(self);
+    if (Time::frameCount() == startAt) StartRoutine(Marker("m"));
+    return *input;
+  }
+  Routine Marker(std::string name) {
+    for (int i = 0; i < 3; ++i) {
+      log->push_back(At(name));
+      co_await NextFrame{};
+    }
+  }
+  Routine Loop(std::string name) {
+    for (;;) {
+      if (Ready()) break;
+      co_await NextFrame{};
+    }
+    log->push_back(At(name));
+    co_await NextFrame{};
+    log->push_back(At(name + "+1"));
+  }
+  Routine Tested(std::string name) {
+    auto ready = [this] { return Ready(); };
+    if (!ready()) co_await NextFrameUntil{ready};
+    log->push_back(At(name));
+    co_await NextFrame{};
+    log->push_back(At(name + "+1"));
+  }
+  Routine Setter(std::string name) {
+    for (;;) {
+      log->push_back(At(name));
+      if (Time::frameCount() == setAt) *input = true;
+      co_await NextFrame{};
+    }
+  }
+};
+
+TEST(NextFrameUntil, TakesTheStepsOfItsLoop) {
+  struct Case {
+    const char* name;
+    int flipBeforeFrame;  // set from outside before this frame; -1 never
+    int setterFrame;      // set by a routine at its turn in this frame; -1 none
+    bool setterFirst;     // the setter's place among the next-frame routines
+    bool stopInside;
+    int startAt = -1;
+  };
+  const std::vector<Case> cases{
+      {"already true", 0, -1, false, false},
+      {"set from outside", 3, -1, false, false},
+      {"set by a routine ahead of it", -1, 2, true, false},
+      {"set by a routine behind it", -1, 2, false, false},
+      {"stopped by its own test", -1, -1, false, true},
+      {"starts a routine from its test and waits on", 5, -1, true, false, 2},
+      {"starts a routine from its test and goes on", 3, -1, false, false, 3},
+      {"starts a routine from its test, a routine behind it set", -1, 2, false, false, 2},
+  };
+  auto run = [](const Case& c, bool tested) {
+    Engine engine;
+    Log_ log;
+    bool input = false;
+    auto* p = GameObject::Create("p")->AddComponent<Polling>();
+    p->log = &log;
+    p->input = &input;
+    p->setAt = c.setterFrame;
+    p->stopInside = c.stopInside;
+    p->startAt = c.startAt;
+    if (c.flipBeforeFrame == 0) input = true;
+    auto start = [&] { p->self = p->StartRoutine(tested ? p->Tested("w") : p->Loop("w")); };
+    if (c.setterFirst) p->StartRoutine(p->Setter("s"));
+    start();
+    if (!c.setterFirst) p->StartRoutine(p->Setter("s"));
+    for (int frame = 1; frame <= 6; ++frame) {
+      if (frame == c.flipBeforeFrame) input = true;
+      engine.Step(1.0 / 60);
+    }
+    log.push_back("running " + std::to_string(engine.routines().RunningCount()));
+    return log;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Log_ loop = run(c, false);
+    EXPECT_EQ(run(c, true), loop);
+    EXPECT_NE(std::find_if(loop.begin(), loop.end(), [](const std::string& e) { return e.rfind("w", 0) == 0; }) ==
+                  loop.end(),
+              !c.stopInside);
+  }
+}
+
 }  // namespace
