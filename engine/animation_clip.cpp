@@ -43,11 +43,12 @@ double AnimationClip::EventsAfterBound(double from) const {
   // walk rounds it (event times are not negative).
   const long long first = from < 0 ? 0 : static_cast<long long>(from / len);
   double least = static_cast<double>(first + 2) * len;
-  for (long long pass = first; pass < first + 2; ++pass)
-    for (const auto& e : events_) {
-      const double at = static_cast<double>(pass) * len + e.time;
-      if (at > after && at < least) least = at;
-    }
+  const double base = static_cast<double>(first) * len, next = static_cast<double>(first + 1) * len;
+  for (const auto& e : events_) {
+    const double at = base + e.time, then = next + e.time;
+    if (at > after && at < least) least = at;
+    if (then > after && then < least) least = then;
+  }
   return least;
 }
 

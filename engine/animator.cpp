@@ -198,18 +198,24 @@ std::uint32_t Load4(const char* p) {
 }  // namespace
 
 Animator::Value* Animator::Find(std::string_view name) const {
-  // Most names are 4 to 16 bytes: a name asked again from the same text is compared in two
-  // overlapping loads. Anything else goes the whole way, which also looks at the names asked lately.
+  // A name of up to 16 bytes asked again from the same text is compared in two overlapping loads
+  // (or its first, middle and last bytes). A longer one goes the whole way, which also looks at the
+  // names asked lately.
   const std::size_t n = name.size();
-  if (n >= 4 && n <= 16 && IsResolved()) {
+  if (n <= 16 && IsResolved()) {
     const char* data = name.data();
     const auto [first, second] = NameSlots(data);
     const NameHit* hit = &nameHits_[first];
     if (hit->data != data || hit->size != n) hit = &nameHits_[second];
     if (hit->data == data && hit->size == n && hit->entry) {
       const char* held = hit->entry->name->data();
-      const bool same = n >= 8 ? Load8(held) == Load8(data) && Load8(held + n - 8) == Load8(data + n - 8)
-                               : Load4(held) == Load4(data) && Load4(held + n - 4) == Load4(data + n - 4);
+      bool same;
+      if (n >= 8)
+        same = Load8(held) == Load8(data) && Load8(held + n - 8) == Load8(data + n - 8);
+      else if (n >= 4)
+        same = Load4(held) == Load4(data) && Load4(held + n - 4) == Load4(data + n - 4);
+      else
+        same = n == 0 || (held[0] == data[0] && held[n / 2] == data[n / 2] && held[n - 1] == data[n - 1]);
       if (same) return hit->entry->value;
     }
   }

@@ -263,7 +263,8 @@ class Animator : public Component {
   void Tick(double seconds) {
     const Coast& c = coast_;
     if (CoastHolds()) {
-      // No time to play: a step would find the state quiet and only keep the coast again.
+      // No time to play: a step would find the state quiet and only keep a coast again (with its
+      // clip as it is now, which nothing reads until the time moves).
       if (seconds <= 0 || c.speed <= 0) return;
       if (c.events.Fits(*c.events.clip)) {
         const double to = played_ + seconds * c.speed;
