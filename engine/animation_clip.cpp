@@ -43,11 +43,12 @@ double AnimationClip::EventsAfterBound(double from) const {
   // walk rounds it (event times are not negative).
   const long long first = from < 0 ? 0 : static_cast<long long>(from / len);
   double least = static_cast<double>(first + 2) * len;
-  for (long long pass = first; pass < first + 2; ++pass)
-    for (const auto& e : events_) {
-      const double at = static_cast<double>(pass) * len + e.time;
-      if (at > after && at < least) least = at;
-    }
+  const double base = static_cast<double>(first) * len, next = static_cast<double>(first + 1) * len;
+  for (const auto& e : events_) {
+    const double at = base + e.time, then = next + e.time;
+    if (at > after && at < least) least = at;
+    if (then > after && then < least) least = then;
+  }
   return least;
 }
 
@@ -59,16 +60,11 @@ void AnimationEventListeners::Send(GameObject& target, const AnimationEvent& e) 
   }
   if (!Matches(target)) {
     target_ = &target;
-    seen_.clear();
-    for (const auto& c : target.components()) {
-      Seen s;
-      s.component = c.get();
-      if (c) {
-        s.token = c->Token();
-        s.listener = dynamic_cast<AnimationEventListener*>(c.get());
-      }
-      seen_.push_back(std::move(s));
-    }
+    slots_.Take(target);
+    listeners_.clear();
+    for (const auto& c : target.components())
+      if (auto* listener = c ? dynamic_cast<AnimationEventListener*>(c.get()) : nullptr)
+        listeners_.push_back({listener, c->Token().get()});
     matchedAt_ = LayoutGeneration();
   }
   struct Sending {
@@ -76,20 +72,14 @@ void AnimationEventListeners::Send(GameObject& target, const AnimationEvent& e) 
     explicit Sending(bool& f) : flag(f) { flag = true; }
     ~Sending() { flag = false; }
   } sending(sending_);
-  for (const Seen& s : seen_)
-    if (s.listener && s.token->alive) s.listener->OnAnimationEvent(e);
+  for (const Listener& l : listeners_)
+    if (l.token->alive) l.listener->OnAnimationEvent(e);
 }
 
 bool AnimationEventListeners::Matches(const GameObject& target) {
   if (target_ != &target) return false;
   if (matchedAt_ == LayoutGeneration()) return true;  // no component anywhere came or went since
-  const auto& components = target.components();
-  if (components.size() != seen_.size()) return false;
-  for (std::size_t i = 0; i < seen_.size(); ++i) {
-    const Seen& s = seen_[i];
-    // A live token means the component seen then is still the one at that address.
-    if (components[i].get() != s.component || (s.component && !s.token->alive)) return false;
-  }
+  if (!slots_.Holds(target)) return false;
   matchedAt_ = LayoutGeneration();
   return true;
 }

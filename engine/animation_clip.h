@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/component_slots.h"
 #include "engine/ref.h"
 
 namespace engine {
@@ -124,16 +125,16 @@ class AnimationEventListeners {
   void Send(GameObject& target, const AnimationEvent& e);
 
  private:
-  struct Seen {
-    const Component* component = nullptr;  // as held by the object: nullptr for an empty slot
-    std::shared_ptr<LifeToken> token;
+  struct Listener {
     AnimationEventListener* listener = nullptr;
+    const LifeToken* token = nullptr;  // its component's, held by slots_
   };
   bool Matches(const GameObject& target);
 
   const GameObject* target_ = nullptr;
-  std::vector<Seen> seen_;  // one per component slot of target_
-  std::uint64_t matchedAt_ = 0;  // LayoutGeneration when seen_ last matched target_
+  ComponentSlots slots_;             // target_'s components when the listeners were found
+  std::vector<Listener> listeners_;  // in slot order
+  std::uint64_t matchedAt_ = 0;      // LayoutGeneration when slots_ last matched target_
   bool sending_ = false;
 };
 

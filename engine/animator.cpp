@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include <fmt/format.h>
@@ -158,7 +159,7 @@ void Animator::ResetToDefaults() {
   state_.clear();
   played_ = 0;
   fresh_ = false;
-  ++serial_;
+  ++serial_;  // Touched() above dropped the coast
   if (!controller_) return;
   for (const auto& p : controller_->parameters()) {
     Value v;
@@ -174,18 +175,59 @@ void Animator::ResetToDefaults() {
   if (!controller_->defaultState().empty()) EnterState(controller_->defaultState(), 0);
 }
 
+namespace {
+// Each text has two slots, picked by its address mixed (so that nearby literals spread): two names
+// a caller asks in turn that share their first slot keep apart in their second ones.
+std::pair<std::size_t, std::size_t> NameSlots(const char* data) {
+  const std::uint64_t mixed = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(data)) * 0x9E3779B97F4A7C15ull;
+  return {mixed >> 61, (mixed >> 58) & 7};
+}
+
+std::uint64_t Load8(const char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+std::uint32_t Load4(const char* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+}  // namespace
+
 Animator::Value* Animator::Find(std::string_view name) const {
+  // A name of up to 16 bytes asked again from the same text is compared in two overlapping loads
+  // (or its first, middle and last bytes). A longer one goes the whole way, which also looks at the
+  // names asked lately.
+  const std::size_t n = name.size();
+  if (n <= 16 && IsResolved()) {
+    const char* data = name.data();
+    const auto [first, second] = NameSlots(data);
+    const NameHit* hit = &nameHits_[first];
+    if (hit->data != data || hit->size != n) hit = &nameHits_[second];
+    if (hit->data == data && hit->size == n && hit->entry) {
+      const char* held = hit->entry->name->data();
+      bool same;
+      if (n >= 8)
+        same = Load8(held) == Load8(data) && Load8(held + n - 8) == Load8(data + n - 8);
+      else if (n >= 4)
+        same = Load4(held) == Load4(data) && Load4(held + n - 4) == Load4(data + n - 4);
+      else
+        same = n == 0 || (held[0] == data[0] && held[n / 2] == data[n / 2] && held[n - 1] == data[n - 1]);
+      if (same) return hit->entry->value;
+    }
+  }
+  return FindSlow(name);
+}
+
+Animator::Value* Animator::FindSlow(std::string_view name) const {
   if (!IsResolved()) {
     const auto it = params_.find(name);
     return it == params_.end() ? nullptr : const_cast<Value*>(&it->second);
   }
-  // Each text has two slots, picked by its address mixed (so that nearby literals spread): two names
-  // a caller asks in turn that share their first slot keep apart in their second ones.
-  const auto slots = [](const char* data) {
-    const std::uint64_t mixed = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(data)) * 0x9E3779B97F4A7C15ull;
-    return std::pair<std::size_t, std::size_t>(mixed >> 61, (mixed >> 58) & 7);
-  };
-  const auto [first, second] = slots(name.data());
+  const auto [first, second] = NameSlots(name.data());
   const auto holds = [&](const NameHit& hit) {
     return hit.data == name.data() && hit.size == name.size() && hit.entry && *hit.entry->name == name;
   };
@@ -199,7 +241,7 @@ Animator::Value* Animator::Find(std::string_view name) const {
       // The name takes its first slot; the one there moves to its own second slot.
       NameHit& hit = nameHits_[first];
       if (hit.data)
-        if (const std::size_t other = slots(hit.data).second; other != first) nameHits_[other] = hit;
+        if (const std::size_t other = NameSlots(hit.data).second; other != first) nameHits_[other] = hit;
       hit = {name.data(), name.size(), &entry};
       return entry.value;
     }
@@ -446,6 +488,7 @@ void Animator::EnterState(const std::string& name, double playedSeconds) {
   played_ = playedSeconds < 0 ? 0 : playedSeconds;
   fresh_ = true;
   ++serial_;
+  coastKept_ = false;
 }
 
 void Animator::Play(std::string_view stateName, int /*layer*/, float normalizedTime) {
@@ -580,24 +623,30 @@ bool Animator::EventsMayLieBetween(const AnimationClip& clip, double from, doubl
 Animator::Raise Animator::RaiseBetween(const AnimatorStateDef* s, double from, double to) {
   // Most frames reach no event: that is known without walking the clip.
   if (!s || !s->clip || s->clip->events().empty() || !EventsMayLieBetween(*s->clip, from, to)) return Raise::Continue;
+  return RaiseEvents(*s->clip, from, to);
+}
+
+Animator::Raise Animator::RaiseEvents(const AnimationClip& clip, double from, double to) {
   eventsBound_.clip = nullptr;  // worked out again from the next step's start
-  // Handlers may replace the controller or destroy us: hold what we walk (a new controller moves
-  // the state serial, so the step ends before `s` is read again).
-  AnimationClipPtr clip = s->clip;
+  // Handlers may replace the controller (and so free the clip) or destroy us. Either ends the walk
+  // at once (a new controller moves the state serial), and the walk stops without reading the clip
+  // again, so only our token is held.
   auto token = Token();
   const std::uint64_t serial = serial_;
   Raise result = Raise::Continue;
-  clip->ForEachEventBetween(from, to, [&](const AnimationEvent& e) {
+  clip.ForEachEventBetween(from, to, [&](const AnimationEvent& e) {
     ++raised_;
     listeners_.Send(gameObject(), e);
     if (!token->alive || !isActiveAndEnabled()) {
       result = token->alive ? Raise::Gone : Raise::Destroyed;
       return false;
     }
-    animationEvent.Invoke(e);
-    if (!token->alive || !isActiveAndEnabled()) {
-      result = token->alive ? Raise::Gone : Raise::Destroyed;
-      return false;
+    if (!animationEvent.Empty()) {
+      animationEvent.Invoke(e);
+      if (!token->alive || !isActiveAndEnabled()) {
+        result = token->alive ? Raise::Gone : Raise::Destroyed;
+        return false;
+      }
     }
     if (serial != serial_) {
       result = Raise::StateChanged;
@@ -608,26 +657,39 @@ Animator::Raise Animator::RaiseBetween(const AnimatorStateDef* s, double from, d
   return result;
 }
 
+const AnimationClip& Animator::NoClip() {
+  static const AnimationClip none;
+  return none;
+}
+
 void Animator::KeepCoast() {
-  coast_.controller = nullptr;
+  coastKept_ = false;
   if (fresh_ || !quiet_ || quietSerial_ != serial_ || quietParams_ != paramsChanged_ || !IsResolved() || stateIndex_ < 0 ||
       firstExit_[static_cast<std::size_t>(stateIndex_)] != INFINITY)
     return;
   const AnimatorStateDef* s = &controller_->states()[static_cast<std::size_t>(stateIndex_)];
   Coast& c = coast_;
-  c.speed = StateSpeed(s);
-  c.events = {};
-  c.events.bound = INFINITY;
   if (const AnimationClip* clip = s->clip.get()) {
-    // State time only grows within one entry, so a bound from here holds for every later step;
-    // the next walk of the events starts from here too.
-    c.events = {clip, clip->eventsRevision(), clip->length, clip->wrapMode, played_, clip->EventsAfterBound(played_)};
-    if (!clip->events().empty()) eventsBound_ = c.events;
+    c.speed = StateSpeed(s);
+    CoastToNextEvent(*clip);
+  } else {
+    // Nothing reads the time of a state without a clip (no events, no exit time, no state info
+    // length), so its coast leaves the time as it is.
+    c.speed = 0;
+    const AnimationClip& none = NoClip();
+    c.events = {&none, none.eventsRevision(), none.length, none.wrapMode, played_, INFINITY};
   }
   c.revision = controller_->revision();
-  c.serial = serial_;
-  c.params = paramsChanged_;
   c.controller = controller_.get();
+  coastKept_ = true;
+}
+
+void Animator::CoastToNextEvent(const AnimationClip& clip) {
+  // State time only grows within one entry, so a bound from here holds for every later step; the
+  // next walk of the events starts from here too.
+  Coast& c = coast_;
+  c.events = {&clip, clip.eventsRevision(), clip.length, clip.wrapMode, played_, clip.EventsAfterBound(played_)};
+  if (!clip.events().empty()) eventsBound_ = c.events;
 }
 
 // Most frames coast (Tick): the state is known to have no ready transition at these values, it has
@@ -636,8 +698,12 @@ void Animator::KeepCoast() {
 void Animator::Step(double seconds) {
   if (ticking_ || state_.empty() || !controller_) return;
   ticking_ = true;
-  double remaining = seconds;
-  for (int guard = 0; guard < 64; ++guard) {
+  coastKept_ = false;  // no coast while a step runs; the step's end keeps a new one
+  RunSteps(seconds, 0);
+}
+
+void Animator::RunSteps(double remaining, int pass) {
+  for (int guard = pass; guard < 64; ++guard) {
     if (fresh_) {
       fresh_ = false;
       const Raise r = RaiseBetween(Current(), played_ - AnimationClip::kStartLookBack, played_);
@@ -687,6 +753,39 @@ void Animator::Step(double seconds) {
     if (remaining <= 0 && raised_ == raisedBefore && !ExitMayBeDue(s)) break;
   }
   ticking_ = false;
+  KeepCoast();
+}
+
+// Step's first pass from a coast, as it goes when the coast holds: the quiet state is known, its
+// speed is the coast's (so the time reached is the same sum), and no exit time can stop the step.
+void Animator::StepToEvents(double to) {
+  ticking_ = true;
+  coastKept_ = false;
+  const AnimationClip* clip = controller_->states()[static_cast<std::size_t>(stateIndex_)].clip.get();
+  const double from = played_;
+  played_ = to;
+  const std::uint64_t raisedBefore = raised_, serial = serial_, params = paramsChanged_;
+  // The walk itself finds whether any event lies in the step (the bound says one may).
+  const Raise r = clip && !clip->events().empty() ? RaiseEvents(*clip, from, to) : Raise::Continue;
+  if (r == Raise::Destroyed) return;
+  if (r == Raise::Gone) {
+    ticking_ = false;
+    return;
+  }
+  ticking_ = false;
+  if (r == Raise::Continue && clip && serial == serial_ && params == paramsChanged_ && IsResolved()) {
+    // As the coast stood, with a new time: the next pass would find the state quiet with nothing
+    // left to play, and keep the same coast but for the bound on the next event.
+    CoastToNextEvent(*clip);
+    coastKept_ = true;
+    return;
+  }
+  // A handler set a parameter or changed the machine: the next pass is the full loop's.
+  if (r == Raise::Continue && raised_ != raisedBefore) {
+    ticking_ = true;
+    RunSteps(0, 1);
+    return;
+  }
   KeepCoast();
 }
 

@@ -201,6 +201,8 @@ class Animator : public Component {
   };
   // The value held under a name, or nullptr; through the handles when they are resolved.
   Value* Find(std::string_view name) const;
+  // Find past the names asked lately.
+  Value* FindSlow(std::string_view name) const;
   // The handles' order by id: where the first handle with this id (or the next greater) sits.
   std::vector<std::uint32_t>::const_iterator FirstWithId(int id) const;
   bool IsResolved() const {
@@ -234,7 +236,10 @@ class Animator : public Component {
   // Whether no transition can be ready: none was at this state and these parameter values, and no
   // exit time can have come due since (so the search would find nothing again).
   bool KnownQuiet(const AnimatorStateDef* s) const;
-  void Touched() const { ++paramsChanged_; }
+  void Touched() const {
+    ++paramsChanged_;
+    coastKept_ = false;
+  }
   // Writes a parameter's value; only a different value (bit for bit, for floats) counts as a
   // change, so a caller setting the same value each pass leaves the machine known to be quiet.
   template <typename T>
@@ -250,21 +255,35 @@ class Animator : public Component {
   // Gone: disabled by a handler; Destroyed: freed by one, so nothing of it may be touched.
   enum class Raise { Continue, StateChanged, Gone, Destroyed };
   Raise RaiseBetween(const AnimatorStateDef* s, double from, double to);
+  // RaiseBetween's walk, for a clip with events.
+  Raise RaiseEvents(const AnimationClip& clip, double from, double to);
   // Whether the clip may raise an event in (from, to]: false only when none can.
   bool EventsMayLieBetween(const AnimationClip& clip, double from, double to);
   // A coasting step inline (the frame hook's common case), the rest out of line.
   void Tick(double seconds) {
-    if (!ticking_ && Coasts()) {
-      if (seconds <= 0 || coast_.speed <= 0) return;
-      const double to = played_ + seconds * coast_.speed;
-      if (to + AnimationClip::kTimeSlack < coast_.events.bound) {
-        played_ = to;
+    const Coast& c = coast_;
+    if (CoastHolds()) {
+      // No time to play: a step would find the state quiet and only keep a coast again (with its
+      // clip as it is now, which nothing reads until the time moves).
+      if (seconds <= 0 || c.speed <= 0) return;
+      if (c.events.Fits(*c.events.clip)) {
+        const double to = played_ + seconds * c.speed;
+        if (to + AnimationClip::kTimeSlack < c.events.bound) {
+          played_ = to;
+          return;
+        }
+        StepToEvents(to);
         return;
       }
     }
     Step(seconds);
   }
   void Step(double seconds);
+  // The steps' loop, from its given pass on, with `remaining` seconds left to play.
+  void RunSteps(double remaining, int pass);
+  // A coasting step that reaches its clip's next event: what Step would do, with what the coast
+  // stands for (no ready transition, no exit time, the coast's speed) taken as known.
+  void StepToEvents(double to);
   // The frame hook: a step by the frame's time, the engine's own (the one it was added to).
   static void FrameHook(void* self);
 
@@ -334,24 +353,24 @@ class Animator : public Component {
 
   // A state known to be quiet with no exit time: until the state entry, the parameters, the machine
   // or the clip change, a step only moves its time at this speed, while it stays below the bound on
-  // the clip's next event (infinity without a clip). Worked out at the end of a full step;
-  // `controller` null when not kept.
+  // the clip's next event (infinity without a clip). Worked out at the end of a step. A new state
+  // entry or parameter count (a new machine makes both) or a step begun drops it at once
+  // (coastKept_); the machine and the clip are compared, as others may change them. A state
+  // without a clip coasts on NoClip(), which never changes.
   struct Coast {
     const AnimatorController* controller = nullptr;
     std::uint64_t revision = 0;
-    std::uint64_t serial = 0;
-    std::uint64_t params = 0;
     double speed = 0;
     EventsBound events;
   };
-  bool Coasts() const {
-    const Coast& c = coast_;
-    const AnimatorController* ctrl = controller_.get();
-    return c.controller == ctrl && c.controller && c.serial == serial_ && c.params == paramsChanged_ &&
-           c.revision == ctrl->revision() && (!c.events.clip || c.events.Fits(*c.events.clip));
-  }
+  // The coast holds for the machine as it is; its bound also needs its clip as it is (Fits).
+  bool CoastHolds() const { return coastKept_ && coast_.revision == coast_.controller->revision(); }
+  static const AnimationClip& NoClip();
   void KeepCoast();
+  // The coast's bound on the next event of its clip, from the time reached.
+  void CoastToNextEvent(const AnimationClip& clip);
   Coast coast_;
+  mutable bool coastKept_ = false;
   AnimationEventListeners listeners_;
 };
 

@@ -48,7 +48,7 @@ void AnimationEventHandler::OnAnimationEvent(const engine::AnimationEvent& e) {
     explicit Sending(bool& f) : flag(f) { flag = true; }
     ~Sending() { flag = false; }
   } sending(sending_);
-  if (GameRoomManager* room = GameRoomManager::Instance())
-    if (read.room) room->AlertObservers(*read.room);
-  if (characterAnimHandler && read.limb) characterAnimHandler->PlayVFXPunch(*read.limb);
+  if (read.room)
+    if (GameRoomManager* room = GameRoomManager::Instance()) room->AlertObservers(*read.room);
+  if (read.limb && characterAnimHandler) characterAnimHandler->PlayVFXPunch(*read.limb);
 }

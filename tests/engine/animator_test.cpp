@@ -6,6 +6,8 @@
 #include <limits>
 #include <set>
 
+#include <fmt/format.h>
+
 #include "engine/animation.h"
 #include "engine/engine.h"
 
@@ -544,5 +546,141 @@ TEST_F(AnimatorTest, AQuietStateFollowsEveryChangeOfWhatKeptItQuiet) {
     }
     EXPECT_EQ(anim->currentStateName(), c.state) << c.what;
     EXPECT_EQ(rec->texts.size(), c.events) << c.what;
+  }
+}
+
+// A coasting animator whose step reaches an event takes a shorter way through it. A twin made to
+// take the full step every frame (an unused trigger set and reset before each, which only drops
+// what it knew) must see the same events at the same times, states, state times and parameters,
+// whatever the handler does during the event.
+TEST(AnimatorSteps, AStepFromACoastThroughAnEventMatchesTheFullStep) {
+  struct Twin {
+    GameObject* go = nullptr;
+    Recorder* rec = nullptr;
+    Animator* anim = nullptr;
+    std::shared_ptr<AnimatorController> ctrl;
+    std::vector<std::string> log;
+  };
+  using Action = std::function<void(Twin&, int event)>;
+  struct Case {
+    const char* what;
+    Action then;  // run by the handler at every event
+    double frame = kFrame;
+  };
+  const auto set = [](auto f) { return Action([f](Twin& t, int) { f(t); }); };
+  const std::vector<Case> cases = {
+      {"nothing", nullptr},
+      {"the same speed set again", set([](Twin& t) { t.anim->SetFloat("Speed", 1); })},
+      {"the speed changed at each event", Action([](Twin& t, int n) { t.anim->SetFloat("Speed", 1 + 0.25f * (n % 3)); })},
+      {"the training stopped at the third event", Action([](Twin& t, int n) {
+         if (n == 2) t.anim->SetBool("isTrainning", false);
+       })},
+      {"a trigger set", set([](Twin& t) { t.anim->SetTrigger("Hit"); })},
+      {"the state played again from its start", set([](Twin& t) { t.anim->Play("Train", -1, 0); })},
+      {"the state played again, kept as it is", set([](Twin& t) { t.anim->Play("Train"); })},
+      {"an advance from inside the step", set([](Twin& t) { t.anim->Advance(0.3f); })},
+      {"a layer added to the machine", set([](Twin& t) { t.ctrl->AddLayer("Face"); })},
+      {"disabled, keeping its state, and enabled again", set([](Twin& t) {
+         t.anim->keepAnimatorStateOnDisable = true;
+         t.anim->SetEnabled(false);
+         t.anim->SetEnabled(true);
+       })},
+      {"disabled at the second event", Action([](Twin& t, int n) {
+         if (n == 1) t.anim->SetEnabled(false);
+       })},
+      {"a listener added and one destroyed", Action([](Twin& t, int n) {
+         if (n % 2 == 0) t.go->AddComponent<Recorder>();
+         else if (auto more = t.go->GetComponents<Recorder>(); more.size() > 1) Destroy(more.back());
+       })},
+      {"the object destroyed at the fourth event", Action([](Twin& t, int n) {
+         if (n == 3) Destroy(t.go);
+       })},
+      {"long frames over several passes", set([](Twin& t) { t.anim->SetFloat("Speed", 2); }), 0.3},
+  };
+  for (const Case& c : cases) {
+    Engine engine;
+    Twin twins[2];
+    for (int i = 0; i < 2; ++i) {
+      Twin& t = twins[i];
+      t.go = GameObject::Create(i ? "Full" : "Coasting");
+      t.rec = t.go->AddComponent<Recorder>();
+      t.anim = t.go->AddComponent<Animator>();
+      t.ctrl = std::make_shared<AnimatorController>();
+      auto idle = AnimationClip::Create("Idle", 1.0f, true);
+      idle->AddEvent(0.5f, "AlertObservers", "Idle.Breath");
+      auto train = AnimationClip::Create("Train", 0.5f, true);
+      train->AddEvent(0.2f, "AlertObservers", "Trainning.Up");
+      train->AddEvent(0.5f, "AlertObservers", "Trainning.Finished");
+      auto punch = AnimationClip::Create("Punch", 0.4f);
+      punch->AddEvent(0.2f, "AlertObservers", "Punch.Target.RHand");
+      t.ctrl->AddBool("isTrainning").AddTrigger("Hit").AddFloat("Speed", 1).AddTrigger("Unused");
+      t.ctrl->AddState("Idle", idle);
+      t.ctrl->AddState(AnimatorStateDef{"Train", train, 1, "Speed"});
+      t.ctrl->AddState("Punch", punch);
+      t.ctrl->AddTransition("Idle", "Train", {{"isTrainning", AnimatorConditionMode::If, 0}});
+      t.ctrl->AddTransition("Train", "Idle", {{"isTrainning", AnimatorConditionMode::IfNot, 0}});
+      t.ctrl->AddAnyStateTransition("Punch", {{"Hit", AnimatorConditionMode::If, 0}});
+      t.ctrl->AddExitTransition("Punch", "Idle");
+      t.anim->SetController(t.ctrl);
+      t.anim->SetBool("isTrainning", true);
+      auto events = std::make_shared<int>(0);
+      t.rec->then = [&t, &c, events](const AnimationEvent&) {
+        if (c.then) c.then(t, (*events)++);
+      };
+    }
+    Ref<Animator> alive[2] = {Ref<Animator>(twins[0].anim), Ref<Animator>(twins[1].anim)};
+    for (int frame = 0; frame < 150; ++frame) {
+      if (alive[1]) {
+        twins[1].anim->SetTrigger("Unused");
+        twins[1].anim->ResetTrigger("Unused");
+      }
+      engine.Step(c.frame);
+      for (int i = 0; i < 2; ++i) {
+        Twin& t = twins[i];
+        std::string line = std::to_string(frame) + ":";
+        if (Animator* a = alive[i].Get()) {
+          const AnimatorStateInfo info = a->GetCurrentAnimatorStateInfo();
+          line += a->currentStateName() + " " + fmt::format("{}", info.normalizedTime);
+          for (const auto& p : a->DescribeParameters()) line += " " + p;
+          for (std::size_t k = 0; k < t.rec->texts.size(); ++k)
+            line += fmt::format(" {}@{}", t.rec->texts[k], t.rec->times[k]);
+        } else {
+          line += "gone";
+        }
+        t.log.push_back(line);
+      }
+    }
+    ASSERT_EQ(twins[0].log.size(), twins[1].log.size());
+    for (std::size_t i = 0; i < twins[0].log.size(); ++i)
+      ASSERT_EQ(twins[0].log[i], twins[1].log[i]) << c.what;
+    EXPECT_FALSE(twins[0].log.back().empty()) << c.what;
+  }
+}
+
+// A name asked again from the same text is compared with the one found there before: a buffer that
+// now holds another name of the same length, differing in any one byte, must find that one.
+TEST_F(AnimatorTest, ANameAskedAgainFromTheSameTextIsComparedInEveryByte) {
+  ctrl->AddState("Idle");
+  for (const std::size_t length : {1u, 3u, 4u, 5u, 7u, 8u, 9u, 12u, 16u, 17u, 24u}) {
+    const std::string base(length, 'a');
+    std::vector<std::string> names = {base};
+    for (std::size_t k = 0; k < length; ++k) {
+      names.push_back(base);
+      names.back()[k] = 'b';
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) ctrl->AddFloat(names[i], static_cast<float>(i));
+    anim->SetController(ctrl);
+    engine.RunFrames(1);  // handles resolved
+    std::string asked;
+    asked.reserve(32);
+    const char* at = asked.data();
+    for (int round = 0; round < 2; ++round)
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        asked = names[i];
+        ASSERT_EQ(asked.data(), at);
+        EXPECT_EQ(anim->GetFloat(asked), static_cast<float>(i)) << length << " " << names[i];
+        anim->SetFloat(asked, static_cast<float>(i));
+        EXPECT_EQ(anim->GetFloat(names[i]), static_cast<float>(i)) << length << " " << names[i];
+      }
   }
 }
