@@ -8,6 +8,7 @@
 #include "engine/engine_local.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/ui/anchor_tween.h"
 
 namespace engine {
 
@@ -137,17 +138,19 @@ class TweenManager {
     // The frame's lengths are set before the updates and nothing writes them during a tick;
     // reading them at each step is cheaper than holding them across the steps' calls.
     const TimeState& time = Engine::Current().time();
+    const double delta[2] = {time.deltaTime, time.unscaledDeltaTime};  // by unscaled_
     ticking_ = true;
     // Tweens added meanwhile wait in pending_ and none leaves active_ before the loop ends, so
     // each is reached through the list without a handle of its own, and the list keeps its size
     // and its storage.
-    const std::uint64_t quick = Tween::QuickRunningWord(), slow = Tween::SlowRunningWord();
-    const TweenPtr* const items = active_.data();
-    for (std::size_t i = 0, n = active_.size(); i < n; ++i) {
-      Tween* t = items[i].get();
+    const std::uint64_t flight = Tween::FlightRunningWord(), quick = Tween::QuickRunningWord(),
+                        slow = Tween::SlowRunningWord();
+    for (const TweenPtr *item = active_.data(), *end = item + active_.size(); item != end; ++item) {
+      Tween* t = item->get();
       const std::uint64_t state = t->StateWord();
-      const double dt = t->unscaled_ ? time.unscaledDeltaTime : time.deltaTime;
-      if (state == quick) t->QuickStep(dt);
+      const double dt = delta[t->unscaled_];
+      if (state == flight) t->QuickStep<detail::AnchorTween>(dt);
+      else if (state == quick) t->QuickStep<Tween>(dt);
       else if (state == slow) t->Advance(dt);
       else if (!t->state_.nested && !t->state_.killed && !t->state_.paused && !t->state_.completed)
         t->ShortStep(t->elapsed_ + dt);
@@ -258,6 +261,7 @@ void Tween::Reshape() {
   quickDuration_ = duration_;
   state_.slow = !(loops_ == 1 && duration_ > 0 && !curve_ && ease_ == kDefaultEase && plainApply_ && !onUpdate_ &&
                   (linkCount_ == 1 || linkCount_ == 2) && !parent_);
+  state_.flight = !state_.slow && anchoredMove_ && linkCount_ == 2 && delay_ == 0;
 }
 
 // Asked on every step: a shortcut's one or two links are read without a loop.
@@ -364,17 +368,26 @@ bool Tween::GotoTime(double t) {
 // ShortStep for a tween the tick found started, running and of the quick shape (a single pass
 // inside its pass, the default ease, a plain setter that neither kills nor completes anything, no
 // update callback): the most common step, worked out here inline.
+template <typename Move>
 inline void Tween::QuickStep(double dt) {
   static_assert(kDefaultEase == Ease::OutQuad);
   const double t = elapsed_ + dt;
   if (completedLoops_ == 0 && t >= 0) {
-    const double n = std::max(0.0, t - quickDelay_) / quickDuration_;
+    // A flight has no delay: t - 0 is t, and max(0, t) is t but for the sign of a zero, which the
+    // ease's 1 - (1 - p)^2 drops.
+    const double n = (std::is_same_v<Move, Tween> ? std::max(0.0, t - quickDelay_) : t) / quickDuration_;
     if (n + kEps < 1) {
-      if (!link_[0]->alive || (linkCount_ == 2 && !link_[1]->alive)) return Drop();
+      if constexpr (std::is_same_v<Move, Tween>) {
+        if (!link_[0]->alive || (linkCount_ == 2 && !link_[1]->alive)) return Drop();
+      } else if (!link_[0]->alive || !link_[1]->alive) {  // a flight has its two links
+        return Drop();
+      }
       elapsed_ = t;
       // n lies in [0, 1) here, so Position's clamp changes nothing, and the first pass plays forward.
       const float p = static_cast<float>(n);
-      Apply(1 - (1 - p) * (1 - p));  // Eased's default ease
+      const float eased = 1 - (1 - p) * (1 - p);  // Eased's default ease
+      if constexpr (std::is_same_v<Move, Tween>) Apply(eased);
+      else static_cast<Move*>(this)->Move::Apply(eased);
       return;
     }
   }

@@ -292,8 +292,18 @@ TEST(TweenUi, AMoveChangedMidwayShowsWhatTheGeneralStepShows) {
       {"its widget destroyed", [](World& w, int way, int f) {
          if (f == 20) Destroy(w.rt[way]);
        }},
+      {"its object destroyed", [](World& w, int way, int f) {
+         if (f == 20) Destroy(&w.rt[way]->gameObject());
+       }},
+      {"re-anchored midway", [](World& w, int way, int f) {
+         if (f == 20) w.rt[way]->SetAnchors({0, 1}, {0, 1});
+       }},
       {"delayed midway", [](World& w, int way, int f) {
          if (f == 10) w.move[way]->SetDelay(0.2f);
+       }},
+      {"delayed midway, then undelayed", [](World& w, int way, int f) {
+         if (f == 10) w.move[way]->SetDelay(0.2f);
+         if (f == 30) w.move[way]->SetDelay(0);
        }},
       {"unscaled under a slow time", [](World& w, int way, int f) {
          if (f == 1 && way == 0) Engine::Current().time().timeScale = 0.5f;
