@@ -390,8 +390,33 @@ inline void Tween::QuickStep(double dt) {
       else static_cast<Move*>(this)->Move::Apply(eased);
       return;
     }
+    if (n + kEps >= 1) return QuickFinish<Move>(t);  // not a number goes the full way
   }
   GotoTimeFull(t);
+}
+
+// What GotoTimeFull does for a started, running tween of the quick shape in its first pass when t
+// (not negative) ends the pass: the end value, then completion. A plain setter runs nothing, so the
+// links seen alive before it are alive after it, as they are after each call that finds them so:
+// a callback that is not set is not called, which is all Call does then.
+template <typename Move>
+void Tween::QuickFinish(double t) {
+  if (!LinksAlive()) return Drop();
+  elapsed_ = t;
+  // The pass's end: Position(0, 1) is the default ease at 1, which is 1.
+  if constexpr (std::is_same_v<Move, Tween>) Apply(1.0f);
+  else static_cast<Move*>(this)->Move::Apply(1.0f);
+  ++completedLoops_;
+  state_.completed = true;
+  // No update callback: the quick shape has none.
+  if (onStepComplete_ && !Call(onStepComplete_)) return;
+  if (onComplete_ && !Call(onComplete_)) return;
+  if (!autoKill_ || parent_) return;  // a callback may have taken it into a sequence
+  state_.killed = true;
+  LeaveList();
+  if constexpr (std::is_same_v<Move, Tween>) OnKilled();
+  else static_cast<Move*>(this)->Move::OnKilled();
+  if (onKill_) Call(onKill_);
 }
 
 // ShortStep for a tween the tick found started and neither killed, paused, completed nor in a

@@ -144,8 +144,12 @@ class Tween : public std::enable_shared_from_this<Tween> {
   // Apply is then called directly), else Tween.
   template <typename Move>
   void QuickStep(double dt);
+  // GotoTimeFull(t) for such a tween that t takes past its end.
+  template <typename Move>
+  [[gnu::noinline]] void QuickFinish(double t);
   void Advance(double dt);                         // a tick's step of any other started, running tween
-  // Works out state_.slow again; called whenever a setting it reads may have changed.
+  // Works out state_.slow and state_.flight again; called whenever a setting they read may have
+  // changed.
   void Reshape();
   // Sets the value inside a pass and raises the update; false once killed or dropped.
   bool StepTo(int loop, double inLoop);
@@ -210,7 +214,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
     std::memcpy(&w, &state_, sizeof w);
     return w;
   }
-  // Started, running, of the quick shape; and of any other.
+  // Started, running, of the quick shape; and of any other; and a flight.
   static std::uint64_t QuickRunningWord() {
     constexpr State s{false, false, false, true, false, false, false, false};
     return std::bit_cast<std::uint64_t>(s);

@@ -322,6 +322,28 @@ TEST(TweenUi, AMoveChangedMidwayShowsWhatTheGeneralStepShows) {
       {"taken into a sequence", [](World& w, int way, int f) {
          if (f == 10) Tweens::Sequence()->AppendInterval(0.1f).Append(w.move[way]);
        }},
+      {"told of its pass's end", [](World& w, int way, int f) {
+         if (f == 10) w.move[way]->OnStepComplete([&w, way] { w.log[way].push_back("pass"); });
+       }},
+      {"kept when it ends", [](World& w, int way, int f) {
+         if (f == 10) w.move[way]->SetAutoKill(false);
+         if (f == 100) w.move[way]->Restart();
+       }},
+      {"its widget destroyed as its pass ends", [](World& w, int way, int f) {
+         if (f == 10) w.move[way]->OnStepComplete([&w, way] { Destroy(w.rt[way]); });
+       }},
+      {"restarted as it completes", [](World& w, int way, int f) {
+         if (f == 10) w.move[way]->OnComplete([&w, way] {
+           w.log[way].push_back("done");
+           w.move[way]->Restart();
+         });
+       }},
+      {"taken into a sequence as it completes", [](World& w, int way, int f) {
+         if (f == 10) w.move[way]->OnComplete([&w, way] {
+           w.log[way].push_back("done");
+           Tweens::Sequence()->Append(w.move[way]);
+         });
+       }},
       {"flown again with no length", [](World& w, int way, int f) {
          if (f == 70) w.Fly(way, {5, 5}, 0.0f);
        }},
