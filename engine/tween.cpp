@@ -21,7 +21,7 @@ double WholeLoops(double n) {
 }  // namespace
 
 namespace {
-constexpr double kEps = 1e-6;
+constexpr double kEps = detail::kPassEps;
 constexpr float kPi = 3.14159265358979f;
 
 float BounceOut(float t) {
@@ -372,11 +372,14 @@ template <typename Move>
 inline void Tween::QuickStep(double dt) {
   static_assert(kDefaultEase == Ease::OutQuad);
   const double t = elapsed_ + dt;
-  if (completedLoops_ == 0 && t >= 0) {
-    // A flight has no delay: t - 0 is t, and max(0, t) is t but for the sign of a zero, which the
-    // ease's 1 - (1 - p)^2 drops.
-    const double n = (std::is_same_v<Move, Tween> ? std::max(0.0, t - quickDelay_) : t) / quickDuration_;
-    if (n + kEps < 1) {
+  // A flight has no delay: t - 0 is t, and max(0, t) is t but for the sign of a zero, which the
+  // ease's 1 - (1 - p)^2 drops. t / duration is then not negative just when t is not (but for a
+  // negative zero, which the full way takes to the same place), so that one compare of its bits
+  // tells both.
+  constexpr bool flight = !std::is_same_v<Move, Tween>;
+  const double n = (flight ? t : std::max(0.0, t - quickDelay_)) / quickDuration_;
+  if (completedLoops_ == 0 && (flight || t >= 0)) {
+    if (flight ? detail::InsidePass(n) : n + kEps < 1) {
       if constexpr (std::is_same_v<Move, Tween>) {
         if (!link_[0]->alive || (linkCount_ == 2 && !link_[1]->alive)) return Drop();
       } else if (!link_[0]->alive || !link_[1]->alive) {  // a flight has its two links
@@ -390,7 +393,7 @@ inline void Tween::QuickStep(double dt) {
       else static_cast<Move*>(this)->Move::Apply(eased);
       return;
     }
-    if (n + kEps >= 1) return QuickFinish<Move>(t);  // not a number goes the full way
+    if (n + kEps >= 1 && t >= 0) return QuickFinish<Move>(t);  // not a number goes the full way
   }
   GotoTimeFull(t);
 }

@@ -50,6 +50,21 @@ namespace detail {
 // The anchored move's getter and setter (engine/ui/anchor_tween.h): the tick steps it inline.
 struct AnchorGet;
 struct AnchorSet;
+
+// How near its end a pass counts as ended.
+inline constexpr double kPassEps = 1e-6;
+// The bits of the least double n with n + kPassEps >= 1. Past zero, doubles order as their bits
+// do, and n + kPassEps rounds in the same order as n.
+constexpr std::uint64_t PassEndBits() {
+  std::uint64_t b = std::bit_cast<std::uint64_t>(1.0 - kPassEps);
+  while (std::bit_cast<double>(b) + kPassEps >= 1) --b;
+  while (std::bit_cast<double>(b) + kPassEps < 1) ++b;
+  return b;
+}
+// n >= 0 && n + kPassEps < 1 (a share of a pass short of its end) for every n but a negative zero,
+// as one compare: a negative share has the sign bit set, and one not a number lies above every
+// finite one.
+constexpr bool InsidePass(double n) { return std::bit_cast<std::uint64_t>(n) < PassEndBits(); }
 }  // namespace detail
 
 class Tween : public std::enable_shared_from_this<Tween> {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -383,4 +386,34 @@ TEST(TweenLinks, AnyGoneLinkEndsTheTweenAtItsNextStep) {
         EXPECT_GT(v, before);
       }
     }
+}
+
+// A flight's step asks whether it is inside its pass by one compare of its share's bits: the
+// answer is the plain test's at the pass's ends, on either side of the last share inside, and
+// for the shares no time should give.
+TEST(TweenPass, OneCompareTellsAShareInsideItsPassAsThePlainTestDoes) {
+  const auto plain = [](double n) { return n >= 0 && n + detail::kPassEps < 1; };
+  const double last = std::bit_cast<double>(detail::PassEndBits() - 1);
+  const double cases[] = {0.0,
+                          std::numeric_limits<double>::denorm_min(),
+                          1e-300,
+                          0.5,
+                          std::nextafter(last, 0.0),
+                          last,
+                          std::nextafter(last, 2.0),
+                          std::nextafter(std::nextafter(last, 2.0), 2.0),
+                          1 - detail::kPassEps,
+                          1.0,
+                          2.0,
+                          -1e-300,
+                          -0.5,
+                          std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN(),
+                          -std::numeric_limits<double>::quiet_NaN()};
+  for (double n : cases) EXPECT_EQ(detail::InsidePass(n), plain(n)) << n;
+  EXPECT_TRUE(plain(last));
+  EXPECT_FALSE(plain(std::nextafter(last, 2.0)));
+  // A negative zero is the one share told otherwise; no step's time gives it.
+  EXPECT_FALSE(detail::InsidePass(-0.0));
 }
