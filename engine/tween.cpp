@@ -835,6 +835,38 @@ Vec3 PointOnPath(const std::vector<Vec3>& points, float p) {
   return points.back();
 }
 
+namespace {
+// The lengths PointOnPath works out on every call, worked out once for a path that stays.
+struct PathLengths {
+  std::vector<double> segments;  // segments[i - 1]: from points[i - 1] to points[i]
+  double total = 0;
+};
+
+PathLengths LengthsOf(const std::vector<Vec3>& points) {
+  PathLengths out;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    out.segments.push_back(Vec3::Distance(points[i - 1], points[i]));
+    out.total += out.segments.back();
+  }
+  return out;
+}
+
+// PointOnPath(points, p), with the path's lengths kept: the same sums in the same order.
+Vec3 PointOnKeptPath(const std::vector<Vec3>& points, const PathLengths& lengths, float p) {
+  if (points.empty()) return {};
+  if (points.size() == 1 || p <= 0) return points.front();
+  if (p >= 1) return points.back();
+  if (lengths.total <= 0) return points.back();
+  double want = lengths.total * p;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const double seg = lengths.segments[i - 1];
+    if (want <= seg && seg > 0) return Vec3::Lerp(points[i - 1], points[i], static_cast<float>(want / seg));
+    want -= seg;
+  }
+  return points.back();
+}
+}  // namespace
+
 std::vector<Vec3> CatmullRomPath(const std::vector<Vec3>& pts, int resolution) {
   if (pts.size() < 2) return pts;
   resolution = std::max(1, resolution);
@@ -916,9 +948,10 @@ class PathTween : public Tween {
     path_.push_back(local_ ? t_->localPosition() : t_->position());
     for (const Vec3& w : wps_) path_.push_back(w);
     if (type_ == PathType::CatmullRom) path_ = CatmullRomPath(path_, resolution_);
+    lengths_ = LengthsOf(path_);
   }
   void Apply(float p) override {
-    const Vec3 at = PointOnPath(path_, p);
+    const Vec3 at = PointOnKeptPath(path_, lengths_, p);
     if (local_)
       t_->SetLocalPosition(at);
     else
@@ -928,6 +961,7 @@ class PathTween : public Tween {
  private:
   Transform* t_;
   std::vector<Vec3> wps_, path_;
+  PathLengths lengths_;  // of path_, worked out with it
   PathType type_;
   int resolution_;
   bool local_;
