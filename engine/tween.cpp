@@ -261,7 +261,9 @@ void Tween::Reshape() {
   quickDuration_ = duration_;
   state_.slow = !(loops_ == 1 && duration_ > 0 && !curve_ && ease_ == kDefaultEase && plainApply_ && !onUpdate_ &&
                   (linkCount_ == 1 || linkCount_ == 2) && !parent_);
-  state_.flight = !state_.slow && anchoredMove_ && linkCount_ == 2 && delay_ == 0;
+  // A flight is in its first pass: whatever ends a pass clears the flag, which therefore holds
+  // only while completedLoops_ is 0.
+  state_.flight = !state_.slow && anchoredMove_ && linkCount_ == 2 && delay_ == 0 && completedLoops_ == 0;
 }
 
 // Asked on every step: a shortcut's one or two links are read without a loop.
@@ -378,7 +380,7 @@ inline void Tween::QuickStep(double dt) {
   // tells both.
   constexpr bool flight = !std::is_same_v<Move, Tween>;
   const double n = (flight ? t : std::max(0.0, t - quickDelay_)) / quickDuration_;
-  if (completedLoops_ == 0 && (flight || t >= 0)) {
+  if (flight || (completedLoops_ == 0 && t >= 0)) {
     if (flight ? detail::InsidePass(n) : n + kEps < 1) {
       if constexpr (std::is_same_v<Move, Tween>) {
         if (!link_[0]->alive || (linkCount_ == 2 && !link_[1]->alive)) return Drop();
@@ -410,6 +412,7 @@ void Tween::QuickFinish(double t) {
   if constexpr (std::is_same_v<Move, Tween>) Apply(1.0f);
   else static_cast<Move*>(this)->Move::Apply(1.0f);
   ++completedLoops_;
+  state_.flight = false;
   state_.completed = true;
   // No update callback: the quick shape has none.
   if (onStepComplete_ && !Call(onStepComplete_)) return;
@@ -488,6 +491,7 @@ bool Tween::GotoTimeFull(double t) {
     if (reached - completedLoops_ > 1000) completedLoops_ = reached - 1;  // a huge jump: skip passes
     Apply(Position(completedLoops_, 1.0));
     ++completedLoops_;
+    state_.flight = false;  // see Reshape
     if (state_.killed) return false;
     if (!done || completedLoops_ < reached)
       if (!Call(onStepComplete_)) return false;

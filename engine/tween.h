@@ -218,7 +218,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
     // Not the quick shape (see Reshape): one pass of positive length, the default ease, a plain
     // setter, no update callback, one or two links, in no sequence.
     bool slow = true;
-    // Of the quick shape, an anchored move, with its two links: the tick's flight step.
+    // Of the quick shape, an anchored move, with its two links and no delay, in its first pass:
+    // the tick's flight step.
     bool flight = false;
     bool unused = false;
   };

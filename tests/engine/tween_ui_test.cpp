@@ -282,6 +282,15 @@ TEST(TweenUi, AMoveChangedMidwayShowsWhatTheGeneralStepShows) {
       {"looped", [](World& w, int way, int f) {
          if (f == 10) w.move[way]->SetLoops(3, LoopType::Yoyo);
        }},
+      {"looped, then held to the pass it is in", [](World& w, int way, int f) {
+         if (f == 10) w.move[way]->SetLoops(3, LoopType::Yoyo);
+         if (f == 80) w.move[way]->SetLoops(1);
+       }},
+      {"kept when it ends, then restarted and looped", [](World& w, int way, int f) {
+         if (f == 10) w.move[way]->SetAutoKill(false);
+         if (f == 70) w.move[way]->Restart();
+         if (f == 80) w.move[way]->SetLoops(2);
+       }},
       {"told of each step", [](World& w, int way, int f) {
          if (f == 10) w.move[way]->OnUpdate([&w, way] { w.log[way].push_back("step"); });
        }},
