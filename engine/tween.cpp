@@ -8,6 +8,7 @@
 #include "engine/engine_local.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/ui/anchor_tween.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ double WholeLoops(double n) {
 }  // namespace
 
 namespace {
-constexpr double kEps = 1e-6;
+constexpr double kEps = detail::kPassEps;
 constexpr float kPi = 3.14159265358979f;
 
 float BounceOut(float t) {
@@ -137,17 +138,19 @@ class TweenManager {
     // The frame's lengths are set before the updates and nothing writes them during a tick;
     // reading them at each step is cheaper than holding them across the steps' calls.
     const TimeState& time = Engine::Current().time();
+    const double delta[2] = {time.deltaTime, time.unscaledDeltaTime};  // by unscaled_
     ticking_ = true;
     // Tweens added meanwhile wait in pending_ and none leaves active_ before the loop ends, so
     // each is reached through the list without a handle of its own, and the list keeps its size
     // and its storage.
-    const std::uint64_t quick = Tween::QuickRunningWord(), slow = Tween::SlowRunningWord();
-    const TweenPtr* const items = active_.data();
-    for (std::size_t i = 0, n = active_.size(); i < n; ++i) {
-      Tween* t = items[i].get();
+    const std::uint64_t flight = Tween::FlightRunningWord(), quick = Tween::QuickRunningWord(),
+                        slow = Tween::SlowRunningWord();
+    for (const TweenPtr *item = active_.data(), *end = item + active_.size(); item != end; ++item) {
+      Tween* t = item->get();
       const std::uint64_t state = t->StateWord();
-      const double dt = t->unscaled_ ? time.unscaledDeltaTime : time.deltaTime;
-      if (state == quick) t->QuickStep(dt);
+      const double dt = delta[t->unscaled_];
+      if (state == flight) t->QuickStep<detail::AnchorTween>(dt);
+      else if (state == quick) t->QuickStep<Tween>(dt);
       else if (state == slow) t->Advance(dt);
       else if (!t->state_.nested && !t->state_.killed && !t->state_.paused && !t->state_.completed)
         t->ShortStep(t->elapsed_ + dt);
@@ -258,6 +261,9 @@ void Tween::Reshape() {
   quickDuration_ = duration_;
   state_.slow = !(loops_ == 1 && duration_ > 0 && !curve_ && ease_ == kDefaultEase && plainApply_ && !onUpdate_ &&
                   (linkCount_ == 1 || linkCount_ == 2) && !parent_);
+  // A flight is in its first pass: whatever ends a pass clears the flag, which therefore holds
+  // only while completedLoops_ is 0.
+  state_.flight = !state_.slow && anchoredMove_ && linkCount_ == 2 && delay_ == 0 && completedLoops_ == 0;
 }
 
 // Asked on every step: a shortcut's one or two links are read without a loop.
@@ -364,21 +370,59 @@ bool Tween::GotoTime(double t) {
 // ShortStep for a tween the tick found started, running and of the quick shape (a single pass
 // inside its pass, the default ease, a plain setter that neither kills nor completes anything, no
 // update callback): the most common step, worked out here inline.
+template <typename Move>
 inline void Tween::QuickStep(double dt) {
   static_assert(kDefaultEase == Ease::OutQuad);
   const double t = elapsed_ + dt;
-  if (completedLoops_ == 0 && t >= 0) {
-    const double n = std::max(0.0, t - quickDelay_) / quickDuration_;
-    if (n + kEps < 1) {
-      if (!link_[0]->alive || (linkCount_ == 2 && !link_[1]->alive)) return Drop();
+  // A flight has no delay: t - 0 is t, and max(0, t) is t but for the sign of a zero, which the
+  // ease's 1 - (1 - p)^2 drops. t / duration is then not negative just when t is not (but for a
+  // negative zero, which the full way takes to the same place), so that one compare of its bits
+  // tells both.
+  constexpr bool flight = !std::is_same_v<Move, Tween>;
+  const double n = (flight ? t : std::max(0.0, t - quickDelay_)) / quickDuration_;
+  if (flight || (completedLoops_ == 0 && t >= 0)) {
+    if (flight ? detail::InsidePass(n) : n + kEps < 1) {
+      if constexpr (std::is_same_v<Move, Tween>) {
+        if (!link_[0]->alive || (linkCount_ == 2 && !link_[1]->alive)) return Drop();
+      } else if (!link_[0]->alive || !link_[1]->alive) {  // a flight has its two links
+        return Drop();
+      }
       elapsed_ = t;
       // n lies in [0, 1) here, so Position's clamp changes nothing, and the first pass plays forward.
       const float p = static_cast<float>(n);
-      Apply(1 - (1 - p) * (1 - p));  // Eased's default ease
+      const float eased = 1 - (1 - p) * (1 - p);  // Eased's default ease
+      if constexpr (std::is_same_v<Move, Tween>) Apply(eased);
+      else static_cast<Move*>(this)->Move::Apply(eased);
       return;
     }
+    if (n + kEps >= 1 && t >= 0) return QuickFinish<Move>(t);  // not a number goes the full way
   }
   GotoTimeFull(t);
+}
+
+// What GotoTimeFull does for a started, running tween of the quick shape in its first pass when t
+// (not negative) ends the pass: the end value, then completion. A plain setter runs nothing, so the
+// links seen alive before it are alive after it, as they are after each call that finds them so:
+// a callback that is not set is not called, which is all Call does then.
+template <typename Move>
+void Tween::QuickFinish(double t) {
+  if (!LinksAlive()) return Drop();
+  elapsed_ = t;
+  // The pass's end: Position(0, 1) is the default ease at 1, which is 1.
+  if constexpr (std::is_same_v<Move, Tween>) Apply(1.0f);
+  else static_cast<Move*>(this)->Move::Apply(1.0f);
+  ++completedLoops_;
+  state_.flight = false;
+  state_.completed = true;
+  // No update callback: the quick shape has none.
+  if (onStepComplete_ && !Call(onStepComplete_)) return;
+  if (onComplete_ && !Call(onComplete_)) return;
+  if (!autoKill_ || parent_) return;  // a callback may have taken it into a sequence
+  state_.killed = true;
+  LeaveList();
+  if constexpr (std::is_same_v<Move, Tween>) OnKilled();
+  else static_cast<Move*>(this)->Move::OnKilled();
+  if (onKill_) Call(onKill_);
 }
 
 // ShortStep for a tween the tick found started and neither killed, paused, completed nor in a
@@ -447,6 +491,7 @@ bool Tween::GotoTimeFull(double t) {
     if (reached - completedLoops_ > 1000) completedLoops_ = reached - 1;  // a huge jump: skip passes
     Apply(Position(completedLoops_, 1.0));
     ++completedLoops_;
+    state_.flight = false;  // see Reshape
     if (state_.killed) return false;
     if (!done || completedLoops_ < reached)
       if (!Call(onStepComplete_)) return false;
@@ -794,6 +839,38 @@ Vec3 PointOnPath(const std::vector<Vec3>& points, float p) {
   return points.back();
 }
 
+namespace {
+// The lengths PointOnPath works out on every call, worked out once for a path that stays.
+struct PathLengths {
+  std::vector<double> segments;  // segments[i - 1]: from points[i - 1] to points[i]
+  double total = 0;
+};
+
+PathLengths LengthsOf(const std::vector<Vec3>& points) {
+  PathLengths out;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    out.segments.push_back(Vec3::Distance(points[i - 1], points[i]));
+    out.total += out.segments.back();
+  }
+  return out;
+}
+
+// PointOnPath(points, p), with the path's lengths kept: the same sums in the same order.
+Vec3 PointOnKeptPath(const std::vector<Vec3>& points, const PathLengths& lengths, float p) {
+  if (points.empty()) return {};
+  if (points.size() == 1 || p <= 0) return points.front();
+  if (p >= 1) return points.back();
+  if (lengths.total <= 0) return points.back();
+  double want = lengths.total * p;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const double seg = lengths.segments[i - 1];
+    if (want <= seg && seg > 0) return Vec3::Lerp(points[i - 1], points[i], static_cast<float>(want / seg));
+    want -= seg;
+  }
+  return points.back();
+}
+}  // namespace
+
 std::vector<Vec3> CatmullRomPath(const std::vector<Vec3>& pts, int resolution) {
   if (pts.size() < 2) return pts;
   resolution = std::max(1, resolution);
@@ -875,9 +952,10 @@ class PathTween : public Tween {
     path_.push_back(local_ ? t_->localPosition() : t_->position());
     for (const Vec3& w : wps_) path_.push_back(w);
     if (type_ == PathType::CatmullRom) path_ = CatmullRomPath(path_, resolution_);
+    lengths_ = LengthsOf(path_);
   }
   void Apply(float p) override {
-    const Vec3 at = PointOnPath(path_, p);
+    const Vec3 at = PointOnKeptPath(path_, lengths_, p);
     if (local_)
       t_->SetLocalPosition(at);
     else
@@ -887,6 +965,7 @@ class PathTween : public Tween {
  private:
   Transform* t_;
   std::vector<Vec3> wps_, path_;
+  PathLengths lengths_;  // of path_, worked out with it
   PathType type_;
   int resolution_;
   bool local_;

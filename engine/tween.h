@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/math.h"
@@ -44,6 +45,27 @@ enum class RotateMode { Fast, FastBeyond360 };
 
 class Sequence;
 class TweenManager;
+
+namespace detail {
+// The anchored move's getter and setter (engine/ui/anchor_tween.h): the tick steps it inline.
+struct AnchorGet;
+struct AnchorSet;
+
+// How near its end a pass counts as ended.
+inline constexpr double kPassEps = 1e-6;
+// The bits of the least double n with n + kPassEps >= 1. Past zero, doubles order as their bits
+// do, and n + kPassEps rounds in the same order as n.
+constexpr std::uint64_t PassEndBits() {
+  std::uint64_t b = std::bit_cast<std::uint64_t>(1.0 - kPassEps);
+  while (std::bit_cast<double>(b) + kPassEps >= 1) --b;
+  while (std::bit_cast<double>(b) + kPassEps < 1) ++b;
+  return b;
+}
+// n >= 0 && n + kPassEps < 1 (a share of a pass short of its end) for every n but a negative zero,
+// as one compare: a negative share has the sign bit set, and one not a number lies above every
+// finite one.
+constexpr bool InsidePass(double n) { return std::bit_cast<std::uint64_t>(n) < PassEndBits(); }
+}  // namespace detail
 
 class Tween : public std::enable_shared_from_this<Tween> {
  public:
@@ -121,6 +143,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool relative_ = false;
   // Apply only writes engine state: it runs no callback and destroys nothing.
   bool plainApply_ = false;
+  // An anchored move (detail::AnchorTween), whose Apply the tick may call without the virtual call.
+  bool anchoredMove_ = false;
   float duration_ = 0;
 
  private:
@@ -131,9 +155,16 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool GotoTime(double t);
   [[gnu::noinline]] bool GotoTimeFull(double t);  // GotoTime's every case, kept out of its short way
   bool ShortStep(double t);                        // GotoTime of a live tween
-  void QuickStep(double dt);                       // a tick's step of a running tween of the quick shape
+  // A tick's step of a running tween of the quick shape; Move: its exact type when known (its
+  // Apply is then called directly), else Tween.
+  template <typename Move>
+  void QuickStep(double dt);
+  // GotoTimeFull(t) for such a tween that t takes past its end.
+  template <typename Move>
+  [[gnu::noinline]] void QuickFinish(double t);
   void Advance(double dt);                         // a tick's step of any other started, running tween
-  // Works out state_.slow again; called whenever a setting it reads may have changed.
+  // Works out state_.slow and state_.flight again; called whenever a setting they read may have
+  // changed.
   void Reshape();
   // Sets the value inside a pass and raises the update; false once killed or dropped.
   bool StepTo(int loop, double inLoop);
@@ -187,7 +218,10 @@ class Tween : public std::enable_shared_from_this<Tween> {
     // Not the quick shape (see Reshape): one pass of positive length, the default ease, a plain
     // setter, no update callback, one or two links, in no sequence.
     bool slow = true;
-    bool unused[2] = {};
+    // Of the quick shape, an anchored move, with its two links and no delay, in its first pass:
+    // the tick's flight step.
+    bool flight = false;
+    bool unused = false;
   };
   static_assert(sizeof(State) == sizeof(std::uint64_t));
   State state_;
@@ -196,13 +230,17 @@ class Tween : public std::enable_shared_from_this<Tween> {
     std::memcpy(&w, &state_, sizeof w);
     return w;
   }
-  // Started, running, of the quick shape; and of any other.
+  // Started, running, of the quick shape; and of any other; and a flight.
   static std::uint64_t QuickRunningWord() {
-    constexpr State s{false, false, false, true, false, false, {}};
+    constexpr State s{false, false, false, true, false, false, false, false};
     return std::bit_cast<std::uint64_t>(s);
   }
   static std::uint64_t SlowRunningWord() {
-    constexpr State s{false, false, false, true, false, true, {}};
+    constexpr State s{false, false, false, true, false, true, false, false};
+    return std::bit_cast<std::uint64_t>(s);
+  }
+  static std::uint64_t FlightRunningWord() {
+    constexpr State s{false, false, false, true, false, false, true, false};
     return std::bit_cast<std::uint64_t>(s);
   }
   Sequence* parent_ = nullptr;
@@ -372,6 +410,7 @@ class PropertyTween final : public Tween {
   PropertyTween(Get get, Set set, T end, float duration, bool plain)
       : Tween(duration), get_(std::move(get)), set_(std::move(set)), end_(end) {
     plainApply_ = plain;
+    anchoredMove_ = std::is_same_v<Get, detail::AnchorGet> && std::is_same_v<Set, detail::AnchorSet>;
   }
 
  protected:
@@ -387,6 +426,7 @@ class PropertyTween final : public Tween {
     static const char tag = 0;
     return &tag;
   }
+  friend class Tween;  // the tick's flight step calls Apply directly
   friend TweenPtr DOMoveAgain(TweenPtr&, Transform&, Vec3, float);
   friend bool DOAnchorPosAgain(TweenPtr&, RectTransform&, Vec2, float);
   template <typename Target>

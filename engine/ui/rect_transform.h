@@ -81,7 +81,10 @@ class RectTransform : public Component {
   Vec2 ComputeAnchorReference() const;
   // Writes the pivot position into the Transform.
   void Place() {
-    const Vec2 local = AnchorReference() + anchoredPosition_;
+    // The kept reference is read back after a refresh rather than taken as returned: the step of a
+    // flight placed inline then adds the two as one pair.
+    if (anchorAt_ != LayoutGeneration()) ComputeAnchorReference();
+    const Vec2 local = anchorReference_ + anchoredPosition_;
     Transform& t = transform();
     t.SetLocalPosition({local.x, local.y, t.localPosition().z});
     placed_ = local;

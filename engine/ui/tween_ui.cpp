@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/ui/anchor_tween.h"
+
 namespace engine {
 
 namespace {
@@ -18,21 +20,17 @@ float Snap(float v, bool on) { return on ? std::round(v) : v; }
 }  // namespace
 
 namespace {
-struct AnchorGet {
+struct SnappedAnchorSet {
   RectTransform* t;
-  Vec2 operator()() const { return t->anchoredPosition(); }
+  void operator()(Vec2 v) const { t->SetAnchoredPosition({Snap(v.x, true), Snap(v.y, true)}); }
 };
-template <bool snapping>
-struct AnchorSet {
-  RectTransform* t;
-  void operator()(Vec2 v) const { t->SetAnchoredPosition({Snap(v.x, snapping), Snap(v.y, snapping)}); }
-};
-using AnchorTween = PropertyTween<Vec2, AnchorGet, AnchorSet<false>>;
+using detail::AnchorGet;
+using detail::AnchorTween;
 }  // namespace
 
 TweenPtr DOAnchorPos(RectTransform& rt, Vec2 to, float duration, bool snapping) {
-  if (snapping) return On<Vec2>(rt, AnchorGet{&rt}, AnchorSet<true>{&rt}, to, duration);
-  return On<Vec2>(rt, AnchorGet{&rt}, AnchorSet<false>{&rt}, to, duration);
+  if (snapping) return On<Vec2>(rt, AnchorGet{&rt}, SnappedAnchorSet{&rt}, to, duration);
+  return On<Vec2>(rt, AnchorGet{&rt}, detail::AnchorSet{&rt}, to, duration);
 }
 
 // The kept move is reused only once it has ended, is held by `kept` alone (so by no list, no

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -383,4 +387,74 @@ TEST(TweenLinks, AnyGoneLinkEndsTheTweenAtItsNextStep) {
         EXPECT_GT(v, before);
       }
     }
+}
+
+// A flight's step asks whether it is inside its pass by one compare of its share's bits: the
+// answer is the plain test's at the pass's ends, on either side of the last share inside, and
+// for the shares no time should give.
+TEST(TweenPass, OneCompareTellsAShareInsideItsPassAsThePlainTestDoes) {
+  const auto plain = [](double n) { return n >= 0 && n + detail::kPassEps < 1; };
+  const double last = std::bit_cast<double>(detail::PassEndBits() - 1);
+  const double cases[] = {0.0,
+                          std::numeric_limits<double>::denorm_min(),
+                          1e-300,
+                          0.5,
+                          std::nextafter(last, 0.0),
+                          last,
+                          std::nextafter(last, 2.0),
+                          std::nextafter(std::nextafter(last, 2.0), 2.0),
+                          1 - detail::kPassEps,
+                          1.0,
+                          2.0,
+                          -1e-300,
+                          -0.5,
+                          std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN(),
+                          -std::numeric_limits<double>::quiet_NaN()};
+  for (double n : cases) EXPECT_EQ(detail::InsidePass(n), plain(n)) << n;
+  EXPECT_TRUE(plain(last));
+  EXPECT_FALSE(plain(std::nextafter(last, 2.0)));
+  // A negative zero is the one share told otherwise; no step's time gives it.
+  EXPECT_FALSE(detail::InsidePass(-0.0));
+}
+
+// A path tween keeps its path's lengths from its start: each frame's place must be PointOnPath's
+// on the whole path (worked out afresh), for straight and curved paths, ones with a segment of no
+// length, and shares past either end.
+TEST(TweenPath, EachFramesPlaceIsWhatThePathGivesWorkedOutAfresh) {
+  struct Case {
+    const char* name;
+    std::vector<Vec3> waypoints;
+    PathType type;
+    Ease ease;
+  };
+  const Case cases[] = {
+      {"straight", {{4, 0, 1}, {4, 3, 1}, {-2, 3, 0}}, PathType::Linear, Ease::Linear},
+      {"a segment of no length", {{4, 0, 1}, {4, 0, 1}, {0, 5, 2}}, PathType::Linear, Ease::InOutSine},
+      {"curved", {{1, 1, 0}, {2, 0, 0}, {3, 2, 1}}, PathType::CatmullRom, Tween::kDefaultEase},
+      {"overshooting both ends", {{3, 0, 0}, {3, 3, 3}}, PathType::Linear, Ease::InOutBack},
+      {"nowhere to go", {{0.5f, 0.25f, 0}}, PathType::Linear, Ease::Linear},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    Transform& t = GameObject::Create("Walker")->transform();
+    t.SetPosition({0.5f, 0.25f, 0});
+    std::vector<Vec3> path{t.position()};
+    path.insert(path.end(), c.waypoints.begin(), c.waypoints.end());
+    if (c.type == PathType::CatmullRom) path = CatmullRomPath(path, 10);
+    const float duration = 0.5f;
+    DOPath(t, c.waypoints, duration, c.type)->SetEase(c.ease);
+    double elapsed = 0;
+    for (int f = 1; f <= 33; ++f) {
+      engine.RunFrames(1);
+      elapsed += 1.0 / 60.0;
+      const float share = static_cast<float>(std::clamp(elapsed / duration, 0.0, 1.0));
+      const Vec3 want = PointOnPath(path, EaseValue(c.ease, share));
+      ASSERT_EQ(t.position().x, want.x) << "frame " << f;
+      ASSERT_EQ(t.position().y, want.y) << "frame " << f;
+      ASSERT_EQ(t.position().z, want.z) << "frame " << f;
+    }
+  }
 }

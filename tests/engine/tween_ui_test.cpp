@@ -282,6 +282,15 @@ TEST(TweenUi, AMoveChangedMidwayShowsWhatTheGeneralStepShows) {
       {"looped", [](World& w, int way, int f) {
          if (f == 10) w.move[way]->SetLoops(3, LoopType::Yoyo);
        }},
+      {"looped, then held to the pass it is in", [](World& w, int way, int f) {
+         if (f == 10) w.move[way]->SetLoops(3, LoopType::Yoyo);
+         if (f == 80) w.move[way]->SetLoops(1);
+       }},
+      {"kept when it ends, then restarted and looped", [](World& w, int way, int f) {
+         if (f == 10) w.move[way]->SetAutoKill(false);
+         if (f == 70) w.move[way]->Restart();
+         if (f == 80) w.move[way]->SetLoops(2);
+       }},
       {"told of each step", [](World& w, int way, int f) {
          if (f == 10) w.move[way]->OnUpdate([&w, way] { w.log[way].push_back("step"); });
        }},
@@ -292,8 +301,18 @@ TEST(TweenUi, AMoveChangedMidwayShowsWhatTheGeneralStepShows) {
       {"its widget destroyed", [](World& w, int way, int f) {
          if (f == 20) Destroy(w.rt[way]);
        }},
+      {"its object destroyed", [](World& w, int way, int f) {
+         if (f == 20) Destroy(&w.rt[way]->gameObject());
+       }},
+      {"re-anchored midway", [](World& w, int way, int f) {
+         if (f == 20) w.rt[way]->SetAnchors({0, 1}, {0, 1});
+       }},
       {"delayed midway", [](World& w, int way, int f) {
          if (f == 10) w.move[way]->SetDelay(0.2f);
+       }},
+      {"delayed midway, then undelayed", [](World& w, int way, int f) {
+         if (f == 10) w.move[way]->SetDelay(0.2f);
+         if (f == 30) w.move[way]->SetDelay(0);
        }},
       {"unscaled under a slow time", [](World& w, int way, int f) {
          if (f == 1 && way == 0) Engine::Current().time().timeScale = 0.5f;
@@ -311,6 +330,28 @@ TEST(TweenUi, AMoveChangedMidwayShowsWhatTheGeneralStepShows) {
        }},
       {"taken into a sequence", [](World& w, int way, int f) {
          if (f == 10) Tweens::Sequence()->AppendInterval(0.1f).Append(w.move[way]);
+       }},
+      {"told of its pass's end", [](World& w, int way, int f) {
+         if (f == 10) w.move[way]->OnStepComplete([&w, way] { w.log[way].push_back("pass"); });
+       }},
+      {"kept when it ends", [](World& w, int way, int f) {
+         if (f == 10) w.move[way]->SetAutoKill(false);
+         if (f == 100) w.move[way]->Restart();
+       }},
+      {"its widget destroyed as its pass ends", [](World& w, int way, int f) {
+         if (f == 10) w.move[way]->OnStepComplete([&w, way] { Destroy(w.rt[way]); });
+       }},
+      {"restarted as it completes", [](World& w, int way, int f) {
+         if (f == 10) w.move[way]->OnComplete([&w, way] {
+           w.log[way].push_back("done");
+           w.move[way]->Restart();
+         });
+       }},
+      {"taken into a sequence as it completes", [](World& w, int way, int f) {
+         if (f == 10) w.move[way]->OnComplete([&w, way] {
+           w.log[way].push_back("done");
+           Tweens::Sequence()->Append(w.move[way]);
+         });
        }},
       {"flown again with no length", [](World& w, int way, int f) {
          if (f == 70) w.Fly(way, {5, 5}, 0.0f);
