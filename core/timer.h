@@ -1,7 +1,6 @@
 #pragma once
 // Fixed pauses between the steps of a flow, without blocking a frame: an action runs after a
 // number of seconds of unscaled time, bound to an owner whose activity decides whether it runs.
-#include <functional>
 
 #include "core/timer_action.h"
 #include "engine/game_object.h"

@@ -2,6 +2,7 @@
 // The callable a delayed call keeps: like std::function<void()>, but a small capture (a pooled
 // copy's handle and its pool, say) is held in place instead of on the heap. Move-only.
 #include <cstddef>
+#include <functional>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -16,13 +17,13 @@ class TimerAction {
   template <typename F, typename D = std::decay_t<F>,
             typename = std::enable_if_t<!std::is_same_v<D, TimerAction> && std::is_invocable_v<D&>>>
   TimerAction(F&& f) {
-    if constexpr (std::is_constructible_v<bool, const D&>)
-      if (!static_cast<bool>(f)) return;
+    if constexpr (MayBeEmpty<D>())
+      if (!f) return;
     if constexpr (Fits<D>()) {
       ::new (static_cast<void*>(buf_)) D(std::forward<F>(f));
       ops_ = &kInline<D>;
     } else {
-      *reinterpret_cast<D**>(buf_) = new D(std::forward<F>(f));
+      ::new (static_cast<void*>(buf_)) D*(new D(std::forward<F>(f)));
       ops_ = &kHeap<D>;
     }
   }
@@ -65,6 +66,17 @@ class TimerAction {
     void (*destroy)(void*);
   };
 
+  // Only a pointer or a std::function can be empty: a lambda's test would be its conversion to a
+  // function pointer, always true.
+  template <typename T>
+  struct IsFunction : std::false_type {};
+  template <typename R, typename... A>
+  struct IsFunction<std::function<R(A...)>> : std::true_type {};
+  template <typename D>
+  static constexpr bool MayBeEmpty() {
+    return std::is_pointer_v<D> || std::is_member_pointer_v<D> || IsFunction<D>::value;
+  }
+
   template <typename D>
   static constexpr bool Fits() {
     return sizeof(D) <= kSize && alignof(D) <= kAlign && std::is_nothrow_move_constructible_v<D>;
@@ -83,7 +95,7 @@ class TimerAction {
   template <typename D>
   static constexpr Ops kHeap{
       [](void* p) { (**static_cast<D**>(p))(); },
-      [](void* to, void* from) { *static_cast<D**>(to) = *static_cast<D**>(from); },
+      [](void* to, void* from) { ::new (to) D*(*static_cast<D**>(from)); },
       [](void* p) { delete *static_cast<D**>(p); }};
 
   alignas(kAlign) unsigned char buf_[kSize];

@@ -2,7 +2,6 @@
 // The runner of every delayed call: one component on a persistent object named "Timer".
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <limits>
 #include <vector>
 
@@ -40,8 +39,8 @@ class TimerComponent : public engine::Component {
   [[gnu::noinline]] void RunDue();
   void Requeue();
 
-  // An entry stays in its slot until its pass reaches it; a pass sweeps only the small records of
-  // queue_, so the entries still waiting are never moved. An action runs in its slot: growing a
+  // An entry stays in its slot until the end of the pass that runs it; a pass sweeps only the
+  // small records of queue_, so the entries still waiting are never moved. An action runs in its slot: growing a
   // deque moves no element, so calls queued by a running action leave it where it is.
   std::deque<DelayedAction> slots_;
   std::vector<DelayedAction*> freeSlots_;

@@ -623,18 +623,19 @@ bool Animator::EventsMayLieBetween(const AnimationClip& clip, double from, doubl
 Animator::Raise Animator::RaiseBetween(const AnimatorStateDef* s, double from, double to) {
   // Most frames reach no event: that is known without walking the clip.
   if (!s || !s->clip || s->clip->events().empty() || !EventsMayLieBetween(*s->clip, from, to)) return Raise::Continue;
-  return RaiseEvents(*s->clip, from, to);
+  return RaiseEvents(s->clip, from, to);
 }
 
-Animator::Raise Animator::RaiseEvents(const AnimationClip& clip, double from, double to) {
+Animator::Raise Animator::RaiseEvents(const AnimationClipPtr& owner, double from, double to) {
   eventsBound_.clip = nullptr;  // worked out again from the next step's start
-  // Handlers may replace the controller (and so free the clip) or destroy us. Either ends the walk
-  // at once (a new controller moves the state serial), and the walk stops without reading the clip
-  // again, so only our token is held.
+  // Handlers may replace the controller or destroy us. Either ends the walk at once (a new
+  // controller moves the state serial); the clip is held meanwhile, since the event being sent
+  // lives in it.
+  const AnimationClipPtr clip = owner;
   auto token = Token();
   const std::uint64_t serial = serial_;
   Raise result = Raise::Continue;
-  clip.ForEachEventBetween(from, to, [&](const AnimationEvent& e) {
+  clip->ForEachEventBetween(from, to, [&](const AnimationEvent& e) {
     ++raised_;
     listeners_.Send(gameObject(), e);
     if (!token->alive || !isActiveAndEnabled()) {
@@ -761,12 +762,13 @@ void Animator::RunSteps(double remaining, int pass) {
 void Animator::StepToEvents(double to) {
   ticking_ = true;
   coastKept_ = false;
-  const AnimationClip* clip = controller_->states()[static_cast<std::size_t>(stateIndex_)].clip.get();
+  // Held: a handler may replace the controller that owns it.
+  const AnimationClipPtr clip = controller_->states()[static_cast<std::size_t>(stateIndex_)].clip;
   const double from = played_;
   played_ = to;
   const std::uint64_t raisedBefore = raised_, serial = serial_, params = paramsChanged_;
   // The walk itself finds whether any event lies in the step (the bound says one may).
-  const Raise r = clip && !clip->events().empty() ? RaiseEvents(*clip, from, to) : Raise::Continue;
+  const Raise r = clip && !clip->events().empty() ? RaiseEvents(clip, from, to) : Raise::Continue;
   if (r == Raise::Destroyed) return;
   if (r == Raise::Gone) {
     ticking_ = false;

@@ -256,7 +256,7 @@ class Animator : public Component {
   enum class Raise { Continue, StateChanged, Gone, Destroyed };
   Raise RaiseBetween(const AnimatorStateDef* s, double from, double to);
   // RaiseBetween's walk, for a clip with events.
-  Raise RaiseEvents(const AnimationClip& clip, double from, double to);
+  Raise RaiseEvents(const AnimationClipPtr& clip, double from, double to);
   // Whether the clip may raise an event in (from, to]: false only when none can.
   bool EventsMayLieBetween(const AnimationClip& clip, double from, double to);
   // A coasting step inline (the frame hook's common case), the rest out of line.

@@ -156,7 +156,8 @@ void RoutineScheduler::RunFrameNow() {
   const std::int64_t frame = Frame();
   enum class Test { Ready, Waiting, Ended };
   // A next-frame test, asked where the routine's own test would run and as if it ran there: a
-  // stop from inside ends the routine after the test, as it would at its wait.
+  // stop from inside ends the routine at its next wait (this one when the test is false, the one
+  // after its resume when true), and a throw or an empty test ends it with the routine's log.
   const auto test = [&](RoutineId id, Slot* s) {
     auto& p = s->handle.promise();
     s->resuming = true;
@@ -167,10 +168,10 @@ void RoutineScheduler::RunFrameNow() {
       LogCaughtException("A routine");  // as the routine's own test would end it
       failed = true;
     }
-    s = Find(id);  // the test may have grown the slot list, or stopped everything
+    s = Find(id);  // the test may have grown the slot list
     if (!s) return Test::Ended;
     s->resuming = false;
-    if (failed || s->stopRequested) {
+    if (failed || (s->stopRequested && !ready)) {
       Finish(id);
       return Test::Ended;
     }
@@ -180,7 +181,7 @@ void RoutineScheduler::RunFrameNow() {
   };
   const auto isTest = [](const Slot* s) {
     const auto& p = s->handle.promise();
-    return p.wait == WaitKind::NextFrameUntil && p.condition;
+    return p.wait == WaitKind::NextFrameUntil;
   };
   // The list from an entry on, copied to a spare vector so that the walk does not allocate in a
   // frame; what it keeps or queues again goes back in the order it comes.

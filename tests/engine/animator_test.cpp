@@ -160,6 +160,24 @@ TEST_F(AnimatorTest, ListenerThatDestroysTheObjectStopsTheFrameSafely) {
   engine.RunFrames(3);
 }
 
+TEST_F(AnimatorTest, AListenerThatFreesTheClipsControllerEndsTheWalkWithTheEventIntact) {
+  BuildRoom();
+  anim->SetBool("isTrainning", true);
+  engine.RunFrames(1);
+  auto other = std::make_shared<AnimatorController>();
+  other->AddState("Still");
+  rec->then = [&](const AnimationEvent&) {
+    anim->SetController(other);
+    ctrl.reset();  // the old machine, and with it the playing clip, had no other owner
+  };
+  std::vector<std::string> seen;
+  anim->animationEvent.Add([&](const AnimationEvent& e) { seen.push_back(e.stringParameter); });
+  engine.Step(2.0);  // four passes due; the first replaces the machine
+  EXPECT_EQ(rec->texts, std::vector<std::string>{"Trainning.Finished"});
+  EXPECT_EQ(seen, std::vector<std::string>{"Trainning.Finished"});
+  EXPECT_EQ(anim->currentStateName(), "Still");
+}
+
 TEST_F(AnimatorTest, PlayDisableAndParametersById) {
   BuildRoom();
   anim->Play("Punch");

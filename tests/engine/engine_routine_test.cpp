@@ -261,6 +261,7 @@ TEST(NextFrameUntil, TakesTheStepsOfItsLoop) {
       {"set by a routine ahead of it", -1, 2, true, false},
       {"set by a routine behind it", -1, 2, false, false},
       {"stopped by its own test", -1, -1, false, true},
+      {"stopped by its own test as it comes true", 2, -1, false, true},
       {"starts a routine from its test and waits on", 5, -1, true, false, 2},
       {"starts a routine from its test and goes on", 3, -1, false, false, 3},
       {"starts a routine from its test, a routine behind it set", -1, 2, false, false, 2},
@@ -291,9 +292,11 @@ TEST(NextFrameUntil, TakesTheStepsOfItsLoop) {
     SCOPED_TRACE(c.name);
     const Log_ loop = run(c, false);
     EXPECT_EQ(run(c, true), loop);
+    // A stop from inside a test that comes true lets the routine run on to its next wait.
+    const bool goesOn = !c.stopInside || (c.flipBeforeFrame >= 0 && c.flipBeforeFrame <= 2);
     EXPECT_NE(std::find_if(loop.begin(), loop.end(), [](const std::string& e) { return e.rfind("w", 0) == 0; }) ==
                   loop.end(),
-              !c.stopInside);
+              goesOn);
   }
 }
 
