@@ -11,13 +11,29 @@ namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
 
+// Moves on whenever any engine's camera list changes, and when a list is made or dropped with
+// its engine.
+std::uint64_t camerasRevision = 1;
+
 struct CameraRegistry {
+  CameraRegistry() { ++camerasRevision; }
+  ~CameraRegistry() { ++camerasRevision; }
+  CameraRegistry(const CameraRegistry&) = delete;
+  CameraRegistry& operator=(const CameraRegistry&) = delete;
   std::vector<Camera*> cameras;
   std::vector<VirtualCamera*> virtualCameras;
   std::uint64_t activations = 0;
 };
 
 CameraRegistry& Registry() { return EngineLocal<CameraRegistry>(); }
+
+// Camera::main's last answer, asked every frame: it holds while the engine, its camera list and
+// every tag stay.
+struct KeptMain {
+  const Engine* engine = nullptr;
+  std::uint64_t cameras = 0, tags = 0;
+  Camera* main = nullptr;
+} keptMain;
 
 Quat Inverse(Quat q) { return {-q.x, -q.y, -q.z, q.w}; }
 
@@ -43,16 +59,30 @@ Quat LookRotation(Vec3 forward) {
 // ---- camera ----
 
 Camera* Camera::main() {
+  const Engine* engine = &Engine::Current();
+  if (keptMain.engine == engine && keptMain.cameras == camerasRevision && keptMain.tags == TagGeneration())
+    return keptMain.main;
+  Camera* found = nullptr;
   for (Camera* c : Registry().cameras)
-    if (c->gameObject().CompareTag("MainCamera")) return c;
-  return nullptr;
+    if (c->gameObject().CompareTag("MainCamera")) {
+      found = c;
+      break;
+    }
+  keptMain = {engine, camerasRevision, TagGeneration(), found};  // after Registry(), which may make the list
+  return found;
 }
 
 std::vector<Camera*> Camera::allCameras() { return Registry().cameras; }
 
-void Camera::OnEnable() { Registry().cameras.push_back(this); }
+void Camera::OnEnable() {
+  Registry().cameras.push_back(this);
+  ++camerasRevision;
+}
 
-void Camera::OnDisable() { std::erase(Registry().cameras, this); }
+void Camera::OnDisable() {
+  std::erase(Registry().cameras, this);
+  ++camerasRevision;
+}
 
 int Camera::pixelWidth() const { return Engine::Current().platform().screen.width; }
 int Camera::pixelHeight() const { return Engine::Current().platform().screen.height; }

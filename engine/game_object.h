@@ -27,6 +27,7 @@ inline std::uint64_t transformGeneration = 1;
 inline std::uint64_t hierarchyGeneration = 1;
 inline std::uint64_t activeGeneration = 1;
 inline std::uint64_t watchedMoveGeneration = 1;
+inline std::uint64_t tagGeneration = 1;
 }
 inline void LayoutChanged() { ++detail::layoutGeneration; }
 inline std::uint64_t LayoutGeneration() { return detail::layoutGeneration; }
@@ -46,6 +47,9 @@ inline std::uint64_t HierarchyGeneration() { return detail::hierarchyGeneration;
 // an answer worked out from active flags holds while ActivityGeneration stays.
 inline void ActiveChanged() { ++detail::activeGeneration; }
 inline std::uint64_t ActivityGeneration() { return detail::activeGeneration + detail::hierarchyGeneration; }
+// Moves on whenever any object's tag is set: what was found by tag holds while it and the set of
+// objects asked stay.
+inline std::uint64_t TagGeneration() { return detail::tagGeneration; }
 
 // Position, rotation and scale relative to the parent object.
 class Transform {
@@ -207,7 +211,10 @@ class GameObject : public Object {
     HierarchyChanged();
   }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag) {
+    tag_ = std::move(tag);
+    ++detail::tagGeneration;
+  }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }

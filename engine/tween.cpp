@@ -100,11 +100,16 @@ class TweenManager {
 
   void Add(const TweenPtr& t) {
     t->manager_ = this;
+    if (t->targetObject_ == aloneOn_) ++onAlone_;
     (ticking_ ? pending_ : active_).push_back(t);
   }
 
   // A tween in the list was killed or taken into a sequence: the tick's end drops it.
   void TweenLeaves() { leaving_ = true; }
+  // A tween in the list was given a target: it may now be one TakeAsOnlyOn has to see.
+  void Retargeted(const Object* target) {
+    if (target == aloneOn_) ++onAlone_;
+  }
 
   // The live top-level tweens that `pick` takes; a copy, since acting on them may run callbacks
   // that add or kill tweens. Only the picked ones are copied: a kill by target runs every frame.
@@ -122,15 +127,28 @@ class TweenManager {
   bool TakeAsOnlyOn(const Object* target, const Tween* t) {
     if (ticking_ || !pending_.empty()) return false;
     std::size_t at = active_.size();
-    for (std::size_t i = 0; i < active_.size(); ++i) {
-      const Tween* x = active_[i].get();
-      if (x->targetObject_ != target || x->state_.killed || x->parent_ || x->target() != target) continue;
-      if (x != t) return false;
-      at = i;
+    // Found so, and since then no tween was registered on the target or given it: the others on it
+    // can only have been killed or taken into sequences. It was put last, and only tweens
+    // registered later follow it.
+    if (t == alone_ && target == aloneOn_ && onAlone_ == aloneAt_)
+      for (std::size_t i = active_.size(); i-- > 0;)
+        if (active_[i].get() == t) {
+          at = i;
+          break;
+        }
+    if (at == active_.size()) {
+      for (std::size_t i = 0; i < active_.size(); ++i) {
+        const Tween* x = active_[i].get();
+        if (x->targetObject_ != target || x->state_.killed || x->parent_ || x->target() != target) continue;
+        if (x != t) return false;
+        at = i;
+      }
+      if (at == active_.size()) return false;
+      alone_ = t, aloneOn_ = target, aloneAt_ = onAlone_;
     }
-    if (at == active_.size()) return false;
-    std::rotate(active_.begin() + static_cast<std::ptrdiff_t>(at), active_.begin() + static_cast<std::ptrdiff_t>(at) + 1,
-                active_.end());
+    if (at + 1 < active_.size())
+      std::rotate(active_.begin() + static_cast<std::ptrdiff_t>(at), active_.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                  active_.end());
     return true;
   }
 
@@ -174,6 +192,11 @@ class TweenManager {
   std::vector<TweenPtr> pending_;
   bool ticking_ = false;
   bool leaving_ = false;  // a tween in active_ may have been killed or taken into a sequence
+  // The last tween TakeAsOnlyOn found alone on its target, and onAlone_ then; onAlone_ counts the
+  // tweens registered on that target or given it since.
+  const Tween* alone_ = nullptr;
+  const Object* aloneOn_ = nullptr;
+  std::uint64_t onAlone_ = 0, aloneAt_ = 0;
 };
 
 // ---- tween ----
@@ -212,6 +235,7 @@ Tween& Tween::SetId(std::string id) {
 Tween& Tween::SetTarget(const Object* target) {
   target_ = Ref<Object>(const_cast<Object*>(target));
   targetObject_ = target;
+  if (manager_) manager_->Retargeted(target);
   if (target) AddLink(target->Token());
   return *this;
 }
@@ -228,6 +252,7 @@ Tween& Tween::SetRelative(bool relative) {
   return *this;
 }
 Tween& Tween::OnStart(std::function<void()> f) {
+  UndeferStart();  // it runs at the first step's start
   onStart_ = std::move(f);
   return *this;
 }
@@ -257,6 +282,7 @@ void Tween::AddLink(const std::shared_ptr<LifeToken>& token) {
 }
 
 void Tween::Reshape() {
+  UndeferStart();  // ease, delay, loops, links or a sequence: the first step goes the general way
   quickDelay_ = delay_;
   quickDuration_ = duration_;
   state_.slow = !(loops_ == 1 && duration_ > 0 && !curve_ && ease_ == kDefaultEase && plainApply_ && !onUpdate_ &&
@@ -573,10 +599,26 @@ void Tween::Rearm(float duration) {
   state_.completed = false;
 }
 
+// The setters keep what Reshape works out up to date, so only a new duration needs it (told apart
+// by its bits, as a zero's sign may be).
+void Tween::RearmStarted(float duration) {
+  const float d = duration < 0 ? 0 : duration;
+  if (std::bit_cast<std::uint32_t>(d) != std::bit_cast<std::uint32_t>(duration_)) {
+    duration_ = d;
+    Reshape();
+  }
+  elapsed_ = 0;
+  completedLoops_ = 0;
+  state_.completed = false;
+  state_.started = true;
+  startDeferred_ = true;
+}
+
 void Tween::Pause() { state_.paused = true; }
 void Tween::Play() { state_.paused = false; }
 
 void Tween::Restart() {
+  UndeferStart();
   if (state_.killed) return;
   if (!LinksAlive()) return Drop();
   elapsed_ = 0;
@@ -981,7 +1023,91 @@ struct PositionSet {
   Transform* t;
   void operator()(Vec3 v) const { t->SetPosition(v); }
 };
-using MoveTween = PropertyTween<Vec3, PositionGet, PositionSet>;
+bool Same(Vec3 a, Vec3 b) {
+  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+         std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
+
+// DOMove's move as DOMoveAgain makes it: the same start, values and writes. A follower mostly
+// stands at its target, so that each frame reads the same world position back and writes the same
+// one: both are kept, on the parent's chain standing still and on the local position (read) or the
+// world position written (write), and the parent's world pose is not walked again for them.
+class FollowTween final : public Tween {
+ public:
+  FollowTween(Transform& t, Vec3 end, float duration) : Tween(duration), t_(&t), end_(end) { plainApply_ = true; }
+
+  static const void* KindTag() {
+    static const char tag = 0;
+    return &tag;
+  }
+  bool Writes(const Transform* t) const { return t_ == t; }
+  // As DOMove made anew, but started: its start value is read by its first Apply.
+  void RestartAsNew(Vec3 end, float duration) {
+    end_ = end;
+    RearmStarted(duration);
+  }
+
+ protected:
+  void Startup() override { Start(false); }
+  void Apply(float p) override {
+    bool still = false;
+    if (startDeferred_) {
+      startDeferred_ = false;
+      // The read and the write both stand on the parent's chain: one walk from the older serves both.
+      const Transform* up = t_->parent();
+      still = up && up == readParent_ && up == writeParent_ && readAt_ != 0 && writeAt_ != 0 &&
+              up->StillSince(std::min(readAt_, writeAt_));
+      Start(still);
+    }
+    SetPosition(detail::TweenLerp(start_, end_, p), still);
+  }
+  const void* Kind() const override { return KindTag(); }
+
+ private:
+  // Startup; chainStill: the parent's chain is known to have stood still since both kept values.
+  void Start(bool chainStill) {
+    start_ = Position(chainStill);
+    if (relative_) end_ = detail::TweenAdd(end_, start_);
+  }
+  // t_->position().
+  Vec3 Position(bool chainStill) {
+    const Vec3 local = t_->localPosition();
+    const Transform* p = t_->parent();
+    if (!p) return local;
+    if (!chainStill && (readAt_ == 0 || p != readParent_ || !p->StillSince(readAt_))) {
+      read_ = p->TransformPoint(local);
+      readParent_ = p, readLocal_ = local, readAt_ = TransformGeneration();
+    } else if (!Same(local, readLocal_)) {
+      read_ = p->TransformPoint(local);
+      readLocal_ = local;  // the chain as it stood at readAt_
+    }
+    return read_;
+  }
+  // t_->SetPosition(world): the local position it sets, and the move.
+  void SetPosition(Vec3 world, bool chainStill) {
+    const Transform* p = t_->parent();
+    if (p && Same(world, written_) && (chainStill || (writeAt_ != 0 && p == writeParent_ && p->StillSince(writeAt_)))) {
+      t_->SetLocalPosition(writtenLocal_);
+      return;
+    }
+    t_->SetPosition(world);
+    if (p) writeParent_ = p, written_ = world, writtenLocal_ = t_->localPosition(), writeAt_ = TransformGeneration();
+  }
+
+  Transform* t_;
+  Vec3 end_, start_{};
+  // The last position read: from the local position under readParent_, whose chain stood still
+  // after generation readAt_ (0: none kept).
+  const Transform* readParent_ = nullptr;
+  Vec3 readLocal_{}, read_{};
+  std::uint64_t readAt_ = 0;
+  // The last world position written, the local position it set under writeParent_, whose chain
+  // stood still after generation writeAt_ (0: none kept).
+  const Transform* writeParent_ = nullptr;
+  Vec3 written_{}, writtenLocal_{};
+  std::uint64_t writeAt_ = 0;
+};
 }  // namespace
 
 TweenPtr DOMove(Transform& t, Vec3 to, float duration) {
@@ -989,19 +1115,23 @@ TweenPtr DOMove(Transform& t, Vec3 to, float duration) {
 }
 
 // The kept tween is reused only when a kill by target and a new DOMove would leave nothing else
-// to tell them apart: a plain DOMove of this transform, live, held only by `kept` and the list,
-// and the object's one tween. Otherwise it is that kill and a new DOMove.
+// to tell them apart: a move DOMoveAgain made for this transform, live, held only by `kept` and the
+// list, and the object's one tween. Otherwise it is that kill and a new move. A restarted one is
+// stepped as started, which the settings that could tell (see UndeferStart) undo.
 TweenPtr DOMoveAgain(TweenPtr& kept, Transform& t, Vec3 to, float duration) {
   Tween* old = kept.get();
   const Object* target = &t.gameObject();
   // Held by the list too, so its manager is alive.
-  if (old && kept.use_count() == 2 && old->Kind() == MoveTween::KindTag() && old->RestartableAsNew(target) &&
-      static_cast<MoveTween*>(old)->Writes(&t) && old->manager_->TakeAsOnlyOn(target, old)) {
-    static_cast<MoveTween*>(old)->RestartAsNew(to, duration);
+  if (old && kept.use_count() == 2 && old->Kind() == FollowTween::KindTag() && old->RestartableAsNew(target) &&
+      static_cast<FollowTween*>(old)->Writes(&t) && old->manager_->TakeAsOnlyOn(target, old)) {
+    static_cast<FollowTween*>(old)->RestartAsNew(to, duration);
     return kept;
   }
   Tweens::Kill(target);
-  kept = DOMove(t, to, duration);
+  auto move = std::make_shared<FollowTween>(t, to, duration);
+  Tweens::Register(move);
+  move->SetTarget(target);
+  kept = std::move(move);
   return kept;
 }
 

@@ -140,6 +140,12 @@ class Tween : public std::enable_shared_from_this<Tween> {
   // Back to what a shortcut has just made, live and not started, its callbacks kept (see
   // ReusableAsNew).
   void RearmAsNew(float duration);
+  // Rearm, but taken as started with its start value still to read: the tick steps it as a
+  // started tween, and its Apply runs Startup first (see startDeferred_).
+  void RearmStarted(float duration);
+  // Set by RearmStarted until Startup has run: the subclass's Apply runs it before its first write,
+  // where the first step's GotoTimeFull would have run it (nothing runs between the two).
+  bool startDeferred_ = false;
   bool relative_ = false;
   // Apply only writes engine state: it runs no callback and destroys nothing.
   bool plainApply_ = false;
@@ -176,6 +182,11 @@ class Tween : public std::enable_shared_from_this<Tween> {
   // settings changed, no callbacks (see DOMoveAgain).
   bool RestartableAsNew(const Object* target) const;
   friend bool DOAnchorPosAgain(std::shared_ptr<Tween>&, RectTransform&, Vec2, float);
+  // Back to not started, as Rearm leaves it, when a setting that could tell a deferred start from
+  // the first step's is changed before that step (see RearmStarted).
+  void UndeferStart() {
+    if (startDeferred_) startDeferred_ = false, state_.started = false;
+  }
   // Killed or taken into a sequence: its list drops it at the end of the tick.
   void LeaveList();
   // Whether the tween has ended and, but for its times, state and callbacks, is one a shortcut
@@ -431,11 +442,6 @@ class PropertyTween final : public Tween {
   friend bool DOAnchorPosAgain(TweenPtr&, RectTransform&, Vec2, float);
   template <typename Target>
   bool Writes(const Target* t) const { return get_.t == t && set_.t == t; }
-  // As the shortcut made anew: the start is read again when it starts.
-  void RestartAsNew(T end, float duration) {
-    end_ = end;
-    Rearm(duration);
-  }
   // As the shortcut made anew after the tween ended (see ReusableAsNew).
   void ReuseAsNew(T end, float duration) {
     end_ = end;

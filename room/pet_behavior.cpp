@@ -139,25 +139,20 @@ void PetBehavior::ActiveBuffEffect(bool on) { Show(buffEffect, on); }
 engine::Vec3 PetBehavior::IconTarget(const engine::Camera& camera) {
   const engine::Transform& followed = uiFollowingGO->transform();
   const engine::Transform& eye = camera.transform();
-  const IconTargetInputs in{&camera,
-                            eye.position(),
-                            eye.rotation(),
-                            camera.fieldOfView,
-                            camera.orthographicSize,
-                            camera.orthographic,
-                            camera.pixelWidth(),
-                            camera.pixelHeight(),
-                            &followed,
-                            catOEIconBufferPosition};
+  // Compared as read, so that a kept answer copies nothing.
+  const engine::Vec3 eyePosition = eye.position();
+  const engine::Quat eyeRotation = eye.rotation();
+  const int pixelWidth = camera.pixelWidth(), pixelHeight = camera.pixelHeight();
   const IconTargetInputs& kept = iconTargetInputs_;
-  if (iconTargetAt_ != 0 && in.camera == kept.camera && in.followed == kept.followed && Same(in.cameraPosition, kept.cameraPosition) &&
-      Same(in.cameraRotation, kept.cameraRotation) && Same(in.fieldOfView, kept.fieldOfView) &&
-      Same(in.orthographicSize, kept.orthographicSize) && in.orthographic == kept.orthographic &&
-      in.pixelWidth == kept.pixelWidth && in.pixelHeight == kept.pixelHeight && Same(in.offset, kept.offset) &&
+  if (iconTargetAt_ != 0 && &camera == kept.camera && &followed == kept.followed && Same(eyePosition, kept.cameraPosition) &&
+      Same(eyeRotation, kept.cameraRotation) && Same(camera.fieldOfView, kept.fieldOfView) &&
+      Same(camera.orthographicSize, kept.orthographicSize) && camera.orthographic == kept.orthographic &&
+      pixelWidth == kept.pixelWidth && pixelHeight == kept.pixelHeight && Same(catOEIconBufferPosition, kept.offset) &&
       followed.StillSince(iconTargetAt_))  // its world pose is the one read then
     return iconTarget_;
   iconTarget_ = camera.WorldToScreenPoint(followed.position()) + catOEIconBufferPosition;
-  iconTargetInputs_ = in;
+  iconTargetInputs_ = {&camera, eyePosition, eyeRotation, camera.fieldOfView, camera.orthographicSize,
+                       camera.orthographic, pixelWidth, pixelHeight, &followed, catOEIconBufferPosition};
   iconTargetAt_ = engine::TransformGeneration();
   return iconTarget_;
 }

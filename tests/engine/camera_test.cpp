@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "engine/engine.h"
 
 using namespace engine;
@@ -43,6 +46,57 @@ TEST_F(CameraTest, MainCameraAndProjectionRoundTrip) {
   EXPECT_NEAR(back.y, p.y, 1e-3);
   cam->SetEnabled(false);
   EXPECT_EQ(Camera::main(), nullptr);
+}
+
+// The kept main camera against a fresh search of the enabled cameras, after each input moves.
+TEST(CameraMain, KeptMainCameraFollowsEveryInput) {
+  const auto fresh = [] {
+    for (Camera* c : Camera::allCameras())
+      if (c->gameObject().CompareTag("MainCamera")) return c;
+    return static_cast<Camera*>(nullptr);
+  };
+  auto engine = std::make_unique<Engine>();
+  GameObject* firstGo = GameObject::Create("First");
+  Camera* first = firstGo->AddComponent<Camera>();
+  GameObject* secondGo = GameObject::Create("Second");
+  secondGo->AddComponent<Camera>();
+  GameObject* other = GameObject::Create("Other");
+  struct Step {
+    const char* what;
+    std::function<void()> move;
+  };
+  const Step steps[] = {
+      {"no camera tagged", [] {}},
+      {"the second tagged", [&] { secondGo->SetTag("MainCamera"); }},
+      {"the first tagged too", [&] { firstGo->SetTag("MainCamera"); }},
+      {"another object tagged", [&] { other->SetTag("MainCamera"); }},
+      {"the first untagged", [&] { firstGo->SetTag("Untagged"); }},
+      {"the first tagged again", [&] { firstGo->SetTag("MainCamera"); }},
+      {"the first disabled", [&] { first->SetEnabled(false); }},
+      {"the first enabled again, now after the second", [&] { first->SetEnabled(true); }},
+      {"the second's object inactive", [&] { secondGo->SetActive(false); }},
+      {"a third added, tagged", [&] {
+         GameObject* go = GameObject::Create("Third");
+         go->SetTag("MainCamera");
+         go->AddComponent<Camera>();
+       }},
+      {"the first destroyed", [&] { Destroy(firstGo); }},
+      {"a frame", [&] { engine->RunFrames(1); }},
+      {"a new engine in its place", [&] {
+         engine.reset();
+         engine = std::make_unique<Engine>();
+       }},
+      {"a camera in the new engine, tagged", [&] {
+         GameObject* go = GameObject::Create("New");
+         go->AddComponent<Camera>();
+         go->SetTag("MainCamera");
+       }},
+  };
+  for (const Step& step : steps) {
+    step.move();
+    EXPECT_EQ(Camera::main(), fresh()) << step.what;
+    EXPECT_EQ(Camera::main(), fresh()) << step.what << ", asked again";
+  }
 }
 
 TEST_F(CameraTest, BrainBlendsOnASwitchAndPicksPriorityThenLatest) {

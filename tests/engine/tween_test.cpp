@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
@@ -282,32 +283,54 @@ TEST_F(TweenTest, ARestartedTweenPlaysItsPassAgain) {
 }
 
 // A follower kills its object's tweens and starts a move again every frame. Restarting the kept
-// move in place must show, frame by frame, what a kill and a new move show: the same places (also
-// of a child moved in world space, which depends on the order of the steps), the same other
-// tweens killed, a kept handle elsewhere read as killed.
+// move in place must show, frame by frame, what a kill and a new move show: the same places, to
+// the bit (also of a child moved in world space, which depends on the order of the steps, and
+// while the icon stands at its target, where the move keeps what it reads and writes), the same
+// other tweens killed, a kept handle elsewhere read as killed, and the same for anything done to
+// the kept move between its restart and its step.
 TEST(TweenFollow, AMoveStartedAgainInPlaceShowsWhatAKillAndANewMoveShow) {
   struct World {
-    GameObject* icon = GameObject::Create("Icon");
+    GameObject* canvas = GameObject::Create("Canvas");
+    GameObject* panel = GameObject::Create("Panel", canvas);
+    GameObject* icon = GameObject::Create("Icon", panel);
     GameObject* child = GameObject::Create("Child", icon);
+    GameObject* elsewhere = GameObject::Create("Elsewhere");
     TweenPtr kept, copy;
-    int kills = 0;
+    int kills = 0, starts = 0, completes = 0;
+    World() {
+      // A pose whose round trips between world and local positions round.
+      canvas->transform().SetPosition({0.3f, -1.7f, 0.1f});
+      canvas->transform().SetLocalScale({0.37f, 0.37f, 1});
+      panel->transform().SetLocalEulerAngles({0, 0, 13});
+      panel->transform().SetLocalPosition({11.1f, 7.3f, 0});
+      elsewhere->transform().SetLocalScale({1.9f, 0.6f, 1});
+    }
   };
   using Follow = std::function<void(World&, Vec3, float)>;
+  using Act = std::function<void(World&, int f)>;
   struct Case {
     const char* name;
     // Before frame f's follow (outside the tick, as a late update is).
     std::function<void(World&, int f, const Follow&)> before;
     bool followEveryFrame = true;
+    // After frame f's follow, before its tick: through the kept handle.
+    Act after = [](World&, int) {};
+  };
+  const auto none = [](World&, int, const Follow&) {};
+  const auto at = [](int frame, Act act) {
+    return [frame, act](World& w, int f) {
+      if (f == frame) act(w, f);
+    };
   };
   const Case cases[] = {
-      {"follows alone", [](World&, int, const Follow&) {}},
+      {"follows alone", none},
       {"a child moves in world space meanwhile",
        [](World& w, int f, const Follow&) {
          if (f == 3) DOMove(w.child->transform(), {5, -7, 1}, 0.5f);
        }},
       {"another tween on the object is killed",
        [](World& w, int f, const Follow&) {
-         if (f == 4 || f == 9) DOScale(w.icon->transform(), 2.0f, 1.0f)->OnKill([&w] { ++w.kills; });
+         if (f == 4 || f == 9 || f == 150) DOScale(w.icon->transform(), 2.0f, 1.0f)->OnKill([&w] { ++w.kills; });
        }},
       {"the handle is kept elsewhere",
        [](World& w, int f, const Follow&) {
@@ -315,7 +338,7 @@ TEST(TweenFollow, AMoveStartedAgainInPlaceShowsWhatAKillAndANewMoveShow) {
        }},
       {"the kept move's ease is changed",
        [](World& w, int f, const Follow&) {
-         if (f == 6) w.kept->SetEase(Ease::Linear);
+         if (f == 6 || f == 155) w.kept->SetEase(Ease::Linear);
        }},
       {"followed from a tween's callback during the tick",
        [](World& w, int f, const Follow& follow) {
@@ -324,39 +347,84 @@ TEST(TweenFollow, AMoveStartedAgainInPlaceShowsWhatAKillAndANewMoveShow) {
              follow(w, {-3, 4, 0}, 0.2f);
            });
        }},
-      {"not followed for longer than the move", [](World&, int, const Follow&) {}, false},
+      {"not followed for longer than the move", none, false},
+      {"the parents move, turn and scale while it stands",
+       [](World& w, int f, const Follow&) {
+         if (f == 152) w.canvas->transform().SetPosition({0.5f, -1.7f, 0.1f});
+         if (f == 158) w.panel->transform().SetLocalEulerAngles({0, 0, 14});
+         if (f == 164) w.canvas->transform().SetLocalScale({0.41f, 0.37f, 1});
+         if (f == 166) w.panel->transform().SetLocalPosition({11.1f, 7.3f, 0});  // set to what it was
+       }},
+      {"another hand moves it while it stands",
+       [](World& w, int f, const Follow&) {
+         if (f == 154) w.icon->transform().SetLocalPosition({1, 2, 0});
+         if (f == 160) w.icon->transform().SetPosition({-4, 9, 0});
+       }},
+      {"it changes parent while it stands",
+       [](World& w, int f, const Follow&) {
+         if (f == 153) w.icon->transform().SetParent(&w.elsewhere->transform());
+         if (f == 161) w.icon->transform().SetParent(&w.panel->transform(), false);
+         if (f == 167) w.icon->transform().SetParent(nullptr);
+       }},
+      {"a delay set before its step", none, true, at(12, [](World& w, int) { w.kept->SetDelay(0.05f); })},
+      {"a start callback set before its step", none, true,
+       at(152, [](World& w, int) { w.kept->OnStart([&w] { ++w.starts; }); })},
+      {"a curve set before its step", none, true,
+       at(153, [](World& w, int) { w.kept->SetEase([](float p) { return p * 0.5f; }); })},
+      {"loops set before its step", none, true, at(14, [](World& w, int) { w.kept->SetLoops(3, LoopType::Yoyo); })},
+      {"made relative before its step", none, true, at(154, [](World& w, int) { w.kept->SetRelative(); })},
+      {"restarted before its step", none, true, at(155, [](World& w, int) { w.kept->Restart(); })},
+      {"paused before its step", none, true, at(15, [](World& w, int) { w.kept->Pause(); })},
+      {"completed before its step", none, true,
+       at(156, [](World& w, int) { w.kept->OnComplete([&w] { ++w.completes; }).Complete(); })},
+      {"killed completing before its step", none, true, at(16, [](World& w, int) { w.kept->Kill(true); })},
+      {"taken into a sequence before its step", none, true,
+       at(157, [](World& w, int) { Tweens::Sequence()->Append(w.kept).AppendInterval(0.1f); })},
+      {"linked to an object destroyed before its step", none, true, at(158, [](World& w, int) {
+         w.kept->SetLink(w.elsewhere);
+         Destroy(w.elsewhere);
+       })},
+      {"its object destroyed before its step", none, true, at(159, [](World& w, int) { Destroy(w.icon); })},
   };
   const Follow plain = [](World& w, Vec3 to, float d) {
     DOKill(w.icon->transform());
     w.kept = DOMove(w.icon->transform(), to, d);
   };
   const Follow again = [](World& w, Vec3 to, float d) { DOMoveAgain(w.kept, w.icon->transform(), to, d); };
+  // A target that moves, then stands long enough for the icon to come to rest at it, and jumps;
+  // and a duration that changes once.
+  const auto target = [](int f) {
+    const int g = f < 8 ? f : f < 180 ? 8 : f < 220 ? 40 : 12;
+    return Vec3{static_cast<float>(g * 3), static_cast<float>(100 - g), 0};
+  };
+  const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<float> seen[2];
-    int kills[2] = {0, 0};
+    std::vector<std::uint32_t> seen[2];
+    int counts[2][3] = {};
     bool copyActive[2] = {false, false};
     for (int way = 0; way < 2; ++way) {
       const Follow& follow = way == 0 ? plain : again;
       Engine engine;
       World w;
-      for (int f = 1; f <= 40; ++f) {
+      const Ref<GameObject> icon(w.icon);
+      for (int f = 1; f <= 240 && icon; ++f) {
         c.before(w, f, follow);
-        // A target that moves, and a duration that changes once.
-        if (c.followEveryFrame || f < 10 || f > 30)
-          follow(w, {static_cast<float>(f * 3), static_cast<float>(100 - f), 0}, f < 20 ? 0.2f : 0.3f);
+        if (c.followEveryFrame || f < 10 || f > 30) follow(w, target(f), f < 200 ? 0.2f : 0.3f);
+        c.after(w, f);
         engine.RunFrames(1);
-        for (const Transform* t : {&w.icon->transform(), &w.child->transform()}) {
-          seen[way].push_back(t->position().x);
-          seen[way].push_back(t->position().y);
-          seen[way].push_back(t->localScale().x);
-        }
+        if (!icon) break;
+        for (const Transform* t : {&w.icon->transform(), &w.child->transform()})
+          for (const Vec3 v : {t->position(), t->localPosition(), t->localScale()})
+            for (const float x : {v.x, v.y, v.z}) seen[way].push_back(bits(x));
+        seen[way].push_back(Tweens::IsTweening(w.icon) ? 1 : 0);
+        seen[way].push_back(static_cast<std::uint32_t>(Tweens::TotalActiveTweens()));
       }
-      kills[way] = w.kills;
+      counts[way][0] = w.kills, counts[way][1] = w.starts, counts[way][2] = w.completes;
       copyActive[way] = w.copy && w.copy->IsActive();
     }
     EXPECT_EQ(seen[1], seen[0]);
-    EXPECT_EQ(kills[1], kills[0]);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(counts[1][i], counts[0][i]) << i;
     EXPECT_EQ(copyActive[1], copyActive[0]);
   }
 }
