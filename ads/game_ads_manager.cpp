@@ -205,7 +205,6 @@ namespace {
 }
 }  // namespace
 
-bool GameAdsManager::IsAllowShowIdleAds() const { return IdleAdsAllowed(*this); }
 
 [[gnu::always_inline]] inline void GameAdsManager::UpdateIdleAds(float dt) {
   if (!IdleAdsAllowed(*this)) return;

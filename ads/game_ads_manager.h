@@ -236,7 +236,6 @@ class GameAdsManager : public Singleton<GameAdsManager> {
   std::optional<TriggerISAdsRevamp> CheckTriggerISAds(const std::string& pointName) const;
   bool AllowISToShow() const;
   void ShowInterstitial(std::function<void()> finished);
-  bool IsAllowShowIdleAds() const;
   // A won battle-pass fight; a claimed battle-pass reward fires the interstitial at the count.
   void AddBattlePassWin() { ++ISBattlePassCounter_New; }
   void OnBattlePassRewardClaimed();

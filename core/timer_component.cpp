@@ -16,7 +16,6 @@ void TimerComponent::DelayedCall(float delay, TimerAction&& action, engine::Comp
     entry = freeSlots_.back();
     freeSlots_.pop_back();
   }
-  entry->timeToExecute = due;
   entry->action = std::move(action);
   entry->target = engine::Ref<engine::Component>(target);
   entry->forceEvenIfTargetIsInactive = force;

@@ -11,7 +11,6 @@
 #include "engine/time.h"
 
 struct DelayedAction {
-  double timeToExecute = 0;  // seconds of unscaled time
   TimerAction action;
   engine::Ref<engine::Component> target;
   bool forceEvenIfTargetIsInactive = false;

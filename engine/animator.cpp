@@ -658,11 +658,6 @@ Animator::Raise Animator::RaiseEvents(const AnimationClipPtr& owner, double from
   return result;
 }
 
-const AnimationClip& Animator::NoClip() {
-  static const AnimationClip none;
-  return none;
-}
-
 void Animator::KeepCoast() {
   coastKept_ = false;
   if (fresh_ || !quiet_ || quietSerial_ != serial_ || quietParams_ != paramsChanged_ || !IsResolved() || stateIndex_ < 0 ||
@@ -677,8 +672,7 @@ void Animator::KeepCoast() {
     // Nothing reads the time of a state without a clip (no events, no exit time, no state info
     // length), so its coast leaves the time as it is.
     c.speed = 0;
-    const AnimationClip& none = NoClip();
-    c.events = {&none, none.eventsRevision(), none.length, none.wrapMode, played_, INFINITY};
+    c.events = {};  // never read: a coast of no speed returns first
   }
   c.revision = controller_->revision();
   c.controller = controller_.get();

@@ -356,7 +356,7 @@ class Animator : public Component {
   // the clip's next event (infinity without a clip). Worked out at the end of a step. A new state
   // entry or parameter count (a new machine makes both) or a step begun drops it at once
   // (coastKept_); the machine and the clip are compared, as others may change them. A state
-  // without a clip coasts on NoClip(), which never changes.
+  // without a clip coasts at no speed.
   struct Coast {
     const AnimatorController* controller = nullptr;
     std::uint64_t revision = 0;
@@ -365,7 +365,6 @@ class Animator : public Component {
   };
   // The coast holds for the machine as it is; its bound also needs its clip as it is (Fits).
   bool CoastHolds() const { return coastKept_ && coast_.revision == coast_.controller->revision(); }
-  static const AnimationClip& NoClip();
   void KeepCoast();
   // The coast's bound on the next event of its clip, from the time reached.
   void CoastToNextEvent(const AnimationClip& clip);

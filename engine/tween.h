@@ -438,7 +438,6 @@ class PropertyTween final : public Tween {
     return &tag;
   }
   friend class Tween;  // the tick's flight step calls Apply directly
-  friend TweenPtr DOMoveAgain(TweenPtr&, Transform&, Vec3, float);
   friend bool DOAnchorPosAgain(TweenPtr&, RectTransform&, Vec2, float);
   template <typename Target>
   bool Writes(const Target* t) const { return get_.t == t && set_.t == t; }

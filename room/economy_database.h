@@ -126,7 +126,6 @@ class _EconomyDatabase : public engine::Component {
     std::array<const _EconomyDatabase*, 4> slot{};
     const void* ads = nullptr;
     int adsReward = 0;
-    bool operator==(const BuyInputs&) const = default;
   };
   struct BuyAnswers {
     BuyInputs inputs;
