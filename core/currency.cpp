@@ -13,17 +13,17 @@
 
 namespace {
 struct Suffix {
-  int power;
+  double threshold;  // the double nearest to its power of ten, as the compiler reads a decimal literal
   const char* text;
 };
 
 // From the bottom up: a number takes the suffix of the highest threshold it reaches.
 constexpr std::array<Suffix, 37> kSuffixes{{
-    {6, "M"},    {9, "B"},    {12, "T"},   {15, "aa"},  {18, "ab"},  {21, "ac"},  {24, "ad"},  {27, "ae"},
-    {30, "af"},  {33, "ag"},  {36, "ah"},  {39, "ai"},  {42, "aj"},  {45, "ak"},  {48, "al"},  {51, "am"},
-    {54, "an"},  {57, "ao"},  {60, "ap"},  {63, "aq"},  {66, "ar"},  {69, "as"},  {72, "at"},  {75, "au"},
-    {78, "av"},  {81, "aw"},  {84, "ax"},  {87, "ay"},  {90, "az"},  {93, "ba"},  {96, "bb"},  {99, "bc"},
-    {102, "bd"}, {105, "be"}, {108, "bf"}, {111, "bg"}, {114, "bh"},
+    {1e6, "M"},    {1e9, "B"},    {1e12, "T"},   {1e15, "aa"},  {1e18, "ab"},  {1e21, "ac"},  {1e24, "ad"},  {1e27, "ae"},
+    {1e30, "af"},  {1e33, "ag"},  {1e36, "ah"},  {1e39, "ai"},  {1e42, "aj"},  {1e45, "ak"},  {1e48, "al"},  {1e51, "am"},
+    {1e54, "an"},  {1e57, "ao"},  {1e60, "ap"},  {1e63, "aq"},  {1e66, "ar"},  {1e69, "as"},  {1e72, "at"},  {1e75, "au"},
+    {1e78, "av"},  {1e81, "aw"},  {1e84, "ax"},  {1e87, "ay"},  {1e90, "az"},  {1e93, "ba"},  {1e96, "bb"},  {1e99, "bc"},
+    {1e102, "bd"}, {1e105, "be"}, {1e108, "bf"}, {1e111, "bg"}, {1e114, "bh"},
 }};
 
 }  // namespace
@@ -265,17 +265,15 @@ std::string Currency::KiloFormat(double num) { return KiloFormat(num, CultureInf
 
 namespace {
 
-// Each the double nearest to its power of ten, as the compiler reads a decimal literal.
-constexpr std::array<double, kSuffixes.size()> kThresholds{{1e6, 1e9, 1e12, 1e15, 1e18, 1e21, 1e24, 1e27, 1e30, 1e33, 1e36, 1e39, 1e42, 1e45, 1e48, 1e51, 1e54, 1e57, 1e60, 1e63, 1e66, 1e69, 1e72, 1e75, 1e78, 1e81, 1e84, 1e87, 1e90, 1e93, 1e96, 1e99, 1e102, 1e105, 1e108, 1e111, 1e114}};
 
 // The suffix a number takes; -1 below the first threshold.
 int SuffixIndex(double num) {
-  if (!(num >= kThresholds[0])) return -1;
+  if (!(num >= kSuffixes[0].threshold)) return -1;
   // From the binary exponent the decimal one, or one below it; then settled against the table.
   const int binary = static_cast<int>(std::bit_cast<std::uint64_t>(num) >> 52) - 1023;
-  int i = std::clamp((((binary * 78913) >> 18) - 6) / 3, 0, static_cast<int>(kThresholds.size()) - 1);
-  while (i + 1 < static_cast<int>(kThresholds.size()) && kThresholds[static_cast<std::size_t>(i) + 1] <= num) ++i;
-  while (kThresholds[static_cast<std::size_t>(i)] > num) --i;
+  int i = std::clamp((((binary * 78913) >> 18) - 6) / 3, 0, static_cast<int>(kSuffixes.size()) - 1);
+  while (i + 1 < static_cast<int>(kSuffixes.size()) && kSuffixes[static_cast<std::size_t>(i) + 1].threshold <= num) ++i;
+  while (kSuffixes[static_cast<std::size_t>(i)].threshold > num) --i;
   return i;
 }
 
@@ -293,14 +291,14 @@ struct KiloKey {
 // general path.
 bool KeyIn(int band, double num, KiloKey& key) {
   key.band = band;
-  return ShownNumber(num / kThresholds[static_cast<std::size_t>(band)], 3, key.scaled, key.zeros);
+  return ShownNumber(num / kSuffixes[static_cast<std::size_t>(band)].threshold, 3, key.scaled, key.zeros);
 }
 
 }  // namespace
 
 std::string Currency::KiloFormat(double num, const CultureInfo& culture) {
   if (const int i = SuffixIndex(num); i >= 0) {
-    const double scaled = num / kThresholds[static_cast<std::size_t>(i)];
+    const double scaled = num / kSuffixes[static_cast<std::size_t>(i)].threshold;
     std::string text = FormatFixed(scaled, 3, false, culture);
     text += kSuffixes[static_cast<std::size_t>(i)].text;
     return text;
@@ -311,7 +309,7 @@ std::string Currency::KiloFormat(double num, const CultureInfo& culture) {
 Currency::KiloSpan Currency::KiloFormatSpan(double num, const CultureInfo& culture) {
   KiloKey key;
   // Below the suffixes the text moves with every whole unit: not worth the edges' work.
-  if (!(num >= kThresholds[0]) || !std::isfinite(num) || !FastSeparators(culture) || !KeyIn(SuffixIndex(num), num, key) ||
+  if (!(num >= kSuffixes[0].threshold) || !std::isfinite(num) || !FastSeparators(culture) || !KeyIn(SuffixIndex(num), num, key) ||
       key.zeros != 0)
     return {KiloFormat(num, culture), num, num};
   // The text as KiloFormat writes it from the same shown number.
@@ -325,9 +323,9 @@ Currency::KiloSpan Currency::KiloFormatSpan(double num, const CultureInfo& cultu
   // (the 15-digit rounding and the arithmetic move them by far less): candidates, each kept only
   // when it gives the same key. The key never falls as the value grows, so every value between
   // two that give it gives it too.
-  const double bandLow = kThresholds[band];
-  const double next = band + 1 < kThresholds.size() ? kThresholds[band + 1] : std::numeric_limits<double>::infinity();
-  const double unit = kThresholds[band] / 1000;
+  const double bandLow = kSuffixes[band].threshold;
+  const double next = band + 1 < kSuffixes.size() ? kSuffixes[band + 1].threshold : std::numeric_limits<double>::infinity();
+  const double unit = kSuffixes[band].threshold / 1000;
   constexpr double kInside = 1e-12;
   const double shown = static_cast<double>(key.scaled);
   const double low = std::max(bandLow, (shown - 0.5) * (1 + kInside) * unit);

@@ -14,7 +14,6 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/math.h"
-#include "room/economy_database.h"
 #include "room/game_room_manager.h"
 #include "ui/main_menu.h"
 
@@ -225,17 +224,10 @@ void GameState::SetSpeed(float baseSpeed, float totalSpeed) {
   totalSpeedFactor = totalSpeed;
 }
 
-namespace {
-
-// The generators' income: the room keeps its sum between asks.
-double GeneratorIncome() {
+double GameState::BaseIncome() const {
   const GameRoomManager* room = GameRoomManager::Instance();
   return room ? room->TotalMoneyPerSecondByTask() : 0;
 }
-
-}  // namespace
-
-double GameState::BaseIncome() const { return GeneratorIncome(); }
 
 int GameState::EarningSpeedConstantModifiesSum() const {
   long long sum = 0;
@@ -281,7 +273,7 @@ double GameState::TotalMoneyPerSecond() const {
   const GameAdsManager* ads = GameAdsManager::Instance();
   const bool x2 = ads ? ads->IsX2() : DoubleIncomePurchased();
   const double boost = x2 ? 2 : 1;
-  const double base = GeneratorIncome();
+  const double base = BaseIncome();
   double percent = 0;
   for (int v : EarningSpeedPercentModifies) percent += v;
   const double b = base + EarningSpeedConstantModifiesSum() + base * percent / 100;
