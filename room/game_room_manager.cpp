@@ -547,16 +547,7 @@ void GameRoomManager::GenerateMoney() {
   // The income is asked for only when a floating number is free to show it.
   if (const GameState* state = GameManager::CurrentState())
     pool->AddMoneyNumberEffect(start, [this, state]() -> const std::string& {
-      const double income = state->TotalMoneyPerSecond();
-      const unsigned culture = CultureInfo::CurrentRevision();
-      PayoutNumber& shown = payoutNumber_;
-      if (!shown.set || income != shown.income || culture != shown.culture) {
-        shown.text = Currency::KiloFormat(income);
-        shown.income = income;
-        shown.culture = culture;
-        shown.set = true;
-      }
-      return shown.text;
+      return payoutNumber_.Of(state->TotalMoneyPerSecond());
     });
 }
 

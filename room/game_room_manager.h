@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/body_avatar_type.h"
+#include "core/currency.h"
 #include "core/game_sound_manager.h"
 #include "core/singleton.h"
 #include "core/state_subscriptions.h"
@@ -336,12 +337,7 @@ class GameRoomManager : public Singleton<GameRoomManager> {
  private:
   StateSubscriptions state_;
   // The last payout's flying number: the income it shows rarely changes between payouts.
-  struct PayoutNumber {
-    double income = 0;
-    unsigned culture = 0;
-    bool set = false;
-    std::string text;
-  } payoutNumber_;
+  KiloFormatted payoutNumber_;
   // The character's chest, where each payout's icons start.
   mutable engine::TransformPathCache chest_;
   engine::Transform* CharacterPowerTransform() const;
