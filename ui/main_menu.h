@@ -285,7 +285,7 @@ class MainMenu : public Menu {
   void UpdateX2UI(float dt, bool online);
   void UpdateRWRandom(bool online);
   // The income the offers of one update ask for, worked out once: between its uses only the
-  // double-income countdown moves, and the answer is worked out again after it moved.
+  // double-income countdown moves, and the answer is worked out again after it ended.
   double OffersIncome();
   bool offersIncomeKnown_ = false;
   double offersIncome_ = 0;

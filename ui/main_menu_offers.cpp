@@ -278,8 +278,8 @@ void MainMenu::OnOffersDisabled() {
   Show(_x2Progress, running);
   if (ads->x2Remaining > 0) {
     ads->X2Reduce(dt);
-    // The boost may have ended: the offers after this one ask the income again.
-    offersIncomeKnown_ = false;
+    // The boost ended: the offers after this one ask the income again.
+    if (!(ads->x2Remaining > 0)) offersIncomeKnown_ = false;
   }
   if (running)
     x2RemainingText_.Show(_x2OfferRemaining.Get(), TimeUtils::WholeSeconds(std::max(0.0f, ads->x2Remaining)), ShownCountdown);
