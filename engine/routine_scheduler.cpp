@@ -179,13 +179,11 @@ void RoutineScheduler::RunFrameNow() {
     s->suspendedFrame = frame;
     return Test::Waiting;
   };
-  const auto isTest = [](const Slot* s) {
-    const auto& p = s->handle.promise();
-    return p.wait == WaitKind::NextFrameUntil;
-  };
-  // The list from an entry on, copied to a spare vector so that the walk does not allocate in a
-  // frame; what it keeps or queues again goes back in the order it comes.
-  const auto walk = [&](std::vector<RoutineId>& list) {
+  if (!nextFrame_.empty()) {
+    // Walked from a spare vector swapped in, so that it does not allocate in a frame.
+    std::vector<RoutineId> list = TakeSpare();
+    list.swap(nextFrame_);
+    // What the walk keeps or queues again goes back in the order it comes.
     for (const RoutineId& id : list) {
       Slot* s = Find(id);
       if (!s) continue;
@@ -193,7 +191,7 @@ void RoutineScheduler::RunFrameNow() {
         nextFrame_.push_back(id);
         continue;
       }
-      if (isTest(s)) {
+      if (s->handle.promise().wait == WaitKind::NextFrameUntil) {
         const Test t = test(id, s);
         if (t == Test::Ended) continue;
         if (t == Test::Waiting) {
@@ -204,51 +202,7 @@ void RoutineScheduler::RunFrameNow() {
       }
       Resume(id, s);
     }
-  };
-  if (!nextFrame_.empty()) {
-    // Most frames the list holds only tests that stay false: those are kept in place. From the
-    // first entry that needs more (a resume, or a test that queued routines) the rest is walked
-    // as above, so the list ends in the same order either way.
-    const std::size_t n = nextFrame_.size();
-    std::size_t keep = 0, i = 0;
-    for (; i < n; ++i) {
-      const RoutineId id = nextFrame_[i];
-      Slot* s = Find(id);
-      if (!s) continue;
-      if (s->suspendedFrame >= frame) {
-        nextFrame_[keep++] = id;
-        continue;
-      }
-      if (!isTest(s)) break;  // the walk resumes it
-      const Test t = test(id, s);
-      if (t == Test::Waiting && nextFrame_.size() == n) {
-        nextFrame_[keep++] = id;
-        continue;
-      }
-      if (t == Test::Ended && nextFrame_.size() == n) continue;
-      // Ready, or the test queued routines (behind the kept ones, and so ahead of this one).
-      std::vector<RoutineId> rest = TakeSpare();
-      rest.assign(nextFrame_.begin() + static_cast<std::ptrdiff_t>(i + 1),
-                  nextFrame_.begin() + static_cast<std::ptrdiff_t>(n));
-      nextFrame_.erase(nextFrame_.begin() + static_cast<std::ptrdiff_t>(keep),
-                       nextFrame_.begin() + static_cast<std::ptrdiff_t>(n));
-      if (t == Test::Waiting) nextFrame_.push_back(id);
-      else if (t == Test::Ready && (s = Find(id))) Resume(id, s);
-      walk(rest);
-      GiveSpare(std::move(rest));
-      i = n + 1;  // all walked
-      break;
-    }
-    if (i < n) {
-      std::vector<RoutineId> rest = TakeSpare();
-      rest.assign(nextFrame_.begin() + static_cast<std::ptrdiff_t>(i),
-                  nextFrame_.begin() + static_cast<std::ptrdiff_t>(n));
-      nextFrame_.resize(keep);
-      walk(rest);
-      GiveSpare(std::move(rest));
-    } else if (i == n) {
-      nextFrame_.resize(keep);
-    }
+    GiveSpare(std::move(list));
   }
   const double scaledNow = time_ ? time_->time : 0, unscaledNow = time_ ? time_->unscaledTime : 0;
   if (Due(scaled_, scaledNow)) RunTimed(scaled_, scaledNow);
