@@ -6,7 +6,6 @@
 // The animator advances after the updates (scaled time, or unscaled, times `speed`), raises each
 // clip event once per pass when its time is reached (several in one long frame, in order), and
 // takes transitions at once (cross-fades are not modelled).
-#include <bit>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -245,7 +244,7 @@ class Animator : public Component {
   template <typename T>
   void Assign(T& slot, T v) {
     if constexpr (std::is_same_v<T, float>) {
-      if (std::bit_cast<std::uint32_t>(slot) == std::bit_cast<std::uint32_t>(v)) return;
+      if (SameBits(slot, v)) return;
     } else {
       if (slot == v) return;
     }

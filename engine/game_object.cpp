@@ -35,8 +35,7 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(Vec3 world) {
   const Transform* p = parent();
-  localPosition_ = p ? p->InverseTransformPoint(world) : world;
-  Moved();
+  SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 Quat Transform::rotation() const {
@@ -45,17 +44,13 @@ Quat Transform::rotation() const {
 }
 
 void Transform::SetRotation(Quat world) {
-  Moved();
   const Transform* p = parent();
-  if (!p) {
-    localRotation_ = world;
-    return;
-  }
+  if (!p) return SetLocalRotation(world);
   Quat inv = p->rotation();
   inv.x = -inv.x;
   inv.y = -inv.y;
   inv.z = -inv.z;
-  localRotation_ = inv * world;
+  SetLocalRotation(inv * world);
 }
 
 Vec3 Transform::lossyScale() const {

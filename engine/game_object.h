@@ -57,12 +57,15 @@ class Transform {
   explicit Transform(GameObject& owner) : owner_(owner), movedAt_(TransformMoved()) {}  // a new one counts as moved
 
   Vec3 localPosition() const { return localPosition_; }
+  // A write of the value held moves nothing: the chain's pose and what was kept of it still hold.
   void SetLocalPosition(Vec3 p) {
+    if (SameBits(p, localPosition_)) return;
     localPosition_ = p;
     Moved();
   }
   Quat localRotation() const { return localRotation_; }
   void SetLocalRotation(Quat q) {
+    if (SameBits(q, localRotation_)) return;
     localRotation_ = q;
     Moved();
   }
@@ -70,6 +73,7 @@ class Transform {
   void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
   Vec3 localScale() const { return localScale_; }
   void SetLocalScale(Vec3 s) {
+    if (SameBits(s, localScale_)) return;
     localScale_ = s;
     Moved();
   }

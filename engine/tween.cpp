@@ -603,7 +603,7 @@ void Tween::Rearm(float duration) {
 // by its bits, as a zero's sign may be).
 void Tween::RearmStarted(float duration) {
   const float d = duration < 0 ? 0 : duration;
-  if (std::bit_cast<std::uint32_t>(d) != std::bit_cast<std::uint32_t>(duration_)) {
+  if (!SameBits(d, duration_)) {
     duration_ = d;
     Reshape();
   }
@@ -1023,11 +1023,6 @@ struct PositionSet {
   Transform* t;
   void operator()(Vec3 v) const { t->SetPosition(v); }
 };
-bool Same(Vec3 a, Vec3 b) {
-  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
-         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
-         std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
-}
 
 // DOMove's move as DOMoveAgain makes it: the same start, values and writes. A follower mostly
 // stands at its target, so that each frame reads the same world position back and writes the same
@@ -1078,7 +1073,7 @@ class FollowTween final : public Tween {
     if (!chainStill && (readAt_ == 0 || p != readParent_ || !p->StillSince(readAt_))) {
       read_ = p->TransformPoint(local);
       readParent_ = p, readLocal_ = local, readAt_ = TransformGeneration();
-    } else if (!Same(local, readLocal_)) {
+    } else if (!SameBits(local, readLocal_)) {
       read_ = p->TransformPoint(local);
       readLocal_ = local;  // the chain as it stood at readAt_
     }
@@ -1087,7 +1082,7 @@ class FollowTween final : public Tween {
   // t_->SetPosition(world): the local position it sets, and the move.
   void SetPosition(Vec3 world, bool chainStill) {
     const Transform* p = t_->parent();
-    if (p && Same(world, written_) && (chainStill || (writeAt_ != 0 && p == writeParent_ && p->StillSince(writeAt_)))) {
+    if (p && SameBits(world, written_) && (chainStill || (writeAt_ != 0 && p == writeParent_ && p->StillSince(writeAt_)))) {
       t_->SetLocalPosition(writtenLocal_);
       return;
     }
@@ -1118,7 +1113,7 @@ TweenPtr DOMove(Transform& t, Vec3 to, float duration) {
 // to tell them apart: a move DOMoveAgain made for this transform, live, held only by `kept` and the
 // list, and the object's one tween. Otherwise it is that kill and a new move. A restarted one is
 // stepped as started, which the settings that could tell (see UndeferStart) undo.
-TweenPtr DOMoveAgain(TweenPtr& kept, Transform& t, Vec3 to, float duration) {
+const TweenPtr& DOMoveAgain(TweenPtr& kept, Transform& t, Vec3 to, float duration) {
   Tween* old = kept.get();
   const Object* target = &t.gameObject();
   // Held by the list too, so its manager is alive.

@@ -177,7 +177,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   void AddLink(const std::shared_ptr<LifeToken>& token);
   bool LinksAlive() const;
   void Drop();  // a target died: end without any callback
-  friend std::shared_ptr<Tween> DOMoveAgain(std::shared_ptr<Tween>&, Transform&, Vec3, float);
+  friend const std::shared_ptr<Tween>& DOMoveAgain(std::shared_ptr<Tween>&, Transform&, Vec3, float);
   // Whether the tween is, but for its times, one a shortcut on `target` has just made: live, no
   // settings changed, no callbacks (see DOMoveAgain).
   bool RestartableAsNew(const Object* target) const;
@@ -385,8 +385,8 @@ TweenPtr DOFade(std::function<float()> getAlpha, std::function<void(float)> setA
 int DOKill(Transform& t, bool complete = false);
 // DOKill(t) and then DOMove(t, to, duration), for a move started again every frame (a follower):
 // `kept` holds the move between calls, and is restarted in place when nothing could tell it from
-// a new one. Returns the move, as kept.
-TweenPtr DOMoveAgain(TweenPtr& kept, Transform& t, Vec3 to, float duration);
+// a new one. Returns the move, as kept (no copy: a follower calls it every frame).
+const TweenPtr& DOMoveAgain(TweenPtr& kept, Transform& t, Vec3 to, float duration);
 
 // A point on the polyline through `points` at fraction p of its length.
 Vec3 PointOnPath(const std::vector<Vec3>& points, float p);

@@ -1,7 +1,5 @@
 #include "room/pet_behavior.h"
 
-#include <bit>
-
 #include "core/timer.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -13,10 +11,6 @@ int Draw(int upperExclusive) { return engine::Engine::Current().random().Range(0
 void Show(const engine::Ref<engine::GameObject>& go, bool on) {
   if (go && go->activeSelf() != on) go->SetActive(on);
 }
-// Bit for bit: a value the screen point could tell apart (a zero's sign) counts as a change.
-bool Same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
-bool Same(engine::Vec3 a, engine::Vec3 b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
-bool Same(engine::Quat a, engine::Quat b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z) && Same(a.w, b.w); }
 }  // namespace
 
 void PetBehavior::ComputeHeightDeltas(float screenHeight) {
@@ -139,19 +133,21 @@ void PetBehavior::ActiveBuffEffect(bool on) { Show(buffEffect, on); }
 engine::Vec3 PetBehavior::IconTarget(const engine::Camera& camera) {
   const engine::Transform& followed = uiFollowingGO->transform();
   const engine::Transform& eye = camera.transform();
-  // Compared as read, so that a kept answer copies nothing.
-  const engine::Vec3 eyePosition = eye.position();
-  const engine::Quat eyeRotation = eye.rotation();
   const int pixelWidth = camera.pixelWidth(), pixelHeight = camera.pixelHeight();
   const IconTargetInputs& kept = iconTargetInputs_;
-  if (iconTargetAt_ != 0 && &camera == kept.camera && &followed == kept.followed && Same(eyePosition, kept.cameraPosition) &&
-      Same(eyeRotation, kept.cameraRotation) && Same(camera.fieldOfView, kept.fieldOfView) &&
-      Same(camera.orthographicSize, kept.orthographicSize) && camera.orthographic == kept.orthographic &&
-      pixelWidth == kept.pixelWidth && pixelHeight == kept.pixelHeight && Same(catOEIconBufferPosition, kept.offset) &&
-      followed.StillSince(iconTargetAt_))  // its world pose is the one read then
-    return iconTarget_;
+  if (iconTargetAt_ != 0 && &camera == kept.camera && &followed == kept.followed &&
+      engine::SameBits(camera.fieldOfView, kept.fieldOfView) &&
+      engine::SameBits(camera.orthographicSize, kept.orthographicSize) && camera.orthographic == kept.orthographic &&
+      pixelWidth == kept.pixelWidth && pixelHeight == kept.pixelHeight &&
+      engine::SameBits(catOEIconBufferPosition, kept.offset) &&
+      followed.StillSince(iconTargetAt_)) {  // its world pose is the one read then
+    // The eye's pose: the one read then while its chain has not moved, else compared as read.
+    if (eye.StillSince(iconTargetAt_)) return iconTarget_;
+    if (engine::SameBits(eye.position(), kept.cameraPosition) && engine::SameBits(eye.rotation(), kept.cameraRotation))
+      return iconTarget_;
+  }
   iconTarget_ = camera.WorldToScreenPoint(followed.position()) + catOEIconBufferPosition;
-  iconTargetInputs_ = {&camera, eyePosition, eyeRotation, camera.fieldOfView, camera.orthographicSize,
+  iconTargetInputs_ = {&camera, eye.position(), eye.rotation(), camera.fieldOfView, camera.orthographicSize,
                        camera.orthographic, pixelWidth, pixelHeight, &followed, catOEIconBufferPosition};
   iconTargetAt_ = engine::TransformGeneration();
   return iconTarget_;

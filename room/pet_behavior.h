@@ -53,9 +53,9 @@ class PetBehavior : public engine::Component {
   void SetBool(const char* name, bool v);
   ::PetAnimStatus _petAnimStatus = ::PetAnimStatus::Idle;
   engine::TweenPtr follow_;  // the screen icon's follow move
-  // What the kept icon target was worked out from. The camera's pose, lens and screen are compared
-  // by value (its brain sets its pose every frame); the followed point's chain by the generation it
-  // was read at.
+  // What the kept icon target was worked out from. The camera's lens and screen are compared by
+  // value, its pose by the generation it was read at and then by value; the followed point's chain
+  // by that generation.
   struct IconTargetInputs {
     const engine::Camera* camera = nullptr;
     engine::Vec3 cameraPosition;

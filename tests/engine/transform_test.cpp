@@ -107,8 +107,8 @@ const PoseCase kPoseCases[] = {
 INSTANTIATE_TEST_SUITE_P(Changes, TransformPoseTest, ::testing::ValuesIn(kPoseCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A chain is still since a generation while none of its own links was set after it, whatever
-// moves elsewhere; a link set to the value it had counts as moved.
+// A chain is still since a generation while none of its own links was changed after it, whatever
+// moves elsewhere; a link set to the value it had is still, one set to the other zero is not.
 TEST(TransformStillSinceTest, AChainIsStillWhileNoLinkOfItWasSet) {
   struct Case {
     const char* name;
@@ -119,7 +119,17 @@ TEST(TransformStillSinceTest, AChainIsStillWhileNoLinkOfItWasSet) {
       {"nothing", [](Chain&) {}, true, true, true},
       {"another root moved", [](Chain& c) { c.other->transform().SetLocalPosition({0, 1, 0}); }, true, true, true},
       {"the root set where it was",
-       [](Chain& c) { c.root->transform().SetLocalPosition(c.root->transform().localPosition()); }, false, false, false},
+       [](Chain& c) { c.root->transform().SetLocalPosition(c.root->transform().localPosition()); }, true, true, true},
+      {"the root placed in the world where it was",
+       [](Chain& c) {
+         Transform& root = c.root->transform();
+         root.SetPosition(root.position());
+         root.SetRotation(root.rotation());
+         root.SetLocalScale(root.localScale());
+       },
+       true, true, true},
+      {"the child set to the other zero",
+       [](Chain& c) { c.child->transform().SetLocalPosition({0.5f, 1, -0.0f}); }, true, true, false},
       {"the parent scaled", [](Chain& c) { c.parent->transform().SetLocalScale({1, 3, 1}); }, true, false, false},
       {"the child turned", [](Chain& c) { c.child->transform().SetLocalEulerAngles({5, 0, 0}); }, true, true, false},
       {"the child placed in the world", [](Chain& c) { c.child->transform().SetPosition({1, 1, 1}); }, true, true, false},
