@@ -12,13 +12,16 @@ class ShownGate {
   // Runs `pass` unless the last pass under the same `inputs` changed nothing and no object's
   // active flag or place moved since.
   template <typename Pass> void Run(std::uint32_t inputs, Pass&& pass) {
+    if (Quiet(inputs)) return;
     const std::uint64_t before = engine::ActivityGeneration();
-    if (before == quietAt_ && inputs == inputs_) return;
     pass();
     inputs_ = inputs;
     // A pass that switched something is run again next time: a switch's hooks may move others.
     quietAt_ = engine::ActivityGeneration() == before ? before : 0;
   }
+  // Run(inputs, ...) would skip its pass. Asked before building a pass that captures much, so a
+  // quiet frame builds nothing.
+  bool Quiet(std::uint32_t inputs) const { return engine::ActivityGeneration() == quietAt_ && inputs == inputs_; }
   // The next Run runs its pass.
   void Forget() { quietAt_ = 0; }
 

@@ -6,6 +6,7 @@
 #include "ads/game_ads_manager.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
+#include "core/network_utils.h"
 #include "engine/time.h"
 
 namespace {
@@ -30,8 +31,10 @@ void MainMenu::Update() {
   if (!gm || !gm->LoadingStartGameFinished) return;
   // The frame's length is fixed for the whole frame: read once.
   const float dt = engine::Time::deltaTime();
-  UpdateOffers(dt);
-  UpdateCatOffer(dt);
+  // Nothing in the update switches the connection: read once for the offers and the pet offer.
+  const bool online = NetworkUtils::HasConnection();
+  UpdateOffers(dt, online);
+  UpdateCatOffer(dt, online);
   UpdatePurchaseOffers(dt);
   if (!IsActiveOfferEconomyAds()) return;
   if (CountTimeOfferEconomyAds >= 0 && IsCanCountTimeOffer) {

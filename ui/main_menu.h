@@ -27,6 +27,8 @@
 
 class CheckFreeAdsUI;
 class ComboIconBehavior;
+class GameAdsManager;
+class GameState;
 class MenuTabBtnUiHandler;
 class TopAndFooterView;
 namespace engine {
@@ -280,13 +282,14 @@ class MainMenu : public Menu {
 
  private:
   void StartOffers();
-  void UpdateOffers(float dt);
-  void UpdateAutoTapUI(float dt, bool online);
-  void UpdateX2UI(float dt, bool online);
-  void UpdateRWRandom(bool online);
+  // The parts of one update, with the connection, the ad manager and the state read once for it.
+  void UpdateOffers(float dt, bool online);
+  void UpdateAutoTapUI(float dt, bool online, GameAdsManager& ads, const GameState& s);
+  void UpdateX2UI(float dt, bool online, GameAdsManager& ads, const GameState& s);
+  void UpdateRWRandom(bool online, GameAdsManager& ads, const GameState& s);
   // The income the offers of one update ask for, worked out once: between its uses only the
   // double-income countdown moves, and the answer is worked out again after it ended.
-  double OffersIncome();
+  double OffersIncome(const GameState& s);
   bool offersIncomeKnown_ = false;
   double offersIncome_ = 0;
   // The offers' countdowns and amounts are formatted only when the shown value changes.
@@ -309,7 +312,7 @@ class MainMenu : public Menu {
   engine::RoutineId shopNotificationCheckRoutine, _checkLevelUpNotification;
   // Pet offer.
   void StartPetOffer();
-  void UpdateCatOffer(float dt);
+  void UpdateCatOffer(float dt, bool online);
   void EnableCatRWAds(bool ads, bool fire);
   void UpdateCatOfferIconAndFreeTicketStatus(CatIconStatus status);
   void ApplyCatOfferBadge();

@@ -98,26 +98,28 @@ void MainMenu::StartOffers() {
   CheckFreeOfOffers();
 }
 
-double MainMenu::OffersIncome() {
-  const GameState* s = State();
-  if (!s) return 0;
+double MainMenu::OffersIncome(const GameState& s) {
   if (!offersIncomeKnown_) {
-    offersIncome_ = s->TotalMoneyPerSecond();
+    offersIncome_ = s.TotalMoneyPerSecond();
     offersIncomeKnown_ = true;
   }
   return offersIncome_;
 }
 
-void MainMenu::UpdateOffers(float dt) {
+void MainMenu::UpdateOffers(float dt, bool online) {
   offersIncomeKnown_ = false;
-  const bool online = NetworkUtils::HasConnection();
-  UpdateAutoTapUI(dt, online);
-  UpdateX2UI(dt, online);
-  if (const GameState* s = State(); s && RandomSponsorShouldActive(*s)) UpdateRWRandom(online);
+  // The managers do not come or go within the screen's update: read once for its parts.
+  GameAdsManager* ads = GameAdsManager::Instance();
+  const GameState* s = State();
+  if (ads && s) {
+    UpdateAutoTapUI(dt, online, *ads, *s);
+    UpdateX2UI(dt, online, *ads, *s);
+    if (RandomSponsorShouldActive(*s)) UpdateRWRandom(online, *ads, *s);
+  }
   if (Active(randomOfferFreeBtn)) {
     if (randomOfferFreeTxt) {
-      if (const GameAdsManager* ads = GameAdsManager::Instance())
-        randomOfferFreeText_.Show(randomOfferFreeTxt.Get(), ads->RandomOfferAmount(OffersIncome()),
+      if (ads)
+        randomOfferFreeText_.Show(randomOfferFreeTxt.Get(), ads->RandomOfferAmount(s ? OffersIncome(*s) : 0),
                                   [](double amount) { return Currency::KiloFormat(amount); });
     } else {
       Show(randomOfferFreeBtn, false);
@@ -205,15 +207,14 @@ void MainMenu::OnOffersDisabled() {
   if (ads && _autoTapOfferContent && !ads->IsAutoTap()) Show(_autoTapOfferContent, false);
 }
 
-[[gnu::always_inline]] inline void MainMenu::UpdateAutoTapUI(float dt, bool online) {
-  GameAdsManager* ads = GameAdsManager::Instance();
-  const GameState* s = State();
-  if (!ads || !s) return;
+[[gnu::always_inline]] inline void MainMenu::UpdateAutoTapUI(float dt, bool online, GameAdsManager& adsRef,
+                                                             const GameState& s) {
+  GameAdsManager* ads = &adsRef;
   const GameTutorialManager* tutorial = GameTutorialManager::Instance();
   const bool tutorial2 = tutorial && tutorial->IsPlayingTutorial(NewTutorialName::AutoSpeedUpTutorial_2);
-  const bool incremental = Incremental();
+  const bool incremental = ads->EnableAutoTapIncremental;
   // Nothing below records tutorial progress: one answer serves the whole update.
-  const bool autoTapTutorialDone = s->IsTutorialAutoTapFinished();
+  const bool autoTapTutorialDone = s.IsTutorialAutoTapFinished();
   if (incremental) {
     Show(_autoTapOfferContainerV2, autoTapTutorialDone || tutorial2);
   } else {
@@ -246,7 +247,7 @@ void MainMenu::OnOffersDisabled() {
   }
   if (!incremental) return;
   // The income is asked last: offline and outside the tutorial the answer needs none.
-  const bool available = (online || (tutorial2 && !tutorial->IsSkipAutoTap)) && OffersIncome() > 0;
+  const bool available = (online || (tutorial2 && !tutorial->IsSkipAutoTap)) && OffersIncome(s) > 0;
   const bool adIcon = available && !RewardIsFree();
   autoTapOfferShown_.Run(available | adIcon << 1, [&] {
     Show(_autoTapOfferContentV2, available);
@@ -255,10 +256,10 @@ void MainMenu::OnOffersDisabled() {
   });
 }
 
-[[gnu::always_inline]] inline void MainMenu::UpdateX2UI(float dt, bool online) {
-  GameAdsManager* ads = GameAdsManager::Instance();
-  const GameState* s = State();
-  if (!ads || !s) return;
+[[gnu::always_inline]] inline void MainMenu::UpdateX2UI(float dt, bool online, GameAdsManager& adsRef,
+                                                        const GameState& state) {
+  GameAdsManager* ads = &adsRef;
+  const GameState* s = &state;
   if (x2PromotionOff_) {
     Show(_x2OfferContainer, false);
   } else if (s->DoubleIncomePurchased() ||
@@ -266,7 +267,7 @@ void MainMenu::OnOffersDisabled() {
              s->IsRestoredSubGoldMembership) {
     TurnOffX2OfferIconPromotion();
   } else if (Active(_x2OfferContainer)) {
-    const bool available = online && OffersIncome() > 0;
+    const bool available = online && OffersIncome(state) > 0;
     const bool adIcon = available && !RewardIsFree();
     x2OfferShown_.Run(available | adIcon << 1, [&] {
       Show(_x2OfferContent, available);
@@ -274,7 +275,8 @@ void MainMenu::OnOffersDisabled() {
       Show(_x2OfferOffline, !available);
     });
   }
-  const bool running = ads->IsX2();
+  // IsX2, from the state in hand.
+  const bool running = s->DoubleIncomePurchased() || ads->x2Remaining > 0;
   Show(_x2Progress, running);
   if (ads->x2Remaining > 0) {
     ads->X2Reduce(dt);
@@ -285,14 +287,14 @@ void MainMenu::OnOffersDisabled() {
     x2RemainingText_.Show(_x2OfferRemaining.Get(), TimeUtils::WholeSeconds(std::max(0.0f, ads->x2Remaining)), ShownCountdown);
 }
 
-[[gnu::always_inline]] inline void MainMenu::UpdateRWRandom(bool online) {
-  GameAdsManager* ads = GameAdsManager::Instance();
-  if (!ads) return;
+[[gnu::always_inline]] inline void MainMenu::UpdateRWRandom(bool online, GameAdsManager& adsRef, const GameState& s) {
+  GameAdsManager* ads = &adsRef;
   // The offer with its ad (0), shown while offline (1), or counting down to the next one (2).
   const std::uint32_t phase = !ads->RWRandomShouldActive() ? 2 : online ? 0 : 1;
   const bool adIcon = phase == 0 && !RewardIsFree();
   bool progressSet = false;
-  randomOfferShown_.Run(phase | adIcon << 2, [&] {
+  const std::uint32_t shown = phase | adIcon << 2;
+  if (!randomOfferShown_.Quiet(shown)) randomOfferShown_.Run(shown, [&] {
     Show(_randomOfferContainer, true);
     if (phase == 0) {
       if (!Active(_randomOfferContent)) {
@@ -329,7 +331,7 @@ void MainMenu::OnOffersDisabled() {
   });
   if (phase == 2 && !progressSet)
     if (engine::Slider* progress = _randomOfferProgress.Get()) progress->SetValueWithoutNotify(ads->RWRandomShouldActivePercent());
-  const double amount = ads->RandomOfferAmount(OffersIncome());
+  const double amount = ads->RandomOfferAmount(OffersIncome(s));
   if (std::fabs(amount - randomOfferAmount) > std::numeric_limits<double>::denorm_min()) {
     randomOfferAmount = amount;
     if (_randomOfferTxt) _randomOfferTxt->SetText(Currency::KiloFormat(amount));

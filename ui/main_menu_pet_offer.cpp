@@ -40,9 +40,11 @@ bool CatRWOfferAvailable(const GameState& s, const GameAdsManager& ads) {
   return ads.enableCatOffer && ads.enableCatRWAds && s.Progress >= ads.levelEnableCat &&
          s.Progress >= ads.levelEnableCatRWAds && !s.CatOfferPurchased();
 }
+bool CatOfferAdsAvailable(const GameState& s, const GameAdsManager& ads, bool online) {
+  return online && ads.IsRewardedReady() && s.CatOfferTrialCountPerDay < ads.catRWAdsLimitQuantityReceivePerDay;
+}
 bool CatOfferAdsAvailable(const GameState& s, const GameAdsManager& ads) {
-  return NetworkUtils::HasConnection() && ads.IsRewardedReady() &&
-         s.CatOfferTrialCountPerDay < ads.catRWAdsLimitQuantityReceivePerDay;
+  return CatOfferAdsAvailable(s, ads, NetworkUtils::HasConnection());
 }
 
 constexpr const char* kReward = "cat";
@@ -123,7 +125,7 @@ void MainMenu::ApplyCatOfferBadge() {
     catOfferCheckFreeAdsUI->CheckFreeUI();
 }
 
-void MainMenu::UpdateCatOffer(float dt) {
+void MainMenu::UpdateCatOffer(float dt, bool online) {
   const GameState* s = State();
   const GameAdsManager* ads = GameAdsManager::Instance();
   if (!s || !ads || !CatRWOfferAvailable(*s, *ads)) return;
@@ -143,7 +145,7 @@ void MainMenu::UpdateCatOffer(float dt) {
     EnableCatRWAds(false, true);
   }
   // The purchase phase counts only while an ad could be offered.
-  if (!CatOfferAdsAvailable(*s, *ads)) return;
+  if (!CatOfferAdsAvailable(*s, *ads, online)) return;
   if (catRWCountDurationTime < static_cast<float>(ads->durationTimeToShowCatRWAdsIcon)) {
     catRWCountDurationTime += dt;
   } else if (catIconStatus != CatIconStatus::OfferAds) {
