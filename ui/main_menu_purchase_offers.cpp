@@ -108,10 +108,12 @@ bool MainMenu::IsProgressionPackSale() {
   const GameState* s = State();
   const GameAdsManager* ads = GameAdsManager::Instance();
   if (!gm || !gm->GameIAPManager || !s || !ads || !ads->enableProgressionPackDiscount) return false;
+  // The packs are asked before the clock: reading the local time costs more than both, and once
+  // both packs are owned it is not needed.
+  if (!IsEpicPackAvailable() && !IsLegendaryPackAvailable()) return false;
   const DateTime now = DateTime::Now();
   const auto& packs = s->ProgressionPacks;
-  return !(now < packs.StartDiscountProgressionPackTime) && now < packs.EndDiscountProgressionPackTime &&
-         (IsEpicPackAvailable() || IsLegendaryPackAvailable());
+  return !(now < packs.StartDiscountProgressionPackTime) && now < packs.EndDiscountProgressionPackTime;
 }
 
 TimeSpan MainMenu::GetTimeRemainingProgressionPackSale() {
