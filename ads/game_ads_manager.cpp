@@ -120,13 +120,17 @@ bool GameAdsManager::AdGateOpen() const {
   return true;
 }
 
-// Here beside the gate and the frame: offline, the frame asks it every time.
-bool GameAdsManager::IsRewardedReady() const {
-  if (!AdGateOpen()) return false;
-  if (MaxPresent()) return _maxApplovin->IsRewardedReady();
-  if (BigoUsable(AdsType::rewardedAd)) return _bigo->IsRewardedReady();
+// Here beside the gate and the frame: offline, the frame asks it every time, taken into it.
+namespace {
+[[gnu::always_inline]] inline bool RewardedReady(const GameAdsManager& ads) {
+  if (!ads.AdGateOpen()) return false;
+  if (ads.MaxPresent()) return ads.Max()->IsRewardedReady();
+  if (ads.BigoUsable(AdsType::rewardedAd)) return ads.Bigo()->IsRewardedReady();
   return false;
 }
+}  // namespace
+
+bool GameAdsManager::IsRewardedReady() const { return RewardedReady(*this); }
 
 bool GameAdsManager::OwnsAdRemoval() {
   const GameState* state = GameManager::CurrentState();
@@ -185,7 +189,7 @@ void GameAdsManager::UpdateShowingBound() {
 [[gnu::always_inline]] inline void GameAdsManager::UpdateRandomCountdown(float dt) {
   const GameState* state = GameManager::CurrentState();
   if (!state || !state->IsFinishBeginningTutorial()) return;
-  if (NetworkUtils::HasConnection() || IsRewardedReady()) {
+  if (NetworkUtils::HasConnection() || RewardedReady(*this)) {
     _RWRandomShowIntervalRemaining -= dt;
     if (_RWRandomShowIntervalRemaining < 0) _RWRandomShown = true;
   } else {

@@ -192,7 +192,7 @@ void MinigamesMenu::Update() {
     item.Progress->SetValueWithoutNotify(_duration > 0 ? _durationRemaining / _duration : 0);
 }
 
-void MinigamesMenu::DisplayMinigame() {
+inline void MinigamesMenu::DisplayMinigame() {
   const GameRoomManager* room = GameRoomManager::Instance();
   if (room && room->IsPlayingCutScene()) {
     HideMinigame(true);
@@ -201,6 +201,11 @@ void MinigamesMenu::DisplayMinigame() {
   if (_current < 0 || _current >= static_cast<int>(m_minigames.size())) return;
   engine::GameObject* icon = m_minigames[static_cast<std::size_t>(_current)].GO.Get();
   if (!icon || icon->activeSelf() || !MinigameSupported()) return;
+  ShowIcon(icon);
+}
+
+// Once per rotation: the frames between ask only the checks above.
+void MinigamesMenu::ShowIcon(engine::GameObject* icon) {
   for (const Item& item : m_minigames)
     if (item.GO) item.GO->SetActive(item.GO.Get() == icon);
   const std::string name = icon->name();

@@ -65,6 +65,7 @@ class MinigamesMenu : public Menu {
 
  private:
   void DisplayMinigame();
+  [[gnu::noinline]] void ShowIcon(engine::GameObject* icon);
   void HideMinigame(bool isAutoHide);
   void IncreaseMinigame();
   void Increase();

@@ -1,5 +1,6 @@
 #include "room/head_menu.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/currency.h"
@@ -17,7 +18,24 @@
 #include "ui/menu_manager.h"
 
 namespace {
+// The fill starts a little past the current node so the node reads as reached.
+constexpr float kFillStartOffset = 0.044f;
+
+// Out of the frame's path: the badge's text is asked only while it shows.
+[[gnu::noinline]] void ShowMultiplier(CachedText<GameState::Multiplier>& text, engine::Text* label,
+                                      const GameState::Multiplier& multiplier) {
+  text.Show(label, multiplier, &GameState::MultiplierText);
+}
 }  // namespace
+
+// Here beside ShowProgress, which calls it every frame while the bar is full.
+inline void HeadMenu::ShowProgressImages(int state, engine::Color labelTint) {
+  if (ImageState* icon = _userProgressIconImg.Get()) icon->SetState(state);
+  if (ImageState* label = _userProgressPercentImg.Get()) {
+    label->SetState(state);
+    label->SetColor(labelTint);
+  }
+}
 
 void HeadMenu::LoadingStartGame() {
   GameState* state = GameManager::CurrentState();
@@ -50,6 +68,34 @@ void HeadMenu::MoneyAdded(bool addExp, double value) {
 }
 
 void HeadMenu::OnEnable() { UpdateMoneyTxtUI(false); }
+
+// The strip's fill toward the next node, here so the frame's update takes it in.
+inline void HeadMenu::UpdateMapUIProcess() {
+  const GameState* state = GameManager::CurrentState();
+  if (!state || !imgEmptyBar) return;
+  const auto fill = [&](int slot) {
+    return lsFillRangeMapItems.empty()
+               ? 0.0f
+               : lsFillRangeMapItems[std::clamp<std::size_t>(slot, 0, lsFillRangeMapItems.size() - 1)];
+  };
+  if (state->Progress >= 100) {
+    if (!triggerUpdateMapUIWhenReachMaxLevel) {
+      triggerUpdateMapUIWhenReachMaxLevel = true;
+      imgEmptyBar->SetFillAmount(fill(4));
+    }
+    return;
+  }
+  MapItem* next = nextMapItemChecking.Get();
+  if (!next || next->IsReady) return;
+  const float a = fill(fillRangeVector2.first) + kFillStartOffset;
+  const float b = fill(fillRangeVector2.second);
+  const float p = GetProgress();
+  imgEmptyBar->SetFillAmount(a + p * (b - a));
+  if (p >= 1) {
+    next->IsReady = true;
+    next->ActiveReadyEffect(true);
+  }
+}
 
 void HeadMenu::Update() {
   const GameManager* gm = GameManager::Instance();
@@ -180,7 +226,7 @@ void HeadMenu::UpdateMoneyValue(double /*oldValue*/, double newValue, bool /*twe
   // Money moves with every payout while its short text mostly stays: written only when it changes.
   if (engine::Text* label = _moneyValue.Get()) {
     const std::string& text = moneyText_.Of(newValue);
-    if (label->text != text) label->SetText(text);
+    if (!SameText(label->text, text)) label->SetText(text);
   }
   const GameState* state = GameManager::CurrentState();
   if (_moneySecondValue && state)
@@ -233,13 +279,13 @@ void HeadMenu::UpdateBalanceBar() {
   if (_waitToHideBalanceBar <= 0 && m_balanceBar && m_balanceBar->activeSelf()) m_balanceBar->SetActive(false);
 }
 
-void HeadMenu::UpdateMultiplierIcon() {
+inline void HeadMenu::UpdateMultiplierIcon() {
   const GameState* state = GameManager::CurrentState();
   engine::GameObject* container = _multiplierIconContainer.Get();
   if (!state || !container) return;
   const GameState::Multiplier multiplier = state->GetMultiplier();
   if (container->activeSelf() != multiplier.Shown()) container->SetActive(multiplier.Shown());
-  if (multiplier.Shown()) multiplierText_.Show(_multiplierIconTxt.Get(), multiplier, &GameState::MultiplierText);
+  if (multiplier.Shown()) ShowMultiplier(multiplierText_, _multiplierIconTxt.Get(), multiplier);
 }
 
 void HeadMenu::ActiveDebugTargetUI(bool on) {

@@ -1,5 +1,4 @@
-// The top bar's strip of level nodes of the current map, its fill toward the next node, and the
-// level bar's state images.
+// The top bar's strip of level nodes of the current map (its fill is the frame's, in head_menu.cpp).
 #include <algorithm>
 #include <string>
 
@@ -15,8 +14,6 @@
 namespace {
 
 constexpr float kPassLevelDelay = 0.5f;
-// The fill starts a little past the current node so the node reads as reached.
-constexpr float kFillStartOffset = 0.044f;
 
 void ShowSprite(engine::Image* image, const std::string& path) {
   GameManager* gm = GameManager::Instance();
@@ -138,37 +135,3 @@ void HeadMenu::ShowPassLevelEffect(MapItem* item) {
   }, this);
 }
 
-void HeadMenu::UpdateMapUIProcess() {
-  const GameState* state = GameManager::CurrentState();
-  if (!state || !imgEmptyBar) return;
-  const auto fill = [&](int slot) {
-    return lsFillRangeMapItems.empty()
-               ? 0.0f
-               : lsFillRangeMapItems[std::clamp<std::size_t>(slot, 0, lsFillRangeMapItems.size() - 1)];
-  };
-  if (state->Progress >= 100) {
-    if (!triggerUpdateMapUIWhenReachMaxLevel) {
-      triggerUpdateMapUIWhenReachMaxLevel = true;
-      imgEmptyBar->SetFillAmount(fill(4));
-    }
-    return;
-  }
-  MapItem* next = nextMapItemChecking.Get();
-  if (!next || next->IsReady) return;
-  const float a = fill(fillRangeVector2.first) + kFillStartOffset;
-  const float b = fill(fillRangeVector2.second);
-  const float p = GetProgress();
-  imgEmptyBar->SetFillAmount(a + p * (b - a));
-  if (p >= 1) {
-    next->IsReady = true;
-    next->ActiveReadyEffect(true);
-  }
-}
-
-void HeadMenu::ShowProgressImages(int state, engine::Color labelTint) {
-  if (ImageState* icon = _userProgressIconImg.Get()) icon->SetState(state);
-  if (ImageState* label = _userProgressPercentImg.Get()) {
-    label->SetState(state);
-    label->SetColor(labelTint);
-  }
-}
