@@ -51,6 +51,9 @@ class PetBehavior : public engine::Component {
 
  private:
   void SetBool(const char* name, bool v);
+  // Whether the kept icon target holds for this camera (IconTarget's short way).
+  bool IconTargetHolds(const engine::Camera& camera);
+  engine::Vec3 WorkOutIconTarget(const engine::Camera& camera);
   ::PetAnimStatus _petAnimStatus = ::PetAnimStatus::Idle;
   engine::TweenPtr follow_;  // the screen icon's follow move
   // What the kept icon target was worked out from. The camera's lens and screen are compared by
@@ -68,5 +71,8 @@ class PetBehavior : public engine::Component {
   };
   IconTargetInputs iconTargetInputs_;
   std::uint64_t iconTargetAt_ = 0;  // transform generation it was worked out at; 0 none kept
+  // The transform generation at which the kept target was last found to hold: while no transform
+  // moves, only the inputs that are not transforms are compared.
+  std::uint64_t iconHeldAt_ = 0;
   engine::Vec3 iconTarget_;
 };
