@@ -130,8 +130,8 @@ void PetBehavior::ForceWakeUp() {
 void PetBehavior::ActiveShadow(bool on) { Show(shadow, on); }
 void PetBehavior::ActiveBuffEffect(bool on) { Show(buffEffect, on); }
 
-[[gnu::always_inline]] inline bool PetBehavior::IconTargetHolds(const engine::Camera& camera) {
-  const engine::Transform& followed = uiFollowingGO->transform();
+[[gnu::always_inline]] inline bool PetBehavior::IconTargetHolds(const engine::Camera& camera,
+                                                                const engine::Transform& followed) {
   const IconTargetInputs& kept = iconTargetInputs_;
   // The camera's pixel size is the platform's screen (Camera::pixelWidth), read here without two calls.
   const engine::Screen& screen = engine::Engine::Current().platform().screen;
@@ -155,8 +155,8 @@ void PetBehavior::ActiveBuffEffect(bool on) { Show(buffEffect, on); }
 }
 
 // Out of line: LateUpdate inlines only the short way.
-[[gnu::noinline]] engine::Vec3 PetBehavior::WorkOutIconTarget(const engine::Camera& camera) {
-  const engine::Transform& followed = uiFollowingGO->transform();
+[[gnu::noinline]] engine::Vec3 PetBehavior::WorkOutIconTarget(const engine::Camera& camera,
+                                                              const engine::Transform& followed) {
   const engine::Transform& eye = camera.transform();
   iconTarget_ = camera.WorldToScreenPoint(followed.position()) + catOEIconBufferPosition;
   iconTargetInputs_ = {&camera, eye.position(), eye.rotation(), camera.fieldOfView, camera.orthographicSize,
@@ -167,14 +167,20 @@ void PetBehavior::ActiveBuffEffect(bool on) { Show(buffEffect, on); }
 }
 
 engine::Vec3 PetBehavior::IconTarget(const engine::Camera& camera) {
-  return IconTargetHolds(camera) ? iconTarget_ : WorkOutIconTarget(camera);
+  const engine::Transform& followed = uiFollowingGO->transform();
+  return IconTargetHolds(camera, followed) ? iconTarget_ : WorkOutIconTarget(camera, followed);
 }
 
 void PetBehavior::LateUpdate() {
-  if (!catIcon || !catIcon->activeInHierarchy() || !uiFollowingGO) return;
+  // Each handle is read once: nothing below destroys an object.
+  engine::GameObject* const icon = catIcon.Get();
+  engine::GameObject* const point = uiFollowingGO.Get();
+  if (!icon || !icon->activeInHierarchy() || !point) return;
   engine::Camera* camera = engine::Camera::main();
   if (!camera) return;
-  const engine::Vec3 target = IconTargetHolds(*camera) ? iconTarget_ : WorkOutIconTarget(*camera);  // IconTarget
+  const engine::Transform& followed = point->transform();
+  const engine::Vec3 target =  // IconTarget
+      IconTargetHolds(*camera, followed) ? iconTarget_ : WorkOutIconTarget(*camera, followed);
   // Killed and started again each frame; the move is kept and restarted in place.
-  engine::DOMoveAgain(follow_, catIcon->transform(), {target.x, target.y, 0}, 0.2f);
+  engine::DOMoveAgain(follow_, icon->transform(), {target.x, target.y, 0}, 0.2f);
 }

@@ -51,9 +51,9 @@ class PetBehavior : public engine::Component {
 
  private:
   void SetBool(const char* name, bool v);
-  // Whether the kept icon target holds for this camera (IconTarget's short way).
-  bool IconTargetHolds(const engine::Camera& camera);
-  engine::Vec3 WorkOutIconTarget(const engine::Camera& camera);
+  // IconTarget's short way: whether the kept target holds for this camera and followed point.
+  bool IconTargetHolds(const engine::Camera& camera, const engine::Transform& followed);
+  engine::Vec3 WorkOutIconTarget(const engine::Camera& camera, const engine::Transform& followed);
   ::PetAnimStatus _petAnimStatus = ::PetAnimStatus::Idle;
   engine::TweenPtr follow_;  // the screen icon's follow move
   // What the kept icon target was worked out from. The camera's lens and screen are compared by
