@@ -172,15 +172,19 @@ engine::Vec3 PetBehavior::IconTarget(const engine::Camera& camera) {
 }
 
 void PetBehavior::LateUpdate() {
-  // Each handle is read once: nothing below destroys an object.
   engine::GameObject* const icon = catIcon.Get();
+  if (icon && icon->activeInHierarchy()) FollowIcon(*icon);
+}
+
+// Each handle is read once: nothing here destroys an object.
+[[gnu::noinline]] void PetBehavior::FollowIcon(engine::GameObject& icon) {
   engine::GameObject* const point = uiFollowingGO.Get();
-  if (!icon || !icon->activeInHierarchy() || !point) return;
+  if (!point) return;
   engine::Camera* camera = engine::Camera::main();
   if (!camera) return;
   const engine::Transform& followed = point->transform();
   const engine::Vec3 target =  // IconTarget
       IconTargetHolds(*camera, followed) ? iconTarget_ : WorkOutIconTarget(*camera, followed);
   // Killed and started again each frame; the move is kept and restarted in place.
-  engine::DOMoveAgain(follow_, icon->transform(), {target.x, target.y, 0}, 0.2f);
+  engine::DOMoveAgain(follow_, icon.transform(), {target.x, target.y, 0}, 0.2f);
 }
