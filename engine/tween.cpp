@@ -87,6 +87,94 @@ float EaseValue(Ease ease, float t) {
   return t;
 }
 
+namespace {
+// DOMove's move as DOMoveAgain makes it: the same start, values and writes. A follower mostly
+// stands at its target, so that each frame reads the same world position back and writes the same
+// one: both are kept, on the parent's chain standing still and on the local position (read) or the
+// world position written (write), and the parent's world pose is not walked again for them.
+class FollowTween final : public Tween {
+ public:
+  FollowTween(Transform& t, Vec3 end, float duration) : Tween(duration), t_(&t), end_(end) {
+    plainApply_ = true;
+    followMove_ = true;
+  }
+
+  bool Writes(const Transform* t) const { return t_ == t; }
+  // As DOMove made anew, but started: its start value is read by its first Apply.
+  void RestartAsNew(Vec3 end, float duration) {
+    end_ = end;
+    RearmStarted(duration);
+  }
+
+ protected:
+  void Startup() override { Start(false); }
+  // Inlined into the tick's follow step, which calls it every frame.
+  [[gnu::always_inline]] void Apply(float p) override {
+    bool still = false;
+    if (startDeferred_) {
+      startDeferred_ = false;
+      // The read and the write both stand on the parent's chain: one walk from the older serves both.
+      // Found so at stillAt_ and no transform moved since: the chain is as it was then.
+      const Transform* up = t_->parent();
+      const std::uint64_t now = TransformGeneration();
+      still = up && up == readParent_ && up == writeParent_ && readAt_ != 0 && writeAt_ != 0 &&
+              (now == stillAt_ || up->StillSince(std::min(readAt_, writeAt_)));
+      if (still) stillAt_ = now;
+      Start(still);
+    }
+    SetPosition(detail::TweenLerp(start_, end_, p), still);
+  }
+
+ private:
+  friend class engine::Tween;  // the tick's follow step calls Apply directly
+  // Startup; chainStill: the parent's chain is known to have stood still since both kept values.
+  void Start(bool chainStill) {
+    start_ = Position(chainStill);
+    if (relative_) end_ = detail::TweenAdd(end_, start_);
+  }
+  // t_->position().
+  Vec3 Position(bool chainStill) {
+    const Vec3 local = t_->localPosition();
+    const Transform* p = t_->parent();
+    if (!p) return local;
+    if (!chainStill && (readAt_ == 0 || p != readParent_ || !p->StillSince(readAt_))) {
+      read_ = p->TransformPoint(local);
+      readParent_ = p, readLocal_ = local, readAt_ = TransformGeneration();
+    } else if (!SameBits(local, readLocal_)) {
+      read_ = p->TransformPoint(local);
+      readLocal_ = local;  // the chain as it stood at readAt_
+    }
+    return read_;
+  }
+  // t_->SetPosition(world): the local position it sets, and the move.
+  void SetPosition(Vec3 world, bool chainStill) {
+    const Transform* p = t_->parent();
+    if (p && SameBits(world, written_) && (chainStill || (writeAt_ != 0 && p == writeParent_ && p->StillSince(writeAt_)))) {
+      t_->SetLocalPosition(writtenLocal_);
+      return;
+    }
+    t_->SetPosition(world);
+    if (p) writeParent_ = p, written_ = world, writtenLocal_ = t_->localPosition(), writeAt_ = TransformGeneration();
+  }
+
+  Transform* t_;
+  Vec3 end_, start_{};
+  // The last position read: from the local position under readParent_, whose chain stood still
+  // after generation readAt_ (0: none kept).
+  const Transform* readParent_ = nullptr;
+  Vec3 readLocal_{}, read_{};
+  std::uint64_t readAt_ = 0;
+  // The last world position written, the local position it set under writeParent_, whose chain
+  // stood still after generation writeAt_ (0: none kept).
+  const Transform* writeParent_ = nullptr;
+  Vec3 written_{}, writtenLocal_{};
+  std::uint64_t writeAt_ = 0;
+  // The transform generation at which the parent's chain was last found still since both kept
+  // values, the parent being both kept ones (0: never).
+  std::uint64_t stillAt_ = 0;
+};
+}  // namespace
+
 // ---- the per-engine list of running tweens ----
 
 class TweenManager {
@@ -124,7 +212,15 @@ class TweenManager {
 
   // Whether `t` is the one live top-level tween on `target`, in the list outside a tick. Then it
   // goes to the list's end, where a tween registered now would step.
+  // Asked by DOMoveAgain every frame, mostly of the tween it found alone last time and that is still
+  // last in the list: its short way says so without a walk (the full way finds it there).
   bool TakeAsOnlyOn(const Object* target, const Tween* t) {
+    if (!ticking_ && pending_.empty() && t == alone_ && target == aloneOn_ && onAlone_ == aloneAt_ &&
+        !active_.empty() && active_.back().get() == t)
+      return true;
+    return TakeAsOnlyOnFull(target, t);
+  }
+  [[gnu::noinline]] bool TakeAsOnlyOnFull(const Object* target, const Tween* t) {
     if (ticking_ || !pending_.empty()) return false;
     std::size_t at = active_.size();
     // Found so, and since then no tween was registered on the target or given it: the others on it
@@ -162,12 +258,13 @@ class TweenManager {
     // each is reached through the list without a handle of its own, and the list keeps its size
     // and its storage.
     const std::uint64_t flight = Tween::FlightRunningWord(), quick = Tween::QuickRunningWord(),
-                        slow = Tween::SlowRunningWord();
+                        slow = Tween::SlowRunningWord(), follow = Tween::FollowRunningWord();
     for (const TweenPtr *item = active_.data(), *end = item + active_.size(); item != end; ++item) {
       Tween* t = item->get();
       const std::uint64_t state = t->StateWord();
       const double dt = delta[t->unscaled_];
       if (state == flight) t->QuickStep<detail::AnchorTween>(dt);
+      else if (state == follow) t->QuickStep<FollowTween>(dt);
       else if (state == quick) t->QuickStep<Tween>(dt);
       else if (state == slow) t->Advance(dt);
       else if (!t->state_.nested && !t->state_.killed && !t->state_.paused && !t->state_.completed)
@@ -202,22 +299,26 @@ class TweenManager {
 // ---- tween ----
 
 Tween& Tween::SetEase(Ease ease) {
+  asMade_ = false;
   ease_ = ease;
   curve_ = nullptr;
   Reshape();
   return *this;
 }
 Tween& Tween::SetEase(std::function<float(float)> curve) {
+  asMade_ = false;
   curve_ = std::move(curve);
   Reshape();
   return *this;
 }
 Tween& Tween::SetDelay(float seconds) {
+  asMade_ = false;
   delay_ = seconds < 0 ? 0 : seconds;
   Reshape();
   return *this;
 }
 Tween& Tween::SetLoops(int loops, LoopType type) {
+  asMade_ = false;
   loops_ = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
   if (parent_ && loops_ < 0) loops_ = 1;  // a sequence cannot hold an endless child
   loopType_ = type;
@@ -225,14 +326,17 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
   return *this;
 }
 Tween& Tween::SetUpdate(bool unscaledTime) {
+  asMade_ = false;
   unscaled_ = unscaledTime;
   return *this;
 }
 Tween& Tween::SetId(std::string id) {
+  asMade_ = false;
   id_ = std::move(id);
   return *this;
 }
 Tween& Tween::SetTarget(const Object* target) {
+  asMade_ = false;
   target_ = Ref<Object>(const_cast<Object*>(target));
   targetObject_ = target;
   if (manager_) manager_->Retargeted(target);
@@ -240,36 +344,44 @@ Tween& Tween::SetTarget(const Object* target) {
   return *this;
 }
 Tween& Tween::SetLink(const Object* owner) {
+  asMade_ = false;
   if (owner) AddLink(owner->Token());
   return *this;
 }
 Tween& Tween::SetAutoKill(bool autoKill) {
+  asMade_ = false;
   autoKill_ = autoKill;
   return *this;
 }
 Tween& Tween::SetRelative(bool relative) {
+  asMade_ = false;
   relative_ = relative;
   return *this;
 }
 Tween& Tween::OnStart(std::function<void()> f) {
+  asMade_ = false;
   UndeferStart();  // it runs at the first step's start
   onStart_ = std::move(f);
   return *this;
 }
 Tween& Tween::OnUpdate(std::function<void()> f) {
+  asMade_ = false;
   onUpdate_ = std::move(f);
   Reshape();
   return *this;
 }
 Tween& Tween::OnStepComplete(std::function<void()> f) {
+  asMade_ = false;
   onStepComplete_ = std::move(f);
   return *this;
 }
 Tween& Tween::OnComplete(std::function<void()> f) {
+  asMade_ = false;
   onComplete_ = std::move(f);
   return *this;
 }
 Tween& Tween::OnKill(std::function<void()> f) {
+  asMade_ = false;
   onKill_ = std::move(f);
   return *this;
 }
@@ -290,6 +402,7 @@ void Tween::Reshape() {
   // A flight is in its first pass: whatever ends a pass clears the flag, which therefore holds
   // only while completedLoops_ is 0.
   state_.flight = !state_.slow && anchoredMove_ && linkCount_ == 2 && delay_ == 0 && completedLoops_ == 0;
+  state_.follow = !state_.slow && followMove_;
 }
 
 // Asked on every step: a shortcut's one or two links are read without a loop.
@@ -404,11 +517,11 @@ inline void Tween::QuickStep(double dt) {
   // ease's 1 - (1 - p)^2 drops. t / duration is then not negative just when t is not (but for a
   // negative zero, which the full way takes to the same place), so that one compare of its bits
   // tells both.
-  constexpr bool flight = !std::is_same_v<Move, Tween>;
+  constexpr bool flight = std::is_same_v<Move, detail::AnchorTween>;
   const double n = (flight ? t : std::max(0.0, t - quickDelay_)) / quickDuration_;
   if (flight || (completedLoops_ == 0 && t >= 0)) {
     if (flight ? detail::InsidePass(n) : n + kEps < 1) {
-      if constexpr (std::is_same_v<Move, Tween>) {
+      if constexpr (!flight) {
         if (!link_[0]->alive || (linkCount_ == 2 && !link_[1]->alive)) return Drop();
       } else if (!link_[0]->alive || !link_[1]->alive) {  // a flight has its two links
         return Drop();
@@ -573,10 +686,16 @@ void Tween::Complete() {
   GotoTime(FullDuration());
 }
 
-bool Tween::RestartableAsNew(const Object* target) const {
-  return !state_.killed && !state_.paused && !parent_ && autoKill_ && !relative_ && !unscaled_ && ease_ == kDefaultEase &&
-         !curve_ && delay_ == 0 && loops_ == 1 && loopType_ == LoopType::Restart && id_.empty() && linkCount_ == 1 &&
-         target_.Get() == target && !onStart_ && !onUpdate_ && !onStepComplete_ && !onComplete_ && !onKill_;
+[[gnu::noinline]] bool Tween::SettingsAsNew(const Object* target) const {
+  return !parent_ && autoKill_ && !relative_ && !unscaled_ && ease_ == kDefaultEase && !curve_ && delay_ == 0 &&
+         loops_ == 1 && loopType_ == LoopType::Restart && id_.empty() && linkCount_ == 1 && target_.Get() == target &&
+         !onStart_ && !onUpdate_ && !onStepComplete_ && !onComplete_ && !onKill_;
+}
+
+// asMade_ stands for every setting but the target's life (a destroyed target fails it).
+inline bool Tween::RestartableAsNew(const Object* target) const {
+  if (state_.killed || state_.paused) return false;
+  return asMade_ ? target_.Get() == target : SettingsAsNew(target);
 }
 
 bool Tween::ReusableAsNew(const Object& target, const Object& link) const {
@@ -614,7 +733,10 @@ void Tween::RearmStarted(float duration) {
   startDeferred_ = true;
 }
 
-void Tween::Pause() { state_.paused = true; }
+void Tween::Pause() {
+  asMade_ = false;
+  state_.paused = true;
+}
 void Tween::Play() { state_.paused = false; }
 
 void Tween::Restart() {
@@ -637,6 +759,7 @@ bool Sequence::Adopt(const TweenPtr& t) {
     return false;
   }
   t->parent_ = this;
+  t->asMade_ = false;
   t->state_.nested = true;
   t->LeaveList();
   if (t->loops_ < 0) t->loops_ = 1;
@@ -1024,85 +1147,6 @@ struct PositionSet {
   void operator()(Vec3 v) const { t->SetPosition(v); }
 };
 
-// DOMove's move as DOMoveAgain makes it: the same start, values and writes. A follower mostly
-// stands at its target, so that each frame reads the same world position back and writes the same
-// one: both are kept, on the parent's chain standing still and on the local position (read) or the
-// world position written (write), and the parent's world pose is not walked again for them.
-class FollowTween final : public Tween {
- public:
-  FollowTween(Transform& t, Vec3 end, float duration) : Tween(duration), t_(&t), end_(end) { plainApply_ = true; }
-
-  static const void* KindTag() {
-    static const char tag = 0;
-    return &tag;
-  }
-  bool Writes(const Transform* t) const { return t_ == t; }
-  // As DOMove made anew, but started: its start value is read by its first Apply.
-  void RestartAsNew(Vec3 end, float duration) {
-    end_ = end;
-    RearmStarted(duration);
-  }
-
- protected:
-  void Startup() override { Start(false); }
-  void Apply(float p) override {
-    bool still = false;
-    if (startDeferred_) {
-      startDeferred_ = false;
-      // The read and the write both stand on the parent's chain: one walk from the older serves both.
-      const Transform* up = t_->parent();
-      still = up && up == readParent_ && up == writeParent_ && readAt_ != 0 && writeAt_ != 0 &&
-              up->StillSince(std::min(readAt_, writeAt_));
-      Start(still);
-    }
-    SetPosition(detail::TweenLerp(start_, end_, p), still);
-  }
-  const void* Kind() const override { return KindTag(); }
-
- private:
-  // Startup; chainStill: the parent's chain is known to have stood still since both kept values.
-  void Start(bool chainStill) {
-    start_ = Position(chainStill);
-    if (relative_) end_ = detail::TweenAdd(end_, start_);
-  }
-  // t_->position().
-  Vec3 Position(bool chainStill) {
-    const Vec3 local = t_->localPosition();
-    const Transform* p = t_->parent();
-    if (!p) return local;
-    if (!chainStill && (readAt_ == 0 || p != readParent_ || !p->StillSince(readAt_))) {
-      read_ = p->TransformPoint(local);
-      readParent_ = p, readLocal_ = local, readAt_ = TransformGeneration();
-    } else if (!SameBits(local, readLocal_)) {
-      read_ = p->TransformPoint(local);
-      readLocal_ = local;  // the chain as it stood at readAt_
-    }
-    return read_;
-  }
-  // t_->SetPosition(world): the local position it sets, and the move.
-  void SetPosition(Vec3 world, bool chainStill) {
-    const Transform* p = t_->parent();
-    if (p && SameBits(world, written_) && (chainStill || (writeAt_ != 0 && p == writeParent_ && p->StillSince(writeAt_)))) {
-      t_->SetLocalPosition(writtenLocal_);
-      return;
-    }
-    t_->SetPosition(world);
-    if (p) writeParent_ = p, written_ = world, writtenLocal_ = t_->localPosition(), writeAt_ = TransformGeneration();
-  }
-
-  Transform* t_;
-  Vec3 end_, start_{};
-  // The last position read: from the local position under readParent_, whose chain stood still
-  // after generation readAt_ (0: none kept).
-  const Transform* readParent_ = nullptr;
-  Vec3 readLocal_{}, read_{};
-  std::uint64_t readAt_ = 0;
-  // The last world position written, the local position it set under writeParent_, whose chain
-  // stood still after generation writeAt_ (0: none kept).
-  const Transform* writeParent_ = nullptr;
-  Vec3 written_{}, writtenLocal_{};
-  std::uint64_t writeAt_ = 0;
-};
 }  // namespace
 
 TweenPtr DOMove(Transform& t, Vec3 to, float duration) {
@@ -1113,21 +1157,32 @@ TweenPtr DOMove(Transform& t, Vec3 to, float duration) {
 // to tell them apart: a move DOMoveAgain made for this transform, live, held only by `kept` and the
 // list, and the object's one tween. Otherwise it is that kill and a new move. A restarted one is
 // stepped as started, which the settings that could tell (see UndeferStart) undo.
-const TweenPtr& DOMoveAgain(TweenPtr& kept, Transform& t, Vec3 to, float duration) {
-  Tween* old = kept.get();
+namespace {
+// DOMoveAgain's kill and new move, kept out of its short way.
+[[gnu::noinline]] const TweenPtr& FollowAnew(TweenPtr& kept, Transform& t, Vec3 to, float duration) {
   const Object* target = &t.gameObject();
-  // Held by the list too, so its manager is alive.
-  if (old && kept.use_count() == 2 && old->Kind() == FollowTween::KindTag() && old->RestartableAsNew(target) &&
-      static_cast<FollowTween*>(old)->Writes(&t) && old->manager_->TakeAsOnlyOn(target, old)) {
-    static_cast<FollowTween*>(old)->RestartAsNew(to, duration);
-    return kept;
-  }
   Tweens::Kill(target);
   auto move = std::make_shared<FollowTween>(t, to, duration);
   Tweens::Register(move);
   move->SetTarget(target);
   kept = std::move(move);
   return kept;
+}
+}  // namespace
+
+const TweenPtr& DOMoveAgain(TweenPtr& kept, Transform& t, Vec3 to, float duration) {
+  Tween* old = kept.get();
+  const Object* target = &t.gameObject();
+  // Held by the list too, so its manager is alive.
+  if (old && old->followMove_ && kept.use_count() == 2 && static_cast<FollowTween*>(old)->Writes(&t) &&
+      old->RestartableAsNew(target) && old->manager_->TakeAsOnlyOn(target, old)) {
+    old->asMade_ = true;  // RestartableAsNew held: so do its settings
+    static_cast<FollowTween*>(old)->RestartAsNew(to, duration);
+    return kept;
+  }
+  const TweenPtr& made = FollowAnew(kept, t, to, duration);
+  made->asMade_ = true;  // as a shortcut made it
+  return made;
 }
 
 TweenPtr DOMoveX(Transform& t, float to, float duration) {

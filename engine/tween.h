@@ -151,6 +151,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool plainApply_ = false;
   // An anchored move (detail::AnchorTween), whose Apply the tick may call without the virtual call.
   bool anchoredMove_ = false;
+  // DOMoveAgain's move, whose Apply the tick calls without the virtual call.
+  bool followMove_ = false;
   float duration_ = 0;
 
  private:
@@ -181,6 +183,11 @@ class Tween : public std::enable_shared_from_this<Tween> {
   // Whether the tween is, but for its times, one a shortcut on `target` has just made: live, no
   // settings changed, no callbacks (see DOMoveAgain).
   bool RestartableAsNew(const Object* target) const;
+  // RestartableAsNew's settings, compared one by one.
+  bool SettingsAsNew(const Object* target) const;
+  // Set when a shortcut made the tween, or found SettingsAsNew true, and cleared by every setter,
+  // Pause and a sequence taking it: while it holds, RestartableAsNew needs only the state and target.
+  bool asMade_ = false;
   friend bool DOAnchorPosAgain(std::shared_ptr<Tween>&, RectTransform&, Vec2, float);
   // Back to not started, as Rearm leaves it, when a setting that could tell a deferred start from
   // the first step's is changed before that step (see RearmStarted).
@@ -232,7 +239,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
     // Of the quick shape, an anchored move, with its two links and no delay, in its first pass:
     // the tick's flight step.
     bool flight = false;
-    bool unused = false;
+    // Of the quick shape, DOMoveAgain's move: the tick's follow step.
+    bool follow = false;
   };
   static_assert(sizeof(State) == sizeof(std::uint64_t));
   State state_;
@@ -241,7 +249,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
     std::memcpy(&w, &state_, sizeof w);
     return w;
   }
-  // Started, running, of the quick shape; and of any other; and a flight.
+  // Started, running, of the quick shape; and of any other; a flight; and a follow move.
   static std::uint64_t QuickRunningWord() {
     constexpr State s{false, false, false, true, false, false, false, false};
     return std::bit_cast<std::uint64_t>(s);
@@ -252,6 +260,10 @@ class Tween : public std::enable_shared_from_this<Tween> {
   }
   static std::uint64_t FlightRunningWord() {
     constexpr State s{false, false, false, true, false, false, true, false};
+    return std::bit_cast<std::uint64_t>(s);
+  }
+  static std::uint64_t FollowRunningWord() {
+    constexpr State s{false, false, false, true, false, false, false, true};
     return std::bit_cast<std::uint64_t>(s);
   }
   Sequence* parent_ = nullptr;

@@ -130,34 +130,61 @@ void PetBehavior::ForceWakeUp() {
 void PetBehavior::ActiveShadow(bool on) { Show(shadow, on); }
 void PetBehavior::ActiveBuffEffect(bool on) { Show(buffEffect, on); }
 
-engine::Vec3 PetBehavior::IconTarget(const engine::Camera& camera) {
-  const engine::Transform& followed = uiFollowingGO->transform();
-  const engine::Transform& eye = camera.transform();
-  const int pixelWidth = camera.pixelWidth(), pixelHeight = camera.pixelHeight();
+[[gnu::always_inline]] inline bool PetBehavior::IconTargetHolds(const engine::Camera& camera,
+                                                                const engine::Transform& followed) {
   const IconTargetInputs& kept = iconTargetInputs_;
-  if (iconTargetAt_ != 0 && &camera == kept.camera && &followed == kept.followed &&
-      engine::SameBits(camera.fieldOfView, kept.fieldOfView) &&
-      engine::SameBits(camera.orthographicSize, kept.orthographicSize) && camera.orthographic == kept.orthographic &&
-      pixelWidth == kept.pixelWidth && pixelHeight == kept.pixelHeight &&
-      engine::SameBits(catOEIconBufferPosition, kept.offset) &&
-      followed.StillSince(iconTargetAt_)) {  // its world pose is the one read then
-    // The eye's pose: the one read then while its chain has not moved, else compared as read.
-    if (eye.StillSince(iconTargetAt_)) return iconTarget_;
-    if (engine::SameBits(eye.position(), kept.cameraPosition) && engine::SameBits(eye.rotation(), kept.cameraRotation))
-      return iconTarget_;
-  }
+  // The camera's pixel size is the platform's screen (Camera::pixelWidth), read here without two calls.
+  const engine::Screen& screen = engine::Engine::Current().platform().screen;
+  if (iconTargetAt_ == 0 || &camera != kept.camera || &followed != kept.followed ||
+      !engine::SameBits(camera.fieldOfView, kept.fieldOfView) ||
+      !engine::SameBits(camera.orthographicSize, kept.orthographicSize) || camera.orthographic != kept.orthographic ||
+      screen.width != kept.pixelWidth || screen.height != kept.pixelHeight ||
+      !engine::SameBits(catOEIconBufferPosition, kept.offset))
+    return false;
+  // Found to hold at iconHeldAt_, and no transform moved since.
+  const std::uint64_t now = engine::TransformGeneration();
+  if (now == iconHeldAt_) return true;
+  if (!followed.StillSince(iconTargetAt_)) return false;  // its world pose is not the one read then
+  // The eye's pose: the one read then while its chain has not moved, else compared as read.
+  const engine::Transform& eye = camera.transform();
+  if (!eye.StillSince(iconTargetAt_) &&
+      !(engine::SameBits(eye.position(), kept.cameraPosition) && engine::SameBits(eye.rotation(), kept.cameraRotation)))
+    return false;
+  iconHeldAt_ = now;
+  return true;
+}
+
+// Out of line: LateUpdate inlines only the short way.
+[[gnu::noinline]] engine::Vec3 PetBehavior::WorkOutIconTarget(const engine::Camera& camera,
+                                                              const engine::Transform& followed) {
+  const engine::Transform& eye = camera.transform();
   iconTarget_ = camera.WorldToScreenPoint(followed.position()) + catOEIconBufferPosition;
   iconTargetInputs_ = {&camera, eye.position(), eye.rotation(), camera.fieldOfView, camera.orthographicSize,
-                       camera.orthographic, pixelWidth, pixelHeight, &followed, catOEIconBufferPosition};
-  iconTargetAt_ = engine::TransformGeneration();
+                       camera.orthographic, camera.pixelWidth(), camera.pixelHeight(), &followed,
+                       catOEIconBufferPosition};
+  iconTargetAt_ = iconHeldAt_ = engine::TransformGeneration();
   return iconTarget_;
 }
 
+engine::Vec3 PetBehavior::IconTarget(const engine::Camera& camera) {
+  const engine::Transform& followed = uiFollowingGO->transform();
+  return IconTargetHolds(camera, followed) ? iconTarget_ : WorkOutIconTarget(camera, followed);
+}
+
 void PetBehavior::LateUpdate() {
-  if (!catIcon || !catIcon->activeInHierarchy() || !uiFollowingGO) return;
+  engine::GameObject* const icon = catIcon.Get();
+  if (icon && icon->activeInHierarchy()) FollowIcon(*icon);
+}
+
+// Each handle is read once: nothing here destroys an object.
+[[gnu::noinline]] void PetBehavior::FollowIcon(engine::GameObject& icon) {
+  engine::GameObject* const point = uiFollowingGO.Get();
+  if (!point) return;
   engine::Camera* camera = engine::Camera::main();
   if (!camera) return;
-  const engine::Vec3 target = IconTarget(*camera);
+  const engine::Transform& followed = point->transform();
+  const engine::Vec3 target =  // IconTarget
+      IconTargetHolds(*camera, followed) ? iconTarget_ : WorkOutIconTarget(*camera, followed);
   // Killed and started again each frame; the move is kept and restarted in place.
-  engine::DOMoveAgain(follow_, catIcon->transform(), {target.x, target.y, 0}, 0.2f);
+  engine::DOMoveAgain(follow_, icon.transform(), {target.x, target.y, 0}, 0.2f);
 }

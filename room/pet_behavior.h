@@ -51,6 +51,11 @@ class PetBehavior : public engine::Component {
 
  private:
   void SetBool(const char* name, bool v);
+  // LateUpdate's follow of the icon, shown: out of line, so that a frame without it costs little.
+  void FollowIcon(engine::GameObject& icon);
+  // IconTarget's short way: whether the kept target holds for this camera and followed point.
+  bool IconTargetHolds(const engine::Camera& camera, const engine::Transform& followed);
+  engine::Vec3 WorkOutIconTarget(const engine::Camera& camera, const engine::Transform& followed);
   ::PetAnimStatus _petAnimStatus = ::PetAnimStatus::Idle;
   engine::TweenPtr follow_;  // the screen icon's follow move
   // What the kept icon target was worked out from. The camera's lens and screen are compared by
@@ -68,5 +73,8 @@ class PetBehavior : public engine::Component {
   };
   IconTargetInputs iconTargetInputs_;
   std::uint64_t iconTargetAt_ = 0;  // transform generation it was worked out at; 0 none kept
+  // The transform generation at which the kept target was last found to hold: while no transform
+  // moves, only the inputs that are not transforms are compared.
+  std::uint64_t iconHeldAt_ = 0;
   engine::Vec3 iconTarget_;
 };

@@ -296,7 +296,7 @@ TEST(TweenFollow, AMoveStartedAgainInPlaceShowsWhatAKillAndANewMoveShow) {
     GameObject* child = GameObject::Create("Child", icon);
     GameObject* elsewhere = GameObject::Create("Elsewhere");
     TweenPtr kept, copy;
-    int kills = 0, starts = 0, completes = 0;
+    int kills = 0, starts = 0, completes = 0, calls = 0;
     World() {
       // A pose whose round trips between world and local positions round.
       canvas->transform().SetPosition({0.3f, -1.7f, 0.1f});
@@ -385,6 +385,29 @@ TEST(TweenFollow, AMoveStartedAgainInPlaceShowsWhatAKillAndANewMoveShow) {
          Destroy(w.elsewhere);
        })},
       {"its object destroyed before its step", none, true, at(159, [](World& w, int) { Destroy(w.icon); })},
+      // Each setter, set before a step while the icon moves or while it stands, then followed again.
+      {"made unscaled before its step", none, true, at(150, [](World& w, int) { w.kept->SetUpdate(true); })},
+      {"given an id before its step", none, true, at(5, [](World& w, int) { w.kept->SetId("icon"); })},
+      {"given another target before its step", none, true,
+       at(151, [](World& w, int) { w.kept->SetTarget(w.elsewhere); })},
+      {"its auto-kill turned off before its step", none, true, at(152, [](World& w, int) { w.kept->SetAutoKill(false); })},
+      {"an update callback set before its step", none, true,
+       at(6, [](World& w, int) { w.kept->OnUpdate([&w] { ++w.calls; }); })},
+      {"a step callback set before its step", none, true,
+       at(153, [](World& w, int) { w.kept->OnStepComplete([&w] { ++w.calls; }); })},
+      {"a complete callback set before its step", none, true,
+       at(154, [](World& w, int) { w.kept->OnComplete([&w] { ++w.calls; }); })},
+      {"a kill callback set before its step", none, true, at(155, [](World& w, int) { w.kept->OnKill([&w] { ++w.calls; }); })},
+      {"linked to a live object before its step", none, true, at(156, [](World& w, int) { w.kept->SetLink(w.elsewhere); })},
+      {"paused and played again before its step", none, true, at(157, [](World& w, int) {
+         w.kept->Pause();
+         w.kept->Play();
+       })},
+      {"its settings set to what they hold before its steps", none, true,
+       [](World& w, int f) {
+         if (f == 4 || f == 158 || f == 159)
+           w.kept->SetEase(Tween::kDefaultEase).SetDelay(0).SetLoops(1).SetAutoKill(true).SetUpdate(false).SetRelative(false);
+       }},
   };
   const Follow plain = [](World& w, Vec3 to, float d) {
     DOKill(w.icon->transform());
@@ -401,7 +424,7 @@ TEST(TweenFollow, AMoveStartedAgainInPlaceShowsWhatAKillAndANewMoveShow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::uint32_t> seen[2];
-    int counts[2][3] = {};
+    int counts[2][4] = {};
     bool copyActive[2] = {false, false};
     for (int way = 0; way < 2; ++way) {
       const Follow& follow = way == 0 ? plain : again;
@@ -420,11 +443,11 @@ TEST(TweenFollow, AMoveStartedAgainInPlaceShowsWhatAKillAndANewMoveShow) {
         seen[way].push_back(Tweens::IsTweening(w.icon) ? 1 : 0);
         seen[way].push_back(static_cast<std::uint32_t>(Tweens::TotalActiveTweens()));
       }
-      counts[way][0] = w.kills, counts[way][1] = w.starts, counts[way][2] = w.completes;
+      counts[way][0] = w.kills, counts[way][1] = w.starts, counts[way][2] = w.completes, counts[way][3] = w.calls;
       copyActive[way] = w.copy && w.copy->IsActive();
     }
     EXPECT_EQ(seen[1], seen[0]);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(counts[1][i], counts[0][i]) << i;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(counts[1][i], counts[0][i]) << i;
     EXPECT_EQ(copyActive[1], copyActive[0]);
   }
 }

@@ -154,6 +154,12 @@ TEST(PetBehaviorTest, KeptIconTargetFollowsEveryInput) {
       {"another followed point", [&] { cat->uiFollowingGO = otherPoint; }, Moves},
       {"the camera's place", [&] { eyeObject->transform().SetPosition({0.5f, 1, -10}); }, Moves},
       {"the camera's turn", [&] { eyeObject->transform().SetLocalEulerAngles({5, -3, 0}); }, Moves},
+      {"the camera moved and set back",
+       [&] {
+         eyeObject->transform().SetPosition({0.6f, 1, -10});
+         eyeObject->transform().SetPosition({0.5f, 1, -10});
+       },
+       Stays},
       {"the field of view", [&] { eye->fieldOfView = 45; }, Moves},
       {"orthographic", [&] { eye->orthographic = true; }, Moves},
       {"the orthographic size", [&] { eye->orthographicSize = 3; }, Moves},
