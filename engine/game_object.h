@@ -31,7 +31,7 @@ inline std::uint64_t tagGeneration = 1;
 }
 inline void LayoutChanged() { ++detail::layoutGeneration; }
 inline std::uint64_t LayoutGeneration() { return detail::layoutGeneration; }
-// Moves on whenever any transform's local position, rotation or scale is set: a frame in which
+// Moves on whenever any transform's local position, rotation or scale is changed: a frame in which
 // nothing moved can keep whatever it worked out from transforms. Returns the new generation.
 inline std::uint64_t TransformMoved() { return ++detail::transformGeneration; }
 inline std::uint64_t TransformGeneration() { return detail::transformGeneration; }
@@ -97,10 +97,10 @@ class Transform {
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling();
 
-  // The transform generation at which this transform's own pose or parent was last set: a chain
+  // The transform generation at which this transform's own pose or parent last changed: a chain
   // none of whose links moved after generation g has the pose it had then.
   std::uint64_t movedAt() const { return movedAt_; }
-  // No link of the chain from here up to the root was set after generation g.
+  // No link of the chain from here up to the root changed after generation g.
   bool StillSince(std::uint64_t g) const;
   // From now on each move of this transform moves WatchedMoveGeneration too (for good: a watcher
   // that no longer needs it pays only a needless check).

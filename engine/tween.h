@@ -171,8 +171,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   template <typename Move>
   [[gnu::noinline]] void QuickFinish(double t);
   void Advance(double dt);                         // a tick's step of any other started, running tween
-  // Works out state_.slow and state_.flight again; called whenever a setting they read may have
-  // changed.
+  // Works out state_.slow, state_.flight and state_.follow again; called whenever a setting they
+  // read may have changed.
   void Reshape();
   // Sets the value inside a pass and raises the update; false once killed or dropped.
   bool StepTo(int loop, double inLoop);
