@@ -133,8 +133,6 @@ class Tween : public std::enable_shared_from_this<Tween> {
   // Sets the value at eased position p (0 start, 1 end; may leave [0, 1] for Back and Elastic).
   virtual void Apply(float p) = 0;
   virtual void OnKilled() {}
-  // Tells the kinds of tween apart without RTTI's name compare (nullptr: not told).
-  virtual const void* Kind() const { return nullptr; }
   // Back to a new tween's times, not started, with this duration.
   void Rearm(float duration);
   // Back to what a shortcut has just made, live and not started, its callbacks kept (see
@@ -149,7 +147,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool relative_ = false;
   // Apply only writes engine state: it runs no callback and destroys nothing.
   bool plainApply_ = false;
-  // An anchored move (detail::AnchorTween), whose Apply the tick may call without the virtual call.
+  // An anchored move (detail::AnchorTween): the tick may call its Apply without the virtual call,
+  // and DOAnchorPosAgain tells it by this.
   bool anchoredMove_ = false;
   // DOMoveAgain's move, whose Apply the tick calls without the virtual call.
   bool followMove_ = false;
@@ -442,13 +441,8 @@ class PropertyTween final : public Tween {
     if (relative_) end_ = detail::TweenAdd(end_, start_);
   }
   void Apply(float p) override { set_(detail::TweenLerp(start_, end_, p)); }
-  const void* Kind() const override { return KindTag(); }
 
  private:
-  static const void* KindTag() {
-    static const char tag = 0;
-    return &tag;
-  }
   friend class Tween;  // the tick's flight step calls Apply directly
   friend bool DOAnchorPosAgain(TweenPtr&, RectTransform&, Vec2, float);
   template <typename Target>

@@ -39,7 +39,7 @@ TweenPtr DOAnchorPos(RectTransform& rt, Vec2 to, float duration, bool snapping) 
 // where a new one would be registered.
 bool DOAnchorPosAgain(TweenPtr& kept, RectTransform& rt, Vec2 to, float duration) {
   Tween* old = kept.get();
-  if (old && kept.use_count() == 1 && old->Kind() == AnchorTween::KindTag() &&
+  if (old && kept.use_count() == 1 && old->anchoredMove_ &&
       static_cast<AnchorTween*>(old)->Writes(&rt) && old->ReusableAsNew(rt.gameObject(), rt)) {
     static_cast<AnchorTween*>(old)->ReuseAsNew(to, duration);
     Tweens::Register(kept);
