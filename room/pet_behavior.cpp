@@ -166,9 +166,14 @@ void PetBehavior::ActiveBuffEffect(bool on) { Show(buffEffect, on); }
   return iconTarget_;
 }
 
-engine::Vec3 PetBehavior::IconTarget(const engine::Camera& camera) {
-  const engine::Transform& followed = uiFollowingGO->transform();
+// Inlined into the follow, which asks it every frame.
+[[gnu::always_inline]] inline engine::Vec3 PetBehavior::IconTarget(const engine::Camera& camera,
+                                                                   const engine::Transform& followed) {
   return IconTargetHolds(camera, followed) ? iconTarget_ : WorkOutIconTarget(camera, followed);
+}
+
+engine::Vec3 PetBehavior::IconTarget(const engine::Camera& camera) {
+  return IconTarget(camera, uiFollowingGO->transform());
 }
 
 void PetBehavior::LateUpdate() {
@@ -182,9 +187,7 @@ void PetBehavior::LateUpdate() {
   if (!point) return;
   engine::Camera* camera = engine::Camera::main();
   if (!camera) return;
-  const engine::Transform& followed = point->transform();
-  const engine::Vec3 target =  // IconTarget
-      IconTargetHolds(*camera, followed) ? iconTarget_ : WorkOutIconTarget(*camera, followed);
+  const engine::Vec3 target = IconTarget(*camera, point->transform());
   // Killed and started again each frame; the move is kept and restarted in place.
   engine::DOMoveAgain(follow_, icon.transform(), {target.x, target.y, 0}, 0.2f);
 }

@@ -53,6 +53,8 @@ class PetBehavior : public engine::Component {
   void SetBool(const char* name, bool v);
   // LateUpdate's follow of the icon, shown: out of line, so that a frame without it costs little.
   void FollowIcon(engine::GameObject& icon);
+  // IconTarget for uiFollowingGO's transform, read by the caller.
+  engine::Vec3 IconTarget(const engine::Camera& camera, const engine::Transform& followed);
   // IconTarget's short way: whether the kept target holds for this camera and followed point.
   bool IconTargetHolds(const engine::Camera& camera, const engine::Transform& followed);
   engine::Vec3 WorkOutIconTarget(const engine::Camera& camera, const engine::Transform& followed);
