@@ -207,12 +207,11 @@ void MainMenu::OnOffersDisabled() {
   if (ads && _autoTapOfferContent && !ads->IsAutoTap()) Show(_autoTapOfferContent, false);
 }
 
-[[gnu::always_inline]] inline void MainMenu::UpdateAutoTapUI(float dt, bool online, GameAdsManager& adsRef,
+[[gnu::always_inline]] inline void MainMenu::UpdateAutoTapUI(float dt, bool online, GameAdsManager& ads,
                                                              const GameState& s) {
-  GameAdsManager* ads = &adsRef;
   const GameTutorialManager* tutorial = GameTutorialManager::Instance();
   const bool tutorial2 = tutorial && tutorial->IsPlayingTutorial(NewTutorialName::AutoSpeedUpTutorial_2);
-  const bool incremental = ads->EnableAutoTapIncremental;
+  const bool incremental = ads.EnableAutoTapIncremental;
   // Nothing below records tutorial progress: one answer serves the whole update.
   const bool autoTapTutorialDone = s.IsTutorialAutoTapFinished();
   if (incremental) {
@@ -222,27 +221,27 @@ void MainMenu::OnOffersDisabled() {
     const bool tutorial1 = tutorial && tutorial->IsPlayingTutorial(NewTutorialName::AutoSpeedUpTutorial);
     Show(_autoTapOfferContainer, tutorial1 || !(bar && bar->IsReadyToLevelUp()));
   }
-  if (ads->IsAutoTap()) {
-    ads->AutoTapReduce(dt);
-  } else if (isCanReActiveAutoTapButton && ads->RWAutoTapShouldActive()) {
+  if (ads.IsAutoTap()) {
+    ads.AutoTapReduce(dt);
+  } else if (isCanReActiveAutoTapButton && ads.RWAutoTapShouldActive()) {
     isCanReActiveAutoTapButton = false;
     ActiveAutoTapButton(false, true);
   }
   if (!autoTapTutorialDone) return;
-  const bool running = ads->IsAutoTap();
+  const bool running = ads.IsAutoTap();
   Show(incremental ? _autoTapCountdownV2 : _autoTapCountdown, running);
   if (running && online) {
     const engine::Ref<engine::Text>& remaining = incremental ? _autoTapRemainingV2 : _autoTapRemaining;
-    autoTapRemainingText_.Show(remaining.Get(), TimeUtils::WholeSeconds(ads->autoTapRemaining), ShownCountdown);
+    autoTapRemainingText_.Show(remaining.Get(), TimeUtils::WholeSeconds(ads.autoTapRemaining), ShownCountdown);
     if (!incremental) isCanReActiveAutoTapButton = true;
   }
   // The tap window: a burst of taps brings the offer.
   if (_autoTapOfferContent) {
-    if (_autoTapCount > ads->RWAutoTapTarget && ads->RWAutoTapShouldActive()) ActiveAutoTapButton(false, true);
+    if (_autoTapCount > ads.RWAutoTapTarget && ads.RWAutoTapShouldActive()) ActiveAutoTapButton(false, true);
     _autoTapDelta -= dt;
     if (_autoTapDelta <= 0) {
       _autoTapCount = 0;
-      _autoTapDelta = ads->RWAutoTapDelta;
+      _autoTapDelta = ads.RWAutoTapDelta;
     }
   }
   if (!incremental) return;
@@ -256,18 +255,16 @@ void MainMenu::OnOffersDisabled() {
   });
 }
 
-[[gnu::always_inline]] inline void MainMenu::UpdateX2UI(float dt, bool online, GameAdsManager& adsRef,
-                                                        const GameState& state) {
-  GameAdsManager* ads = &adsRef;
-  const GameState* s = &state;
+[[gnu::always_inline]] inline void MainMenu::UpdateX2UI(float dt, bool online, GameAdsManager& ads,
+                                                        const GameState& s) {
   if (x2PromotionOff_) {
     Show(_x2OfferContainer, false);
-  } else if (s->DoubleIncomePurchased() ||
-             (s->IsDoubleIncomePurchasedThroughGoldMembership && s->IsGoldMembershipSubscriptionPurchased) ||
-             s->IsRestoredSubGoldMembership) {
+  } else if (s.DoubleIncomePurchased() ||
+             (s.IsDoubleIncomePurchasedThroughGoldMembership && s.IsGoldMembershipSubscriptionPurchased) ||
+             s.IsRestoredSubGoldMembership) {
     TurnOffX2OfferIconPromotion();
   } else if (Active(_x2OfferContainer)) {
-    const bool available = online && OffersIncome(state) > 0;
+    const bool available = online && OffersIncome(s) > 0;
     const bool adIcon = available && !RewardIsFree();
     x2OfferShown_.Run(available | adIcon << 1, [&] {
       Show(_x2OfferContent, available);
@@ -275,22 +272,20 @@ void MainMenu::OnOffersDisabled() {
       Show(_x2OfferOffline, !available);
     });
   }
-  // IsX2, from the state in hand.
-  const bool running = s->DoubleIncomePurchased() || ads->x2Remaining > 0;
+  const bool running = ads.IsX2();
   Show(_x2Progress, running);
-  if (ads->x2Remaining > 0) {
-    ads->X2Reduce(dt);
+  if (ads.x2Remaining > 0) {
+    ads.X2Reduce(dt);
     // The boost ended: the offers after this one ask the income again.
-    if (!(ads->x2Remaining > 0)) offersIncomeKnown_ = false;
+    if (!(ads.x2Remaining > 0)) offersIncomeKnown_ = false;
   }
   if (running)
-    x2RemainingText_.Show(_x2OfferRemaining.Get(), TimeUtils::WholeSeconds(std::max(0.0f, ads->x2Remaining)), ShownCountdown);
+    x2RemainingText_.Show(_x2OfferRemaining.Get(), TimeUtils::WholeSeconds(std::max(0.0f, ads.x2Remaining)), ShownCountdown);
 }
 
-[[gnu::always_inline]] inline void MainMenu::UpdateRWRandom(bool online, GameAdsManager& adsRef, const GameState& s) {
-  GameAdsManager* ads = &adsRef;
+[[gnu::always_inline]] inline void MainMenu::UpdateRWRandom(bool online, GameAdsManager& ads, const GameState& s) {
   // The offer with its ad (0), shown while offline (1), or counting down to the next one (2).
-  const std::uint32_t phase = !ads->RWRandomShouldActive() ? 2 : online ? 0 : 1;
+  const std::uint32_t phase = !ads.RWRandomShouldActive() ? 2 : online ? 0 : 1;
   const bool adIcon = phase == 0 && !RewardIsFree();
   bool progressSet = false;
   const std::uint32_t shown = phase | adIcon << 2;
@@ -300,7 +295,7 @@ void MainMenu::OnOffersDisabled() {
       if (!Active(_randomOfferContent)) {
         Show(_randomOfferContent, true);
         Show(_randomOfferContentOffline, false);
-        ads->SetRWRandomShow(true);
+        ads.SetRWRandomShow(true);
       }
       if (engine::Slider* progress = _randomOfferProgress.Get()) ShowObject(progress->gameObject(), false);
       Show(_randomOfferAdsUnableValue, true);
@@ -317,12 +312,12 @@ void MainMenu::OnOffersDisabled() {
       if (!Active(_randomOfferContentOffline)) {
         Show(_randomOfferContent, false);
         Show(_randomOfferContentOffline, true);
-        ads->SetRWRandomShow(false);
+        ads.SetRWRandomShow(false);
       }
       if (engine::Slider* progress = _randomOfferProgress.Get()) {
         ShowObject(progress->gameObject(), true);
         // Asked again: showing its object runs its components' enable hooks.
-        if ((progress = _randomOfferProgress.Get())) progress->SetValueWithoutNotify(ads->RWRandomShouldActivePercent());
+        if ((progress = _randomOfferProgress.Get())) progress->SetValueWithoutNotify(ads.RWRandomShouldActivePercent());
         progressSet = true;
       }
       Show(_randomOfferAdsUnableValue, true);
@@ -330,8 +325,8 @@ void MainMenu::OnOffersDisabled() {
     }
   });
   if (phase == 2 && !progressSet)
-    if (engine::Slider* progress = _randomOfferProgress.Get()) progress->SetValueWithoutNotify(ads->RWRandomShouldActivePercent());
-  const double amount = ads->RandomOfferAmount(OffersIncome(s));
+    if (engine::Slider* progress = _randomOfferProgress.Get()) progress->SetValueWithoutNotify(ads.RWRandomShouldActivePercent());
+  const double amount = ads.RandomOfferAmount(OffersIncome(s));
   if (std::fabs(amount - randomOfferAmount) > std::numeric_limits<double>::denorm_min()) {
     randomOfferAmount = amount;
     if (_randomOfferTxt) _randomOfferTxt->SetText(Currency::KiloFormat(amount));
