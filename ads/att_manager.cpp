@@ -1,5 +1,6 @@
 #include "ads/att_manager.h"
 
+#include "core/game_config_manager.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/hb_asset_loader.h"

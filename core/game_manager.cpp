@@ -1,7 +1,13 @@
 #include "core/game_manager.h"
 
+#include "core/game_config_manager.h"
 #include "core/game_state.h"
+#include "core/resource_manager.h"
 #include "core/save_manager.h"
+#include "engine/camera.h"
+
+GameManager::GameManager() = default;
+GameManager::~GameManager() = default;
 
 void GameManager::UpdateOfflineTimeSeconds() {
   OfflineTimeSeconds = GameState ? GameState->OfflineSecondsSinceEndPlay() : 0;

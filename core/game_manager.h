@@ -7,21 +7,27 @@
 #include <string>
 
 #include "core/date_time.h"
-#include "core/game_config_manager.h"
-#include "core/resource_manager.h"
 #include "core/singleton.h"
-#include "engine/camera.h"
 #include "engine/event.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
 
 class GameState;
+class GameConfigManager;
+class ResourceManager;
 class GameIAPManager;
 class GamePNManager;
 enum class ShopPopupItemType;
+namespace engine {
+class Camera;
+}
 
 class GameManager : public Singleton<GameManager> {
  public:
+  // Out of line: the configuration facade and the sprite cache are only declared here.
+  GameManager();
+  ~GameManager() override;
+
   // The player state, owned by the save manager; set when the state is loaded.
   ::GameState* GameState = nullptr;
   // The running game's player state, or nullptr before start-up has loaded it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/game_config_manager.h"
 #include "core/game_manager.h"
 #include "engine/engine.h"
 #include "engine/json_parse.h"

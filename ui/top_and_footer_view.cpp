@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/game_ads_manager.h"
+#include "core/game_config_manager.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/network_utils.h"
