@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/game_state.h"
 #include "core/save_file_format.h"
 #include "core/save_manager.h"

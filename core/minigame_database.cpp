@@ -7,6 +7,7 @@
 
 #include "core/database_manager.h"
 #include "core/format_utils.h"
+#include "core/table_reader.h"
 #include "engine/log.h"
 
 namespace {

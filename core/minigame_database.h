@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/table_reader.h"
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/math.h"
 #include "core/asset_bundle.h"
 
@@ -113,7 +114,7 @@ class MinigameDatabase {
   static void LoadBattlePassDatabase(const std::string& name, const AssetBundle* bundle, Finish finish = nullptr);
 
   // Builds one story-boss row from its member name and value (also the main table's tutorial bosses).
-  static std::shared_ptr<BossDataSet> BuildBoss(const std::string& key, const TableReader::Json& row);
+  static std::shared_ptr<BossDataSet> BuildBoss(const std::string& key, const nlohmann::ordered_json& row);
 
   // The table's own row (shared by every caller until the next load); nullptr when none.
   static std::shared_ptr<PunchDataSet> GetPunch(int id);

@@ -7,6 +7,8 @@
 #include <functional>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "ads/game_ads_manager.h"
 #include "core/game_manager.h"
 #include "core/save_file_format.h"

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "core/game_state.h"
 #include "core/save_file_format.h"
 #include "fuzz_support.h"

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "ads/game_ads_manager.h"
 #include "core/culture_info.h"
 #include "core/game_manager.h"

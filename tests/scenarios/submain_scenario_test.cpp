@@ -12,6 +12,7 @@
 #include "core/game_sound_manager.h"
 #include "core/submain_database.h"
 #include "engine/files.h"
+#include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/ui/screen_readout.h"
 #include "fights/game_mini_manager.h"
