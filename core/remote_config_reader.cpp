@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "core/game_config_manager.h"
 #include "core/game_manager.h"
 #include "engine/engine.h"
@@ -14,14 +16,18 @@ engine::SettingsStore& Settings() { return engine::Engine::Current().settings();
 }  // namespace
 
 RemoteConfigReader::RemoteConfigReader(std::string className, bool isOnline, const std::string& documentText)
-    : className_(std::move(className)), isOnline_(isOnline) {
+    : className_(std::move(className)), isOnline_(isOnline), doc_(std::make_unique<nlohmann::json>()) {
   if (!isOnline_ || documentText.empty()) return;
   nlohmann::json doc = engine::ParseJson(documentText);
   if (doc.is_object())
-    doc_ = std::move(doc);
+    *doc_ = std::move(doc);
   else
     engine::Log::Warning("[Remote config] {}: the document is not a JSON object; defaults kept", className_);
 }
+
+RemoteConfigReader::RemoteConfigReader(RemoteConfigReader&&) noexcept = default;
+RemoteConfigReader& RemoteConfigReader::operator=(RemoteConfigReader&&) noexcept = default;
+RemoteConfigReader::~RemoteConfigReader() = default;
 
 bool RemoteConfigReader::ReadCachedBool(const std::string& key, bool current) {
   return Settings().GetInt(key, current ? 1 : -1) == 1;
@@ -30,9 +36,9 @@ bool RemoteConfigReader::ReadCachedBool(const std::string& key, bool current) {
 void RemoteConfigReader::WriteCachedBool(const std::string& key, bool value) { Settings().SetInt(key, value ? 1 : -1); }
 
 const nlohmann::json* RemoteConfigReader::Member(const std::string& member, const char* expected) const {
-  if (!doc_.is_object()) return nullptr;
-  auto it = doc_.find(member);
-  if (it == doc_.end()) return nullptr;
+  if (!doc_ || !doc_->is_object()) return nullptr;
+  auto it = doc_->find(member);
+  if (it == doc_->end()) return nullptr;
   const std::string kind(expected);
   const bool fits = (kind == "bool" && it->is_boolean()) || (kind == "number" && it->is_number()) ||
                     (kind == "integer" && it->is_number_integer()) || (kind == "string" && it->is_string()) ||
@@ -99,7 +105,7 @@ RemoteConfigReader& RemoteConfigReader::Float(const std::string& member, float& 
     return *this;
   }
   if (Member(member, "number")) {
-    if (auto v = NumberAsFloat(doc_, member.c_str(), -MaxFloat, MaxFloat, className_)) field = *v;
+    if (auto v = NumberAsFloat(*doc_, member.c_str(), -MaxFloat, MaxFloat, className_)) field = *v;
   }
   Settings().SetFloat(key, field);
   return *this;
@@ -112,7 +118,7 @@ RemoteConfigReader& RemoteConfigReader::Double(const std::string& member, double
     return *this;
   }
   if (Member(member, "number")) {
-    if (auto v = NumberAsFloat(doc_, member.c_str(), -MaxFloat, MaxFloat, className_)) field = *v;
+    if (auto v = NumberAsFloat(*doc_, member.c_str(), -MaxFloat, MaxFloat, className_)) field = *v;
   }
   if (InRange(field, -MaxFloat, MaxFloat)) Settings().SetFloat(key, static_cast<float>(field));
   return *this;

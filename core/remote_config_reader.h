@@ -8,17 +8,21 @@
 //   r.Int("lowFPS", _lowFPS).Int("medFPS", _medFPS);
 //   r.Save();
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 class RemoteConfigReader {
  public:
   // documentText is the key's value (used online only); a value that is empty, not JSON or not
   // an object has no members.
   RemoteConfigReader(std::string className, bool isOnline, const std::string& documentText);
+  RemoteConfigReader(RemoteConfigReader&&) noexcept;
+  RemoteConfigReader& operator=(RemoteConfigReader&&) noexcept;
+  ~RemoteConfigReader();
   // Reads the key through the entry component's configuration facade (no facade: no members).
   static RemoteConfigReader ForKey(std::string className, const std::string& key, bool isOnline);
   // The key's text from the entry component's facade; "" without one.
@@ -35,7 +39,7 @@ class RemoteConfigReader {
   void Save();
 
   bool isOnline() const { return isOnline_; }
-  const nlohmann::json& document() const { return doc_; }
+  const nlohmann::json& document() const { return *doc_; }
   std::string CacheKey(const std::string& member) const { return className_ + "_" + member; }
 
   // The cache rule for booleans: true exactly when the stored int is 1; an absent key keeps the
@@ -60,5 +64,6 @@ class RemoteConfigReader {
   const nlohmann::json* Member(const std::string& member, const char* expected) const;
   std::string className_;
   bool isOnline_;
-  nlohmann::json doc_;
+  // Held apart so the JSON library stays out of this header; null only once moved from.
+  std::unique_ptr<nlohmann::json> doc_;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "ads/game_ads_manager.h"
 #include "ads/monetizr_sponsored_manager.h"
 #include "core/daily_mission_item_property.h"

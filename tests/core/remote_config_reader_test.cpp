@@ -2,6 +2,7 @@
 #include "core/remote_config_reader.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
 
