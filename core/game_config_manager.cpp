@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "core/firebase_remote_config.h"
 #include "engine/engine.h"
 #include "engine/json_parse.h"
@@ -38,9 +40,11 @@ void SendVariantEvent(const std::string& name) {
 }
 }  // namespace
 
+struct GameConfigManager::ConfigValueMap : std::map<std::string, nlohmann::json> {};
+
 GameConfigManager::GameConfigManager(std::function<void(bool)> updatedCallback,
                                      std::shared_ptr<sdk::RemoteConfigService> service, double boundSeconds)
-    : service_(std::move(service)), boundSeconds_(boundSeconds) {
+    : service_(std::move(service)), boundSeconds_(boundSeconds), _configValues(std::make_unique<ConfigValueMap>()) {
   auto& settings = Settings();
   if (!settings.HasKey(PLAYERPREFS_FIRST_VERSION)) {
     settings.SetString(PLAYERPREFS_FIRST_VERSION, engine::Engine::Current().application().version);
@@ -50,6 +54,10 @@ GameConfigManager::GameConfigManager(std::function<void(bool)> updatedCallback,
   _randomValues.fill(-1);
   Init(std::move(updatedCallback));
 }
+
+GameConfigManager::~GameConfigManager() = default;
+
+const std::map<std::string, nlohmann::json>& GameConfigManager::ConfigValues() const { return *_configValues; }
 
 void GameConfigManager::Init(std::function<void(bool)> updatedCallback) {
   _remoteConfig = std::make_unique<FirebaseRemoteConfig>(service_, boundSeconds_);
@@ -74,11 +82,11 @@ nlohmann::json GameConfigManager::GetConfigValue(const std::string& config, cons
   const std::string fallback = TextOf(value);
   if (key.empty()) return nlohmann::json(GetValueString(config, fallback));
   const std::string name = config + "." + key;
-  if (auto it = _configValues.find(name); it != _configValues.end()) return it->second;
+  if (auto it = _configValues->find(name); it != _configValues->end()) return it->second;
   const nlohmann::json doc = Parse(GetValueString(config, fallback));
   if (doc.is_object()) {
     if (auto it = doc.find(key); it != doc.end()) {
-      if (cacheConfig) _configValues[name] = *it;
+      if (cacheConfig) (*_configValues)[name] = *it;
       return *it;
     }
   }
@@ -116,7 +124,7 @@ void GameConfigManager::Fill(int start, int length, int value) {
 void GameConfigManager::SetOverrides(const nlohmann::json& option) {
   auto data = option.find("data");
   if (data == option.end() || !data->is_object()) return;
-  for (auto it = data->begin(); it != data->end(); ++it) _configValues[it.key()] = *it;
+  for (auto it = data->begin(); it != data->end(); ++it) (*_configValues)[it.key()] = *it;
 }
 
 void GameConfigManager::RemoteConfigUpdate(bool isOnline) {

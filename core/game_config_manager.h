@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "core/remote_config.h"
 #include "sdk/remote_config_service.h"
@@ -21,6 +21,7 @@ class GameConfigManager {
   // boundSeconds: how long the client waits for the service before it reports offline.
   GameConfigManager(std::function<void(bool)> updatedCallback,
                     std::shared_ptr<sdk::RemoteConfigService> service = nullptr, double boundSeconds = 5);
+  ~GameConfigManager();
 
   void Init(std::function<void(bool)> updatedCallback);
   void Refresh(std::function<void(bool)> onComplete) { Init(std::move(onComplete)); }
@@ -40,7 +41,7 @@ class GameConfigManager {
   using Version = std::vector<int>;
   static std::optional<Version> ParseVersion(const std::string& text);
 
-  const std::map<std::string, nlohmann::json>& ConfigValues() const { return _configValues; }
+  const std::map<std::string, nlohmann::json>& ConfigValues() const;
   const std::optional<Version>& FirstVersion() const { return _firstVersion; }
 
  private:
@@ -53,6 +54,8 @@ class GameConfigManager {
   double boundSeconds_;
   std::map<std::string, std::string> _defaults;
   std::array<int, 100> _randomValues{};
-  std::map<std::string, nlohmann::json> _configValues;
+  // The members read so far by "config.key"; held apart so the JSON library stays out of this header.
+  struct ConfigValueMap;
+  std::unique_ptr<ConfigValueMap> _configValues;
   std::optional<Version> _firstVersion;
 };

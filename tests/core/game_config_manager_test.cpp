@@ -2,6 +2,7 @@
 #include "core/game_config_manager.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <optional>
 

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "core/game_config_manager.h"
 #include "core/remote_config_reader.h"
 #include "engine/engine.h"
