@@ -12,6 +12,7 @@
 #include "core/currency.h"
 #include "engine/animation_clip.h"
 #include "engine/ui/rect_transform.h"
+#include "fights/lucky_spin_manager.h"
 #include "fights/timing_bar_swing.h"
 #include "room/game_room_manager.h"
 #include "services/game_analytics_manager.h"

@@ -9,7 +9,7 @@
 #include "engine/game_object.h"
 #include "engine/ref.h"
 #include "engine/ui/text.h"
-#include "fights/lucky_spin_manager.h"
+#include "fights/lucky_spin_reward_data.h"
 #include "fights/lucky_spin_type.h"
 
 class AdsPopupMenu;

@@ -8,15 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/singleton.h"
+#include "fights/lucky_spin_reward_data.h"
 #include "fights/lucky_spin_type.h"
-
-// One spin's switch and its three zone multipliers (outer, middle, centre).
-struct LuckySpinRewardData {
-  bool enable = true;
-  float multiplier1 = 2;
-  float multiplier2 = 3;
-  float multiplier3 = 5;
-};
 
 class LuckySpinManager : public Singleton<LuckySpinManager> {
  public:

@@ -5,6 +5,7 @@
 #include "ads/game_ads_manager.h"
 #include "core/currency.h"
 #include "core/timer.h"
+#include "fights/lucky_spin_manager.h"
 #include "services/game_analytics_manager.h"
 
 void AdsPopupMenu::Set(const std::string& title, double value, double extraValue, std::function<void()> ok,

@@ -13,7 +13,6 @@
 #include "engine/ui/text.h"
 #include "fights/check_free_ads_ui.h"
 #include "fights/lucky_spin_2d.h"
-#include "fights/lucky_spin_manager.h"
 #include "core/currency_positions.h"
 #include "ui/confirm_popup_menu.h"
 
