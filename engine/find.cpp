@@ -1,6 +1,20 @@
 #include "engine/find.h"
 
+#include "engine/engine.h"
+
 namespace engine {
+
+void detail::ForEachLoadedRoot(bool (*visit)(void* context, GameObject* root), void* context) {
+  Engine* eng = Engine::CurrentOrNull();
+  if (!eng) return;
+  auto& scenes = eng->scenes();
+  for (const auto& scene : scenes.scenes())
+    if (scene && scene->isLoaded())
+      for (GameObject* root : scene->GetRootGameObjects())
+        if (visit(context, root)) return;
+  for (GameObject* root : scenes.persistentScene().GetRootGameObjects())
+    if (visit(context, root)) return;
+}
 
 namespace {
 GameObject* FindTagBelow(GameObject* go, const std::string& tag) {

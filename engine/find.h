@@ -1,24 +1,22 @@
 #pragma once
 // Lookups across every loaded scene, the persistent one last, in load and sibling order.
 #include <string>
+#include <type_traits>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/game_object.h"
 
 namespace engine {
 
 namespace detail {
+// Calls `visit(context, root)` for each root until one returns true; out of line, so this header
+// needs no engine.
+void ForEachLoadedRoot(bool (*visit)(void* context, GameObject* root), void* context);
 template <typename F>
 void ForEachLoadedRoot(F&& f) {
-  Engine* eng = Engine::CurrentOrNull();
-  if (!eng) return;
-  auto& scenes = eng->scenes();
-  for (const auto& scene : scenes.scenes())
-    if (scene && scene->isLoaded())
-      for (GameObject* root : scene->GetRootGameObjects())
-        if (f(root)) return;
-  for (GameObject* root : scenes.persistentScene().GetRootGameObjects())
-    if (f(root)) return;
+  using Fn = std::remove_reference_t<F>;
+  ForEachLoadedRoot([](void* context, GameObject* root) -> bool { return (*static_cast<Fn*>(context))(root); },
+                    const_cast<void*>(static_cast<const void*>(&f)));
 }
 }  // namespace detail
 

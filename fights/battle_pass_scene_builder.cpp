@@ -5,6 +5,7 @@
 
 #include "core/hb_asset_loader.h"
 #include "core/minigame_database.h"
+#include "engine/engine.h"
 #include "engine/ui/ui.h"
 #include "fights/battle_pass_intro_popup.h"
 #include "fights/battle_pass_item.h"

@@ -1,8 +1,11 @@
 #pragma once
 // The battle pass's scene data: the screen in its two variants with its rung cell, the intro and
 // the two ticket reward popups.
-#include "engine/engine.h"
 #include "engine/game_object.h"
+
+namespace engine {
+class Engine;
+}  // namespace engine
 
 namespace battle_pass_scene {
 

@@ -9,6 +9,7 @@
 #include "core/minigame_database.h"
 #include "engine/animation.h"
 #include "engine/camera.h"
+#include "engine/engine.h"
 #include "engine/timeline.h"
 #include "engine/ui/ui.h"
 #include "fights/battle_pass_scene_builder.h"

@@ -6,10 +6,13 @@
 #include <string>
 
 #include "engine/animator.h"
-#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+
+namespace engine {
+class Engine;
+}  // namespace engine
 
 class MenuManager;
 

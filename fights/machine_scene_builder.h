@@ -3,8 +3,11 @@
 // machines with their reels, the hammer's gauge, the timing bar, and the scene's canvas with the
 // tap, back, leaderboard and damage-booster buttons. Also the character's machine blows.
 #include "engine/animator.h"
-#include "engine/engine.h"
 #include "engine/game_object.h"
+
+namespace engine {
+class Engine;
+}  // namespace engine
 
 namespace machine_scene {
 

@@ -1,5 +1,6 @@
 #include "fights/minigame_scenes.h"
 
+#include "engine/engine.h"
 #include "engine/scene.h"
 #include "fights/game_mini_manager.h"
 

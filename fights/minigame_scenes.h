@@ -5,7 +5,9 @@
 //   "Room_00":     roots "Room" (with "Character_Sub/Avatar") and "RoomCamera"
 //   "Mini_Trivia": root "TriviaScene"
 //   "Mini_Hammer": root "MachineScene"
-#include "engine/engine.h"
+namespace engine {
+class Engine;
+}  // namespace engine
 
 namespace minigame_scene {
 

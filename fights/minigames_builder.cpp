@@ -1,5 +1,6 @@
 #include "fights/minigames_builder.h"
 
+#include "engine/engine.h"
 #include "engine/scene.h"
 #include "fights/game_mini_manager.h"
 #include "fights/mini_games_popup_model.h"

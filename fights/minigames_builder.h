@@ -1,8 +1,11 @@
 #pragma once
 // The minigames' scene data: the shortcut strip of the main screen, the trivia quiz's popup and
 // the Minigames popup templates.
-#include "engine/engine.h"
 #include "engine/game_object.h"
+
+namespace engine {
+class Engine;
+}  // namespace engine
 
 namespace minigames_scene {
 

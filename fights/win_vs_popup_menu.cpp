@@ -1,5 +1,6 @@
 #include "fights/win_vs_popup_menu.h"
 
+#include "engine/engine.h"
 #include "engine/ui/ui.h"
 
 void WinVSPopupMenu::RegisterTemplate(engine::Engine& engine) {

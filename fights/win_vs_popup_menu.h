@@ -1,8 +1,11 @@
 #pragma once
 // The victory after a won battle-pass fight (and after the tutorial's first boss): a confirm popup
 // whose answers the hub gives.
-#include "engine/engine.h"
 #include "ui/confirm_popup_menu.h"
+
+namespace engine {
+class Engine;
+}  // namespace engine
 
 class WinVSPopupMenu : public ConfirmPopupMenu {
  public:

@@ -15,6 +15,7 @@
 #include "devtools/cheat_popup_menu.h"
 #include "devtools/debug_console.h"
 #include "devtools/sr_options.h"
+#include "engine/engine.h"
 #include "fights/game_mini_manager.h"
 #include "fights/leader_board_manager.h"
 #include "fights/lucky_spin_manager.h"

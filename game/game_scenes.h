@@ -1,7 +1,9 @@
 #pragma once
 // The game's build list and scene builders: index 0 the loading scene, 1 the game scene,
 // then a room scene "C{n}" per map.
-#include "engine/engine.h"
+namespace engine {
+class Engine;
+}  // namespace engine
 
 inline constexpr const char* kLoadingSceneName = "Loading";
 inline constexpr const char* kGameSceneName = "Game";

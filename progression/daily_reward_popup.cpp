@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/engine.h"
 #include "engine/ui/ui.h"
 #include "fights/check_free_ads_ui.h"
 #include "progression/daily_event_manager.h"

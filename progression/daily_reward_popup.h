@@ -4,9 +4,12 @@
 #include <functional>
 #include <vector>
 
-#include "engine/engine.h"
 #include "progression/daily_reward_item.h"
 #include "ui/popup_menu.h"
+
+namespace engine {
+class Engine;
+}  // namespace engine
 
 class DailyRewardPopup : public PopupMenu {
  public:

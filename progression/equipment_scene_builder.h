@@ -1,7 +1,9 @@
 #pragma once
 // The equipment screens' templates (the screen, its cells, the gym-bag opening and the item
 // card), the catalogue pictures and the equipment camera: what the scene sets up with them.
-#include "engine/engine.h"
+namespace engine {
+class Engine;
+}  // namespace engine
 
 class EquipmentManager;
 

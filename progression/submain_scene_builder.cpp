@@ -9,6 +9,7 @@
 #include "core/submain_database.h"
 #include "engine/animator.h"
 #include "engine/camera.h"
+#include "engine/engine.h"
 #include "engine/scene.h"
 #include "engine/ui/ui.h"
 #include "fights/game_mini_manager.h"

@@ -4,7 +4,10 @@
 // templates, the room overlay on the hub's canvas (tabs, icon layers, picker, top bar), the
 // level-up popup's template, the home screen's entry icon, and the host's post-load set-up that
 // opens the room.
-#include "engine/engine.h"
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
 
 namespace submain_scene {
 

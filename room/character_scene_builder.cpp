@@ -1,5 +1,6 @@
 #include "room/character_scene_builder.h"
 
+#include "engine/engine.h"
 #include "fights/fight_scene_builder.h"
 #include "fights/machine_scene_builder.h"
 

@@ -2,7 +2,12 @@
 // Scene content of the character, the pet, the finishing moves and the cutscenes: the templates
 // (avatar forms, tools, hammer, cat, cutscene manager, model preview) and the builders the game
 // scene's and the room scenes' builders call.
-#include "engine/engine.h"
+#include <string>
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
 
 class CharacterManager;
 class FinishMoveManager;

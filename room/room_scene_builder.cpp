@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/engine.h"
 #include "engine/timeline.h"
 #include "fights/fight_scene_builder.h"
 #include "room/character_scene_builder.h"

@@ -2,7 +2,10 @@
 // The room scenes "C{n}", one per map, beside the game scene: the exercise areas with the
 // character, the intro timeline, the background variants with their outro cutscenes, and the
 // popups the level-up flow opens.
-#include "engine/engine.h"
+namespace engine {
+class Engine;
+class Scene;
+}  // namespace engine
 
 namespace room_scene {
 

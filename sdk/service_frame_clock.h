@@ -4,16 +4,12 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/engine.h"
 #include "sdk/event_log_file.h"
 
 namespace sdk {
 
 // Now on the running engine's device clock (0 with no engine).
-inline std::int64_t ServiceClockMicros() {
-  engine::Engine* e = engine::Engine::CurrentOrNull();
-  return e ? e->clock().UtcNowMicros() : 0;
-}
+std::int64_t ServiceClockMicros();
 
 class ServiceFrameClock {
  public:

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/engine.h"
 #include "engine/ui/ui.h"
 #include "shop/ads_remove_popup.h"
 #include "shop/ads_remove_subscription_popup.h"

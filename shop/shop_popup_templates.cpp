@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/game_manager.h"
+#include "engine/engine.h"
 #include "engine/ui/ui.h"
 #include "room/custom_access_shop.h"
 #include "room/head_menu_shop.h"

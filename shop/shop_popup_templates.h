@@ -1,7 +1,10 @@
 #pragma once
 // The shop's templates under the popup hub's template folder: the shop tab with its currency
 // header, and the two subscription information popups.
-#include "engine/engine.h"
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
 
 class ShopPopupModel;
 class ShopPopupView;

@@ -11,6 +11,7 @@
 #include "core/remote_config_reader.h"
 #include "core/save_manager.h"
 #include "core/submain_database.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "fights/leader_board_manager.h"
 #include "engine/ui/ui.h"

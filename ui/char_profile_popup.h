@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
 #include "engine/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "ui/popup_menu.h"
+
+namespace engine {
+class Engine;
+}  // namespace engine
 
 class CharProfilePopup : public PopupMenu {
  public:

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/timer.h"
+#include "engine/engine.h"
 #include "engine/ui/ui.h"
 #include "ui/menu_manager.h"
 

@@ -4,13 +4,16 @@
 #include <functional>
 #include <string>
 
-#include "engine/engine.h"
 #include "engine/event.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "ui/confirm_popup_menu.h"
+
+namespace engine {
+class Engine;
+}  // namespace engine
 
 class EditNamePopupMenu : public ConfirmPopupMenu {
  public:

@@ -3,6 +3,7 @@
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/timer.h"
+#include "engine/engine.h"
 #include "engine/ui/ui.h"
 #include "services/game_analytics_manager.h"
 #include "services/game_review_manager.h"

@@ -4,10 +4,13 @@
 #include <functional>
 #include <string>
 
-#include "engine/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "ui/confirm_popup_menu.h"
+
+namespace engine {
+class Engine;
+}  // namespace engine
 
 class FeedbackPopupMenu : public ConfirmPopupMenu {
  public:

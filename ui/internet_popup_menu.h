@@ -4,9 +4,12 @@
 #include <functional>
 #include <string>
 
-#include "engine/engine.h"
 #include "ui/popup_menu.h"
 #include "ui/status_dlc_popup.h"
+
+namespace engine {
+class Engine;
+}  // namespace engine
 
 enum class InternetPopupMenuStatus {
   NO_INTERNET = 0,

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
 #include "ui/confirm_popup_menu.h"
+
+namespace engine {
+class Engine;
+}  // namespace engine
 
 class RatingPopupMenu : public ConfirmPopupMenu {
  public:

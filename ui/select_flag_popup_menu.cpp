@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/engine.h"
 #include "engine/ui/ui.h"
 #include "fights/flag_item.h"
 

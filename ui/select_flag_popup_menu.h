@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
 #include "engine/resources.h"
 #include "ui/confirm_popup_menu.h"
+
+namespace engine {
+class Engine;
+}  // namespace engine
 
 class FlagItem;
 

@@ -5,6 +5,7 @@
 #include "core/game_manager.h"
 #include "core/game_sound_manager.h"
 #include "core/game_state.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ui/ui.h"
 #include "room/character_manager.h"

@@ -1,13 +1,16 @@
 #pragma once
 // The settings popup ("SettingPopup"): music, sound and vibration switches, restore purchases,
 // profile reset, the privacy-policy link and the data-privacy consent form.
-#include "engine/engine.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "ui/popup_menu.h"
+
+namespace engine {
+class Engine;
+}  // namespace engine
 
 class SettingMenu : public PopupMenu {
  public:

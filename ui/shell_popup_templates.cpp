@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/engine.h"
 #include "engine/ui/ui.h"
 #include "shop/purchase_confirm_popup.h"
 #include "ui/claimed_popup_menu.h"

@@ -1,7 +1,9 @@
 #pragma once
 // The templates of the shell's own popups: the loading popup, the purchase notices (which also
 // carry the alerts), the connection popup and the small generic popups.
-#include "engine/engine.h"
+namespace engine {
+class Engine;
+}  // namespace engine
 
 namespace shell_popups {
 

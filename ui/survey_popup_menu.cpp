@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/engine.h"
 #include "engine/json_parse.h"
 #include "engine/log.h"
 #include "engine/ui/ui.h"

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "ui/popup_menu.h"
+
+namespace engine {
+class Engine;
+}  // namespace engine
 
 class SurveyAnswerCell;
 

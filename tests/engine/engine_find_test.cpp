@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/kept_component.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
