@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "core/game_manager.h"
-#include "core/game_state.h"
 #include "core/network_utils.h"
 #include "core/remote_config_reader.h"
 #include "room/game_room_manager.h"

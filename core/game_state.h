@@ -21,6 +21,7 @@
 #include "core/date_time.h"
 #include "core/enum_map.h"
 #include "core/equipment_item_property.h"
+#include "core/game_state_types.h"
 #include "core/iap_item.h"
 #include "core/leader_board_profile.h"
 #include "core/new_tutorial_system_database.h"
@@ -40,7 +41,6 @@
 
 class OutfitSet;
 
-enum class ExpCountType { WITHOUT_OFFER = 0, OFFER = 1 };
 // The player's switches, as SettingChanged names them.
 enum class PlayerSetting { Music, Sound, Vibration };
 
@@ -309,14 +309,8 @@ class GameState {
   float GetPetAddOnPercentFactor() const;
   double TotalMoneyPerSecond() const;
   bool IsTotalMoneyPerSecondAvailable() const { return TotalMoneyPerSecond() > 0; }
-  // The top bars' multiplier badge: the pet's bonus, double income, and the factor shown.
-  struct Multiplier {
-    bool pet = false;
-    bool boost = false;
-    double factor = 1;
-    bool Shown() const { return pet || boost; }
-    bool operator==(const Multiplier&) const = default;
-  };
+  // The top bars' multiplier badge.
+  using Multiplier = IncomeMultiplier;
   Multiplier GetMultiplier() const;
   // "x2", "x1.2", "x2.4"; empty when the badge is not shown.
   static std::string MultiplierText(const Multiplier& multiplier);

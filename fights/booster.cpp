@@ -2,7 +2,6 @@
 
 #include "ads/game_ads_manager.h"
 #include "core/game_manager.h"
-#include "core/game_state.h"
 #include "fights/check_free_ads_ui.h"
 
 bool Booster::IsAvailable() {

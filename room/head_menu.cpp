@@ -5,6 +5,7 @@
 
 #include "core/currency.h"
 #include "core/game_manager.h"
+#include "core/game_state.h"
 #include "core/save_manager.h"
 #include "engine/log.h"
 #include "engine/time.h"

@@ -12,7 +12,7 @@
 
 #include "core/cached_text.h"
 #include "core/currency.h"
-#include "core/game_state.h"
+#include "core/game_state_types.h"
 #include "core/singleton.h"
 #include "core/state_subscriptions.h"
 #include "engine/ref.h"
@@ -125,7 +125,7 @@ class HeadMenu : public Singleton<HeadMenu>, public engine::IPointerDownHandler,
   BarWrite barWrite_;
   KiloFormatted moneyText_;
   CachedText<double> incomeText_;
-  CachedText<GameState::Multiplier> multiplierText_;
+  CachedText<IncomeMultiplier> multiplierText_;
   void UpdateBalanceBar();
   void UpdateMultiplierIcon();
 

@@ -2,7 +2,7 @@
 // The shop's small top bar: money with the income per cycle, diamonds and the multiplier badge,
 // shown while the shop tab is open. Its texts follow the main bar's rules.
 #include "core/cached_text.h"
-#include "core/game_state.h"
+#include "core/game_state_types.h"
 #include "core/singleton.h"
 #include "engine/ref.h"
 #include "engine/ui/rect_transform.h"
@@ -33,5 +33,5 @@ class HeadMenuShop : public Singleton<HeadMenuShop> {
   void UpdateOffer();
   int _oldCoinValue = -1;
   CachedText<double> moneyText_, incomeText_;
-  CachedText<GameState::Multiplier> multiplierText_;
+  CachedText<IncomeMultiplier> multiplierText_;
 };

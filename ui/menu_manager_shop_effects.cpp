@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "core/game_manager.h"
-#include "core/game_state.h"
 #include "core/once.h"
 #include "room/head_menu.h"
 #include "room/head_menu_shop.h"
