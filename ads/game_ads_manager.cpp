@@ -10,7 +10,6 @@
 #include "core/game_state.h"
 #include "core/hb_vital_manager.h"
 #include "core/network_utils.h"
-#include "engine/engine.h"
 #include "engine/log.h"
 #include "room/game_offline_earning_manager.h"
 #include "room/game_room_manager.h"

@@ -7,7 +7,6 @@
 #include "core/game_state.h"
 #include "core/network_utils.h"
 #include "core/timer.h"
-#include "engine/engine.h"
 #include "engine/log.h"
 #include "room/game_room_manager.h"
 #include "ui/menu_manager.h"

@@ -11,7 +11,6 @@
 #include "core/game_state.h"
 #include "core/submain_database.h"
 #include "core/timer.h"
-#include "engine/engine.h"
 #include "engine/log.h"
 #include "fights/game_mini_manager.h"
 #include "progression/daily_mission_manager.h"

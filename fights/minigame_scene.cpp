@@ -12,7 +12,6 @@
 #include "core/main_database.h"
 #include "core/submain_database.h"
 #include "core/timer.h"
-#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/tween.h"

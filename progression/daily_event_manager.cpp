@@ -11,7 +11,6 @@
 #include "core/save_manager.h"
 #include "core/table_reader.h"
 #include "core/time_sync.h"
-#include "engine/engine.h"
 #include "engine/log.h"
 #include "progression/daily_config_text.h"
 #include "progression/equipment_manager.h"

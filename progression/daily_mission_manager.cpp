@@ -11,7 +11,6 @@
 #include "core/table_reader.h"
 #include "core/time_sync.h"
 #include "core/time_utils.h"
-#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/strings.h"
 #include "engine/ui/rect_transform.h"

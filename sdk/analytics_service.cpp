@@ -1,6 +1,5 @@
 #include "sdk/analytics_service.h"
 
-#include "engine/engine.h"
 
 namespace sdk {
 

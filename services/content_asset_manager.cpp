@@ -1,6 +1,5 @@
 #include "services/content_asset_manager.h"
 
-#include "engine/engine.h"
 
 namespace {
 constexpr const char* kSizeZero = "Download progress getDownloadSizeHandle.Result == 0 *******************************";

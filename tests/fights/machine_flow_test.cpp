@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "core/submain_database.h"
-#include "engine/engine.h"
 #include "engine/ui/screen_readout.h"
 #include "fights/machine_scene_builder.h"
 #include "fights/machines.h"

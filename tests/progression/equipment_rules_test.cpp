@@ -7,7 +7,6 @@
 
 #include "ads/game_ads_manager.h"
 #include "core/game_config_manager.h"
-#include "engine/engine.h"
 #include "progression/equipment_manager.h"
 #include "progression/vip_ticket_manager.h"
 #include "room/level_up_fixture.h"

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/ui/screen_readout.h"
 #include "engine/ui/slider.h"

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "core/game_state.h"
-#include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/ui/image.h"
 #include "engine/ui/screen_readout.h"

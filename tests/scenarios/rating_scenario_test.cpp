@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "core/game_state.h"
-#include "engine/engine.h"
 #include "engine/ui/screen_readout.h"
 #include "room/game_room_manager.h"
 #include "support/error_line_guard.h"

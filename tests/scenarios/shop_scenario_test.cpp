@@ -11,7 +11,6 @@
 #include "app/driver.h"
 #include "core/date_time.h"
 #include "core/game_state.h"
-#include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/ui/screen_readout.h"
 #include "shop/iap_manager.h"

@@ -3,7 +3,6 @@
 // does not offer the same survey again, and declining it ends it.
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/ui/button.h"
 #include "engine/ui/screen_readout.h"

@@ -9,7 +9,6 @@
 #include "core/game_state.h"
 #include "core/launch_options.h"
 #include "core/save_file_format.h"
-#include "engine/engine.h"
 #include "services/game_analytics_manager.h"
 #include "services/analytics_fixture.h"
 #include "support/error_line_guard.h"
