@@ -1,6 +1,6 @@
 #pragma once
 // One logging facade. Lines carry the caller's bracketed tag in the text itself.
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <functional>
 #include <string>
