@@ -274,6 +274,8 @@ void MenuManager::ShowResultWin(int value, std::function<void()> ok, std::functi
   ShowResultPopup(winPopup, "winPopup", value, true, std::move(ok), std::move(back));
 }
 
+bool MenuManager::IsResultWinOpen() const { return IsLive(winPopup.Get()); }
+
 void MenuManager::ShowResultLose(int value, int failCount, std::function<void()> ok, std::function<void()> back) {
   if (failCount < 2) {
     ShowResultPopup(losePopup, "LosePopup", value, true, std::move(ok), std::move(back));
