@@ -41,16 +41,18 @@ struct TutorialStepsScenario : LevelUpFixture {
 TEST_F(TutorialStepsScenario, TheUpgradeStepTakesFiveUpgradesAndCountsThemDown) {
   PlayUntil(NewTutorialName::UpgradeTapTutorial, "S3-1");
   EXPECT_NE(Screen().find("Upgrade Weight 5 more times"), std::string::npos) << Screen();
+  // The player taps the row the pointer points at, five times: each tap buys one upgrade.
   for (int done = 1; done <= 5; ++done) {
     SCOPED_TRACE(done);
     // A player short of money waits for the training to pay for the next upgrade.
     for (int i = 0; i < 120 && !engine::ScreenReadout::FindButton("Weight/None"); ++i) Run("wait 0.5");
     const auto before = Weight();
-    Run("click Weight/None");
+    // The fifth press ends the step and puts the row back under the overlay before the release.
+    Try(*driver_, "click TutorialOverlay/Target/Weight");
     Run("wait 0.5");
     ASSERT_NE(Weight(), before) << "the upgrade was not bought";
     if (done < 5) {
-      EXPECT_TRUE(On(NewTutorialName::UpgradeTapTutorial, "S3-1")) << Tutorial().CurrentStepName();
+      ASSERT_TRUE(On(NewTutorialName::UpgradeTapTutorial, "S3-1")) << Tutorial().CurrentStepName();
       EXPECT_NE(Screen().find("Upgrade Weight " + std::to_string(5 - done) + " more times"), std::string::npos)
           << Screen();
     }
