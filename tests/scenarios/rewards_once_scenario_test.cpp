@@ -1,18 +1,21 @@
 // A quit at each step of a rewarded flow, then a start, as a player closes the game: a punch
-// machine round from the Minigames tab, a level-up's gate fight, a battle-pass ticket claim and a
-// dress-up purchase. Every reward is paid exactly once, and what is saved with it (a best score,
+// machine round from the Minigames tab, a level-up's gate fight, and a battle-pass fight with its
+// ticket claim (the dress-up purchase is with the room's scenarios). Every reward is paid exactly once, and what is saved with it (a best score,
 // the level) agrees with what was paid.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/files.h"
 #include "engine/ui/screen_readout.h"
+#include "fights/get_reward_event_popup.h"
 #include "fights/minigame_scene.h"
+#include "fights/win_vs_popup_menu.h"
 #include "room/level_up_fixture.h"
 #include "ui/level_up_popup_menu.h"
 #include "ui/new_item_popup_menu.h"
@@ -198,6 +201,94 @@ TEST_F(GateScenario, AQuitAtEachStepOfAGateFightThenAStartPaysTheLevelUpAndTheFi
     EXPECT_EQ(Count("levelup_reward"), rewardEvents + 1);
     EXPECT_EQ(State().GetCoin(), diamonds + coins);
     EXPECT_EQ(State().LevelUpRewardClaimed, 0);
+  }
+}
+
+}  // namespace
+
+// ---- A battle-pass fight and its ticket ----
+
+namespace {
+
+enum class PassStep { Fight, VictoryPopup, TicketPopup, Claimed };
+
+struct PassScenario : RewardsOnceScenario {
+  static constexpr const char* kTicket = "GetRewardEvent(Clone)";
+  bool Shows(const std::string& text) { return Screen().find(text) != std::string::npos; }
+  static std::string FirstTicket() { return "BattlePassEventPopup(Clone)/MainView/List/Content/Rung_1/FreeTicket"; }
+  // The ticket popup on show, past its input delay.
+  bool TicketReady() {
+    const GetRewardEventPopup* popup = ActivePopup<GetRewardEventPopup>();
+    return popup && popup->TimeRemaining() <= 0;
+  }
+  // From the Tournament tab: the fight, the versus screen tapped away, centre taps, the victory
+  // popup's continue, then the ticket the win offers; stops (for a quit) at `quitAt`.
+  void PlayFight(PassStep quitAt) {
+    Run("click BtnTournament");
+    Run("wait 1");
+    Run("click BtnFight");
+    for (int i = 0; i < 40 && !Shows("VsPopup(Clone)/TapToContinue/Label"); ++i) Run("wait 0.25");
+    Run("click VsPopup(Clone)/TapToContinue");
+    bool attacked = false;
+    for (int i = 0; i < 400 && RunningFight(); ++i) {
+      if (_Minigame* fight = RunningFight(); fight->Me.Ready) {
+        if (quitAt == PassStep::Fight && attacked) return;
+        Run("fight aim 0");
+        Run("tap");
+        attacked = true;
+      } else if (ActivePopup<WinVSPopupMenu>() && ActivePopup<WinVSPopupMenu>()->TimeRemaining() <= 0) {
+        if (quitAt == PassStep::VictoryPopup) return;
+        Run("click WinVSContinue");
+      } else {
+        Run("wait 0.25");
+      }
+    }
+    for (int i = 0; i < 40 && !TicketReady(); ++i) Run("wait 0.25");
+  }
+};
+
+TEST_F(PassScenario, AQuitAtEachStepOfABattlePassFightAndClaimPaysTheTicketOnceAndMovesOneRung) {
+  for (const PassStep quitAt : {PassStep::Fight, PassStep::VictoryPopup, PassStep::TicketPopup, PassStep::Claimed}) {
+    SCOPED_TRACE(static_cast<int>(quitAt));
+    // Each step from a fresh game.
+    if (driver_) driver_->Quit();
+    driver_.reset();
+    std::filesystem::remove_all(dir);
+    engine::files::EnsureDirectory(dir);
+    BootAt(6);
+    PlayFight(quitAt);
+    if (quitAt == PassStep::Claimed) {
+      ASSERT_TRUE(TicketReady()) << Screen();
+      Run(std::string("click ") + kTicket + "/Claim");
+      Run("wait 0.5");
+    }
+    const int progress = State().BattlePassEventProgress;
+    Restart();
+    EXPECT_EQ(State().BattlePassEventProgress, progress) << "the ladder keeps what the quit left";
+    // The player goes on: a fight not yet won is fought again, an unclaimed ticket claimed.
+    if (State().BattlePassEventProgress == 1) PlayFight(PassStep::Claimed);
+    EXPECT_EQ(State().BattlePassEventProgress, 2);
+    if (!State().isClaimFreeTicketEvent(1)) {
+      if (!TicketReady()) {
+        Run("click BtnTournament");
+        Run("wait 1");
+        Run("click " + FirstTicket());
+        for (int i = 0; i < 8 && !TicketReady(); ++i) Run("wait 0.25");
+      }
+      ASSERT_TRUE(TicketReady()) << Screen();
+      Run(std::string("click ") + kTicket + "/Claim");
+      Run("wait 0.5");
+    }
+    Restart();
+    EXPECT_TRUE(State().isClaimFreeTicketEvent(1));
+    EXPECT_EQ(State().BattlePassEventProgress, 2);
+    EXPECT_EQ(Received("battlepass").size(), 1u) << "the ticket pays once";
+    // Once claimed, the ticket offers nothing more.
+    Run("click BtnTournament");
+    Run("wait 1");
+    Run("click " + FirstTicket());
+    Run("wait 1");
+    EXPECT_FALSE(TicketReady());
   }
 }
 
