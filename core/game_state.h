@@ -90,6 +90,14 @@ class GameState {
   double OfflineEarningMoneyCanClaim = 0;
   int machinePunchBestScore = 0;
   int machineHammerBestScore = 0;
+  // A machine round's reward from the moment its score is known (saved together with the best
+  // score) until it is paid, and the machine's exercise (6 punch, 7 hammer): a start pays what a
+  // quit left owed, so the reward is paid once whenever the game is closed.
+  double machineRewardUnpaid = 0;
+  int machineRewardExercise = 0;
+  // The level whose level-up reward was claimed before the level rose (a quit during the gate
+  // fight that follows); that level's next level-up pays no reward again. 0 when none.
+  int LevelUpRewardClaimed = 0;
   int triviaBestScore = 0;
   int submainBestScore = 0;
   int submainNextRankScore = 0;

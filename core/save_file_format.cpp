@@ -126,6 +126,9 @@ template <typename V> void VisitMembers(GameState& s, V& v) {
   v("OfflineEarningMoneyCanClaim", s.OfflineEarningMoneyCanClaim);
   v("machinePunchBestScore", s.machinePunchBestScore);
   v("machineHammerBestScore", s.machineHammerBestScore);
+  v("machineRewardUnpaid", s.machineRewardUnpaid);
+  v("machineRewardExercise", s.machineRewardExercise);
+  v("LevelUpRewardClaimed", s.LevelUpRewardClaimed);
   v("triviaBestScore", s.triviaBestScore);
   v("submainBestScore", s.submainBestScore);
   v("submainNextRankScore", s.submainNextRankScore);

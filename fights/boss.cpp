@@ -5,6 +5,7 @@
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/main_database.h"
+#include "core/timer.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "fights/game_mini_manager.h"
@@ -14,6 +15,7 @@
 #include "room/cutscene_type.h"
 #include "services/game_analytics_manager.h"
 #include "ui/game_pooling_manager.h"
+#include "ui/menu_manager.h"
 
 bool Boss::Init(int id, engine::GameObject* area, engine::Animator* characterAnimator,
                 CharacterFaceHandler* charFaceHandler, bool isTakeControlShowFightingPopup, bool isPlayerIntro) {
@@ -288,17 +290,8 @@ void Boss::PlayResult(bool isWin, std::function<void()> finish) {
                                            {21, CutsceneType::bossCutscene_2, 2, 0, 0, 0},
                                            {31, CutsceneType::bossCutscene_3, 1, 0, 0, 0},
                                            {41, CutsceneType::bossCutscene_4, 1, 0, 0, 0}};
-      for (const Story& story : kStories) {
-        if (story.level != progress) continue;
-        self->After(self->FinishCutSceneTime, [story] {
-          GameManager* gm = GameManager::Instance();
-          if (!gm) return;
-          gm->SetActiveCutSceneGame(true, [story] {
-            if (CutsceneManager* cutscenes = CutsceneManager::Instance())
-              cutscenes->ActiveCutsceneCanvas2D(story.type, story.index, story.r, story.g, story.b, nullptr);
-          });
-        }, false);
-      }
+      for (const Story& story : kStories)
+        if (story.level == progress) PlayStoryWhenFree(self->FinishCutSceneTime, story.type, story.index, story.r, story.g, story.b);
     });
     // Valued now, counted when the icon lands (or by the result step when it is still flying).
     FlyCoins(Dataset->CoinReward, GetFXTransform(Target.GO ? &Target.GO->transform() : nullptr));
@@ -307,6 +300,26 @@ void Boss::PlayResult(bool isWin, std::function<void()> finish) {
     animator->SetBool("isLose", false);
   }
   After(progress < 2 ? 0.0f : m_resultDelay, std::move(finish));
+}
+
+void Boss::PlayStoryWhenFree(float delay, CutsceneType type, int index, float r, float g, float b) {
+  // Not bound to the fight: the claim hides it, and a prompt claim must not drop the story.
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  Timer::DelayedCall(delay, [type, index, r, g, b] {
+    const MenuManager* hub = MenuManager::Instance();
+    const CutsceneManager* cutscenes = CutsceneManager::Instance();
+    // Over the open win popup the story would take the player's claim; it waits for the claim.
+    if ((hub && hub->IsResultWinOpen()) || (cutscenes && cutscenes->HasOpenCutScene)) {
+      PlayStoryWhenFree(kStoryRetrySeconds, type, index, r, g, b);
+      return;
+    }
+    GameManager* game = GameManager::Instance();
+    if (!game) return;
+    game->SetActiveCutSceneGame(true, [type, index, r, g, b] {
+      if (CutsceneManager* c = CutsceneManager::Instance()) c->ActiveCutsceneCanvas2D(type, index, r, g, b, nullptr);
+    });
+  }, gm, /*forceEvenIfObjectIsInactive=*/true);
 }
 
 void Boss::OneMoreTurn() {

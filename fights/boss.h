@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fights/minigame.h"
+#include "room/cutscene_type.h"
 
 class Boss : public _Minigame {
  public:
@@ -58,5 +59,8 @@ class Boss : public _Minigame {
   bool lastHitPlaying_ = false;
 
  private:
+  static constexpr float kStoryRetrySeconds = 0.25f;
   const BossDataSet* Row() const { return dynamic_cast<const BossDataSet*>(Dataset.get()); }
+  // The story of a won boss, `delay` seconds on, once no win popup or other cutscene is open.
+  static void PlayStoryWhenFree(float delay, CutsceneType type, int index, float r, float g, float b);
 };

@@ -1,9 +1,6 @@
 #pragma once
 // One card of the Minigames popup: play and trophy buttons, the medal of the player's league in
-// the minigame's leaderboard, a notice dot, and the line that says at which level a locked card
-// opens.
-#include <optional>
-
+// the minigame's leaderboard and a notice dot. A card shows only once its minigame is unlocked.
 #include "engine/event.h"
 #include "engine/ref.h"
 #include "engine/resources.h"
@@ -16,10 +13,6 @@ class MiniGamesPopupItemView : public engine::Component {
   MiniGamesItemType miniGameType = MiniGamesItemType::Hammer;
   engine::Ref<engine::Image> trophyImage;
   engine::Ref<engine::GameObject> notiDot;
-  // The card's content (shown once unlocked) and its locked stand-in.
-  engine::Ref<engine::GameObject> content;
-  engine::Ref<engine::GameObject> lockedObj;
-  engine::Ref<engine::Text> lockedTxt;
 
   engine::Event<MiniGamesItemType> OnBtnPlayClick;
   engine::Event<MiniGamesItemType> OnBtnTrophyClick;
@@ -27,9 +20,9 @@ class MiniGamesPopupItemView : public engine::Component {
   MiniGamesItemType MiniGameType() const { return miniGameType; }
   void UpdateView(const engine::Sprite* trophySprite);
   void ShowNotificationDot(bool isActive);
-  // Unlocked: the card; locked: the level it opens at, or nothing when no level opens it.
-  void SetUnlocked(bool unlocked, std::optional<int> unlockLevel);
-  bool IsUnlocked() const { return content && content->activeSelf(); }
+  // Shows the card when unlocked, hides it otherwise.
+  void SetUnlocked(bool unlocked);
+  bool IsUnlocked() const { return gameObject().activeSelf(); }
 
   void OnPlayBtnClicked();
   void OnTrophyBtnClicked();

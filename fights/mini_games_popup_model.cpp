@@ -146,7 +146,6 @@ void MiniGamesPopupModel::RegisterTemplate(engine::Engine& engine) {
       auto* card = cardObject->AddComponent<MiniGamesPopupItemView>();
       card->miniGameType = c.type;
       engine::GameObject* content = Child(*cardObject, "Content");
-      card->content = content;
       Label(*content, "Title", c.title);
       using I = MiniGamesPopupItemView;
       ButtonOn<I>(*content, std::string("BtnPlay") + c.name, "PLAY", card, [](I& i) { i.OnPlayBtnClicked(); });
@@ -154,10 +153,6 @@ void MiniGamesPopupModel::RegisterTemplate(engine::Engine& engine) {
           ButtonOn<I>(*content, std::string("BtnTrophy") + c.name, "", card, [](I& i) { i.OnTrophyBtnClicked(); });
       card->trophyImage = trophy->gameObject().GetComponent<engine::Image>();
       card->notiDot = Child(*content, "NotiDot", false);
-      engine::GameObject* locked = Child(*cardObject, "Locked", false);
-      card->lockedObj = locked;
-      Label(*locked, "Title", c.title);
-      card->lockedTxt = Label(*locked, "UnlockLevel");
       view->itemViews.emplace_back(card);
     }
   });

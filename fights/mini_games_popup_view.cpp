@@ -19,11 +19,6 @@ const char* ListName(MiniGamesItemType type) {
   return "";
 }
 
-int MinigameLevel(const std::string& name) {
-  const MinigamesMenu* menu = MinigamesMenu::Instance();
-  return menu ? menu->MinigameLevelSupported(name) : MinigamesMenu::kUnlistedLevel;
-}
-
 bool Listed(const std::string& name) {
   const MinigamesMenu* menu = MinigamesMenu::Instance();
   return menu && menu->MinigameSupported(name);
@@ -49,32 +44,29 @@ bool MiniGamesPopupView::IsUnlockMinigameHammerPunch(const std::string& minigame
   return Listed(minigameName) || (state && state->IsTutorialFinished(NewTutorialName::MinigameTutorial));
 }
 
-std::pair<bool, std::optional<int>> MiniGamesPopupView::CardState(MiniGamesItemType type) const {
+bool MiniGamesPopupView::IsUnlocked(MiniGamesItemType type) const {
   const std::string name = ListName(type);
   switch (type) {
     case MiniGamesItemType::Hammer:
-    case MiniGamesItemType::Punch: return {IsUnlockMinigameHammerPunch(name), MinigameLevel(name)};
+    case MiniGamesItemType::Punch: return IsUnlockMinigameHammerPunch(name);
     case MiniGamesItemType::Trivia: {
       const TriviaManager* trivia = TriviaManager::Instance();
-      if (!trivia || !trivia->Enable()) return {false, std::nullopt};
-      return {Listed(name), MinigameLevel(name)};
+      return trivia && trivia->Enable() && Listed(name);
     }
     case MiniGamesItemType::Submain: {
       const GameState* state = GameManager::CurrentState();
       const GameTutorialManager* tutorial = GameTutorialManager::Instance();
-      const int level = tutorial ? tutorial->SubmainTutorialLevel : 11;
-      return {state && state->Progress >= level, level};
+      return state && state->Progress >= (tutorial ? tutorial->SubmainTutorialLevel : 11);
     }
   }
-  return {false, std::nullopt};
+  return false;
 }
 
 void MiniGamesPopupView::UpdateItemsView() {
   for (const auto& ref : itemViews) {
     MiniGamesPopupItemView* card = ref.Get();
     if (!card) continue;
-    const auto [unlocked, level] = CardState(card->MiniGameType());
-    card->SetUnlocked(unlocked, level);
+    card->SetUnlocked(IsUnlocked(card->MiniGameType()));
     card->UpdateView(GetTrophySprite(card->MiniGameType()));
   }
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The Minigames popup's column of cards: which cards show, their medals and dots, and the
 // close, play and trophy events its model listens to.
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,8 +44,8 @@ class MiniGamesPopupView : public engine::Component {
   void OnDestroy() override;
 
  private:
-  // Shown or not, and the level that opens a locked card (none when nothing opens it).
-  std::pair<bool, std::optional<int>> CardState(MiniGamesItemType type) const;
+  // Whether the card's minigame is unlocked.
+  bool IsUnlocked(MiniGamesItemType type) const;
 
   engine::Ref<MiniGamesPopupModel> model;
   struct Subscription {

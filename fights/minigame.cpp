@@ -58,12 +58,17 @@ float _Minigame::DamageOf(engine::Vec2 range, float percentage) {
   return range.x + (range.y - range.x) * Clamp01(percentage);
 }
 
-float _Minigame::BlowShare(float damage, int hitCount, int current, int delta) {
+float _Minigame::DealtAfter(float damage, int hitCount, int blows, int delta) {
   const float parts = static_cast<float>(delta + hitCount);
-  if (parts <= 0) return 0;
-  float share = damage / parts;
-  if (current == hitCount) share += damage * static_cast<float>(delta) / parts;
-  return share;
+  if (parts <= 0 || blows <= 0) return 0;
+  // The attack's own blows end on exactly its damage, whatever float rounding the shares carry.
+  if (hitCount > 0 && blows == hitCount) return damage;
+  if (hitCount > 0 && blows > hitCount) return damage + damage * static_cast<float>(blows - hitCount) / parts;
+  return damage * static_cast<float>(blows) / parts;
+}
+
+float _Minigame::BlowShare(float damage, int hitCount, int current, int delta) {
+  return DealtAfter(damage, hitCount, current, delta) - DealtAfter(damage, hitCount, current - 1, delta);
 }
 
 int _Minigame::ShownHP(float remaining) { return std::max(0, static_cast<int>(std::ceil(remaining))); }
@@ -426,7 +431,10 @@ bool _Minigame::LandBlow() {
 void _Minigame::DamageCheckLive(engine::Vec3 hitPosition) {
   TurnBase& defender = IsMe ? Target : Me;
   const float share = BlowShare(Hit.Damage, Hit.HitCount, Hit.Current, Hit.Delta);
-  defender.Remaining = std::max(0.0f, defender.Remaining - share);
+  // HP is taken from what the defender had before the attack, so an attack dealing exactly the
+  // remaining HP leaves exactly 0 and the shown HP agrees with the bar.
+  if (Hit.Current == 1) Hit.DefenderStart = defender.Remaining;
+  defender.Remaining = std::max(0.0f, Hit.DefenderStart - DealtAfter(Hit.Damage, Hit.HitCount, Hit.Current, Hit.Delta));
   const int shown = ShownHP(defender.Remaining);
   FightingPopupMenu* hud = m_fightingPopup.Get();
   GamePoolingManager* pool = GamePoolingManager::Instance();

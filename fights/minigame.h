@@ -85,7 +85,10 @@ class _Minigame : public engine::Component {
   // Number of blows: round-half-to-even(4p + 1), p clamped to 0..1.
   static int ComboOf(float percentage);
   static float DamageOf(engine::Vec2 range, float percentage);
-  // The share of blow `current` (1-based) of an attack of `hitCount` blows dealing `damage`.
+  // What the first `blows` blows of an attack of `hitCount` blows dealing `damage` deal together:
+  // damage / (hitCount + delta) a blow, the last adding delta shares; exactly `damage` after them all.
+  static float DealtAfter(float damage, int hitCount, int blows, int delta = 2);
+  // The share of blow `current` (1-based) of such an attack.
   static float BlowShare(float damage, int hitCount, int current, int delta = 2);
   // HP shown: the smallest whole number not below `remaining`, at least 0.
   static int ShownHP(float remaining);

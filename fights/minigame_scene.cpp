@@ -10,6 +10,7 @@
 #include "core/game_state.h"
 #include "core/leader_board_database.h"
 #include "core/main_database.h"
+#include "core/save_manager.h"
 #include "core/submain_database.h"
 #include "core/timer.h"
 #include "engine/log.h"
@@ -309,6 +310,7 @@ void _MinigameScene::OnReelsStopped() {
     }
     if (m) m->ShowBestScore(true);
   }
+  OweReward(_rewardValue);
   engine::Ref<_MinigameScene> self(this);
   engine::Tweens::DelayedCall(0.5f, [self] {
     if (self) self->SetCameraStep(_MinigameCameraStep::OPEN);
@@ -355,24 +357,44 @@ void _MinigameScene::ShowPopupWin() {
 
 // ---- Leaving ----
 
+void _MinigameScene::OweReward(double amount) {
+  GameState* state = GameManager::CurrentState();
+  if (!state || !(amount > 0)) return;
+  state->machineRewardUnpaid = amount;
+  state->machineRewardExercise = static_cast<int>(exercise_);
+  if (SaveManager* save = SaveManager::InstanceOrNull()) save->SaveGame();
+}
+
+void _MinigameScene::PayOwedReward() {
+  GameState* state = GameManager::CurrentState();
+  if (!state || !(state->machineRewardUnpaid > 0)) return;
+  const double reward = state->machineRewardUnpaid;
+  const auto exercise = static_cast<::Exercise>(state->machineRewardExercise);
+  state->machineRewardUnpaid = 0;
+  state->machineRewardExercise = 0;
+  state->AddMoney(reward, false, true);
+  if (SaveManager* save = SaveManager::InstanceOrNull()) save->SaveGame();
+  if (MenuManager* hub = MenuManager::Instance()) hub->DisplayMoneyRewardEffect(nullptr);
+  if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance())
+    analytics->EventMoneyReceive(exercise == ::Exercise::Mini_Punch ? MoneyReceivePosition::minigame_punch
+                                                                    : MoneyReceivePosition::minigame_hammer,
+                                 reward);
+}
+
 void _MinigameScene::BackToHome(double rewardExtraValue) {
   if (left_) return;
   left_ = true;
   if (instance_.Get() == this) instance_ = nullptr;
   GameRoomManager* room = GameRoomManager::Instance();
   const ::Exercise exercise = room ? room->CurrentExercise() : exercise_;
-  const double reward = rewardExtraValue;
-  _rewardValue = reward;
-  auto pay = [exercise, reward] {
+  _rewardValue = rewardExtraValue;
+  // The claimed amount (more after a watched ad) is what is owed until the fade is over.
+  if (const GameState* state = GameManager::CurrentState(); state && rewardExtraValue > state->machineRewardUnpaid)
+    OweReward(rewardExtraValue);
+  auto pay = [exercise] {
     if (exercise == ::Exercise::Mini_Punch || exercise == ::Exercise::Mini_Hammer)
       if (MainMenu* menu = MainMenu::Instance()) menu->EnableOnBackFromPunchHammer();
-    if (!(reward > 0)) return;
-    if (GameState* state = GameManager::CurrentState()) state->AddMoney(reward, false, true);
-    if (MenuManager* hub = MenuManager::Instance()) hub->DisplayMoneyRewardEffect(nullptr);
-    if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance())
-      analytics->EventMoneyReceive(exercise == ::Exercise::Mini_Punch ? MoneyReceivePosition::minigame_punch
-                                                                      : MoneyReceivePosition::minigame_hammer,
-                                   reward);
+    PayOwedReward();
   };
   if (GameMiniManager* host = GameMiniManager::Instance())
     host->HideMinigame(pay);

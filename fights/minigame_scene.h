@@ -103,6 +103,8 @@ class _MinigameScene : public engine::Component {
   // The machine's score in hundredths once its reels have stopped, else nothing.
   std::optional<int> MachineScore() const { return machineScore_; }
   std::string Describe() const;
+  // Pays the machine reward the player state owes (a round's score known, not yet paid), once.
+  static void PayOwedReward();
 
  protected:
   void Awake() override;
@@ -119,6 +121,8 @@ class _MinigameScene : public engine::Component {
   void Punch();
   void OnMachineComplete();
   void OnReelsStopped();
+  // Records `amount` as owed by this machine and saves, with the best score set beside it.
+  void OweReward(double amount);
   void LeaderBoardStep();
   void HideCanvas();
   engine::Routine C_ShowBooster();

@@ -32,9 +32,11 @@ class Hit {
   int HitCount = 0;
   int Current = 0;
   int Delta = 2;
+  float DefenderStart = 0;  // the defender's HP when the attack's first blow landed
   void Reset() {
     Current = 0;
     Damage = 0;
     HitCount = 0;
+    DefenderStart = 0;
   }
 };

@@ -19,6 +19,7 @@
 #include "fights/game_mini_manager.h"
 #include "progression/equipment_manager.h"
 #include "room/game_room_manager.h"
+#include "ui/menu_manager.h"
 #include "ui/tap_tutorial.h"
 
 namespace {
@@ -61,6 +62,19 @@ std::optional<NewTutorialConfigType> GameTutorialManager::GoverningSwitch(NewTut
   return std::nullopt;
 }
 
+bool GameTutorialManager::IsFinishedByTargetTap(NewTutorialName tutorial, std::string_view stepName) {
+  switch (tutorial) {
+    case NewTutorialName::FirstBossTutorial:        // the boss fight's own tap
+    case NewTutorialName::ManualSpeedUpTutorial:    // 3 s after the first tap, at most 8 s after the step
+    case NewTutorialName::LevelUpProgressTutorial:  // its 4 s wait
+    case NewTutorialName::LevelUpTutorial:          // the level-up button records and continues it
+    case NewTutorialName::EconomyHoldingTutorial:   // the upgrade button held long enough
+      return false;
+    case NewTutorialName::UpgradeTapTutorial:  // the fifth Weight, then Power, upgrade
+      return stepName != "S3-1" && stepName != "S3-2";
+    default: return true;
+  }
+}
 
 void GameTutorialManager::RemoteConfigUpdate(bool isOnline, std::function<void()> finish) {
   ++remoteConfigUpdateCalls;
@@ -161,6 +175,9 @@ bool GameTutorialManager::StartNewTutorial(NewTutorialName name) {
   if (state->Progress < definition->Level) return false;
   // A tutorial that was playing is dropped, and its step taken off the screen.
   if (IsNewTutorialPlaying && (IsTutorialShowing || tutorialTransform || inputLockedByTutorial_)) HideNewTutorialStep();
+  // The shortcut strip waits only for the minigame tutorial's own step.
+  if (IsNewTutorialPlaying && CurrentTutorialName == NewTutorialName::MinigameTutorial && name != CurrentTutorialName)
+    if (MenuManager* hub = MenuManager::Instance()) hub->ContinueEnableMinigame();
   engine::Log::Info("[Tutorial] Start {}", ToString(name));
   CurrentTutorialName = name;
   currentTutorialDatabase = definition;

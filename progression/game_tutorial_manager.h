@@ -89,6 +89,10 @@ class GameTutorialManager : public Singleton<GameTutorialManager> {
   NewTutorialName CheckAndSyncWithNewTutorial();
   // The switch that governs a tutorial's steps; nothing for the boss tutorials (never passed over).
   static std::optional<NewTutorialConfigType> GoverningSwitch(NewTutorialName name);
+  // Whether a tap on the control a pointer step points at finishes that step. The steps that
+  // something else ends (the boss fight's tap, the fifth upgrade, a timer, a wait, the level-up
+  // button, the hold) are not among its target's `tutorialStepTypes`.
+  static bool IsFinishedByTargetTap(NewTutorialName tutorial, std::string_view stepName);
   // The tutorial that follows `last` in the chain.
   static NewTutorialName CheckNextNewTutorialStep(NewTutorialName last, bool autoTapIncremental);
   // The older linear progress mapped to a tutorial (without recording anything).

@@ -224,7 +224,8 @@ void GameTutorialManager::LiftTarget(engine::GameObject& target, TutorialHandler
     }
   }
   handler->Bind();
-  if (CurrentTutorialStep) handler->AddStep(CurrentTutorialStep->StepName);
+  if (CurrentTutorialStep && IsFinishedByTargetTap(CurrentTutorialName, CurrentTutorialStep->StepName))
+    handler->AddStep(CurrentTutorialStep->StepName);
   handler->EnableComponentIfNeeded();
   if (marker && target.activeSelf() == false) target.SetActive(true);
 }

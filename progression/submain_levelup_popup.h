@@ -1,6 +1,6 @@
 #pragma once
-// The dress-up room's level-up popup: the health booster before and after the level-up. OK
-// applies the level-up; back closes without it.
+// The dress-up room's level-up popup: the health booster before and after the level-up. OK and
+// the X both apply the level-up.
 #include <functional>
 #include <string>
 

@@ -217,6 +217,8 @@ void GameRoomManager::LoadingStartGame() {
     });
     state_.Listen(loaded, &GameState::BodySkinShown, [this](BodyAvatarType type) { UpdateCharacterBodyModelSkin(type); });
   });
+  // A machine reward that a quit left owed is paid once play begins.
+  if (GameManager* gm = GameManager::Instance()) gm->CallbackWhenLoadGameDone.Add([] { _MinigameScene::PayOwedReward(); });
   GameState* state = GameManager::CurrentState();
   if (!state) return;
   for (const auto& level : MainDatabase::GetAllLevels(state->CurrentCustomer()))

@@ -195,8 +195,15 @@ void GameRoomManager::LevelUpProcess() {
     const float seconds = character ? character->LevelUpTransformation() : 0;
     return std::isfinite(seconds) && seconds > 0 ? seconds : 0;
   };
-  auto showPopup = [self, reward, fraction, showEffect](std::function<void()> closed) {
+  // This level's reward was taken before a quit in its gate fight: the popup is not offered again.
+  const bool rewardTaken = state->LevelUpRewardClaimed == state->Progress;
+  auto showPopup = [self, reward, fraction, showEffect, rewardTaken](std::function<void()> closed) {
     closed = Once(std::move(closed));
+    if (rewardTaken) {
+      engine::Log::Info("[GameRoomManager] The reward of this level-up was claimed before; no popup");
+      closed();
+      return;
+    }
     if (MenuManager* hub = MenuManager::Instance())
       hub->DisplayLevelUpPopup(reward, fraction, showEffect, closed);
     else
@@ -320,6 +327,7 @@ void GameRoomManager::LevelUpDatabase(std::function<void()> finish) {
     return;
   }
   state->Progress += 1;
+  state->LevelUpRewardClaimed = 0;
   if (HeadMenu* bar = HeadMenu::Instance()) bar->UpdateCharProfileLevel();
   const auto completed = MainDatabase::GetLevelInfo(customer, state->Map, state->Progress - 1);
   const auto next = MainDatabase::GetLevelInfo(customer, state->Map, state->Progress, /*includeMap=*/true);

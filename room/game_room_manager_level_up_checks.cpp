@@ -255,8 +255,12 @@ void GameRoomManager::CheckShowPunchTutorial() {
   if (!state || !tutorial) return;
   if (state->Progress < tutorial->PunchTutorialLevel || state->IsTutorialFinished(NewTutorialName::MinigameTutorial))
     return;
-  if (MenuManager* hub = MenuManager::Instance()) hub->ForceShowPunchTutorialMiniGame();
+  MenuManager* hub = MenuManager::Instance();
+  if (hub) hub->ForceShowPunchTutorialMiniGame();
   tutorial->StartNewTutorial(NewTutorialName::MinigameTutorial);
+  // Passed over (switched off) or not started, the tutorial never reaches the step whose end
+  // resumes the shortcut strip.
+  if (hub && !tutorial->IsPlayingTutorial(NewTutorialName::MinigameTutorial)) hub->ContinueEnableMinigame();
 }
 
 void GameRoomManager::CheckShowDisplayRatingManual() {

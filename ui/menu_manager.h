@@ -303,6 +303,8 @@ class MenuManager : public Singleton<MenuManager> {
   void DisplayMiniGamesPopup();
   void HideMiniGamePopup();
   bool IsMiniGamesPopupOpen() const;
+  // The fight win popup waits for its claim.
+  bool IsResultWinOpen() const;
   // Scrolls the minigames popup's cards to the end (the dress-up room's card), when it is loaded.
   void SetMinigamePopupScrollToEnd();
   PopupMenu* MiniGamesPopup() const { return miniGamesPopup.Get(); }

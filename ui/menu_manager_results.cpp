@@ -14,6 +14,7 @@
 #include "core/game_manager.h"
 #include "core/once.h"
 #include "core/game_state.h"
+#include "core/save_manager.h"
 #include "core/submain_database.h"
 #include "core/timer.h"
 #include "fights/lucky_spin_manager.h"
@@ -61,6 +62,14 @@ void RequestRewardedOnce(std::function<void()> finished, std::function<void()> f
   if (!*answered && ads->numberOfAdsShowed == shownBefore) unpaid();
 }
 
+// The reward and the note that this level's reward is taken are saved together, so a quit in the
+// gate fight that follows cannot pay it twice.
+void PayLevelUpReward(GameState& state, double amount) {
+  state.AddMoney(amount, false);
+  state.LevelUpRewardClaimed = state.Progress;
+  if (SaveManager* save = SaveManager::InstanceOrNull()) save->SaveGame();
+}
+
 }  // namespace
 
 void MenuManager::DisplayLevelUpPopup(double value, float progress, bool showEffect, std::function<void()> finish) {
@@ -71,7 +80,7 @@ void MenuManager::DisplayLevelUpPopup(double value, float progress, bool showEff
   if (!popup) {
     // Without its popup the claim path's reward keeps the level-up going.
     engine::Log::Info("[MenuManager] Level-up reward {} paid without its popup", value);
-    if (gm && gm->GameState) gm->GameState->AddMoney(value, false);
+    if (gm && gm->GameState) PayLevelUpReward(*gm->GameState, value);
     if (finish) finish();
     return;
   }
@@ -92,7 +101,7 @@ void MenuManager::DisplayLevelUpPopup(double value, float progress, bool showEff
   auto claim = Once([ref, value, finish, firstLevelUp] {
     const double amount = ref ? ref->RewardValue : value;
     GameManager* g = GameManager::Instance();
-    if (g && g->GameState) g->GameState->AddMoney(amount, false);
+    if (g && g->GameState) PayLevelUpReward(*g->GameState, amount);
     if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) {
       const bool withAd = ref && ref->RewardedWithAd;
       analytics->LevelUpReward(withAd ? 1 : 0);
@@ -273,6 +282,8 @@ bool MenuManager::ShowResultPopup(engine::Ref<PopupMenu>& slot, const char* name
 void MenuManager::ShowResultWin(int value, std::function<void()> ok, std::function<void()> back) {
   ShowResultPopup(winPopup, "winPopup", value, true, std::move(ok), std::move(back));
 }
+
+bool MenuManager::IsResultWinOpen() const { return IsLive(winPopup.Get()); }
 
 void MenuManager::ShowResultLose(int value, int failCount, std::function<void()> ok, std::function<void()> back) {
   if (failCount < 2) {

@@ -91,10 +91,10 @@ TEST_F(SaveFileFormatTest, WritesExactlyTheGoldenFile) {
   EXPECT_EQ(JsonTextWriter::Write(SaveFileFormat::ToJson(SampleState())), *golden);
 }
 
-TEST_F(SaveFileFormatTest, NewStateHasTheTableValuesAnd121Members) {
+TEST_F(SaveFileFormatTest, NewStateHasTheTableValuesAnd124Members) {
   const GameState s;
   const auto json = SaveFileFormat::ToJson(s);
-  EXPECT_EQ(json.size(), 121u);
+  EXPECT_EQ(json.size(), 124u);
   EXPECT_FALSE(json.contains("Customer"));
   EXPECT_FALSE(json.contains("totalSpeedFactor"));
   EXPECT_EQ(json.begin().key(), "OldVersion");

@@ -49,11 +49,17 @@ TEST(MinigameRules, TheLastBlowCarriesThreeSharesAndTheBlowsSumToTheDamage) {
   EXPECT_FLOAT_EQ(_Minigame::BlowShare(10, 3, 3), 6);
   EXPECT_FLOAT_EQ(_Minigame::BlowShare(10, 1, 1), 10);
   EXPECT_FLOAT_EQ(_Minigame::BlowShare(10, 3, 4), 2);  // an extra event deals one share
-  for (int n = 1; n <= 5; ++n) {
-    float sum = 0;
-    for (int i = 1; i <= n; ++i) sum += _Minigame::BlowShare(21, n, i);
-    EXPECT_NEAR(sum, 21, 1e-4) << n;
-  }
+  // Together the blows deal exactly the attack's damage, so an attack of exactly the remaining HP
+  // leaves none: the opening's first boss (30 HP) falls to two perfect hits of 15.
+  for (float damage : {15.0f, 21.0f, 12.7f, 3.045f})
+    for (int n = 1; n <= 5; ++n) {
+      EXPECT_EQ(_Minigame::DealtAfter(damage, n, n), damage) << damage << " over " << n;
+      EXPECT_EQ(30.0f - _Minigame::DealtAfter(15, n, n) - _Minigame::DealtAfter(15, n, n), 0.0f) << n;
+    }
+  EXPECT_FLOAT_EQ(_Minigame::DealtAfter(10, 3, 2), 4);
+  EXPECT_FLOAT_EQ(_Minigame::DealtAfter(10, 3, 4), 12);  // an extra event deals one more share
+  EXPECT_EQ(_Minigame::DealtAfter(10, 3, 0), 0);
+  EXPECT_FLOAT_EQ(_Minigame::DealtAfter(10, 0, 1), 5);  // before the combo is known no blow is the last
 }
 
 TEST(MinigameRules, ShownHPRoundsUpAndNeverGoesBelowZero) {

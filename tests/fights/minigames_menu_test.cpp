@@ -84,13 +84,13 @@ TEST_F(MinigamesMenuTest, IconsRotateThroughTheUnlockedMinigamesAfterTheirWait) 
   EXPECT_EQ(Watch(2), std::vector<std::string>{"HammerMachine"});
 }
 
-TEST_F(MinigamesMenuTest, ThePopupShowsTheUnlockedCardsAndTheLevelsOfTheOthers) {
+TEST_F(MinigamesMenuTest, ThePopupShowsOnlyTheUnlockedCards) {
   auto cards = [] {
     auto* model = dynamic_cast<MiniGamesPopupModel*>(MenuManager::Instance()->MiniGamesPopup());
     std::string out;
     for (const auto& card : model->view->itemViews) {
       out += std::string(ToString(card->MiniGameType())) + ":";
-      out += card->IsUnlocked() ? "open" : card->lockedObj->activeSelf() ? card->lockedTxt->text : "hidden";
+      out += card->IsUnlocked() ? "open" : "hidden";
       out += " ";
     }
     return out;
@@ -101,7 +101,7 @@ TEST_F(MinigamesMenuTest, ThePopupShowsTheUnlockedCardsAndTheLevelsOfTheOthers) 
   };
   SetLevel(3);
   open();
-  EXPECT_EQ(cards(), "Hammer:Unlock at lv.5 Punch:Unlock at lv.5 Trivia:open Submain:Unlock at lv.11 ");
+  EXPECT_EQ(cards(), "Hammer:hidden Punch:hidden Trivia:open Submain:hidden ");
   MenuManager::Instance()->HideMiniGamePopup();
 
   // The minigame tutorial opens both machines at any level; a disabled quiz hides its card.
@@ -109,7 +109,7 @@ TEST_F(MinigamesMenuTest, ThePopupShowsTheUnlockedCardsAndTheLevelsOfTheOthers) 
   TriviaManager::Instance()->enable = false;
   State().lsLeaderBoardProfile[1].league = "Gold_I";
   open();
-  EXPECT_EQ(cards(), "Hammer:open Punch:open Trivia:hidden Submain:Unlock at lv.11 ");
+  EXPECT_EQ(cards(), "Hammer:open Punch:open Trivia:hidden Submain:hidden ");
   auto* model = dynamic_cast<MiniGamesPopupModel*>(MenuManager::Instance()->MiniGamesPopup());
   const auto* hammer = model->view->Card(MiniGamesItemType::Hammer);
   EXPECT_EQ(hammer->trophyImage->spriteName(), "Sprites/Leagues/Gold_I");

@@ -1,5 +1,5 @@
 // The minigames as a player meets them, through the driver: the MiniGames tab opens the Minigames
-// popup with the cards the level unlocks and the levels of the others; a trivia round played by
+// popup with the cards the level unlocks and no others; a trivia round played by
 // its answer buttons (a right answer grows the streak, a wrong one ends the run, no question comes
 // twice until the bank is used up, the reward shown is the reward paid); and an offline start after
 // an online configuration without "games" still shows the minigames.
@@ -86,16 +86,14 @@ struct MinigamesScenario : LevelUpFixture {
   }
 };
 
-TEST_F(MinigamesScenario, TheMiniGamesTabShowsTheUnlockedCardsAndTheLevelsOfTheLockedOnes) {
+TEST_F(MinigamesScenario, TheMiniGamesTabShowsOnlyTheUnlockedCards) {
   BootAt(3, "{}");
   Run("click BtnMiniGames");
   const std::string screen = Screen();
   EXPECT_NE(screen.find("BtnPlayTrivia"), std::string::npos) << screen;
-  for (const char* locked : {"BtnPlayHammer", "BtnPlayPunch", "BtnPlaySubmain"})
-    EXPECT_EQ(screen.find(locked), std::string::npos) << locked;
-  EXPECT_EQ(Text("CardHammer/Locked/UnlockLevel"), "Unlock at lv.5\n");
-  EXPECT_EQ(Text("CardPunch/Locked/UnlockLevel"), "Unlock at lv.5\n");
-  EXPECT_EQ(Text("CardSubmain/Locked/UnlockLevel"), "Unlock at lv.11\n");
+  // A locked card is not on the popup at all: no title, no play button, no level line.
+  for (const char* locked : {"CardHammer", "CardPunch", "CardSubmain", "Unlock at"})
+    EXPECT_EQ(screen.find(locked), std::string::npos) << locked << "\n" << screen;
 
   // Six levels on, the machines open too.
   Run("click BtnCloseMiniGames");
@@ -183,7 +181,7 @@ TEST_F(MinigamesScenario, AnOfflineStartAfterAConfigurationWithoutGamesStillShow
   Launch("", false);
   Run("click BtnMiniGames");
   for (const char* open : {"BtnPlayTrivia", "BtnPlayPunch", "BtnPlayHammer"}) EXPECT_TRUE(Visible(open)) << open;
-  EXPECT_EQ(Text("CardSubmain/Locked/UnlockLevel"), "Unlock at lv.11\n");
+  EXPECT_FALSE(Visible("CardSubmain"));
 }
 
 }  // namespace

@@ -67,6 +67,18 @@ struct SubmainScenario : StoreBootFixture {
   static int Gem() { return State().GetCoin(); }
   std::string SavePath() const { return dir + "/game-save.json"; }
   static int Price(int id) { return SubmainDatabase::GetItem(id)->Price; }
+  std::string StoreReadout() {
+    out.str("");
+    Run("store");
+    return out.str();
+  }
+  // The receipts the store holds: every charge it made.
+  int Charges() {
+    const std::string store = StoreReadout();
+    const auto from = store.find("receipts:\n"), to = store.find("subscriptions:");
+    if (from == std::string::npos || to == std::string::npos) return 0;
+    return static_cast<int>(std::count(store.begin() + static_cast<long>(from), store.begin() + static_cast<long>(to), '\n')) - 1;
+  }
 };
 
 TEST_F(SubmainScenario, AnItemBoughtInTheRoomIsPaidOnceAndWornAfterARestart) {
@@ -209,6 +221,82 @@ TEST_F(SubmainScenario, LeavingTheRoomRestoresTheTrainingRoom) {
   LeaveRoom();
   EXPECT_FALSE(SceneOpen());
   EXPECT_EQ(Room()->CurrentExercise(), Exercise::Training);
+}
+
+// The room's level-up popup closed with its X levels the room as OK does, and so after a restart.
+TEST_F(SubmainScenario, TheRoomLevelUpPopupsXLevelsTheRoomAsOKDoes) {
+  BuyDiamonds();
+  OpenRoom();
+  Buy("Dress-up", "Shoes", 2);  // item 12: 25 experience fill the level's 20
+  Run("wait 1");                // the popup's input delay
+  ASSERT_NE(engine::ScreenReadout::FindButton("SubmainLevelUpClose"), nullptr) << Screen();
+  Run("click SubmainLevelUpClose");
+  Run("wait 1");
+  EXPECT_EQ(engine::ScreenReadout::FindButton("SubmainLevelUpOK"), nullptr) << "closed";
+  EXPECT_EQ(State().Submain.Level, 2);
+  EXPECT_EQ(State().Submain.Exp, 0);
+  if (engine::ScreenReadout::FindButton("CloseLeaderBoard")) Run("click CloseLeaderBoard");
+  Run("wait 1");
+  Run("click SubmainYes");
+  LeaveRoom();
+  Restart();
+  EXPECT_EQ(State().Submain.Level, 2);
+  EXPECT_EQ(State().Submain.Exp, 0);
+}
+
+// A quit at each step of buying diamonds and spending them in the room, then a start: the store's
+// charge is granted once, the item is paid once and owned exactly when it is paid, and the room
+// level it earned is applied once.
+TEST_F(SubmainScenario, AQuitAtEachStepOfADressUpPurchasePaysAndGrantsOnce) {
+  // The diamonds: the game closed before the store's answer, then once it answered but before the
+  // game confirmed; each charge the store made is granted once.
+  const int start = Gem();
+  Run("store buy IAP_COIN_PACK_1");
+  Restart();
+  Run("wait 2");
+  const int pack = Gem() - start;
+  const std::string receipts = StoreReadout();
+  EXPECT_EQ(pack > 0, receipts.find("finished") != std::string::npos) << receipts;
+  Run("store buy IAP_COIN_PACK_1");
+  Run("wait 0.6");
+  Restart();
+  Run("wait 2");
+  const int charged = Charges();
+  ASSERT_GE(charged, 1) << StoreReadout();
+  const int each = (Gem() - start) / charged;
+  EXPECT_EQ(Gem(), start + charged * each);
+  Restart();
+  EXPECT_EQ(Gem(), start + charged * each) << "and only once";
+  EXPECT_EQ(Charges(), charged);
+  ASSERT_GE(Gem() - start, Price(12));
+  const int bought = Gem() - start;
+
+  // The item bought, the game closed while its experience icon flies: nothing paid, nothing owned.
+  OpenRoom();
+  Run("click Tabs/Dress-up");
+  Run("click Dress-upIcons/Shoes");
+  Run("click Tiles/2");
+  Run("click Tiles/2");
+  Restart();
+  EXPECT_EQ(Gem(), start + bought);
+  EXPECT_FALSE(State().Submain.IsPurchased(12));
+  EXPECT_EQ(State().Submain.Exp, 0);
+
+  // Bought again, the game closed with the room's level-up popup open: paid and owned once; the
+  // room opens at its new level.
+  OpenRoom();
+  Buy("Dress-up", "Shoes", 2);
+  ASSERT_NE(engine::ScreenReadout::FindAnyButton("SubmainLevelUpOK"), nullptr) << Screen();
+  Restart();
+  EXPECT_EQ(Gem(), start + bought - Price(12));
+  EXPECT_TRUE(State().Submain.IsPurchased(12));
+  OpenRoom();
+  EXPECT_EQ(State().Submain.Level, 2);
+  EXPECT_EQ(State().Submain.Exp, 0);
+  LeaveRoom();
+  Restart();
+  EXPECT_EQ(Gem(), start + bought - Price(12));
+  EXPECT_EQ(State().Submain.Level, 2);
 }
 
 }  // namespace
