@@ -2,6 +2,10 @@
 // popups: new route, same route, return from a scene, a route whose popup does not open.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
+#include "fights/battle_pass_popup_menu.h"
+
 #include <stdexcept>
 
 #include "core/game_manager.h"
@@ -32,9 +36,16 @@ struct RoutingTest : ::testing::Test {
   GameObject* settingsButton = nullptr;
 
   void Build(std::initializer_list<const char*> tabPopups) {
-    for (const char* name : tabPopups)
-      engine_.resources().RegisterTemplate(std::string("Prefabs/Popup/") + name,
-                                           [](GameObject& root) { root.AddComponent<PopupMenu>(); });
+    for (const char* name : tabPopups) {
+      // The battle pass opens only as its own screen.
+      const bool battlePass = std::string_view(name).starts_with("BattlePass");
+      engine_.resources().RegisterTemplate(std::string("Prefabs/Popup/") + name, [battlePass](GameObject& root) {
+        if (battlePass)
+          root.AddComponent<BattlePassPopupMenu>();
+        else
+          root.AddComponent<PopupMenu>();
+      });
+    }
     GameObject::Create("HBAssetLoader")->AddComponent<HBAssetLoader>();
     host = GameObject::Create("GameMiniManager")->AddComponent<GameMiniManager>();
     GameObject* cameraObject = GameObject::Create("Main Camera");
