@@ -2,11 +2,8 @@
 // popups: new route, same route, return from a scene, a route whose popup does not open.
 #include <gtest/gtest.h>
 
-#include <string_view>
-
-#include "fights/battle_pass_popup_menu.h"
-
 #include <stdexcept>
+#include <string_view>
 
 #include "core/game_manager.h"
 #include "core/game_state.h"
@@ -14,6 +11,7 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
+#include "fights/battle_pass_popup_menu.h"
 #include "fights/game_mini_manager.h"
 #include "ui/main_menu.h"
 #include "ui/main_screen_builder.h"
