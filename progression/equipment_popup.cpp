@@ -96,6 +96,11 @@ void EquipmentPopup::SelectPopupActive(int index) {
     UpdateAllEquipmentItemStatus();
     if (scrollRect) scrollRect->SetVerticalNormalizedPosition(1);
   }
+}
+
+void EquipmentPopup::OnTabClicked(int index) {
+  SelectPopupActive(index);
+  // Only the player's press is a click: preparing the screen selects its first tab too.
   if (GameAnalyticsManager* analytics = Analytics()) analytics->EventEquipmentClick(index != 1);
 }
 

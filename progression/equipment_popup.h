@@ -87,6 +87,8 @@ class EquipmentPopup : public PopupMenu {
 
   void Set(bool isNeedToActiveCam);
   void SelectPopupActive(int index);
+  // A tab pressed by the player: selects it and reports the click.
+  void OnTabClicked(int index);
   void UpdateEquipmentPopupList();
   void UpdateAllEquipmentItemStatus();
   void UpdateItemStatus(int id);

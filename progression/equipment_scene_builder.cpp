@@ -135,12 +135,12 @@ void BuildEquipmentPopup(GameObject& root) {
   auto* p = root.AddComponent<EquipmentPopup>();
   engine::Ref<EquipmentPopup> ref(p);
   GameObject* tabEquipment = &Press(&root, "TabEquipment", [ref] {
-    if (ref) ref->SelectPopupActive(0);
+    if (ref) ref->OnTabClicked(0);
   })->gameObject();
   p->trainingActiveGO = Child(tabEquipment, "Active");
   p->trainingDeactiveGO = Child(tabEquipment, "Inactive", false);
   GameObject* tabOutfit = &Press(&root, "TabOutfit", [ref] {
-    if (ref) ref->SelectPopupActive(1);
+    if (ref) ref->OnTabClicked(1);
   })->gameObject();
   p->outfitActiveGO = Child(tabOutfit, "Active", false);
   p->outfitDeactiveGO = Child(tabOutfit, "Inactive");

@@ -522,12 +522,7 @@ void GameRoomManager::GenerateMoney() {
   if (!pool) return;
   pool->AddMoneyEffect(start, target, [target] {
     if (GamePoolingManager* p = GamePoolingManager::Instance()) p->GetMoneyEffect(target);
-    if (MenuManager* h = MenuManager::Instance())
-      if (engine::RectTransform* text = h->GetMoneyTextAnchor())
-        if (auto* clip = text->gameObject().GetComponent<engine::Animation>()) {
-          clip->Rewind();
-          clip->Play();
-        }
+    if (MenuManager* h = MenuManager::Instance()) h->PulseMoneyText();
     if (HeadMenu* bar = HeadMenu::Instance()) bar->UpdateMoneyTxtUI(false);
   });
   HeadMenu* bar = HeadMenu::Instance();

@@ -222,24 +222,25 @@ void HeadMenu::UpdateMoneyTxtUI(bool tween) {
   UpdateMoneyValue(money, money, tween, 0.5f);
 }
 
-void HeadMenu::UpdateMoneyValue(double /*oldValue*/, double newValue, bool /*tween*/, float /*tweenDuration*/) {
-  // Nothing is drawn between frames, so a counting tween would only delay the final text.
-  // Money moves with every payout while its short text mostly stays: written only when it changes.
-  if (engine::Text* label = _moneyValue.Get()) {
+void HeadMenu::UpdateMoneyValue(double oldValue, double newValue, bool tween, float tweenDuration) {
+  engine::Text* label = _moneyValue.Get();
+  moneyCount_.ShowMoney(label, oldValue, newValue, tween, tweenDuration, [&] {
+    // Money moves with every payout while its short text mostly stays: written only when it changes.
+    if (!label) return;
     const std::string& text = moneyText_.Of(newValue);
     if (!SameText(label->text, text)) label->SetText(text);
-  }
+  });
   const GameState* state = GameManager::CurrentState();
   if (_moneySecondValue && state)
     incomeText_.Show(_moneySecondValue.Get(), state->TotalMoneyPerSecond(), [](double v) { return Currency::MPSFormatAdding(v); });
 }
 
-void HeadMenu::UpdateCoinValue(int endValue, bool /*tween*/, bool isDoubleCheck, float /*tweenDuration*/,
+void HeadMenu::UpdateCoinValue(int endValue, bool tween, bool isDoubleCheck, float tweenDuration,
                                bool isCheckingUpdateEquipment) {
   if (isDoubleCheck && coinShown_ && endValue == _oldCoinValue) return;
   _oldCoinValue = endValue;
   coinShown_ = true;
-  if (_coinValue) _coinValue->SetText(std::to_string(endValue));
+  coinCount_.ShowWhole(_coinValue.Get(), endValue, tween, tweenDuration);
   if (MainMenu* screen = MainMenu::Instance()) screen->CheckEquipmentNotification();
   // Prices on the equipment page follow the diamonds while it is shown.
   if (!isCheckingUpdateEquipment) return;

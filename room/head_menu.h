@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/cached_text.h"
+#include "ui/counting_text.h"
 #include "core/currency.h"
 #include "core/game_state_types.h"
 #include "core/singleton.h"
@@ -124,6 +125,7 @@ class HeadMenu : public Singleton<HeadMenu>, public engine::IPointerDownHandler,
   };
   BarWrite barWrite_;
   KiloFormatted moneyText_;
+  CountingText moneyCount_, coinCount_;
   CachedText<double> incomeText_;
   CachedText<IncomeMultiplier> multiplierText_;
   void UpdateBalanceBar();

@@ -30,19 +30,20 @@ void HeadMenuShop::UpdateCurrency() {
   UpdateCoinValue(state->GetCoin(), false, true, 0.5f, true);
 }
 
-void HeadMenuShop::UpdateMoneyValue(double /*oldValue*/, double newValue, bool /*tween*/, float /*tweenDuration*/) {
-  // Nothing is drawn between frames, so a counting tween would only delay the final text.
-  moneyText_.Show(_shopMoneyValue.Get(), newValue, [](double v) { return Currency::KiloFormat(v); });
+void HeadMenuShop::UpdateMoneyValue(double oldValue, double newValue, bool tween, float tweenDuration) {
+  moneyCount_.ShowMoney(_shopMoneyValue.Get(), oldValue, newValue, tween, tweenDuration, [&] {
+    moneyText_.Show(_shopMoneyValue.Get(), newValue, [](double v) { return Currency::KiloFormat(v); });
+  });
   const GameState* state = GameManager::CurrentState();
   if (_shopMoneySecondValue && state)
     incomeText_.Show(_shopMoneySecondValue.Get(), state->TotalMoneyPerSecond(), [](double v) { return Currency::MPSFormatAdding(v); });
 }
 
-void HeadMenuShop::UpdateCoinValue(int endValue, bool /*tween*/, bool isDoubleCheck, float /*tweenDuration*/,
+void HeadMenuShop::UpdateCoinValue(int endValue, bool tween, bool isDoubleCheck, float tweenDuration,
                                    bool /*isCheckingUpdateEquipment*/) {
   if (isDoubleCheck && endValue == _oldCoinValue) return;
   _oldCoinValue = endValue;
-  if (_shopCoinValue) _shopCoinValue->SetText(std::to_string(endValue));
+  coinCount_.ShowWhole(_shopCoinValue.Get(), endValue, tween, tweenDuration);
 }
 
 void HeadMenuShop::UpdateOffer() {

@@ -7,6 +7,7 @@
 #include "engine/ref.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "ui/counting_text.h"
 
 class HeadMenuShop : public Singleton<HeadMenuShop> {
  public:
@@ -33,5 +34,6 @@ class HeadMenuShop : public Singleton<HeadMenuShop> {
   void UpdateOffer();
   int _oldCoinValue = -1;
   CachedText<double> moneyText_, incomeText_;
+  CountingText moneyCount_, coinCount_;
   CachedText<IncomeMultiplier> multiplierText_;
 };

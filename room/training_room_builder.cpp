@@ -1,5 +1,6 @@
 #include "room/training_room_builder.h"
 
+#include "engine/animation.h"
 #include "engine/camera.h"
 
 #include <string>
@@ -99,6 +100,10 @@ HeadMenu* BuildTopBar(GameObject* screen) {
   head->_btnLevelUp = levelUp;
   GameObject* money = GameObject::Create("Money", bar);
   head->_moneyValue = Label("MoneyValue", money);
+  // The money text pulses when money lands on it.
+  auto* pulse = head->_moneyValue->gameObject().AddComponent<engine::Animation>();
+  pulse->playAutomatically = false;
+  pulse->SetClip(engine::AnimationClip::Create("MoneyPulse", 0.3f));
   head->_moneySecondValue = Label("MoneySecondValue", money);
   GameObject* coin = GameObject::Create("Coin", bar);
   head->_coinValue = Label("CoinValue", coin);

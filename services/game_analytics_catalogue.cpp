@@ -9,9 +9,9 @@
 #include "shop/game_iap_manager.h"
 #include "core/network_utils.h"
 #include "engine/engine.h"
+#include "fights/minigame_scene.h"
 #include "progression/daily_mission_manager.h"
 #include "progression/game_tutorial_manager.h"
-#include "room/game_room_manager.h"
 #include "services/game_analytics_manager.h"
 #include "shop/iap_manager.h"
 #include "ui/main_menu.h"
@@ -767,9 +767,8 @@ void GameAnalyticsManager::MinigameCupTap(MiniGamesItemType type) {
 }
 
 const char* GameAnalyticsManager::MachinePrefix() const {
-  GameRoomManager* room = GameRoomManager::Instance();
-  if (!room) return nullptr;
-  switch (room->CurrentExercise()) {
+  // The machine the scene opened last: its claim comes after the room is back in Training.
+  switch (_MinigameScene::Exercise) {
     case Exercise::Mini_Punch: return "punch";
     case Exercise::Mini_Hammer: return "hammer";
     default: return nullptr;

@@ -2,17 +2,27 @@
 
 void HapticHandler::Awake() {
   if (!button) button = GetComponentInChildren<engine::Button>(true);
+  engine::Ref<HapticHandler> self(this);
+  auto clicked = [self] {
+    if (HapticHandler* h = self.Get()) h->PlayHaptic(EVENT_PLAY::CLICKED);
+  };
   if (engine::Button* b = button.Get()) {
-    engine::Ref<HapticHandler> self(this);
-    clickListener_ = b->onClick.Add([self] {
-      if (HapticHandler* h = self.Get()) h->PlayHaptic(EVENT_PLAY::CLICKED);
-    });
+    clickListener_ = b->onClick.Add(clicked);
+  } else if (InputHandler* zone = GetComponent<InputHandler>()) {
+    // A tap area has no button: its own click is the one to feel.
+    input_ = zone;
+    clickListener_ = zone->onClick.Add(clicked);
   }
   PlayHaptic(EVENT_PLAY::AWAKE);
 }
 
 void HapticHandler::OnDestroy() {
-  if (engine::Button* b = button.Get(); b && clickListener_) b->onClick.Remove(clickListener_);
+  if (clickListener_) {
+    if (engine::Button* b = button.Get())
+      b->onClick.Remove(clickListener_);
+    else if (InputHandler* zone = input_.Get())
+      zone->onClick.Remove(clickListener_);
+  }
   clickListener_ = 0;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // Vibration feedback that designers attach to a scene object: on creation, and on a click of the
-// object's button. What plays per trigger is scene data; a designed pattern wins over a preset.
+// object's button, or of its tap area when it has no button. What plays per trigger is scene
+// data; a designed pattern wins over a preset.
 #include <map>
 #include <string>
 
 #include "engine/game_object.h"
 #include "engine/ui/button.h"
+#include "ui/input_handler.h"
 #include "ui/game_haptic_manager.h"
 
 enum class EVENT_PLAY { AWAKE = 0, CLICKED = 1, ENABLED = 2 };
@@ -61,4 +63,5 @@ class HapticHandler : public engine::Component {
   static void PlayPreset(HapticPreset preset);
   static void PlayPattern(HAPTIC_PATTERN pattern);
   engine::ListenerId clickListener_ = 0;
+  engine::Ref<InputHandler> input_;
 };

@@ -24,6 +24,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/log_guard.h"
+#include "engine/time.h"
 
 // ---- Start-up ------------------------------------------------------------------------------
 
@@ -243,9 +244,12 @@ engine::RectTransform* MenuManager::GetEquipmentAnchor() const {
 void MenuManager::UpgradeEffectState(const std::string& value) {
   engine::Text* hint = upgradeHintText.Get();
   WIRING_GUARD(hint, "MenuManager", "the upgrade hint text is not set");
-  hint->SetText(value);
+  if (hint->text != value) hint->SetText(value);
+  // A shown alert only takes the new text: it hides when its first showing said.
+  const double now = engine::Time::unscaledTime();
+  if (hint->gameObject().activeSelf() && now < hintHideAt_) return;
   hint->gameObject().SetActive(true);
-  // Only the last showing hides it.
+  hintHideAt_ = now + upgradeHintSeconds;
   const int show = ++hintShows_;
   engine::Ref<engine::Text> ref(hint);
   Timer::DelayedCall(upgradeHintSeconds, [this, show, ref] {

@@ -21,6 +21,7 @@
 #include "engine/ui/rect_transform.h"
 #include "room/exercise.h"
 #include "ui/iap_impression_source.h"
+#include "ui/counting_text.h"
 #include "ui/main_menu.h"
 #include "ui/offer_type.h"
 #include "ui/show_subscription_banner_state.h"
@@ -102,8 +103,11 @@ class MenuManager : public Singleton<MenuManager> {
   std::map<std::string, engine::Ref<CheckFreeAdsUI>> checkFreeAdsUIDict;
   int _oldAdFreeTicketValue = 0;
 
-  // Money burst at the character for 4 s (skipped without a main camera), then finish.
+  // Money burst at the character for 4 s (skipped without a main camera), then the money text's
+  // pulse and finish.
   void DisplayMoneyRewardEffect(std::function<void()> finish);
+  // Plays the top bar's money text's pulse from its start, when the text has one.
+  void PulseMoneyText() const;
   // 20 money icons from the world point to the money counter; finish after 1.5 s.
   void DisplayMoneyRewardEffect(engine::Vec3 worldPoint, std::function<void()> finish);
   // 20 diamond icons to the diamond counter; finish after 1.5 s.
@@ -473,6 +477,8 @@ class MenuManager : public Singleton<MenuManager> {
   void OnDestroy() override;
 
  private:
+  // The shop's ticket counter counting up.
+  CountingText ticketCount_;
   // The money text's rectangle, asked at every payout's landing.
   mutable engine::KeptComponent<engine::RectTransform> moneyTextRect_;
   // ---- The frame's own state ----
@@ -560,4 +566,5 @@ class MenuManager : public Singleton<MenuManager> {
   template <typename T>
   T* LoadOfferPopup(engine::Ref<PopupMenu>& slot, const char* name);
   int hintShows_ = 0;
+  double hintHideAt_ = 0;  // unscaled time the shown upgrade alert hides
 };

@@ -7,6 +7,7 @@
 
 #include "core/canvas_extensions.h"
 #include "core/timer.h"
+#include "engine/animation.h"
 #include "engine/camera.h"
 #include "fights/check_free_ads_ui.h"
 #include "room/head_menu.h"
@@ -59,9 +60,18 @@ void MenuManager::DisplayMoneyRewardEffect(std::function<void()> finish) {
   const engine::Vec3 viewport = camera->WorldToViewportPoint(chest ? chest->position() : engine::Vec3{});
   const engine::Vec3 at = CanvasExtensions::ViewportToCanvasPosition(*canvas, viewport);
   pooling->AddMoneyRewardEffect(at, CASH_FLY_ANIMATION_DURATION, nullptr);
-  Timer::DelayedCall(CASH_FLY_ANIMATION_DURATION, [finish = std::move(finish)] {
+  Timer::DelayedCall(CASH_FLY_ANIMATION_DURATION, [this, finish = std::move(finish)] {
+    PulseMoneyText();
     if (finish) finish();
   }, this);
+}
+
+void MenuManager::PulseMoneyText() const {
+  engine::RectTransform* text = GetMoneyTextAnchor();
+  if (auto* clip = text ? text->gameObject().GetComponent<engine::Animation>() : nullptr) {
+    clip->Rewind();
+    clip->Play();
+  }
 }
 
 void MenuManager::DisplayMoneyRewardEffect(engine::Vec3 worldPoint, std::function<void()> finish) {
@@ -148,11 +158,11 @@ void MenuManager::DisplayEconomyUpgradeEffect(engine::Vec3 buttonPos, std::funct
   pooling->AddUpgradeEffect(layer, TransformOf(m_pooling), InLayer(layer, buttonPos), std::move(finish));
 }
 
-void MenuManager::UpdateAdFreeTicketValue(int endValue, bool /*tween*/, bool isDoubleCheck, float /*tweenDuration*/) {
+void MenuManager::UpdateAdFreeTicketValue(int endValue, bool tween, bool isDoubleCheck, float tweenDuration) {
   if (isDoubleCheck && endValue == _oldAdFreeTicketValue) return;
   _oldAdFreeTicketValue = endValue;
   if (auto* shop = dynamic_cast<ShopPopupModel*>(shopPopup.Get()))
-    if (engine::Text* text = shop->GetAdFreeTicketAmountTxt()) text->SetText(std::to_string(endValue));
+    ticketCount_.ShowWhole(shop->GetAdFreeTicketAmountTxt(), endValue, tween, tweenDuration);
 }
 
 void MenuManager::UpdateCheckFreeUILst(const std::string& id, CheckFreeAdsUI* badge) {

@@ -131,6 +131,7 @@ void MenuManager::InitEquipmentPopup(bool isNeedToActiveCam) {
     if (EquipmentManager* rules = EquipmentManager::Instance()) rules->EquipmentPopup = EquipmentScreen();
   }
   InitLoadingPopup();
+  InitPurchaseNoticePopup(PurchasedPopupType::GiantMoneyPack);
   if (EquipmentPopup* screen = EquipmentScreen()) screen->Set(isNeedToActiveCam);
 }
 
@@ -174,8 +175,9 @@ void MenuManager::DisplayEquipmentUpgradePopup(const EquipmentDataSet& itemSet, 
   if (!popup) return;
   if (existed) popup->transform().SetAsLastSibling();
   InitLoadingPopup();
-  popup->MoveOnscreen(false);
+  InitPurchaseNoticePopup(PurchasedPopupType::GiantMoneyPack);
   popup->Set(itemSet, equipmentItem, isFirstTimeOpen);
+  popup->MoveOnscreen(false);
 }
 
 void MenuManager::HideUpgradeItemEquipToolButton() {
@@ -213,14 +215,14 @@ void MenuManager::InitBattlePass(std::function<void()> finish) {
 
 void MenuManager::DisplayBattlePass() {
   InitBattlePass(nullptr);
-  PopupMenu* popup = (BattlePassIsEvent() ? battlePassEventPopup : battlePassPopup).Get();
+  auto* popup = dynamic_cast<BattlePassPopupMenu*>((BattlePassIsEvent() ? battlePassEventPopup : battlePassPopup).Get());
   if (!popup) return;
   GameManager* gm = GameManager::Instance();
   if (gm && gm->GameState) gm->GameState->IsFirstDailyTournament = false;
   if (MainMenu* screen = MainMenu::Instance()) screen->CheckNotificationBattlePass();
+  // Every opening rebuilds the ladder from the saved progress and claims, before it shows.
+  popup->ShowBattlePassPopup();
   popup->MoveOnscreen(false);
-  // Every opening rebuilds the ladder from the saved progress and claims.
-  if (auto* screen = dynamic_cast<BattlePassPopupMenu*>(popup)) screen->ShowBattlePassPopup();
 }
 
 void MenuManager::HideBattlePass() {

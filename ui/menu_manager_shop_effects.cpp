@@ -7,6 +7,7 @@
 #include "core/once.h"
 #include "room/head_menu.h"
 #include "room/head_menu_shop.h"
+#include "shop/purchase_confirm_popup.h"
 #include "shop/shop_popup_model.h"
 #include "ui/confirm_popup_menu.h"
 #include "ui/menu_manager.h"
@@ -30,6 +31,11 @@ void MoneyCounters(double before, double after) {
   if (HeadMenuShop* bar = HeadMenuShop::Instance(); Live(bar)) bar->UpdateMoneyValue(before, after, tween, kCounterSeconds);
 }
 
+// A giant pack's notice wears its decoration while it is up.
+void Decorate(const engine::Ref<ConfirmPopupMenu>& notice, bool on) {
+  if (auto* giant = dynamic_cast<PurchaseConfirmPopup*>(notice.Get())) giant->ActiveSpecialObj(on);
+}
+
 }  // namespace
 
 void MenuManager::ShowShopIAPCoinRewardEffect(bool isSpecialPack, int coinAfterChange, bool isPurchaseSuccess,
@@ -49,7 +55,8 @@ void MenuManager::ShowShopIAPCoinRewardEffect(bool isSpecialPack, int coinAfterC
   }
   const bool special = isPurchaseSuccess && isSpecialPack;
   ConfirmPopupMenu* notice = InitPurchaseNoticePopup(special ? PurchasedPopupType::GiantCoinPack : PurchasedPopupType::Default);
-  auto ok = [self, isPurchaseSuccess, coinAfterChange, showEffectCoin, buttonPosition, release, callBack] {
+  engine::Ref<ConfirmPopupMenu> shown(notice);
+  auto ok = [self, shown, special, isPurchaseSuccess, coinAfterChange, showEffectCoin, buttonPosition, release, callBack] {
     if (!self) return;
     if (!isPurchaseSuccess) {
       release();
@@ -60,8 +67,10 @@ void MenuManager::ShowShopIAPCoinRewardEffect(bool isSpecialPack, int coinAfterC
       self->DisplayCoinRewardEffect(buttonPosition, release);
     else
       release();
+    if (special) Decorate(shown, false);
     if (callBack) callBack();
   };
+  if (special) Decorate(shown, true);
   SetNotice(notice, special ? "" : isPurchaseSuccess ? kCompleteText : kFailedText, ok);
   DisplayPurchasePopup(true);
 }
@@ -84,7 +93,12 @@ void MenuManager::ShowShopMoneyRewardEffect(bool isSpecialPack, engine::Vec3 but
     counters();
     return;
   }
-  SetNotice(InitPurchaseNoticePopup(PurchasedPopupType::GiantMoneyPack), "", counters);
+  engine::Ref<ConfirmPopupMenu> notice(InitPurchaseNoticePopup(PurchasedPopupType::GiantMoneyPack));
+  Decorate(notice, true);
+  SetNotice(notice.Get(), "", [counters, notice] {
+    counters();
+    Decorate(notice, false);
+  });
   DisplayPurchasePopup(true);
 }
 
@@ -97,6 +111,7 @@ void MenuManager::ShowAdFreeTicketRewardEffect(int adFreeTicketAfterChange, bool
     self->UpdateAdFreeTicketValue(adFreeTicketAfterChange, true, true, kCounterSeconds);
     self->DisplayAdFreeTicketRewardEffect(buttonPosition, AdFreeTicketDestinationType::SHOP, [self] {
       if (!self) return;
+      self->ticketCount_.Stop();
       if (auto* shop = dynamic_cast<ShopPopupModel*>(self->shopPopup.Get())) shop->UpdateAdFreeTicketAmount();
       self->ShowLoadingPopup(false);
     });

@@ -54,6 +54,7 @@ void Notice(GameObject& root, const char* title, bool special, bool gold = false
   notice->m_Info = Label(root, "Info");
   if (special) {
     notice->specialObj = GameObject::Create("Special", &root);
+    Label(*notice->specialObj, "Text", "GIANT PACK!");
     notice->specialObj->SetActive(false);
   }
   if (auto* membership = dynamic_cast<PurchaseConfirmPopupGoldMembership*>(notice)) {

@@ -2,6 +2,7 @@
 // the whole game: what the player sees for each state of ownership, diamonds and gym bags.
 #include <gtest/gtest.h>
 
+#include "core/network_utils.h"
 #include "engine/ui/screen_readout.h"
 #include "progression/equipment_item.h"
 #include "progression/equipment_manager.h"
@@ -217,6 +218,15 @@ TEST_F(EquipmentPopupTest, TheBagOpensOneCardWhoseTotalsCountFromTheSumsBeforeTh
   EXPECT_EQ(EquipmentManager::Instance()->ShownAvatar3D(), EquipmentDatabase::GetEquipmentItem(2)->Thumbnail);
   card->OnBack();
   EXPECT_EQ(EquipmentManager::Instance()->ShownAvatar3D(), "");
+}
+
+// The screen's preparation loads the giant money pack's notice too, so a pack bought from the
+// screen has its notice ready; an offline start never prepares the shop, which would load it.
+TEST_F(EquipmentPopupTest, PreparingTheScreenPreparesTheGiantMoneyPackNotice) {
+  ASSERT_FALSE(NetworkUtils::HasConnection());
+  engine::Transform* notice = MenuManager::Instance()->PopupTransform()->Find("PurchasedPopup_money(Clone)");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_FALSE(notice->gameObject().activeSelf());
 }
 
 TEST_F(EquipmentPopupTest, TheScreenShowsThePreviewCameraWhileOpen) {

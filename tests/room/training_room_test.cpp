@@ -308,6 +308,23 @@ TEST_F(TrainingRoomTest, CapsShowTheirHints) {
   EXPECT_DOUBLE_EQ(state_.GetMoney(), 1000);
 }
 
+TEST_F(TrainingRoomTest, AHintAskedAgainWhileShownTakesTheTextAndHidesWhenTheFirstShowingSaid) {
+  ASSERT_FLOAT_EQ(hub_->upgradeHintSeconds, 1.5f);
+  hub_->UpgradeEffectState("Upgrade Weight to balance your body");
+  engine_.RunFor(1.0);
+  hub_->UpgradeEffectState("Need to Level Up character");
+  EXPECT_EQ(hint_->text, "Need to Level Up character");
+  engine_.RunFor(0.55);
+  EXPECT_FALSE(hint_->gameObject().activeSelf()) << "hidden 1.5 s after the first showing";
+  // Hidden, a new showing starts its own time.
+  hub_->UpgradeEffectState("Upgrade Power to balance your body");
+  EXPECT_TRUE(hint_->gameObject().activeSelf());
+  engine_.RunFor(1.4);
+  EXPECT_TRUE(hint_->gameObject().activeSelf());
+  engine_.RunFor(0.15);
+  EXPECT_FALSE(hint_->gameObject().activeSelf());
+}
+
 TEST_F(TrainingRoomTest, OnlyAPaidRewardedAdGrantsTheAdUpgrade) {
   state_.Progress = 1;
   SetLevels(0, 0, 0, 0);

@@ -5,6 +5,8 @@
 // the tab opens at level 3); diamonds are bought in the store stand-in.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "engine/files.h"
 #include "engine/ui/button.h"
 #include "engine/ui/screen_readout.h"
@@ -271,6 +273,34 @@ TEST_F(EquipmentScenario, ALevelUpsGymBagOpensOnceAndGrantsOneCard) {
   EXPECT_EQ(State().GymBagCount, 0);
   EXPECT_EQ(State().EquipmentItems.size(), before.size() + 1);
   EXPECT_TRUE(State().HasEquipmentItem(id));
+}
+
+// A launch prepares the Equipment screen behind the scenes; only the player's presses of its two
+// tabs report "equipment_click", one each, with the tab pressed.
+TEST_F(EquipmentScenario, OnlyThePlayersTabPressesReportAnEquipmentClick) {
+  const auto clicks = [this] {
+    out.str("");
+    Run("events 1000 equipment_click");
+    std::vector<std::string> lines;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);)
+      if (line.find("equipment_click") != std::string::npos) lines.push_back(line);
+    return lines;
+  };
+  EXPECT_TRUE(clicks().empty()) << "a launch is no click";
+  ReachLevel(5);
+  EXPECT_TRUE(clicks().empty());
+  Run("click BtnEquipment");
+  ASSERT_TRUE(Visible("TabOutfit")) << Screen();
+  EXPECT_TRUE(clicks().empty()) << "the footer's press reports its own navigation";
+  Run("click TabOutfit");
+  auto lines = clicks();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("\"navigation\":\"outfit\""), std::string::npos) << lines[0];
+  Run("click TabEquipment");
+  lines = clicks();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[1].find("\"navigation\":\"equipment\""), std::string::npos) << lines[1];
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/new_tutorial_system_database.h"
 #include "core/trivia_database.h"
 #include "engine/files.h"
+#include "engine/ui/screen_readout.h"
 #include "fights/trivia_manager.h"
 #include "fights/trivia_pop_menu.h"
 #include "fights/trivia_board.h"
@@ -182,6 +183,54 @@ TEST_F(MinigamesScenario, AnOfflineStartAfterAConfigurationWithoutGamesStillShow
   Run("click BtnMiniGames");
   for (const char* open : {"BtnPlayTrivia", "BtnPlayPunch", "BtnPlayHammer"}) EXPECT_TRUE(Visible(open)) << open;
   EXPECT_FALSE(Visible("CardSubmain"));
+}
+
+// A machine's claim is reported under its own name, though paying it has taken the room back to
+// Training: the punch machine's plain claim and the hammer's claim through a watched ad.
+TEST_F(MinigamesScenario, AMachinesClaimIsReportedUnderThatMachine) {
+  BootAt(6, "{}");
+  const auto events = [this](const std::string& name) {
+    const std::string printed = Output("events 200 " + name);
+    int n = 0;
+    for (std::size_t at = printed.find(" " + name + " "); at != std::string::npos; at = printed.find(" " + name + " ", at + 1))
+      ++n;
+    return n;
+  };
+  const auto playToTheWinPopup = [this] {
+    Run("fight aim 0");
+    Run("tap");
+    for (int i = 0; i < 40 && Screen().find("[button] Canvas/Popups/miniGameWinPopup(Clone)/Claim") == std::string::npos; ++i) {
+      for (const char* button : {"newLeaguePopup(Clone)/Close", "leaderBoardPopup(Clone)/CloseLeaderBoard"})
+        if (engine::ScreenReadout::FindButton(button)) Run(std::string("click ") + button);
+      Run("wait 0.5");
+    }
+    Run("wait 1");  // the win popup's input guard
+  };
+  Run("click BtnMiniGames");
+  Run("click BtnPlayPunch");
+  Run("wait 3");
+  ASSERT_EQ(Output("fight").rfind("punch machine", 0), 0u) << Output("fight");
+  EXPECT_EQ(events("punch_show"), 1);
+  playToTheWinPopup();
+  Run("click miniGameWinPopup(Clone)/Claim");
+  Run("wait 6");
+  EXPECT_EQ(events("punch_claim"), 1);
+  EXPECT_NE(Output("events 200 punch_claim").find("\"type\":0"), std::string::npos);
+
+  // Leaving the machine brings the Minigames tab back.
+  ASSERT_NE(engine::ScreenReadout::FindButton("BtnPlayHammer"), nullptr) << Screen();
+  Run("click BtnPlayHammer");
+  Run("wait 3");
+  ASSERT_EQ(Output("fight").rfind("hammer machine", 0), 0u) << Output("fight");
+  playToTheWinPopup();
+  ASSERT_TRUE(GameAdsManager::Instance()->IsRewardedReady());
+  Run("ads next complete");
+  Run("click miniGameWinPopup(Clone)/WatchAd");
+  Run("wait 12");
+  EXPECT_EQ(events("hammer_claim"), 1);
+  EXPECT_NE(Output("events 200 hammer_claim").find("\"type\":1"), std::string::npos);
+  EXPECT_EQ(events("hammer_claim_ads"), 1);
+  EXPECT_EQ(events("punch_claim_ads"), 0);
 }
 
 }  // namespace

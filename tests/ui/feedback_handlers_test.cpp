@@ -10,6 +10,7 @@
 #include "ui/button_handler.h"
 #include "ui/game_haptic_manager.h"
 #include "ui/haptic_handler.h"
+#include "ui/input_handler.h"
 #include "ui/sound_handler.h"
 
 namespace {
@@ -84,6 +85,27 @@ TEST_F(HapticsFixture, HandlerVibratesOnCreationAndClicksAPatternWinningOverAPre
   engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
   ASSERT_TRUE(go->GetComponentInChildren<engine::Button>()->Press());
   EXPECT_EQ(device.played(), (Played{"preset:SoftImpact", "pattern:Laser"}));
+}
+
+TEST_F(HapticsFixture, AnObjectWithoutAButtonVibratesOnItsTapAreasClickUntilTheHandlerGoes) {
+  Wait(0.5);
+  engine::GameObject* go = nullptr;
+  HapticHandler* handler = nullptr;
+  {
+    engine::BuildScope build;
+    go = engine::GameObject::Create("TapZone");
+    go->AddComponent<InputHandler>();
+    handler = go->AddComponent<HapticHandler>();
+    handler->m_hapticData = {{EVENT_PLAY::CLICKED, HapticPreset::LightImpact}};
+  }
+  auto* zone = go->GetComponent<InputHandler>();
+  engine::PointerEventData click;
+  zone->OnPointerClick(click);
+  EXPECT_EQ(device.played(), (Played{"preset:LightImpact"}));
+  Wait(0.4);
+  engine::Destroy(handler);
+  zone->OnPointerClick(click);
+  EXPECT_EQ(device.played().size(), 1u);
 }
 
 TEST_F(HapticsFixture, PresetsByNameAndNamedOperations) {

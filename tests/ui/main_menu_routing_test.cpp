@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string_view>
 
 #include "core/game_manager.h"
 #include "core/game_state.h"
@@ -10,6 +11,7 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
+#include "fights/battle_pass_popup_menu.h"
 #include "fights/game_mini_manager.h"
 #include "ui/main_menu.h"
 #include "ui/main_screen_builder.h"
@@ -32,9 +34,16 @@ struct RoutingTest : ::testing::Test {
   GameObject* settingsButton = nullptr;
 
   void Build(std::initializer_list<const char*> tabPopups) {
-    for (const char* name : tabPopups)
-      engine_.resources().RegisterTemplate(std::string("Prefabs/Popup/") + name,
-                                           [](GameObject& root) { root.AddComponent<PopupMenu>(); });
+    for (const char* name : tabPopups) {
+      // The battle pass opens only as its own screen.
+      const bool battlePass = std::string_view(name).starts_with("BattlePass");
+      engine_.resources().RegisterTemplate(std::string("Prefabs/Popup/") + name, [battlePass](GameObject& root) {
+        if (battlePass)
+          root.AddComponent<BattlePassPopupMenu>();
+        else
+          root.AddComponent<PopupMenu>();
+      });
+    }
     GameObject::Create("HBAssetLoader")->AddComponent<HBAssetLoader>();
     host = GameObject::Create("GameMiniManager")->AddComponent<GameMiniManager>();
     GameObject* cameraObject = GameObject::Create("Main Camera");

@@ -96,6 +96,10 @@ TEST_F(HubTest, AMissingOrWrongTemplateGivesUpCleanly) {
   hub->ShowLoadingPopup(false);  // nothing to close: no effect
   hub->DisplayCharProfilePopup();
   hub->DisplayBattlePass();
+  // A battle-pass template without its screen is loaded but never shown.
+  engine_.resources().RegisterTemplate("Prefabs/Popup/BattlePassPopup",
+                                       [](GameObject& root) { root.AddComponent<PopupMenu>(); });
+  hub->DisplayBattlePass();
   hub->DisplayEquipmentPopup();
   hub->DisplayMiniGamesPopup();
   EXPECT_FALSE(hub->IsBattlePassOpen() || hub->IsEquipmentOpen() || hub->IsMiniGamesPopupOpen());

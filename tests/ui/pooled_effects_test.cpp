@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation.h"
+#include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/particles.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "room/head_menu.h"
 #include "ui/game_pooling_manager.h"
 #include "ui/menu_manager.h"
 
@@ -427,6 +430,28 @@ TEST_F(PoolingFixture, RewardFlightsWithoutThePoolingManagerStillFinish) {
   hub->DisplayEconomyUpgradeEffect({}, [&] { ++finished; });
   engine.RunFor(1.6);
   EXPECT_EQ(finished, 3);
+}
+
+TEST_F(PoolingFixture, TheMoneyBurstAtTheCharacterEndsWithTheMoneyTextsPulse) {
+  Start(1);
+  engine::GameObject* camera = engine::GameObject::Create("Main Camera");
+  camera->SetTag("MainCamera");
+  camera->AddComponent<engine::Camera>();
+  hub->m_canvas = hub->gameObject().parent()->GetComponent<engine::Canvas>();
+  auto* bar = engine::GameObject::Create("TopBar")->AddComponent<HeadMenu>();
+  engine::GameObject* label = engine::GameObject::Create("MoneyValue", &bar->gameObject());
+  engine::RectOf(*label);
+  bar->_moneyValue = label->AddComponent<engine::Text>();
+  auto* pulse = bar->_moneyValue->gameObject().AddComponent<engine::Animation>();
+  pulse->playAutomatically = false;
+  pulse->SetClip(engine::AnimationClip::Create("MoneyPulse", 0.3f));
+  engine.RunFrames(1);
+  bool pulsedAtTheEnd = false;
+  hub->DisplayMoneyRewardEffect([&] { pulsedAtTheEnd = pulse->isPlaying(); });
+  engine.RunFor(3.95);
+  EXPECT_FALSE(pulse->isPlaying());
+  engine.RunFor(0.1);
+  EXPECT_TRUE(pulsedAtTheEnd);
 }
 
 TEST_F(PoolingFixture, AnUnknownTicketDestinationThrowsBeforeAnythingFlies) {
