@@ -298,7 +298,10 @@ void Store(Driver& d, const Args& a) {
     d.SetStoreReachable(a[0] == "reachable");
     return;
   }
-  const auto& store = d.hooks().store;
+  std::shared_ptr<sdk::LocalStoreService> store = d.hooks().store;
+  // Between runs the receipts on disk stand for the store, as its next start reads them.
+  if (!store && !d.running() && !d.options().dataDir.empty())
+    store = std::make_shared<sdk::LocalStoreService>(d.options().dataDir);
   if (!store) throw CommandError("the game has no store");
   if (a.empty()) {
     d.out() << store->Describe();

@@ -9,6 +9,8 @@
 //                 median of the pairs' ratios;
 //   BM_SaveWriteAgainstFloor  the save's own atomic write of the same bytes against the floor, in
 //                 turn: the write's share of a save's time over its floor;
+//   BM_FolderSyncCost  the save's write with the folder's sync after the rename and without it,
+//                 in turn: what that sync costs a save;
 //   BM_LoadState  (read the file + build the state)                   vs  BM_ParseFloor (parsing the
 //                 same text into the JSON object model alone); BM_LoadAgainstParse takes the two in
 //                 turn, as BM_SaveAgainstFloor does.
@@ -207,16 +209,26 @@ void BM_SaveAgainstFloor(benchmark::State& st) {
 BENCHMARK(BM_SaveAgainstFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The save's own write of the bytes (`WriteFileAtomic` as the save calls it: a fresh temporary,
-// one sync, the rename) and the floor's, in turn: what of a save's time over its floor is the
-// write's rather than the text's.
+// the file's sync, the rename, the folder's sync) and the floor's, in turn: what of a save's time
+// over its floor is the write's rather than the text's.
 void BM_SaveWriteAgainstFloor(benchmark::State& st) {
   LateSave save;
   const std::string floorPath = save.folder.path + "/floor.json";
   TimePaired(
-      st, "write", [&] { benchmark::DoNotOptimize(engine::files::WriteFileAtomic(save.path, save.text, false)); },
+      st, "write", [&] { benchmark::DoNotOptimize(engine::files::WriteFileAtomic(save.path, save.text)); },
       [&] { WriteFloor(floorPath + ".tmp", floorPath, save.text); });
 }
 BENCHMARK(BM_SaveWriteAgainstFloor)->Unit(benchmark::kMicrosecond);
+
+// What the folder's sync after the rename costs a save: the save's write with it and without it,
+// in turn (`over_us` is the sync's cost).
+void BM_FolderSyncCost(benchmark::State& st) {
+  LateSave save;
+  TimePaired(
+      st, "synced", [&] { benchmark::DoNotOptimize(engine::files::WriteFileAtomic(save.path, save.text)); },
+      [&] { benchmark::DoNotOptimize(engine::files::WriteFileAtomic(save.path, save.text, false)); });
+}
+BENCHMARK(BM_FolderSyncCost)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteBytesAtomicWithFolderSync(benchmark::State& st) {
   LateSave save;

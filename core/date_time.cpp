@@ -107,7 +107,7 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
 DateTime DateTime::UtcNow() {
   engine::Engine* e = engine::Engine::CurrentOrNull();
   const std::int64_t micros = e ? e->clock().UtcNowMicros() : engine::DeviceClock().UtcNowMicros();
-  return DateTime(UnixEpochTicks + micros * 10, DateTimeKind::Utc);
+  return FromUnixMicros(micros, DateTimeKind::Utc);
 }
 
 DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }

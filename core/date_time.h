@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/clock.h"
+
 class TimeSpan {
  public:
   static constexpr std::int64_t TicksPerMillisecond = 10'000;
@@ -76,6 +78,13 @@ class DateTime {
   DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
            DateTimeKind kind = DateTimeKind::Unspecified);
 
+  // A time in microseconds since 1970-01-01 (a clock's or a service's), held to the calendar range
+  // before it is scaled, so no value overflows.
+  static constexpr DateTime FromUnixMicros(std::int64_t micros, DateTimeKind kind = DateTimeKind::Unspecified) {
+    constexpr std::int64_t lo = engine::kMinUtcMicros, hi = engine::kMaxUtcMicros;
+    static_assert(lo == -UnixEpochTicks / 10 && hi == (MaxTicks - UnixEpochTicks) / 10);
+    return DateTime(UnixEpochTicks + (micros < lo ? lo : micros > hi ? hi : micros) * 10, kind);
+  }
   static constexpr DateTime MinValue() { return DateTime(); }
   static constexpr DateTime MaxValue() { return DateTime(MaxTicks); }
   // From the engine's device clock.

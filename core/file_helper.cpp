@@ -43,6 +43,13 @@ std::optional<std::string> FileHelper::SaveFile(std::string_view bytes, const st
   if (filePath.empty()) return std::nullopt;
   const std::string path = FullPath(filePath, isAbsolutePath);
   const auto folder = std::filesystem::path(path).parent_path();
+  // The game's own subfolders hold no links: a planted one would send the write (a downloaded
+  // bundle) anywhere the link points.
+  const std::string& root = engine::Engine::Current().application().persistentDataPath;
+  if (const std::string link = engine::files::LinkBelow(root, folder.string()); !link.empty()) {
+    engine::Log::Error("[FileHelper] Refused to write {}: {} is a link", path, link);
+    return std::nullopt;
+  }
   if (!folder.empty() && !engine::files::EnsureDirectory(folder.string())) return std::nullopt;
   if (!engine::files::WriteFileAtomic(path, bytes)) return std::nullopt;
   return path;

@@ -64,13 +64,15 @@ class GameManager : public Singleton<GameManager> {
   engine::Ref<::GamePNManager> GamePNManager;
 
   bool IsCheatEnable = false;
-  // "config_game" member "enable_debug_console"; off without it, so a store build never has a
-  // console, unless the build is a developer build.
+  // "config_game" member "enable_debug_console" of an online configuration; off without it, so a
+  // store build never has a console, unless the build is a developer build. Never read from the
+  // settings store, which the player can edit.
 #ifdef CAVOLTA_DEBUG_CONSOLE
-  bool IsEnableDebugConsole = true;
+  static constexpr bool DebugConsoleInBuild = true;
 #else
-  bool IsEnableDebugConsole = false;
+  static constexpr bool DebugConsoleInBuild = false;
 #endif
+  bool IsEnableDebugConsole = DebugConsoleInBuild;
   bool LoadingStartGameFinished = false;
   bool isLoadConfigOnline = false;
   bool isInitRemoteConfigDone = false;

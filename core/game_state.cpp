@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "ads/game_ads_manager.h"
+#include "core/equipment_database.h"
 #include "core/game_manager.h"
 #include "core/save_manager.h"
 #include "core/short_names.h"
@@ -109,6 +110,54 @@ int GameState::RepairLevelAndMap() {
   for (int* value : {&Progress, &Map}) {
     if (*value <= kTop) continue;
     *value = kTop;
+    ++repaired;
+  }
+  return repaired;
+}
+
+int GameState::RepairTasks() {
+  int repaired = 0;
+  for (TaskProperty& task : Tasks) {
+    const int level = std::clamp(task.Level, 0, TaskProperty::MaxLevel), exp = std::max(task.Exp, 0);
+    if (level == task.Level && exp == task.Exp) continue;
+    engine::Log::Warning("[SaveManager] Generator {} of {}: level {} and upgrades {} held to {} and {}.", task.ID,
+                         task.Customer, task.Level, task.Exp, level, exp);
+    task.Level = level;
+    task.Exp = exp;
+    ++repaired;
+  }
+  if (repaired > 0) TasksReplaced();
+  return repaired;
+}
+
+int GameState::RepairEquipment() {
+  const EquipmentDatabase::RowList& rows = EquipmentDatabase::GetAllEquipmentItems();
+  if (rows.empty()) return 0;
+  float widestIncome = 0, widestSpeed = 0;
+  for (const EquipmentDatabase::Row& row : rows)
+    if (row) {
+      widestIncome = std::max({widestIncome, row->Base_income, row->Max_income});
+      widestSpeed = std::max({widestSpeed, row->Base_speed, row->Max_speed});
+    }
+  // Add-ons worked out level by level may pass the table's end by a rounding; only more counts.
+  constexpr float kSlack = 1e-4f;
+  const auto hold = [](float v, float lo, float hi) { return v < lo - kSlack ? lo : v > hi + kSlack ? hi : v; };
+  int repaired = 0;
+  for (EquipmentItemProperty& item : EquipmentItems) {
+    const EquipmentDatabase::Row row = EquipmentDatabase::GetEquipmentItem(item.ID);
+    const int top = row ? std::max(1, row->Max_level_upgrade) : std::numeric_limits<int>::max();
+    const int level = std::clamp(item.CurrentLevel, 1, top);
+    const float income = row ? hold(item.CurrentIncomeAddOn, std::min(row->Base_income, row->Max_income),
+                                    std::max(row->Base_income, row->Max_income))
+                             : hold(item.CurrentIncomeAddOn, 0, widestIncome);
+    const float speed = row ? hold(item.CurrentSpeedAddOn, std::min(row->Base_speed, row->Max_speed),
+                                   std::max(row->Base_speed, row->Max_speed))
+                            : hold(item.CurrentSpeedAddOn, 0, widestSpeed);
+    if (level == item.CurrentLevel && income == item.CurrentIncomeAddOn && speed == item.CurrentSpeedAddOn) continue;
+    engine::Log::Warning("[SaveManager] Equipment {}: level {}, income {} and speed {} held to the table's {}, {} and {}.",
+                         item.ID, item.CurrentLevel, item.CurrentIncomeAddOn, item.CurrentSpeedAddOn, level, income, speed);
+    item.CurrentLevel = level;
+    item.UpdateItemAddOn(income, speed);
     ++repaired;
   }
   return repaired;

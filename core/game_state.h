@@ -276,6 +276,13 @@ class GameState {
   // a damaged save never overflows them; returns how many were repaired.
   int RepairLevelAndMap();
   int RepairWalletMoney();
+  // A generator's level and upgrades held to 0..MaxLevel and 0 up (a negative count overflows the
+  // rows' arithmetic); each repair logged, the number returned.
+  int RepairTasks();
+  // Once the equipment table is loaded: every owned item's level held to 1..the table's highest
+  // and its add-ons to the table's range for it (0 up to the table's largest for an item the
+  // table lacks), each repair logged; the number of items repaired.
+  int RepairEquipment();
   // Seconds since EndPlayTime on a UTC basis, never negative.
   double OfflineSecondsSinceEndPlay() const;
   // Now as stored in EndPlayTime.

@@ -583,10 +583,21 @@ struct Path {
     if (index >= 0) return base + "[" + std::to_string(index) + "]";
     return base.empty() ? std::string(name) : base + "." + std::string(name);
   }
+  // The same place as a JSON pointer ("/Users/0/Gem").
+  Json::json_pointer Pointer() const {
+    Json::json_pointer p = parent ? parent->Pointer() : Json::json_pointer();
+    if (index >= 0) return p / static_cast<std::size_t>(index);
+    return name.empty() ? p : p / std::string(name);
+  }
 };
 
 // Where the reader's warnings go while they may yet be withdrawn (see ReadStreamed); null: the log.
 thread_local std::vector<std::string>* t_heldWarnings = nullptr;
+// Where the reader notes the places whose value fell back to its default; null: not noted.
+thread_local std::vector<std::string>* t_fallbacks = nullptr;
+void FellBack(const Path& path) {
+  if (t_fallbacks) t_fallbacks->push_back(path.Pointer().to_string());
+}
 template <typename... A> void Warn(fmt::format_string<A...> f, A&&... a) {
   std::string line = fmt::format(f, std::forward<A>(a)...);
   if (t_heldWarnings) t_heldWarnings->push_back(std::move(line));
@@ -594,6 +605,7 @@ template <typename... A> void Warn(fmt::format_string<A...> f, A&&... a) {
 }
 
 void WrongType(const Path& path, const Json& j) {
+  FellBack(path);
   Warn("[SaveManager] Save member {} has the wrong type ({}); keeping its default.", path.Text(),
                        j.type_name());
 }
@@ -644,6 +656,7 @@ bool Decode(const Json& j, float& out, const Path& path) {
   double d = 0;
   if (!Decode(j, d, path)) return false;
   if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+    FellBack(path);
     Warn("[SaveManager] Save member {} holds {}, no float; repaired to 0.", path.Text(), j.dump());
     out = 0;
     return true;
@@ -922,11 +935,91 @@ std::string SaveFileFormat::Validate(const Json& json) {
   return {};
 }
 
-std::unique_ptr<GameState> SaveFileFormat::Read(std::string_view text, std::string* error, std::string* invalid) {
-  if (auto state = ReadStreamed(text, invalid)) {
-    Loaded(*state);
-    return state;
+namespace {
+// Notes the places that fall back to their defaults while it lives.
+struct NoteFallbacks {
+  explicit NoteFallbacks(std::vector<std::string>* to) { t_fallbacks = to; }
+  ~NoteFallbacks() { t_fallbacks = nullptr; }
+  NoteFallbacks(const NoteFallbacks&) = delete;
+  NoteFallbacks& operator=(const NoteFallbacks&) = delete;
+};
+
+// The entry of `list` that stands for `entry` of the other file's list at `index`: the one with the
+// same identity ("ID", with the generator's "Customer"; a wallet's "Name"); for entries without
+// one, the one at the same place in a list of the same length. Nothing when there is none.
+const Json* Counterpart(const Json& entry, std::size_t index, const Json& list, std::size_t otherSize) {
+  static constexpr const char* kIdentity[] = {"ID", "Customer", "Name"};
+  const auto identified = [](const Json& e) {
+    return e.is_object() && std::any_of(std::begin(kIdentity), std::end(kIdentity), [&](const char* k) { return e.contains(k); });
+  };
+  if (!identified(entry)) return list.size() == otherSize && index < list.size() ? &list[index] : nullptr;
+  for (const Json& candidate : list) {
+    if (!candidate.is_object()) continue;
+    const bool same = std::all_of(std::begin(kIdentity), std::end(kIdentity), [&](const char* k) {
+      return !entry.contains(k) || (candidate.contains(k) && candidate[k] == entry[k]);
+    });
+    if (same) return &candidate;
   }
+  return nullptr;
+}
+
+// The backup's value for the place `pointer` names in `doc`, walking both files together.
+const Json* BackupValue(const Json& doc, const Json& backup, const Json::json_pointer& pointer) {
+  std::vector<std::string> tokens;
+  for (Json::json_pointer p = pointer; !p.empty(); p = p.parent_pointer()) tokens.push_back(p.back());
+  const Json* here = &doc;
+  const Json* there = &backup;
+  for (auto token = tokens.rbegin(); token != tokens.rend(); ++token) {
+    if (here->is_object() && there->is_object()) {
+      const auto a = here->find(*token), b = there->find(*token);
+      if (a == here->end() || b == there->end()) return nullptr;
+      here = &*a, there = &*b;
+    } else if (here->is_array() && there->is_array()) {
+      std::size_t index = 0;
+      const auto [end, ec] = std::from_chars(token->data(), token->data() + token->size(), index);
+      if (ec != std::errc() || end != token->data() + token->size() || index >= here->size()) return nullptr;
+      there = Counterpart((*here)[index], index, *there, here->size());
+      here = &(*here)[index];
+      if (!there) return nullptr;
+    } else {
+      return nullptr;
+    }
+  }
+  return there;
+}
+}  // namespace
+
+std::unique_ptr<GameState> SaveFileFormat::Mend(std::string_view text, std::string_view backup,
+                                                const std::vector<std::string>& fallbacks,
+                                                std::vector<std::string>& taken) {
+  taken.clear();
+  Json doc = engine::ParseOrderedJson(text);
+  const Json from = engine::ParseOrderedJson(backup);
+  if (!doc.is_object() || !from.is_object()) return nullptr;
+  for (const std::string& place : fallbacks) {
+    const Json::json_pointer pointer(place);
+    if (const Json* value = BackupValue(doc, from, pointer)) {
+      doc[pointer] = *value;
+      taken.push_back(place);
+    }
+  }
+  auto state = std::make_unique<GameState>();
+  FromJson(doc, *state);
+  return state;
+}
+
+std::unique_ptr<GameState> SaveFileFormat::Read(std::string_view text, std::string* error, std::string* invalid,
+                                                std::vector<std::string>* fallbacks) {
+  std::vector<std::string> noted;
+  {
+    NoteFallbacks note(&noted);
+    if (auto state = ReadStreamed(text, invalid)) {
+      Loaded(*state);
+      if (fallbacks) *fallbacks = std::move(noted);
+      return state;
+    }
+  }
+  noted.clear();  // the whole document is read again below
   Json json = engine::ParseOrderedJson(text);
   std::string reason;
   if (json.is_discarded()) {
@@ -940,6 +1033,10 @@ std::unique_ptr<GameState> SaveFileFormat::Read(std::string_view text, std::stri
   }
   if (invalid) *invalid = Validate(json);
   auto state = std::make_unique<GameState>();
-  FromJson(json, *state);
+  {
+    NoteFallbacks note(&noted);
+    FromJson(json, *state);
+  }
+  if (fallbacks) *fallbacks = std::move(noted);
   return state;
 }

@@ -45,9 +45,16 @@ class SaveFileFormat {
   static nlohmann::ordered_json ToJson(const GameState& state);
 
   // A state built over a new state's values; nullptr when the text is not a JSON object or nests
-  // too deep (with the reason in `error`). `invalid` gets what Validate says of the document.
+  // too deep (with the reason in `error`). `invalid` gets what Validate says of the document,
+  // `fallbacks` the places (JSON pointers, "/Users/0/Gem") whose value could not be read and kept
+  // the new state's.
   static std::unique_ptr<GameState> Read(std::string_view text, std::string* error = nullptr,
-                                         std::string* invalid = nullptr);
+                                         std::string* invalid = nullptr, std::vector<std::string>* fallbacks = nullptr);
+  // The state of `text` with each of those places taken from the `backup` file's text where it
+  // holds them (list entries matched by their "ID" or "Name"); `taken` gets the places taken.
+  // nullptr when either text is not a JSON object.
+  static std::unique_ptr<GameState> Mend(std::string_view text, std::string_view backup,
+                                         const std::vector<std::string>& fallbacks, std::vector<std::string>& taken);
   // Empty when the members a game cannot do without are present with their types; else why not.
   static std::string Validate(const nlohmann::ordered_json& json);
   static void FromJson(const nlohmann::ordered_json& json, GameState& state);

@@ -46,7 +46,10 @@ SaveManager::StateFile SaveManager::ReadStateFile(const std::string& path) {
   const auto text = engine::files::ReadFile(path);
   std::string error = "the file cannot be read";
   std::string invalid;
-  if (text) file.state = SaveFileFormat::Read(*text, &error, &invalid);
+  if (text) {
+    file.state = SaveFileFormat::Read(*text, &error, &invalid, &file.fallbacks);
+    file.text = *text;
+  }
   if (!file.state) {
     file.status = StateFile::Unreadable;
     engine::Log::Error("[SaveManager] {} is unreadable ({}).", path, error);
@@ -54,10 +57,15 @@ SaveManager::StateFile SaveManager::ReadStateFile(const std::string& path) {
   }
   file.status = invalid.empty() ? StateFile::Good : StateFile::Invalid;
   if (!invalid.empty()) engine::Log::Error("[SaveManager] {} fails validation: {}.", path, invalid);
-  const int repaired = file.state->RepairWalletMoney();
-  if (repaired > 0) engine::Log::Warning("[SaveManager] Repaired the money of {} wallet(s) in {}.", repaired, path);
-  if (file.state->RepairLevelAndMap() > 0) engine::Log::Warning("[SaveManager] Repaired the level or map in {}.", path);
+  Repair(*file.state, path);
   return file;
+}
+
+void SaveManager::Repair(GameState& state, const std::string& path) {
+  const int repaired = state.RepairWalletMoney();
+  if (repaired > 0) engine::Log::Warning("[SaveManager] Repaired the money of {} wallet(s) in {}.", repaired, path);
+  if (state.RepairLevelAndMap() > 0) engine::Log::Warning("[SaveManager] Repaired the level or map in {}.", path);
+  state.RepairTasks();
 }
 
 // The save, else a good backup, else whatever the damaged files still hold; a file that failed is
@@ -67,7 +75,9 @@ GameState* SaveManager::Init() {
   const std::string path = SavePath();
   if (!path.empty()) {
     StateFile main = ReadStateFile(path);
-    if (main.status == StateFile::Good) {
+    if (main.status == StateFile::Good && !main.fallbacks.empty()) {
+      _gameState = MendFromBackup(path, main);
+    } else if (main.status == StateFile::Good) {
       _gameState = std::move(main.state);
     } else {
       if (main.status != StateFile::Missing) {
@@ -91,6 +101,29 @@ GameState* SaveManager::Init() {
   if (!_gameState) _gameState = std::make_unique<GameState>();
   if (GameManager* gm = GameManager::Instance()) gm->GameState = _gameState.get();
   return _gameState.get();
+}
+
+// A save that reads but lost members to their defaults: each such member is taken from a backup
+// that reads cleanly, and the damaged file is kept aside, so the next save never rotates it over
+// the backup.
+std::unique_ptr<GameState> SaveManager::MendFromBackup(const std::string& path, StateFile& main) {
+  std::unique_ptr<GameState> state = std::move(main.state);
+  StateFile backup = ReadStateFile(BackupPath());
+  if (backup.status == StateFile::Good && backup.fallbacks.empty()) {
+    std::vector<std::string> taken;
+    if (auto mended = SaveFileFormat::Mend(main.text, backup.text, main.fallbacks, taken)) {
+      for (const std::string& place : taken)
+        engine::Log::Warning("[SaveManager] Save member {} was damaged; took the backup's value.", place);
+      if (!taken.empty()) {
+        state = std::move(mended);
+        Repair(*state, path);
+      }
+    }
+  }
+  const std::size_t kept = main.fallbacks.size();
+  engine::Log::Warning("[SaveManager] {} member(s) of {} could not be read; kept the file aside as {}.", kept, path,
+                       engine::files::KeepAside(path));
+  return state;
 }
 
 GameState* SaveManager::LoadGame() {
@@ -118,9 +151,9 @@ bool SaveManager::SaveGame() {
       engine::Log::Warning("[SaveManager] Could not keep the previous save as {}.", BackupPath());
     }
   }
-  // One sync a save: the bytes before the rename. A cut that loses the rename leaves the
-  // previous complete save (or its backup), which a save a few seconds later replaces anyway.
-  if (!engine::files::WriteFileAtomic(path, text, /*syncFolder=*/false)) {
+  // The bytes are synced before the rename and the folder after it, so a power cut never takes
+  // back a save the game went on from (a purchase granted, a reward claimed).
+  if (!engine::files::WriteFileAtomic(path, text)) {
     lastSaveFailed_ = true;
     engine::Log::Error("[SaveManager] Saving to {} failed; it is retried at the next save.", path);
     return false;

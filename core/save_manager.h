@@ -7,10 +7,12 @@
 // BackupIntervalSeconds, so the backup is a complete earlier save without a second rename on every
 // save of a burst. A save that cannot be read, or that lacks the
 // members a game cannot do without, is moved aside (never written over nor rotated over the
-// backup) and a good backup is loaded instead. A failed write is logged and done again at the
+// backup) and a good backup is loaded instead; a save with members that could not be read takes
+// those members from a backup that reads cleanly, and is moved aside too. A failed write is logged and done again at the
 // next save moment. Saving never waits on the network.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/save_file_format.h"
 #include "engine/game_object.h"
@@ -62,9 +64,14 @@ class SaveManager : public engine::Component {
   struct StateFile {
     enum Status { Missing, Unreadable, Invalid, Good } status = Missing;
     std::unique_ptr<GameState> state;  // also for an Invalid file: what it still holds
+    std::string text;
+    std::vector<std::string> fallbacks;  // members that kept their defaults (JSON pointers)
   };
   // The state in the file at `path` and how it read (logged).
   static StateFile ReadStateFile(const std::string& path);
+  static std::unique_ptr<GameState> MendFromBackup(const std::string& path, StateFile& main);
+  // The repairs every state read from a file gets (logged).
+  static void Repair(GameState& state, const std::string& path);
 
   std::unique_ptr<GameState> _gameState;
   engine::RoutineId pendingSave_;

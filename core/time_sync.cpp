@@ -115,7 +115,7 @@ void TimeSync::RequestOnlineTime(Callback done) {
     NetworkClock* c = ref.Get();
     if (!c || !c->pending || c->generation != generation) return;
     std::optional<DateTime> utc;
-    if (utcMicros) utc = DateTime(DateTime::UnixEpochTicks + *utcMicros * 10, DateTimeKind::Utc);
+    if (utcMicros) utc = DateTime::FromUnixMicros(*utcMicros, DateTimeKind::Utc);
     c->Finish(utc);
   });
 }

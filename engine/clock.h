@@ -7,6 +7,11 @@
 
 namespace engine {
 
+// The calendar's range as microseconds since 1970-01-01 UTC: year 1 to the end of year 9999.
+// Times read from outside (a file, a service) are held to it before anything scales them.
+inline constexpr std::int64_t kMinUtcMicros = -62'135'596'800'000'000;
+inline constexpr std::int64_t kMaxUtcMicros = 253'402'300'799'999'999;
+
 class DeviceClock {
  public:
   // Microseconds since 1970-01-01 UTC.

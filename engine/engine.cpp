@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/log_guard.h"
 
@@ -22,6 +23,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
   application_.version = options_.version;
   application_.persistentDataPath = options_.dataDir;
   resources_.SetRoot(options_.resourceDir);
+  // A run killed mid-write leaves its temporary beside the file; nothing else ever removes it.
+  if (!options_.dataDir.empty()) files::RemoveStaleTemporaries(options_.dataDir);
   settings_.Open(options_.dataDir);
   scenes_ = std::make_unique<SceneManager>(*this);
 }
@@ -494,17 +497,17 @@ void Engine::ForEachLive(F&& f) {
 
 void Engine::SendApplicationPause(bool paused) {
   application_.isPaused = paused;
-  ForEachLive([&](Component* c) { c->OnApplicationPause(paused); });
+  ForEachLive([&](Component* c) { Guarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); }); });
   if (paused) settings_.Save();
 }
 
 void Engine::SendApplicationFocus(bool focused) {
   application_.isFocused = focused;
-  ForEachLive([&](Component* c) { c->OnApplicationFocus(focused); });
+  ForEachLive([&](Component* c) { Guarded(*c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); }); });
 }
 
 void Engine::SendApplicationQuit() {
-  ForEachLive([&](Component* c) { c->OnApplicationQuit(); });
+  ForEachLive([&](Component* c) { Guarded(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); }); });
   settings_.Save();
   application_.quitRequested = true;
 }

@@ -3,14 +3,17 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <random>
 
 #include "engine/log.h"
@@ -19,23 +22,43 @@ namespace engine::files {
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  // One read into a buffer of the file's size; a file that grows meanwhile is read to its end.
-  std::string text;
-  std::error_code ec;
-  const std::uintmax_t size = fs::is_regular_file(path, ec) ? fs::file_size(path, ec) : 0;
-  if (!ec && size > 0) {
-    text.resize(static_cast<std::size_t>(size));
-    in.read(text.data(), static_cast<std::streamsize>(size));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+std::optional<std::string> ReadFile(const std::string& path, std::size_t maxBytes) {
+  // Non-blocking, so a pipe planted in a file's place cannot hold the open; it is refused below.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    Log::Error("[Files] Refused to read {}: not a regular file", path);
+    ::close(fd);
+    return std::nullopt;
   }
-  if (in.bad()) return std::nullopt;
-  in.clear();
-  char buffer[4096];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) text.append(buffer, static_cast<std::size_t>(in.gcount()));
-  if (in.bad()) return std::nullopt;
+  const auto tooLarge = [&](std::uintmax_t size) {
+    Log::Error("[Files] Refused to read {}: {} bytes or more, over the {} a file of the game may hold", path, size, maxBytes);
+    ::close(fd);
+    return std::nullopt;
+  };
+  if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return tooLarge(static_cast<std::uintmax_t>(st.st_size));
+  // One read into a buffer of the file's size; a file that grows meanwhile is read to its end,
+  // within the bound.
+  std::string text(static_cast<std::size_t>(st.st_size), '\0');
+  std::size_t used = 0;
+  for (;;) {
+    if (used == text.size()) {
+      if (text.size() > maxBytes) return tooLarge(text.size());
+      text.resize(std::max<std::size_t>(4096, text.size() + text.size() / 2 + 1));
+    }
+    const ssize_t n = ::read(fd, text.data() + used, text.size() - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    used += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (used > maxBytes) return tooLarge(used);
+  text.resize(used);
   return text;
 }
 
@@ -177,6 +200,61 @@ std::string KeepAside(const std::string& path) {
 std::string Join(std::string_view a, std::string_view b) {
   if (a.empty()) return std::string(b);
   return (fs::path(a) / fs::path(b)).string();
+}
+
+std::string LinkBelow(const std::string& root, const std::string& path) {
+  if (root.empty()) return {};
+  const fs::path base = fs::path(root).lexically_normal();
+  const fs::path relative = fs::path(path).lexically_normal().lexically_relative(base);
+  if (relative.empty() || *relative.begin() == "..") return {};
+  fs::path at = base;
+  for (const fs::path& part : relative) {
+    if (part == ".") continue;
+    at /= part;
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0) return {};  // nothing there yet: the folders are made ours
+    if (S_ISLNK(st.st_mode)) return at.string();
+  }
+  return {};
+}
+
+namespace {
+// The writing process's id when the name is one of WriteFileAtomic's temporaries.
+std::optional<pid_t> TemporaryWriter(const std::string& name) {
+  const auto at = name.rfind(".tmp-");
+  if (at == std::string::npos || at == 0) return std::nullopt;
+  const char* p = name.c_str() + at + 5;
+  const auto digits = [&p] {
+    const char* start = p;
+    while (*p >= '0' && *p <= '9') ++p;
+    return p != start;
+  };
+  const long pid = std::strtol(p, nullptr, 10);
+  if (!digits() || *p++ != '-' || !digits() || *p++ != '-') return std::nullopt;
+  const char* hex = p;
+  while (std::isxdigit(static_cast<unsigned char>(*p))) ++p;
+  if (p == hex || *p != '\0' || pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return std::nullopt;
+  return static_cast<pid_t>(pid);
+}
+}  // namespace
+
+int RemoveStaleTemporaries(const std::string& folder) {
+  int removed = 0;
+  std::error_code ec;
+  // Links are not followed: only the game's own folders are swept.
+  for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    if (it.depth() > 8) it.disable_recursion_pending();
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError) || it->is_symlink(typeError)) continue;
+    const auto writer = TemporaryWriter(it->path().filename().string());
+    // A writer still running (another instance on the same folder) may be in the middle of it.
+    if (!writer || ::kill(*writer, 0) == 0 || errno == EPERM) continue;
+    std::error_code removeError;
+    if (fs::remove(it->path(), removeError)) ++removed;
+  }
+  if (removed > 0) Log::Warning("[Files] Removed {} temporary file(s) left by an interrupted write under {}", removed, folder);
+  return removed;
 }
 
 }  // namespace engine::files

@@ -18,6 +18,7 @@
 #include "core/timer.h"
 #include "engine/engine.h"
 #include "engine/find.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/ui/text.h"
@@ -42,7 +43,7 @@
 void GameMiniManager::RemoteConfigUpdate(bool isOnline, std::function<void()> finish) {
   ++remoteConfigUpdateCalls;
   const std::string eventText = isOnline ? RemoteConfigReader::ValueOf("config_battlepass_event") : "";
-  const nlohmann::json eventDoc = nlohmann::json::parse(eventText, nullptr, false);
+  const nlohmann::json eventDoc = engine::ParseJson(eventText);
   RemoteConfigReader event("GameMiniManager", isOnline, eventText);
   // A JSON null leaves the event as it is (and caches it so); any other fetched document
   // without "showIntroPopup" switches the intro off.

@@ -149,7 +149,7 @@ void _Minigame::TurnSetup(engine::GameObject* area, engine::Animator* characterA
     // only when the tutorial really started, so a missing or finished one leaves it on.
     if (tutorial && self->Id == ToString(MinigameType::Boss) && s && progress == tutorial->BossTutorialLevel &&
         s->PassedTutorialBossesCount == 0 && tutorial->StartNewTutorial(NewTutorialName::FirstBossTutorial))
-      if (GameManager* gm = GameManager::Instance()) gm->SetActiveEventSystem(false);
+      tutorial->SetInput(false);  // the tutorial's own lock, so its bound applies
     self->After(0.2f, [self] {
       if (self) self->Me.Ready = true;
     }, false);

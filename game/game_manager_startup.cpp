@@ -329,6 +329,8 @@ void GameManager::DatabaseLoad(bool isDownloadSuccess, const std::string& savedC
     else
       db->LoadConfigsFromResource();
   }
+  // The save was read before the tables: its equipment is held to them now.
+  if (GameState) GameState->RepairEquipment();
   if (callBack) callBack();
 }
 
@@ -345,7 +347,8 @@ void GameManager::RemoteConfigUpdate(bool isOnline) {
   if (!isOnline) {
     const float cached = settings.GetFloat("GameManager_iap_timeout", _iapTimeout);
     if (RemoteConfigReader::InRange(cached, 0, RemoteConfigReader::MaxDurationSeconds)) _iapTimeout = cached;
-    IsEnableDebugConsole = RemoteConfigReader::ReadCachedBool("GameManager_enable_debug_console", IsEnableDebugConsole);
+    // The console's switch is never read back from the device: the settings file is the
+    // player's to edit. Offline it stays as the build has it.
     _enableMultiTouch = RemoteConfigReader::ReadCachedBool("GameManager_enable_multi_touch", _enableMultiTouch);
   }
 
@@ -376,7 +379,6 @@ void GameManager::RemoteConfigUpdate(bool isOnline) {
 
   RemoteConfigReader::WriteCachedBool("GameManager_cheat_enable", IsCheatEnable);
   settings.SetFloat("GameManager_iap_timeout", _iapTimeout);
-  RemoteConfigReader::WriteCachedBool("GameManager_enable_debug_console", IsEnableDebugConsole);
   RemoteConfigReader::WriteCachedBool("GameManager_enable_multi_touch", _enableMultiTouch);
   settings.Save();
 

@@ -132,6 +132,10 @@ void GameTutorialManager::Update() {
   // The bound on every input lock the tutorial makes: a routine that lost its way (a hidden box,
   // a replaced step) never leaves the game without touch input.
   if (!inputLockedByTutorial_) return;
+  if (!IsNewTutorialPlaying) {
+    SetInput(true);  // the step that took input has ended, however it ended
+    return;
+  }
   inputLockedFor_ += engine::Time::unscaledDeltaTime();
   if (inputLockedFor_ >= kInputLockBound) {
     engine::Log::Warning("[Tutorial] Touch input was off for {} s at step {}; switched back on", kInputLockBound,

@@ -178,6 +178,10 @@ class GameTutorialManager : public Singleton<GameTutorialManager> {
   // Raised when the start-up decision is made (the tab buttons re-check then).
   engine::Event<> TutorialFinishInit;
 
+  // Touch input off or on on behalf of the tutorial: every lock a tutorial step makes goes
+  // through here, so the off is bounded (kInputLockBound) and a step's end switches input back on.
+  void SetInput(bool on);
+
  protected:
   void Awake() override;
   void Update() override;
@@ -215,8 +219,6 @@ class GameTutorialManager : public Singleton<GameTutorialManager> {
   engine::Routine C_ManualSpeedUpWait(float seconds);
   void LiftTarget(engine::GameObject& target, TutorialHandler* marker);
   void RestoreLifted();
-  // Touch input off or on on behalf of the tutorial; the off is bounded.
-  void SetInput(bool on);
   bool StepStillShown(std::uint64_t step) const { return step == stepGeneration_ && IsNewTutorialPlaying; }
 
   TapTutorial* tapTutorial = nullptr;

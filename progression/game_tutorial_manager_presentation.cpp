@@ -141,6 +141,9 @@ engine::Routine GameTutorialManager::C_ShowTheTutorialUI(std::uint64_t generatio
       IncreaseNewTutorialStep();
       co_return;
     }
+    // Whatever locked input for the step (the fight that starts it), the player answers what
+    // covers the target first.
+    if (inputLockedByTutorial_) SetInput(true);
     co_await WaitFrames(5);
   }
   SetInput(false);

@@ -27,8 +27,16 @@ void StoryTouchPopupMenu::SetBackgroundColorBlack(bool enable) {
 
 void StoryTouchPopupMenu::OnEnable() { StartTypeWRiterRoutine(); }
 
+namespace {
+// The box's lock is the tutorial's, so its bound holds and a hidden box gives input back.
+void SetTutorialInput(bool on) {
+  if (GameTutorialManager* tutorial = GameTutorialManager::Instance()) tutorial->SetInput(on);
+}
+}  // namespace
+
 void StoryTouchPopupMenu::OnDisable() {
   StopTyping();
+  if (blockNextDialog) SetTutorialInput(true);  // hidden while it appeared
   blockNextDialog = false;
 }
 
@@ -48,8 +56,7 @@ void StoryTouchPopupMenu::StopTyping() {
 
 void StoryTouchPopupMenu::StartTypeWRiterRoutine() {
   StopTyping();
-  GameManager* gm = GameManager::Instance();
-  if (gm) gm->SetActiveEventSystem(false);
+  SetTutorialInput(false);
   if (m_Conversion) m_Conversion->SetText("");
   blockNextDialog = true;
   const float appear = PlayClip(kAppear);
@@ -59,7 +66,7 @@ void StoryTouchPopupMenu::StartTypeWRiterRoutine() {
     if (!me) return;
     me->PlayClip(kWait);
     me->blockNextDialog = false;
-    if (GameManager* g = GameManager::Instance()) g->SetActiveEventSystem(true);
+    SetTutorialInput(true);
   }, this);
   typing_ = StartRoutine(C_Type());
 }

@@ -1,9 +1,12 @@
 #include "sdk/local_notification_service.h"
 
 #include <algorithm>
+#include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/clock.h"
 #include "engine/files.h"
+#include "engine/json_fields.h"
 #include "engine/json_parse.h"
 #include "engine/log.h"
 
@@ -32,16 +35,29 @@ std::vector<GameNotification> LocalNotificationService::Scheduled() const {
     engine::Log::Warning("[Notifications] \"{}\" is unreadable; the schedule starts empty", Path());
     return list;
   }
-  for (const auto& item : doc) {
-    if (!item.is_object()) continue;
+  for (std::size_t i = 0; i < doc.size(); ++i) {
     GameNotification n;
-    n.title = item.value("title", "");
-    n.body = item.value("body", "");
-    n.group = item.value("group", "");
-    n.smallIcon = item.value("smallIcon", "");
-    n.largeIcon = item.value("largeIcon", "");
-    if (item.contains("badge") && item["badge"].is_number_integer()) n.badgeNumber = item["badge"].get<int>();
-    n.deliveryUtcMicros = item.value("deliveryUtcMicros", std::int64_t{0});
+    int badge = 0;
+    bool hasBadge = false;
+    engine::JsonFields f(doc[i]);
+    f.Text("title", n.title)
+        .Text("body", n.body)
+        .Text("group", n.group)
+        .Text("smallIcon", n.smallIcon)
+        .Text("largeIcon", n.largeIcon)
+        .Integer("deliveryUtcMicros", n.deliveryUtcMicros, engine::kMinUtcMicros, engine::kMaxUtcMicros);
+    if (f.ok() && doc[i].contains("badge")) {
+      f.Integer("badge", badge, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+      hasBadge = true;
+    }
+    if (!f.ok()) {
+      // A pause rewrites the schedule, so a broken entry would be gone then anyway.
+      engine::Log::Warning("[Notifications] \"{}\": notification {} skipped ({})", Path(), i, f.error());
+      continue;
+    }
+    if (!f.adjusted().empty())
+      engine::Log::Warning("[Notifications] \"{}\": notification {} held out of range: {}", Path(), i, f.adjusted());
+    if (hasBadge) n.badgeNumber = badge;
     list.push_back(std::move(n));
   }
   return list;

@@ -47,7 +47,8 @@ class LocalNotificationService : public NotificationService {
   void Schedule(const GameNotification& notification) override;
   void CancelGroup(const std::string& group) override;
 
-  // The schedule on disk, in delivery order; an unreadable file reads as empty.
+  // The schedule on disk, in delivery order; an unreadable file reads as empty, a broken entry is
+  // skipped with a log line.
   std::vector<GameNotification> Scheduled() const;
   const std::vector<NotificationChannel>& channels() const { return channels_; }
   // Later answers: false makes CreateNotification give nothing.

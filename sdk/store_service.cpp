@@ -1,13 +1,17 @@
 #include "sdk/store_service.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
 
+#include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/json_fields.h"
 #include "engine/json_parse.h"
 #include "engine/log.h"
 
@@ -47,6 +51,23 @@ std::optional<LocalStoreService::Answer> ParseAnswer(const std::string& s) {
 std::string PriceText(double price) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "$%.2f", price);
+  return buf;
+}
+
+// The serial a transaction id carries ("T12" or "T12-5f3a09c1"), 0 when it carries none.
+std::int64_t SerialOf(const std::string& id) {
+  std::int64_t serial = 0;
+  if (id.size() < 2 || id[0] != 'T') return 0;
+  const auto [end, ec] = std::from_chars(id.data() + 1, id.data() + id.size(), serial);
+  return ec == std::errc() ? std::clamp<std::int64_t>(serial, 0, LocalStoreService::kMaxSerial - 1) : 0;
+}
+
+// A part no earlier history of the account can have made: a receipts file lost or damaged starts
+// its serials again, and the game's save still records the transactions numbered before.
+std::string Nonce() {
+  static std::random_device source;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%08x", static_cast<unsigned>(source()));
   return buf;
 }
 
@@ -95,29 +116,66 @@ void LocalStoreService::Load() {
     engine::Log::Error("[Store] {} is not readable; kept aside as {}", path_, engine::files::KeepAside(path_));
     return;
   }
-  nextSerial_ = doc.value("nextSerial", std::int64_t{1});
+  bool damaged = false;
+  const auto skip = [&](const char* what, std::size_t index, const std::string& why) {
+    engine::Log::Error("[Store] {}: {} {} skipped ({})", path_, what, index, why);
+    damaged = true;
+  };
+  std::int64_t serial = nextSerial_;
+  engine::JsonFields top(doc);
+  top.Integer("nextSerial", serial, 1, kMaxSerial);
+  if (!top.ok() || !top.adjusted().empty()) {
+    engine::Log::Error("[Store] {}: \"nextSerial\" is broken; numbering on above the transactions", path_);
+    serial = 1;
+  }
   if (const auto it = doc.find("transactions"); it != doc.end() && it->is_array()) {
-    for (const auto& t : *it) {
-      if (!t.is_object()) continue;
+    for (std::size_t i = 0; i < it->size(); ++i) {
       Transaction tx;
-      tx.id = t.value("id", "");
-      tx.productId = t.value("productId", "");
-      tx.kind = static_cast<ProductKind>(std::clamp(t.value("kind", 0), 0, 2));
-      tx.state = t.value("state", "finished");
-      tx.purchaseUtcMicros = t.value("purchaseUtcMicros", std::int64_t{0});
-      tx.expiryUtcMicros = t.value("expiryUtcMicros", std::int64_t{0});
-      tx.isFreeTrial = t.value("isFreeTrial", false);
-      if (!tx.id.empty() && !tx.productId.empty()) transactions_.push_back(std::move(tx));
+      int kind = 0;
+      engine::JsonFields f((*it)[i]);
+      f.Text("id", tx.id)
+          .Text("productId", tx.productId)
+          .Integer("kind", kind, 0, 2)
+          .Text("state", tx.state)
+          .Integer("purchaseUtcMicros", tx.purchaseUtcMicros, 0, engine::kMaxUtcMicros)
+          .Integer("expiryUtcMicros", tx.expiryUtcMicros, 0, engine::kMaxUtcMicros)
+          .Flag("isFreeTrial", tx.isFreeTrial);
+      if (!f.ok()) {
+        skip("transaction", i, f.error());
+        continue;
+      }
+      if (tx.id.empty() || tx.productId.empty()) {
+        skip("transaction", i, "no id or product");
+        continue;
+      }
+      if (!f.adjusted().empty())
+        engine::Log::Warning("[Store] {}: transaction {} held out of range: {}", path_, tx.id, f.adjusted());
+      tx.kind = static_cast<ProductKind>(kind);
+      if (tx.state != "pending" && tx.state != "unfinished") tx.state = "finished";
+      serial = std::max(serial, SerialOf(tx.id) + 1);
+      transactions_.push_back(std::move(tx));
     }
+  } else if (it != doc.end()) {
+    skip("the list of transactions", 0, "not a list");
   }
   if (const auto it = doc.find("next"); it != doc.end() && it->is_array()) {
-    for (const auto& n : *it) {
-      if (!n.is_object()) continue;
-      const auto answer = ParseAnswer(n.value("answer", ""));
-      if (!answer) continue;
-      ScriptedAnswer s{*answer, ParsePurchaseFailureReason(n.value("reason", "")).value_or(PurchaseFailureReason::Unknown)};
-      script_.push_back(s);
+    for (std::size_t i = 0; i < it->size(); ++i) {
+      std::string answerName, reasonName;
+      engine::JsonFields f((*it)[i]);
+      f.Text("answer", answerName).Text("reason", reasonName);
+      const auto answer = ParseAnswer(answerName);
+      if (!f.ok() || !answer) {
+        skip("scripted answer", i, f.ok() ? "unknown answer \"" + answerName + "\"" : f.error());
+        continue;
+      }
+      script_.push_back({*answer, ParsePurchaseFailureReason(reasonName).value_or(PurchaseFailureReason::Unknown)});
     }
+  }
+  nextSerial_ = std::min(serial, kMaxSerial);
+  if (damaged) {
+    // What was skipped stays readable in the kept-aside copy; the rest is written back at once.
+    engine::Log::Error("[Store] {} is damaged; kept aside as {}", path_, engine::files::KeepAside(path_));
+    SaveFile();
   }
 }
 
@@ -144,20 +202,19 @@ void LocalStoreService::SaveFile() const {
 void LocalStoreService::Later(double seconds, std::function<void()> action) {
   engine::Engine* e = engine::Engine::CurrentOrNull();
   if (!e) return;
-  const double due = e->time().unscaledTime + seconds;
-  const std::uint64_t generation = generation_;
-  // Polls once a frame through the dispatcher until the time has come.
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [this, e, due, generation, poll, action = std::move(action)] {
-    if (generation != generation_) return;
-    if (e->time().unscaledTime + 1e-9 < due) {
-      e->dispatcher().Post(*poll);
-      return;
-    }
-    *poll = nullptr;  // breaks the cycle once run
-    action();
-  };
-  e->dispatcher().Post(*poll);
+  Poll(std::make_shared<Waiting>(Waiting{e->time().unscaledTime + seconds, generation_, std::move(action)}));
+}
+
+void LocalStoreService::Poll(std::shared_ptr<Waiting> waiting) {
+  engine::Engine* e = engine::Engine::CurrentOrNull();
+  if (!e) return;
+  // Once a frame through the dispatcher until the time has come. Each post holds the answer, and
+  // the answer holds no post, so an answer never given (a quit, a Detach) is freed with its post.
+  e->dispatcher().Post([this, e, waiting] {
+    if (waiting->generation != generation_) return;
+    if (e->time().unscaledTime + 1e-9 < waiting->due) return Poll(waiting);
+    waiting->action();
+  });
 }
 
 void LocalStoreService::Initialize(const std::vector<ProductDefinition>& products, StoreListener* listener) {
@@ -274,7 +331,8 @@ void LocalStoreService::AnswerPurchase(const std::string& productId, const std::
         if (t.productId == *replacing && t.kind == ProductKind::Subscription && t.expiryUtcMicros > now)
           t.expiryUtcMicros = now;
     Transaction tx;
-    tx.id = "T" + std::to_string(nextSerial_++);
+    tx.id = "T" + std::to_string(nextSerial_) + "-" + Nonce();
+    nextSerial_ = std::min(nextSerial_ + 1, kMaxSerial);
     tx.productId = productId;
     tx.kind = product->definition.kind;
     tx.purchaseUtcMicros = now;

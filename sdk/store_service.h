@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -110,7 +111,7 @@ class LocalStoreService : public StoreService {
     PurchaseFailureReason reason = PurchaseFailureReason::Unknown;
   };
   struct Transaction {
-    std::string id;
+    std::string id;  // "T<serial>-<random part>": never the same twice on an account, even after its file is lost
     std::string productId;
     ProductKind kind = ProductKind::Consumable;
     std::string state;  // "pending" (awaiting approval), "unfinished" (delivered, not confirmed), "finished"
@@ -125,6 +126,8 @@ class LocalStoreService : public StoreService {
   static constexpr std::int64_t kWeekMicros = 7LL * 86400 * 1000000;
   static constexpr std::int64_t kMonthMicros = 30LL * 86400 * 1000000;
   static constexpr std::int64_t kTrialMicros = 3LL * 86400 * 1000000;
+  // The highest serial the receipts file may hold, far below any overflow.
+  static constexpr std::int64_t kMaxSerial = std::int64_t{1} << 53;
 
   // The file lives in dataDir; an empty dataDir keeps everything in memory.
   explicit LocalStoreService(std::string dataDir);
@@ -158,7 +161,13 @@ class LocalStoreService : public StoreService {
  private:
   void Load();
   void SaveFile() const;
+  struct Waiting {
+    double due;               // unscaled engine time
+    std::uint64_t generation;
+    std::function<void()> action;
+  };
   void Later(double seconds, std::function<void()> action);
+  void Poll(std::shared_ptr<Waiting> waiting);
   void Deliver(const std::string& transactionId, bool restored);
   void AnswerPurchase(const std::string& productId, const std::optional<std::string>& replacing);
   Transaction* FindTransaction(const std::string& id);

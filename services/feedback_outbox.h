@@ -8,6 +8,9 @@
 class FeedbackOutbox {
  public:
   static constexpr const char* kFileName = "feedback-outbox.json";
+  // Ids run from 1 to here; a mail with any other id, or a member of the wrong type, is skipped
+  // with a log line (the file that held it is kept aside at the next write).
+  static constexpr std::int64_t kMaxId = std::int64_t{1} << 53;
 
   struct Mail {
     std::int64_t id = 0;

@@ -1,5 +1,7 @@
 #include "services/game_pn_manager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "ads/game_ads_manager.h"
@@ -41,8 +43,9 @@ void GamePNManager::RemoteConfigUpdate(bool isOnline, std::function<void()> fini
     for (const auto& entry : doc) {
       if (!entry.is_object()) continue;
       PNInfo info;
-      if (auto t = RemoteConfigReader::NumberAsFloat(entry, CONFIG_PN_TIME_KEY, -RemoteConfigReader::MaxFloat,
-                                                     RemoteConfigReader::MaxFloat, "GamePNManager"))
+      // Minutes from the pause; a wait over a year is no notification the player will see.
+      if (auto t = RemoteConfigReader::NumberAsFloat(entry, CONFIG_PN_TIME_KEY, -RemoteConfigReader::MaxDurationMinutes,
+                                                     RemoteConfigReader::MaxDurationMinutes, "GamePNManager"))
         info.Time = *t;
       if (const auto t = entry.find(CONFIG_PN_TITLE_KEY); t != entry.end() && t->is_string())
         info.Title = t->get<std::string>();
@@ -76,7 +79,10 @@ std::string GamePNManager::FillMoney(const std::string& content, float minutes, 
 
 void GamePNManager::RegisterScheduleNotification(float minutes, const std::string& title, const std::string& content) {
   const auto& clock = engine::Engine::Current().clock();
-  const std::int64_t delivery = clock.UtcNowMicros() + static_cast<std::int64_t>(static_cast<double>(minutes) * 60e6);
+  // The wait is held to the calendar before it becomes microseconds, so no minutes overflow.
+  const double wait = std::isfinite(minutes) ? std::clamp(static_cast<double>(minutes) * 60e6, -1e18, 1e18) : 0.0;
+  const std::int64_t delivery = std::clamp(clock.UtcNowMicros() + static_cast<std::int64_t>(wait),
+                                           engine::kMinUtcMicros, engine::kMaxUtcMicros);
   GameManager* gm = GameManager::Instance();
   const double perSecond = gm && gm->GameState ? gm->GameState->TotalMoneyPerSecond() : 0.0;
   SendNotification(title, FillMoney(content, minutes, perSecond), delivery);

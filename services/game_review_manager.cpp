@@ -10,6 +10,8 @@
 #include "core/once.h"
 #include "core/remote_config_reader.h"
 #include "engine/engine.h"
+#include "engine/json_fields.h"
+#include "engine/json_parse.h"
 #include "engine/log.h"
 #include "services/feedback_outbox.h"
 #include "services/in_app_review_manager.h"
@@ -124,12 +126,22 @@ void GameReviewManager::OpenAppstore() {
 }
 
 sdk::SmtpSettings GameReviewManager::MailSettings() const {
-  auto& settings = engine::Engine::Current().settings();
   sdk::SmtpSettings s;
-  s.server = settings.GetString("GameReviewManager_smtp_server", "");
-  s.port = settings.GetInt("GameReviewManager_smtp_port", smtpServerPort);
-  s.sender = settings.GetString("GameReviewManager_smtp_sender", "");
-  s.caFile = settings.GetString("GameReviewManager_smtp_ca_file", "");
+  s.port = smtpServerPort;
+  // The deployment's asset, never the player's settings store: an edited store must not send the
+  // password to a server of its choosing.
+  if (const auto text = engine::Engine::Current().resources().LoadText(kMailSettingsAsset)) {
+    int port = s.port;
+    const nlohmann::json doc = engine::ParseJson(*text);
+    engine::JsonFields f(doc);
+    f.Text("server", s.server).Integer("port", port, 1, 65535).Text("sender", s.sender).Text("caFile", s.caFile);
+    if (!f.ok()) {
+      engine::Log::Warning("[GameReviewManager] The settings asset '{}' is broken ({}); no mail is sent", kMailSettingsAsset,
+                           f.error());
+      return {};
+    }
+    s.port = port;
+  }
   if (const char* password = std::getenv(kPasswordVariable)) s.password = password;
   return s;
 }

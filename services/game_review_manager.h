@@ -6,10 +6,10 @@
 //
 // A feedback mail is first kept in the outbox; it is sent on a worker thread of its own only
 // when the mail server, the sender and the recipient are set, and leaves the outbox once the
-// server took it. The server, port and sender are settings ("GameReviewManager_smtp_server",
-// "GameReviewManager_smtp_port", "GameReviewManager_smtp_sender", optional
-// "GameReviewManager_smtp_ca_file"); the password comes from the environment
-// (CAVOLTA_SMTP_PASSWORD) and is never stored, shown or logged.
+// server took it. The server, port and sender come with the deployment, in the settings asset
+// "Settings/FeedbackMail" ("server", "port", "sender", optional "caFile"), never from the
+// player's settings store; the password comes from the environment (CAVOLTA_SMTP_PASSWORD) and is
+// never stored, shown or logged.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -24,6 +24,7 @@ class GameReviewManager : public Singleton<GameReviewManager> {
  public:
   static constexpr const char* kSubject = "Feedback Rating Cavolta";
   static constexpr const char* kPasswordVariable = "CAVOLTA_SMTP_PASSWORD";
+  static constexpr const char* kMailSettingsAsset = "Settings/FeedbackMail";
 
   GameReviewManager();
   ~GameReviewManager() override;

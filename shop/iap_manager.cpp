@@ -220,10 +220,10 @@ void IAPManager::SyncSubscriptions(bool queueFirstRewards) {
   // The flags follow the store: a lapsed subscription ends its benefits.
   state->IsNoAdsSubscriptionPurchased = noAds;
   state->IsGoldMembershipSubscriptionPurchased = gold;
-  if (gold) state->GoldMembershipPurchasedDay = DateTime(DateTime::UnixEpochTicks + goldMembershipInfo->purchaseUtcMicros * 10);
+  if (gold) state->GoldMembershipPurchasedDay = DateTime::FromUnixMicros(goldMembershipInfo->purchaseUtcMicros);
   if (noAds) {
     // A renewal reward is due once the expiry has moved past the one rewarded last.
-    const DateTime expiry(DateTime::UnixEpochTicks + subscriptionInfo->expiryUtcMicros * 10);
+    const DateTime expiry = DateTime::FromUnixMicros(subscriptionInfo->expiryUtcMicros);
     if (state->ReceiveSubscriptionRenewalsReward != DateTime() && expiry > state->ReceiveSubscriptionRenewalsReward) {
       state->IsCanReceiveSubscriptionRenewalsReward = true;
       state->IsHasReceiveSubscriptionRenewalsReward = false;

@@ -1,16 +1,14 @@
 #include "shop/shop_popup_model.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include "ads/game_ads_manager.h"
+#include "core/community_links.h"
 #include "core/currency.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/network_utils.h"
-#include "core/remote_config_reader.h"
 #include "engine/engine.h"
-#include "engine/json_parse.h"
 #include "engine/log.h"
 #include "progression/daily_mission_manager.h"
 #include "progression/game_tutorial_manager.h"
@@ -463,22 +461,8 @@ void ShopPopupModel::HandleTimeRush(const IAPItemSet& item, engine::Vec3 positio
 // ---- The rest ----------------------------------------------------------------------------------
 
 std::pair<std::string, std::string> ShopPopupModel::FetchDiscordLink() {
-  const nlohmann::json doc = engine::ParseJson(RemoteConfigReader::ValueOf(CONFIG_COMMUNITY));
-  if (!doc.is_object()) return {};
-  const auto communities = doc.find("communities");
-  if (communities == doc.end() || !communities->is_array()) return {};
-  for (const auto& entry : *communities) {
-    if (!entry.is_object()) continue;
-    std::string name = entry.value("name", std::string());
-    if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
-    if (name != DISCORD) continue;
-    const auto text = [&](const char* member) {
-      const auto it = entry.find(member);
-      return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
-    };
-    return {text("android_url"), text("ios_url")};
-  }
-  return {};
+  const auto link = CommunityLinks::Find(DISCORD);
+  return link ? std::pair{link->androidUrl, link->iosUrl} : std::pair<std::string, std::string>{};
 }
 
 void ShopPopupModel::SocialButton(const std::string& androidURL, const std::string&) {

@@ -41,8 +41,7 @@ void SubscriptionRenewalsReward::ClaimReward() {
   state->IsHasReceiveSubscriptionRenewalsReward = true;
   // Without the store's record of the subscription the date stays as it was.
   if (const IAPManager* store = IAPManager::Instance(); store && store->SubscriptionInfo())
-    state->ReceiveSubscriptionRenewalsReward =
-        DateTime(DateTime::UnixEpochTicks + store->SubscriptionInfo()->expiryUtcMicros * 10);
+    state->ReceiveSubscriptionRenewalsReward = DateTime::FromUnixMicros(store->SubscriptionInfo()->expiryUtcMicros);
   PopupMenu::OnBack();
   if (auto cb = callback) cb();
 }

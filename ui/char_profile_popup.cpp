@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include <nlohmann/json.hpp>
-
+#include "core/community_links.h"
 #include "core/currency.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
-#include "core/remote_config_reader.h"
 #include "core/save_manager.h"
 #include "core/submain_database.h"
 #include "engine/engine.h"
@@ -57,26 +55,14 @@ void CharProfilePopup::Set() {
 void CharProfilePopup::RemoteConfigUpdate() {
   for (auto* button : {discordButton.Get(), fbButton.Get(), twitterButton.Get()})
     if (button) button->gameObject().SetActive(false);
-  const std::string text = RemoteConfigReader::ValueOf("config_community");
-  if (text.empty()) return;
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (!doc.is_object() || !doc.contains("communities") || !doc["communities"].is_array()) {
-    if (!doc.is_object()) engine::Log::Warning("[CharProfilePopup] config_community is not a JSON object; links hidden");
-    return;
-  }
-  for (const auto& entry : doc["communities"]) {
-    if (!entry.is_object()) continue;
-    std::string name = entry.value("name", std::string());
-    name.erase(std::remove(name.begin(), name.end(), '"'), name.end());
-    engine::Button* button = name == "Discord" ? discordButton.Get()
-                             : name == "Facebook" ? fbButton.Get()
-                             : name == "Twitter" ? twitterButton.Get() : nullptr;
+  for (const CommunityLink& link : CommunityLinks::Read()) {
+    engine::Button* button = link.name == "Discord" ? discordButton.Get()
+                             : link.name == "Facebook" ? fbButton.Get()
+                             : link.name == "Twitter" ? twitterButton.Get() : nullptr;
     if (!button) continue;
-    const std::string android = entry.value("android_url", std::string());
-    const std::string ios = entry.value("ios_url", std::string());
     button->gameObject().SetActive(true);
     button->onClick.Clear();
-    button->onClick.Add([android, ios] { SocialButton(android, ios); });
+    button->onClick.Add([android = link.androidUrl, ios = link.iosUrl] { SocialButton(android, ios); });
   }
 }
 

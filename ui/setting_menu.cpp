@@ -115,13 +115,17 @@ void SettingMenu::OpenPrivacyPolicyPage() {
 
 void SettingMenu::OpenDataPrivacyPage() {
   if (btnDataPrivacyUMP) btnDataPrivacyUMP->SetInteractable(false);
-  if (MenuManager* hub = MenuManager::Instance()) hub->ShowLoadingPopup(true);
+  MenuManager* hub = MenuManager::Instance();
+  if (hub) hub->ShowLoadingPopup(true);
   if (UMPConsentManager* consent = UMPConsentManager::Instance()) consent->ResetConsent();
-  if (dataPrivacyRoutine_.Valid()) StopRoutine(dataPrivacyRoutine_);
-  dataPrivacyRoutine_ = StartRoutine(C_DataPrivacy());
+  if (engine::Component* owner = dataPrivacyOwner_.Get(); owner && dataPrivacyRoutine_.Valid())
+    owner->StopRoutine(dataPrivacyRoutine_);
+  engine::Component* owner = hub ? static_cast<engine::Component*>(hub) : this;
+  dataPrivacyOwner_ = owner;
+  dataPrivacyRoutine_ = owner->StartRoutine(C_DataPrivacy(btnDataPrivacyUMP));
 }
 
-engine::Routine SettingMenu::C_DataPrivacy() {
+engine::Routine SettingMenu::C_DataPrivacy(engine::Ref<engine::Button> button) {
   const double start = engine::Engine::Current().time().unscaledTime;
   if (UMPConsentManager* consent = UMPConsentManager::Instance()) consent->InitRequest(kConsentWaitSeconds);
   auto requesting = [] {
@@ -131,9 +135,8 @@ engine::Routine SettingMenu::C_DataPrivacy() {
   while (requesting() && engine::Engine::Current().time().unscaledTime - start < kConsentWaitSeconds)
     co_await engine::NextFrame{};
   if (requesting()) engine::Log::Warning("[SettingMenu] The consent form did not answer; giving up the wait");
-  if (btnDataPrivacyUMP) btnDataPrivacyUMP->SetInteractable(true);
+  if (button) button->SetInteractable(true);
   if (MenuManager* hub = MenuManager::Instance()) hub->ShowLoadingPopup(false);
-  dataPrivacyRoutine_ = {};
 }
 
 void SettingMenu::OnBack() {

@@ -44,7 +44,10 @@ class SettingMenu : public PopupMenu {
   engine::Routine C_RefreshMusic(bool changing);
   engine::Routine C_RefreshSwitch(engine::Ref<engine::Slider> slider, engine::Ref<engine::Text> caption,
                                   bool (*setting)());
-  engine::Routine C_DataPrivacy();
+  // Run by the hub, which owns the loading popup it shows: closing the settings leaves the wait
+  // and its bound running.
+  static engine::Routine C_DataPrivacy(engine::Ref<engine::Button> button);
 
   engine::RoutineId dataPrivacyRoutine_;
+  engine::Ref<engine::Component> dataPrivacyOwner_;
 };

@@ -69,6 +69,12 @@ TEST_F(DateTimeTest, ArithmeticNeverLeavesTheRange) {
   EXPECT_EQ(TimeSpan::FromSeconds(NAN).Ticks(), 0);
   // MinValue in local zones east of UTC does not wrap below year 1.
   EXPECT_EQ(DateTime::MinValue().ToUniversalTime().Ticks(), 0);
+  // A service's microseconds are held to the calendar before they are scaled.
+  EXPECT_EQ(DateTime::FromUnixMicros(INT64_MAX), DateTime::FromUnixMicros(engine::kMaxUtcMicros));
+  EXPECT_GT(DateTime::FromUnixMicros(INT64_MAX), DateTime(9999, 12, 31, 23, 59, 59));
+  EXPECT_EQ(DateTime::FromUnixMicros(INT64_MIN), DateTime::MinValue());
+  EXPECT_EQ(DateTime::FromUnixMicros(0, DateTimeKind::Utc), DateTime(1970, 1, 1, 0, 0, 0, DateTimeKind::Utc));
+  EXPECT_EQ(DateTime::FromUnixMicros(0, DateTimeKind::Utc).Kind(), DateTimeKind::Utc);
 }
 
 TEST_F(DateTimeTest, IsoTextKeepsKind) {

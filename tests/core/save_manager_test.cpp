@@ -12,6 +12,8 @@
 #include <limits>
 #include <random>
 
+#include <nlohmann/json.hpp>
+
 #include "ads/game_ads_manager.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
@@ -142,6 +144,84 @@ TEST_F(SaveManagerTest, ASaveFailingValidationIsKeptAsideAndNeverRotatedOverTheB
   // The first save writes a new save beside the backup, which stays the good one.
   ASSERT_TRUE(SaveManager::Instance()->SaveGame());
   EXPECT_EQ(SaveFileFormat::Read(*engine::files::ReadFile(BackupPath()))->Progress, 7);
+}
+
+// A save that reads but has members that cannot be (a text where diamonds go, an equipment level,
+// a calendar date): each such member comes from a backup that reads cleanly, the rest of the save
+// stays, and the damaged file is kept aside so the next save never rotates it over the backup.
+TEST_F(SaveManagerTest, MembersThatCannotBeReadAreTakenFromACleanBackup) {
+  GameState older;
+  older.Init("1.0.0");
+  older.Progress = 7;
+  older.GetUserProperty()->Gem = 500;
+  older.EquipmentItems = {{5, 3, 0.2f, 0.1f}, {2, 2, 0.1f, 0.05f}};
+  older.StartTimeDailyReward = DateTime(2026, 3, 1);
+  older.DaysReceiveReward = {1, 2};
+  ASSERT_TRUE(engine::files::WriteFileAtomic(BackupPath(), SaveFileFormat::Write(older)));
+  GameState newer = older;
+  newer.Progress = 9;
+  newer.EquipmentItems.insert(newer.EquipmentItems.begin(), {7, 1, 0.3f, 0});
+  auto doc = nlohmann::ordered_json::parse(SaveFileFormat::Write(newer));
+  doc["Users"][0]["Gem"] = "";
+  doc["EquipmentItems"][1]["CurrentLevel"] = "three";
+  doc["StartTimeDailyReward"] = "the first of March";
+  doc["DaysReceiveReward"] = "1,2";
+  ASSERT_TRUE(engine::files::WriteFileAtomic(SavePath(), doc.dump(2)));
+
+  engine::LogCapture log;
+  GameState* s = Reload();
+  EXPECT_EQ(s->Progress, 9);
+  EXPECT_EQ(s->GetUserProperty()->Gem, 500);
+  ASSERT_EQ(s->EquipmentItems.size(), 3u);
+  EXPECT_EQ(s->GetEquipmentItem(5)->CurrentLevel, 3);
+  EXPECT_EQ(s->GetEquipmentItem(7)->CurrentLevel, 1);
+  EXPECT_EQ(s->StartTimeDailyReward, older.StartTimeDailyReward);
+  EXPECT_EQ(s->DaysReceiveReward, older.DaysReceiveReward);
+  EXPECT_TRUE(log.Contains("Save member /Users/0/Gem was damaged; took the backup's value."));
+  EXPECT_TRUE(log.Contains("Save member /EquipmentItems/1/CurrentLevel was damaged"));
+  EXPECT_EQ(KeptAside(), 1);
+  ASSERT_TRUE(SaveManager::Instance()->SaveGame());
+  EXPECT_EQ(SaveFileFormat::Read(*engine::files::ReadFile(BackupPath()))->Progress, 7);
+  EXPECT_EQ(SaveFileFormat::Read(*engine::files::ReadFile(SavePath()))->GetUserProperty()->Gem, 500);
+}
+
+// With no clean backup the members keep their defaults, and the damaged save is still kept aside
+// rather than rotated over the backup.
+TEST_F(SaveManagerTest, WithoutACleanBackupDamagedMembersKeepTheirDefaultsAndTheBackupStays) {
+  GameState older;
+  older.Init("1.0.0");
+  older.Progress = 7;
+  auto backup = nlohmann::ordered_json::parse(SaveFileFormat::Write(older));
+  backup["Users"][0]["Gem"] = "x";
+  ASSERT_TRUE(engine::files::WriteFileAtomic(BackupPath(), backup.dump(2)));
+  GameState newer = older;
+  newer.Progress = 9;
+  auto doc = nlohmann::ordered_json::parse(SaveFileFormat::Write(newer));
+  doc["Users"][0]["Gem"] = "";
+  ASSERT_TRUE(engine::files::WriteFileAtomic(SavePath(), doc.dump(2)));
+  GameState* s = Reload();
+  EXPECT_EQ(s->Progress, 9);
+  EXPECT_EQ(s->GetUserProperty()->Gem, 0);
+  EXPECT_EQ(KeptAside(), 1);
+  ASSERT_TRUE(SaveManager::Instance()->SaveGame());
+  EXPECT_EQ(*engine::files::ReadFile(BackupPath()), backup.dump(2));
+}
+
+// Generator counts no upgrade can reach: held to their range at load, with a log line, so the
+// rows' arithmetic (steps left = steps per level - upgrades) never overflows.
+TEST_F(SaveManagerTest, GeneratorCountsOutOfRangeAreHeldAtLoad) {
+  GameState saved;
+  saved.Tasks = {{"Power", "C1", 3, std::numeric_limits<int>::min()},
+                 {"Weight", "C1", std::numeric_limits<int>::max(), 4},
+                 {"Power", "C2", -1, 2}};
+  ASSERT_TRUE(engine::files::WriteFileAtomic(SavePath(), SaveFileFormat::Write(saved)));
+  engine::LogCapture log;
+  GameState* s = Reload();
+  EXPECT_EQ(s->GetTaskExp("C1", "Power"), 0);
+  EXPECT_EQ(s->GetTaskLevel("C1", "Power"), 3);
+  EXPECT_EQ(s->GetTaskLevel("C1", "Weight"), TaskProperty::MaxLevel);
+  EXPECT_EQ(s->GetTaskLevel("C2", "Power"), 0);
+  EXPECT_TRUE(log.Contains("Generator Power of C1: level 3 and upgrades -2147483648 held to 3 and 0."));
 }
 
 TEST_F(SaveManagerTest, ALevelOrMapAtTheTopOfIntKeepsRoomForTheNextOne) {

@@ -1,10 +1,15 @@
 // An exception a component or a routine throws is logged with where it came from, and the frame
-// goes on with the others.
+// (or the pause, focus or quit the platform sends) goes on with the others.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <stdexcept>
+#include <string>
 
 #include "engine/engine.h"
+#include "engine/files.h"
 #include "engine/log.h"
 
 namespace {
@@ -49,6 +54,44 @@ TEST(EngineExceptions, AThrowingComponentOrRoutineIsLoggedAndTheFrameGoesOn) {
   EXPECT_TRUE(log.Contains("[Engine] LateUpdate of 'Bad' threw an unknown error"));
   EXPECT_TRUE(log.Contains("[Engine] Start of 'BadStart' threw: start broke"));
   EXPECT_TRUE(log.Contains("[Engine] A routine threw: routine broke"));
+}
+
+struct ThrowsOnEveryHandler : engine::Component {
+  void OnApplicationPause(bool) override { throw std::runtime_error("pause broke"); }
+  void OnApplicationFocus(bool) override { throw std::runtime_error("focus broke"); }
+  void OnApplicationQuit() override { throw std::runtime_error("quit broke"); }
+};
+struct Handlers : engine::Component {
+  int pauses = 0, focuses = 0, quits = 0;
+  void OnApplicationPause(bool) override { ++pauses; }
+  void OnApplicationFocus(bool) override { ++focuses; }
+  void OnApplicationQuit() override { ++quits; }
+};
+
+// A handler that throws ends only its own call: the others still hear it, and the settings are
+// still saved.
+TEST(EngineExceptions, AThrowingPauseFocusOrQuitHandlerIsLoggedAndTheOthersRun) {
+  const std::string dir = ::testing::TempDir() + "/engine_handlers_" + std::to_string(::getpid());
+  std::filesystem::remove_all(dir);
+  engine::EngineOptions options;
+  options.dataDir = dir;
+  engine::Engine engine(options);
+  engine::GameObject::Create("Bad")->AddComponent<ThrowsOnEveryHandler>();
+  auto* good = engine::GameObject::Create("Good")->AddComponent<Handlers>();
+  engine.RunFrames(1);
+  engine::LogCapture log;
+  engine.settings().SetInt("k", 1);
+  engine.SendApplicationFocus(false);
+  engine.SendApplicationPause(true);
+  EXPECT_TRUE(engine::files::Exists(engine.settings().path()));
+  engine.SendApplicationQuit();
+  EXPECT_EQ(good->pauses, 1);
+  EXPECT_EQ(good->focuses, 1);
+  EXPECT_EQ(good->quits, 1);
+  EXPECT_TRUE(log.Contains("[Engine] OnApplicationPause of 'Bad' threw: pause broke"));
+  EXPECT_TRUE(log.Contains("[Engine] OnApplicationFocus of 'Bad' threw: focus broke"));
+  EXPECT_TRUE(log.Contains("[Engine] OnApplicationQuit of 'Bad' threw: quit broke"));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ TEST_F(StartupFixture, ARemoteValueReachesItsManagerIsCachedAndServesTheNextOffl
     auto& settings = engine::Engine::Current().settings();
     EXPECT_EQ(settings.GetInt("GameProfileManager_lowFPS"), 20);
     EXPECT_EQ(settings.GetInt("GameProfileManager_lowTargetDPI"), 300);  // defaults are cached too
-    EXPECT_EQ(settings.GetInt("GameManager_enable_debug_console"), 1);
+    EXPECT_FALSE(settings.HasKey("GameManager_enable_debug_console"));  // the player's file never decides it
     EXPECT_EQ(GameAnalyticsManager::Instance()->CountOf("game_start"), 1);  // sent online as well
   }
   LaunchOptions::Current() = LaunchOptions{};
@@ -137,9 +137,8 @@ TEST_F(StartupFixture, ARemoteValueReachesItsManagerIsCachedAndServesTheNextOffl
   EXPECT_FALSE(second.gm().isLoadConfigOnline);
   EXPECT_EQ(GameProfileManager::Instance()->lowFPS(), 20);
   EXPECT_FLOAT_EQ(second.gm()._iapTimeout, 12);
-  // A cached switch overrides the built-in one: the console on, multi-touch off.
-  EXPECT_TRUE(second.gm().IsEnableDebugConsole);
-  EXPECT_TRUE(MenuManager::Instance()->isDebugConsoleCreated);
+  // A cached switch overrides the built-in one (multi-touch off); the console stays as the build has it.
+  EXPECT_EQ(second.gm().IsEnableDebugConsole, GameManager::DebugConsoleInBuild);
   EXPECT_FALSE(engine::Engine::Current().platform().input.multiTouchEnabled);
 }
 

@@ -5,6 +5,7 @@
 // ahead does not freeze the daily counters.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -17,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/driver.h"
+#include "core/equipment_database.h"
 #include "core/game_manager.h"
 #include "core/game_profile_manager.h"
 #include "core/game_state.h"
@@ -99,6 +101,133 @@ TEST_F(BadInputScenario, ADamagedSaveWithAGoodBackupStartsFromTheBackup) {
   }
 }
 
+// One member of the save damaged where the rest still reads (the diamonds bought two runs ago):
+// the start takes that member from the good backup with a log line, and the next saves never
+// put the damaged file over the backup.
+TEST_F(BadInputScenario, ADamagedMemberWithAGoodBackupStartsWithTheBackupsValue) {
+  cavolta::Driver driver(ScenarioTest::OnlineOptions(), out, err);
+  Start(driver);
+  Run(driver, {"wait 8", "store buy IAP_COIN_PACK_1", "wait 3", "quit", "start", "wait 3", "tap 5", "quit"});
+  const auto backup = SaveFileFormat::Read(*engine::files::ReadFile(BackupPath()));
+  ASSERT_TRUE(backup);
+  const int diamonds = backup->GetUserProperty()->Gem;
+  ASSERT_GT(diamonds, 0);
+  auto doc = nlohmann::ordered_json::parse(*engine::files::ReadFile(SavePath()));
+  doc["Users"][0]["Gem"] = "";
+  const int opens = doc["appOpenCounts"];
+  ASSERT_GT(opens, backup->appOpenCounts);
+  ASSERT_TRUE(engine::files::WriteFileAtomic(SavePath(), doc.dump(2)));
+  engine::LogCapture log;
+  Run(driver, {"start", "wait 3"});
+  EXPECT_EQ(State().GetCoin(), diamonds);
+  EXPECT_EQ(State().appOpenCounts, opens + 1);  // the rest is the save's own
+  EXPECT_TRUE(log.Contains("Save member /Users/0/Gem was damaged; took the backup's value."));
+  EXPECT_EQ(KeptAside(), 1);
+  Run(driver, {"wait 12", "tap 1", "quit"});
+  std::string invalid;
+  std::vector<std::string> fallbacks;
+  const auto after = SaveFileFormat::Read(*engine::files::ReadFile(BackupPath()), nullptr, &invalid, &fallbacks);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(invalid, "");
+  EXPECT_TRUE(fallbacks.empty());
+  EXPECT_EQ(after->GetUserProperty()->Gem, diamonds);
+  EXPECT_EQ(SaveFileFormat::Read(*engine::files::ReadFile(SavePath()))->GetUserProperty()->Gem, diamonds);
+}
+
+// Numbers no play reaches, as an edit or a broken disk leaves them: equipment add-ons that would
+// make money fall or pay absurd sums, a level below the first, a generator's upgrades at the
+// bottom of int. The start holds each to the tables' range with a log line and play goes on.
+TEST_F(BadInputScenario, NumbersNoPlayReachesAreHeldToTheTablesAtStart) {
+  cavolta::Driver driver(Options(), out, err);
+  Start(driver);
+  Run(driver, {"wait 3", "quit"});
+  auto doc = nlohmann::ordered_json::parse(*engine::files::ReadFile(SavePath()));
+  doc["EquipmentItems"] = nlohmann::ordered_json::parse(R"([
+      {"ID": 1, "CurrentLevel": -1, "CurrentIncomeAddOn": -5, "CurrentSpeedAddOn": 0, "IsNewItem": false},
+      {"ID": 0, "CurrentLevel": 1, "CurrentIncomeAddOn": 1e30, "CurrentSpeedAddOn": 1e30, "IsNewItem": false}])");
+  for (auto& task : doc["Tasks"]) task["Exp"] = std::numeric_limits<int>::min();
+  ASSERT_TRUE(engine::files::WriteFileAtomic(SavePath(), doc.dump(2)));
+  engine::LogCapture log;
+  Run(driver, {"start", "wait 3"});
+  float income = 0;
+  for (const auto& item : State().EquipmentItems) {
+    const auto row = EquipmentDatabase::GetEquipmentItem(item.ID);
+    ASSERT_TRUE(row);
+    EXPECT_GE(item.CurrentLevel, 1);
+    EXPECT_LE(item.CurrentLevel, row->Max_level_upgrade);
+    EXPECT_GE(item.CurrentIncomeAddOn, std::min(row->Base_income, row->Max_income));
+    EXPECT_LE(item.CurrentIncomeAddOn, std::max(row->Base_income, row->Max_income));
+    EXPECT_LE(item.CurrentSpeedAddOn, std::max(row->Base_speed, row->Max_speed));
+    income += std::max(row->Base_income, row->Max_income);
+  }
+  EXPECT_LE(State().TotalIncomeAddonPercent(), income + 1e-4f);
+  EXPECT_TRUE(log.Contains("held to the table's"));
+  for (const auto& task : State().Tasks) EXPECT_GE(task.Exp, 0);
+  const double before = State().GetMoney();
+  Run(driver, {"wait 5", "tap 5", "wait 2"});
+  EXPECT_GT(State().GetMoney(), before);
+  EXPECT_LT(State().GetMoney(), before + 1e9);
+  Run(driver, {"click Weight/None"});
+}
+
+// The stand-in store's receipts as an edit or a broken disk leaves them, one entry mistyped: the
+// game starts online and offline, the store keeps the purchase beside it and says what it skipped.
+TEST_F(BadInputScenario, AMistypedReceiptNeitherStopsTheStartNorLosesTheOtherPurchases) {
+  const std::string receipts = dir + "/store-receipts.json";
+  ASSERT_TRUE(engine::files::WriteFileAtomic(receipts, R"({"nextSerial": 4, "transactions": [
+      {"id": "T1", "productId": "com.harbisk.cavolta.remove_ad", "kind": 1, "state": "finished",
+       "purchaseUtcMicros": 1700000000000000, "expiryUtcMicros": 0, "isFreeTrial": false},
+      {"id": 5, "productId": "com.harbisk.cavolta.coinpack1", "kind": "consumable", "purchaseUtcMicros": null},
+      {"id": "T3", "productId": "com.harbisk.cavolta.subsnoads30", "kind": 2, "state": "finished",
+       "purchaseUtcMicros": 1e300, "expiryUtcMicros": 9223372036854775807}]})"));
+  engine::LogCapture log;
+  cavolta::Driver driver(ScenarioTest::OnlineOptions(), out, err);
+  Start(driver);
+  Run(driver, {"wait 8", "store restore", "wait 3"});
+  EXPECT_TRUE(log.Contains("transaction 1 skipped"));
+  EXPECT_TRUE(State().HasPurchasing("com.harbisk.cavolta.remove_ad"));
+  EXPECT_TRUE(State().IsGoldMembershipSubscriptionPurchased);
+  EXPECT_GT(State().GoldMembershipPurchasedDay, DateTime(9999, 12, 31));  // held to the calendar
+  out.str("");
+  Run(driver, {"store"});
+  EXPECT_NE(out.str().find("T1 com.harbisk.cavolta.remove_ad finished"), std::string::npos) << out.str();
+  Run(driver, {"quit", "network off", "start", "wait 3"});
+  EXPECT_TRUE(GameManager::Instance()->LoadingStartGameFinished);
+}
+
+// A pipe planted where the save goes and a link to an endless device where the settings go: the
+// start does not hang or run out of memory; both are refused with a log line and play starts.
+TEST_F(BadInputScenario, APipeOrADeviceInPlaceOfAFileIsRefusedAndTheGameStarts) {
+  ASSERT_EQ(::mkfifo(SavePath().c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir + "/settings.json");
+  engine::LogCapture log;
+  cavolta::Driver driver(Options(), out, err);
+  Start(driver);
+  Run(driver, {"wait 3", "tap 3", "quit"});
+  EXPECT_TRUE(log.Contains("Refused to read " + SavePath() + ": not a regular file"));
+  EXPECT_TRUE(log.Contains("settings.json: not a regular file"));
+  EXPECT_TRUE(SaveFileFormat::Read(*engine::files::ReadFile(SavePath())));
+}
+
+// Every kill during a write leaves a temporary beside the file; the next start removes them.
+TEST_F(BadInputScenario, TemporariesLeftByAKilledRunAreRemovedAtTheNextStart) {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  ::waitpid(pid, nullptr, 0);  // a run that has ended
+  cavolta::Driver driver(Options(), out, err);
+  Start(driver);
+  Run(driver, {"wait 3", "quit"});
+  std::vector<std::string> left;
+  for (const char* name : {"game-save.json", "settings.json", "store-receipts.json"}) {
+    left.push_back(dir + "/" + name + ".tmp-" + std::to_string(pid) + "-" + std::to_string(left.size()) + "-5e1f");
+    ASSERT_TRUE(engine::files::WriteFileAtomic(left.back(), "cut short"));
+  }
+  Run(driver, {"start", "wait 3"});
+  for (const auto& path : left) EXPECT_FALSE(fs::exists(path)) << path;
+  for (const auto& entry : fs::directory_iterator(dir))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
 TEST_F(BadInputScenario, ASaveHoldingBrokenFloatsStartsAndSavesWithThemRepaired) {
   cavolta::Driver driver(Options(), out, err);
   Start(driver);
@@ -110,9 +239,12 @@ TEST_F(BadInputScenario, ASaveHoldingBrokenFloatsStartsAndSavesWithThemRepaired)
   ASSERT_TRUE(engine::files::WriteFileAtomic(SavePath(), doc.dump(2)));
   Run(driver, {"start", "wait 3"});
   ASSERT_EQ(State().EquipmentItems.size(), 2u);
+  // Repaired to 0 as read, then held to the table: a first level's add-ons.
   for (const auto& item : State().EquipmentItems) {
-    EXPECT_EQ(item.CurrentIncomeAddOn, 0);
-    EXPECT_EQ(item.CurrentSpeedAddOn, 0);
+    const auto row = EquipmentDatabase::GetEquipmentItem(item.ID);
+    ASSERT_TRUE(row);
+    EXPECT_FLOAT_EQ(item.CurrentIncomeAddOn, std::min(row->Base_income, row->Max_income));
+    EXPECT_FLOAT_EQ(item.CurrentSpeedAddOn, std::min(row->Base_speed, row->Max_speed));
   }
   EXPECT_TRUE(std::isfinite(State().GetMoney()));
   Run(driver, {"quit"});

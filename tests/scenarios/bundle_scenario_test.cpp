@@ -124,4 +124,24 @@ TEST_F(BundleScenario, CloudStorageThatNeverAnswersDoesNotHoldStartUp) {
   driver.Quit();
 }
 
+// A link planted among the game's own folders (the "Bundles" folder pointing elsewhere): the
+// download is refused with a log line, nothing is written where the link points, and the built-in
+// tables serve.
+TEST_F(BundleScenario, APlantedBundlesLinkIsNeverWrittenThrough) {
+  Publish(BundleOf("C1_A", MainTableCosting(777)));
+  const std::string elsewhere = dir + "-elsewhere";
+  std::filesystem::remove_all(elsewhere);
+  engine::files::EnsureDirectory(elsewhere);
+  std::filesystem::create_directory_symlink(elsewhere, dir + "/Bundles");
+  engine::LogCapture log;
+  cavolta::Driver driver(BundleOptions(), out, err);
+  Start(driver);
+  Run(driver, {"wait 10"});
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+  EXPECT_TRUE(log.Contains("/Bundles is a link"));
+  EXPECT_NE(PowerCost(driver), "777 \n");
+  driver.Quit();
+  std::filesystem::remove_all(elsewhere);
+}
+
 }  // namespace

@@ -5,8 +5,11 @@
 #include <cmath>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "core/game_state.h"
 #include "engine/engine.h"
+#include "engine/files.h"
 #include "engine/scene.h"
 #include "support/scenario_test.h"
 
@@ -32,6 +35,26 @@ TEST_F(DevtoolsScenario, ANormalStartHasNoConsole) {
   EXPECT_TRUE(Fails(driver, "console u.coin 50"));
   EXPECT_NE(err.str().find("the console is off"), std::string::npos) << err.str();
   EXPECT_EQ(State().GetCoin(), 0);
+}
+
+// The console's switch comes from the configuration only: a settings file edited to turn it on
+// opens nothing at an offline start, nor does the switch an online start turned on.
+TEST_F(DevtoolsScenario, AnEditedSettingsFileDoesNotTurnTheConsoleOnOffline) {
+  cavolta::Driver driver(OnlineOptions(kEnabled), out, err);
+  Start(driver);
+  Run(driver, {"wait 5", "console u.coin 50"});
+  ASSERT_EQ(State().GetCoin(), 50);
+  Run(driver, {"quit"});
+  const std::string file = dir + "/settings.json";
+  auto settings = nlohmann::json::parse(*engine::files::ReadFile(file));
+  settings["GameManager_enable_debug_console"] = {{"t", "i"}, {"v", 1}};
+  ASSERT_TRUE(engine::files::WriteFileAtomic(file, settings.dump()));
+  Run(driver, {"network off", "start", "wait 5"});
+  Gesture(driver);
+  EXPECT_EQ(Screen(driver).find("ConsoleWindow"), std::string::npos);
+  EXPECT_TRUE(Fails(driver, "console u.coin 50"));
+  EXPECT_NE(err.str().find("the console is off"), std::string::npos) << err.str();
+  EXPECT_EQ(State().GetCoin(), 50);
 }
 
 TEST_F(DevtoolsScenario, TheEnabledConsoleChangesMoneyLevelAndProfileAndEverySaveLoads) {

@@ -7,6 +7,7 @@
 #include "core/currency.h"
 #include "core/game_state.h"
 #include "engine/files.h"
+#include "engine/log.h"
 #include "support/scenario_test.h"
 
 namespace {
@@ -54,6 +55,33 @@ TEST_F(NotificationsScenario, ThreePausesLeaveEachNotificationOnceWithTheMoneyTe
   const std::string listing = Listing(driver);
   EXPECT_NE(listing.find("notifications: 2 scheduled"), std::string::npos) << listing;
   EXPECT_NE(listing.find("in 120.0 min [harbisk] Your boxer waits"), std::string::npos) << listing;
+  driver.Quit();
+}
+
+// The phone's schedule damaged on disk, one entry mistyped: going to the background still saves
+// the game and schedules the configured notifications.
+TEST_F(NotificationsScenario, AMistypedScheduleEntryNeverStopsThePauseSave) {
+  auto options = Options();
+  options.remoteConfigFile = remote;
+  cavolta::Driver driver(options, out, err);
+  Start(driver);
+  Run(driver, {"wait 10", "pause", "resume", "quit"});
+  const std::string schedule = dir + "/notifications.json";
+  auto doc = nlohmann::json::parse(*engine::files::ReadFile(schedule));
+  ASSERT_EQ(doc.size(), 2u);
+  doc[0]["title"] = 5;
+  doc.push_back({{"title", "old"}, {"group", "other"}, {"deliveryUtcMicros", 1e300}});
+  ASSERT_TRUE(engine::files::WriteFileAtomic(schedule, doc.dump()));
+  Run(driver, {"start", "wait 10", "tap 20"});
+  std::filesystem::remove(dir + "/game-save.json");
+  engine::LogCapture log;
+  Run(driver, {"pause"});
+  EXPECT_TRUE(std::filesystem::exists(dir + "/game-save.json"));
+  EXPECT_TRUE(log.Contains("notification 0 skipped"));
+  const std::string listing = Listing(driver);
+  EXPECT_NE(listing.find("notifications: 3 scheduled"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("Your boxer waits"), std::string::npos) << listing;
+  Run(driver, {"resume"});
   driver.Quit();
 }
 

@@ -69,4 +69,21 @@ TEST_F(PrivacyScenario, ADeclinedConsentStaysDeclinedAfterARestartWithoutAskingA
   EXPECT_NE(Said(driver, "ads").find("(last not personalised)"), std::string::npos) << out.str();
 }
 
+// The settings' privacy button asks the form again; a form that never answers shows "Loading..."
+// for at most the wait's bound, and closing the settings meanwhile does not leave it up for ever.
+TEST_F(PrivacyScenario, TheLoadingOfAnUnansweredFormEndsAfterItsBoundWhateverCloses) {
+  cavolta::Driver driver(Options(), out, err);
+  Run(driver, {"consent accept"});
+  Start(driver);
+  Run(driver, {"wait 8", "consent never", "click BtnSettings", "wait 1", "click SettingPopup(Clone)/DataPrivacy",
+               "wait 1"});
+  ASSERT_NE(Screen(driver).find("Loading..."), std::string::npos);
+  Run(driver, {"click SettingPopup(Clone)/Close", "wait 1"});
+  EXPECT_EQ(Screen(driver).find("SettingPopup(Clone)/"), std::string::npos);
+  Run(driver, {"wait 31"});
+  EXPECT_EQ(Screen(driver).find("Loading..."), std::string::npos) << out.str();
+  // The settings open again with the privacy button usable.
+  Run(driver, {"click BtnSettings", "wait 1", "click SettingPopup(Clone)/DataPrivacy", "wait 1"});
+}
+
 }  // namespace

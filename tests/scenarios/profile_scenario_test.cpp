@@ -4,6 +4,7 @@
 
 #include "core/game_state.h"
 #include "engine/files.h"
+#include "engine/log.h"
 #include "engine/ui/image.h"
 #include "engine/ui/screen_readout.h"
 #include "support/scenario_test.h"
@@ -93,6 +94,34 @@ TEST_F(ProfileScenario, OnlyTheConfiguredCommunityLinksShowAndOpenTheirPage) {
   Run(driver, {"click Discord"});
   const auto& opened = driver.engine().platform().openedUrls();
   ASSERT_FALSE(opened.empty());
+  EXPECT_EQ(opened.back(), "https://chat.example.org/fighters");
+}
+
+// Community entries whose name or link is not a text are skipped with a log line: the profile's
+// and the shop's free pack's links still work with the good entry.
+TEST_F(ProfileScenario, ACommunityEntryOfTheWrongTypeHidesOnlyItself) {
+  const std::string config = dir + "/remote-config.json";
+  engine::files::WriteFileAtomic(config, R"({"config_community": {"communities": [
+      {"name": 7, "android_url": "https://seven.example.org"},
+      {"name": "Facebook", "android_url": ["https://list.example.org"]},
+      {"name": "Discord", "android_url": "https://chat.example.org/fighters", "ios_url": null},
+      {"name": "Discord", "android_url": "https://chat.example.org/fighters", "ios_url": "https://ios.example.org"}]}})");
+  cavolta::DriverOptions options = Options();
+  options.remoteConfigFile = config;
+  cavolta::Driver driver(options, out, err);
+  engine::LogCapture log;
+  Start(driver);
+  Run(driver, {"wait 8", "click CharMain", "wait 1"});
+  EXPECT_EQ(engine::ScreenReadout::FindButton("Facebook"), nullptr);
+  Run(driver, {"click Discord", "click CloseProfile", "wait 1"});
+  const auto& opened = driver.engine().platform().openedUrls();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened.back(), "https://chat.example.org/fighters");
+  EXPECT_TRUE(log.Contains("community 0 skipped (\"name\" is not a text (number))"));
+  EXPECT_TRUE(log.Contains("community 2 skipped (\"ios_url\" is not a text (null))"));
+  Run(driver, {"click BtnShop", "frames 3", "click TabCurrency", "frames 2",
+               "click ShopPopupModel(Clone)/View/Scroll/Content/CoinPacks/FreeCoinPack/Buy", "wait 2"});
+  ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened.back(), "https://chat.example.org/fighters");
 }
 

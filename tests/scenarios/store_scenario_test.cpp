@@ -9,6 +9,7 @@
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "engine/files.h"
+#include "engine/log.h"
 #include "shop/iap_manager.h"
 #include "support/scenario_test.h"
 
@@ -73,6 +74,49 @@ TEST_F(StoreScenario, APendingPurchaseApprovedAfterARestartIsGrantedOnce) {
   EXPECT_EQ(Gem(), before + 2400);
   EXPECT_EQ(Records(IAPItem::IAP_COIN_PACK_2), 1);
   EXPECT_NE(StoreText(driver).find("coinpack2 finished"), std::string::npos) << out.str();
+  driver.Quit();
+}
+
+// The store's answers are scripted between runs too, as the README says: the next start's store
+// answers the way scripted after the quit, and approves what waited meanwhile.
+TEST_F(StoreScenario, AnswersScriptedBetweenRunsHoldAtTheNextStart) {
+  cavolta::Driver driver(OnlineOptions(), out, err);
+  Boot(driver);
+  const int before = Gem();
+  Run(driver, {"store next pending", "store buy IAP_COIN_PACK_2", "wait 3", "quit"});
+  Run(driver, {"store next decline", "store approve-pending", "store"});
+  EXPECT_NE(out.str().find("next answers: decline"), std::string::npos) << out.str();
+  Run(driver, {"start", "wait 8"});
+  EXPECT_EQ(Gem(), before + 2400);  // the approved pack, at the start
+  Run(driver, {"store buy IAP_COIN_PACK_1", "wait 3"});
+  EXPECT_EQ(Gem(), before + 2400);
+  EXPECT_NE(StoreText(driver).find("last purchase: PaymentDeclined"), std::string::npos) << out.str();
+  driver.Quit();
+}
+
+// The receipts file lost (or damaged and kept aside) while the save stays: the store's history
+// starts again, yet the next purchase carries a transaction the save has never granted, so the
+// charge is granted.
+TEST_F(StoreScenario, AfterTheReceiptsAreLostTheNextPurchaseIsStillGranted) {
+  cavolta::Driver driver(OnlineOptions(), out, err);
+  Boot(driver);
+  const int before = Gem();
+  Run(driver, {"store buy IAP_COIN_PACK_1", "wait 3"});
+  ASSERT_EQ(Gem(), before + 1000);
+  Run(driver, {"quit"});
+  std::filesystem::remove(dir + "/store-receipts.json");
+  Start(driver);
+  Run(driver, {"wait 8", "store buy IAP_COIN_PACK_1", "wait 3"});
+  EXPECT_EQ(Gem(), before + 1500);
+  EXPECT_EQ(Records(IAPItem::IAP_COIN_PACK_1), 2);
+  Run(driver, {"quit"});
+  ASSERT_TRUE(engine::files::WriteFileAtomic(dir + "/store-receipts.json", "{\"transactions\": ["));
+  engine::LogCapture log;
+  Start(driver);
+  Run(driver, {"wait 8", "store buy IAP_COIN_PACK_1", "wait 3"});
+  EXPECT_EQ(Gem(), before + 2000);
+  EXPECT_EQ(Records(IAPItem::IAP_COIN_PACK_1), 3);
+  EXPECT_TRUE(log.Contains("store-receipts.json is not readable"));
   driver.Quit();
 }
 

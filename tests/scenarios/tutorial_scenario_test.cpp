@@ -152,6 +152,30 @@ TEST_F(TutorialScenario, ARestartAfterEachTutorialResumesAtTheNextOne) {
   EXPECT_TRUE(State().IsTutorialFinished(NewTutorialName::LevelUpTutorial)) << Now() << Screen(*driver);
 }
 
+// The gold membership bought while the first boss fight's tutorial points at the tap area: its
+// daily reward then covers that area at every start. After a quit and a start input is on, the
+// player claims the reward and wins the fight the tutorial leads.
+TEST_F(TutorialScenario, TheGoldMembershipBoughtInTheFirstBossFightLeavesItPlayableAfterARestart) {
+  auto driver = std::make_unique<cavolta::Driver>(OnlineOptions(), out, err);
+  Start(*driver);
+  Run(*driver, {"wait 2"});
+  for (double t = 0; t < 60 && !(Tutorial().IsCurrentStep("S0-2") && Tutorial().PointedObject()); t += 0.25)
+    Run(*driver, {"wait 0.25"});
+  ASSERT_TRUE(Tutorial().IsCurrentStep("S0-2")) << Now();
+  Run(*driver, {"store buy IAP_GOLD_MEMBERSHIP", "wait 4"});
+  ASSERT_TRUE(State().IsGoldMembershipSubscriptionPurchased);
+  Run(*driver, {"quit", "start", "wait 3"});
+  ASSERT_NE(Screen(*driver).find("GoldSubDailyRewardPopup(Clone)/ClaimGoldDailyReward"), std::string::npos);
+  EXPECT_TRUE(InputOn()) << Now();
+  Run(*driver, {"click ClaimGoldDailyReward"});
+  for (double t = 0; t < 60 && State().PassedTutorialBossesCount < 1; t += 0.25) {
+    PlayTutorialStep(*driver);
+    Run(*driver, {"wait 0.25"});
+  }
+  EXPECT_EQ(State().PassedTutorialBossesCount, 1) << Now() << Screen(*driver);
+  EXPECT_TRUE(InputOn()) << Now();
+}
+
 // Switched off by remote configuration, the tutorial never shows: no scripted fight, every
 // control it gates is on screen, and so after a restart offline on the kept switches.
 TEST_F(TutorialScenario, SwitchedOffRemotelyTheGameStartsWithoutItAndHidesNothing) {

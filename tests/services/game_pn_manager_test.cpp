@@ -5,7 +5,10 @@
 #include <filesystem>
 
 #include "ads/game_ads_manager.h"
+#include "engine/clock.h"
 #include "engine/engine.h"
+#include "engine/files.h"
+#include "engine/log.h"
 
 namespace {
 
@@ -60,6 +63,44 @@ TEST_F(PauseFixture, NothingIsScheduledBeforeTheLayerIsReadyOrWhileAnAdShows) {
   EXPECT_EQ(layer->Scheduled()[0].title, "T [MONEY]");
   // Time 0 is due at the moment of the pause.
   EXPECT_NEAR(static_cast<double>(layer->Scheduled()[0].deliveryUtcMicros), static_cast<double>(e.clock().UtcNowMicros()), 1e6);
+}
+
+// A schedule file damaged on disk: a mistyped entry is skipped with a log line, a delivery beyond
+// the calendar is held to it, and a pause still replaces the schedule.
+TEST_F(PauseFixture, ADamagedScheduleIsReadEntryByEntryAndAPauseStillSchedules) {
+  e.RunFrames(2);
+  ASSERT_TRUE(layer->Initialized());
+  ASSERT_TRUE(engine::files::WriteFileAtomic(dir + "/" + sdk::LocalNotificationService::kFileName, R"([
+      {"title": 5, "group": "harbisk"}, {"title": "late", "group": "other", "deliveryUtcMicros": 1e300},
+      {"title": "badge", "group": "other", "badge": "one"}, "x",
+      {"title": "kept", "group": "other", "deliveryUtcMicros": 9223372036854775807, "badge": 3}])"));
+  engine::LogCapture log;
+  const auto read = layer->Scheduled();
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[0].deliveryUtcMicros, engine::kMaxUtcMicros);
+  EXPECT_EQ(read[1].badgeNumber, 3);
+  EXPECT_TRUE(log.Contains("notification 0 skipped (\"title\" is not a text (number))"));
+  EXPECT_TRUE(log.Contains("notification 1 held out of range: deliveryUtcMicros"));
+  e.SendApplicationPause(true);
+  EXPECT_EQ(layer->Scheduled().size(), 4u);  // the two kept and this pause's two
+}
+
+// A configured wait beyond a year is refused with a log line (the entry is due at the pause), and
+// no wait a caller asks for overflows the delivery time.
+TEST_F(PauseFixture, AWaitBeyondTheCalendarNeverOverflows) {
+  e.settings().SetString(GamePNManager::SETTINGS_PN_KEY, R"([{"Time": 3e38, "Title": "far"}, {"Time": -1e30, "Title": "past"}])");
+  engine::LogCapture log;
+  manager->RemoteConfigUpdate(false);
+  ASSERT_EQ(manager->database().size(), 2u);
+  EXPECT_EQ(manager->database()[0].Time, 0.f);
+  EXPECT_TRUE(log.Contains("\"Time\" = 3e+38 is out of range"));
+  e.RunFrames(2);
+  manager->RegisterScheduleNotification(3e38f, "far", "body");
+  manager->RegisterScheduleNotification(-3e38f, "past", "body");
+  const auto scheduled = layer->Scheduled();
+  ASSERT_EQ(scheduled.size(), 2u);
+  EXPECT_EQ(scheduled[0].deliveryUtcMicros, engine::kMinUtcMicros);
+  EXPECT_EQ(scheduled[1].deliveryUtcMicros, engine::kMaxUtcMicros);
 }
 
 }  // namespace

@@ -311,12 +311,12 @@ while True:
 
 struct FeedbackMail : ReviewFixture {
   const std::string body = std::string(120, 'x') + "\nThe second line.\n.\nEnd";
+  // The deployment's mail settings: a resources folder of the test's own with the settings asset.
   void SetMailSettings(int port, const std::string& caFile) {
-    auto& s = engine->settings();
-    s.SetString("GameReviewManager_smtp_server", "127.0.0.1");
-    s.SetInt("GameReviewManager_smtp_port", port);
-    s.SetString("GameReviewManager_smtp_sender", "game@example.test");
-    s.SetString("GameReviewManager_smtp_ca_file", caFile);
+    const std::string resources = dir + "/resources";
+    const nlohmann::json asset{{"server", "127.0.0.1"}, {"port", port}, {"sender", "game@example.test"}, {"caFile", caFile}};
+    ASSERT_TRUE(engine::files::WriteFileAtomic(resources + "/Settings/FeedbackMail.json", asset.dump()));
+    engine->resources().SetRoot(resources);
     review->_email = "developers@example.test";
   }
   void WaitForSends() {
@@ -362,6 +362,68 @@ TEST_F(FeedbackMail, ALocalServerReceivesTheMailOnceOverTlsAndTheOutboxEmpties) 
   EXPECT_NE(data.find(std::string(120, 'x') + "\r\nThe second line.\r\n.\r\nEnd"), std::string::npos) << data;
   EXPECT_TRUE(FeedbackOutbox::Load().empty());
   for (const auto& line : log.Lines()) EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
+}
+
+// The settings store is the player's to edit: naming a server there sends nothing, so the password
+// never goes to a server of the player's (or anyone's) choosing.
+TEST_F(FeedbackMail, TheSettingsStoreNeverDecidesWhereTheMailGoes) {
+  LocalSmtpServer server(dir, "s3cret-for-test");
+  ASSERT_GT(server.port(), 0) << "the test server did not start";
+  auto& s = engine->settings();
+  s.SetString("GameReviewManager_smtp_server", "127.0.0.1");
+  s.SetInt("GameReviewManager_smtp_port", server.port());
+  s.SetString("GameReviewManager_smtp_sender", "game@example.test");
+  s.SetString("GameReviewManager_smtp_ca_file", server.caFile());
+  review->_email = "developers@example.test";
+  setenv(GameReviewManager::kPasswordVariable, "s3cret-for-test", 1);
+  engine::LogCapture log;
+  review->StartProgressSendMail(body);
+  WaitForSends();
+  EXPECT_TRUE(server.Received().empty());
+  EXPECT_EQ(FeedbackOutbox::Load().size(), 1u);
+  EXPECT_TRUE(log.Contains("stays in the outbox"));
+}
+
+// A broken deployment asset sends nothing and says so.
+TEST_F(FeedbackMail, ABrokenMailSettingsAssetSendsNothing) {
+  const std::string resources = dir + "/resources";
+  ASSERT_TRUE(engine::files::WriteFileAtomic(resources + "/Settings/FeedbackMail.json",
+                                             R"({"server": "127.0.0.1", "port": "587", "sender": "game@example.test"})"));
+  engine->resources().SetRoot(resources);
+  review->_email = "developers@example.test";
+  engine::LogCapture log;
+  EXPECT_TRUE(review->MailSettings().server.empty());
+  review->StartProgressSendMail(body);
+  EXPECT_EQ(review->SendsInFlight(), 0);
+  EXPECT_TRUE(log.Contains("is broken (\"port\" is not a number (string))"));
+}
+
+// A mistyped mail in the outbox is skipped with a log line and kept aside; the mails after it, and
+// every later one, are kept and sent.
+TEST_F(FeedbackMail, AMistypedMailInTheOutboxDoesNotDropTheLaterOnes) {
+  const std::string outbox = dir + "/" + FeedbackOutbox::kFileName;
+  ASSERT_TRUE(engine::files::WriteFileAtomic(outbox, R"([{"id": 1, "to": "a@example.test", "subject": "s", "body": "first"},
+      {"id": "2", "to": "a@example.test", "subject": "s", "body": "mistyped id"},
+      {"id": 1e39, "body": "an id beyond any"}, {"id": 3, "to": 7, "body": "mistyped recipient"},
+      {"id": 9007199254740992, "to": "a@example.test", "subject": "s", "body": "the highest id"}])"));
+  review->_email = "developers@example.test";
+  engine::LogCapture log;
+  review->StartProgressSendMail(body);
+  review->StartProgressSendMail(body + " again");
+  const auto mails = FeedbackOutbox::Load();
+  ASSERT_EQ(mails.size(), 4u);
+  EXPECT_EQ(mails[0].body, "first");
+  EXPECT_EQ(mails[1].body, "the highest id");
+  EXPECT_EQ(mails[2].body, body);
+  EXPECT_EQ(mails[3].body, body + " again");
+  EXPECT_NE(mails[2].id, mails[3].id);
+  for (const auto& m : mails) EXPECT_TRUE(m.id >= 1 && m.id <= FeedbackOutbox::kMaxId) << m.id;
+  EXPECT_TRUE(log.Contains("Mail 1 of the outbox skipped (\"id\" is not a number (string))"));
+  EXPECT_TRUE(log.Contains("Mail 3 of the outbox skipped (\"to\" is not a text (number))"));
+  int keptAside = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    keptAside += e.path().filename().string().starts_with("feedback-outbox.json.bad-");
+  EXPECT_EQ(keptAside, 1);
 }
 
 TEST_F(FeedbackMail, AMailTheServerRefusesStaysInTheOutbox) {
