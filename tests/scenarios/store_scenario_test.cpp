@@ -119,6 +119,20 @@ TEST_F(StoreScenario, ASubscriptionEndsOnItsExpiryAndRenewingBringsItBack) {
   driver.Quit();
 }
 
+TEST_F(StoreScenario, ASubscriptionThatRenewsGoesOnPastItsPeriodsEndDuringPlay) {
+  cavolta::Driver driver(OnlineOptions(), out, err);
+  Boot(driver);
+  Run(driver, {"store renewals on", "store buy IAP_SUBSCRIPTION", "wait 4"});
+  ASSERT_TRUE(State().IsNoAdsSubscriptionPurchased);
+  Run(driver, {"clock +4d", "wait 2"});  // past the three-day trial, renewed for a week
+  EXPECT_TRUE(State().IsNoAdsSubscriptionPurchased);
+  EXPECT_TRUE(State().IsCanReceiveSubscriptionRenewalsReward);
+  // Cancelled: it runs out at the end of the week it was renewed for.
+  Run(driver, {"store renewals off", "clock +8d", "wait 2"});
+  EXPECT_FALSE(State().IsNoAdsSubscriptionPurchased);
+  driver.Quit();
+}
+
 TEST_F(StoreScenario, TheGoldMembershipGivesItsGiftsOnceAcrossRestoresAndAnUpgrade) {
   cavolta::Driver driver(OnlineOptions(), out, err);
   Boot(driver);
