@@ -310,6 +310,11 @@ void Store(Driver& d, const Args& a) {
   }
   using Answer = sdk::LocalStoreService::Answer;
   const std::string& what = a[0];
+  if (what == "renewals") {
+    if (a.size() != 2 || (a[1] != "on" && a[1] != "off")) throw CommandError("say `store renewals on|off`");
+    store->SetRenewals(a[1] == "on");
+    return;
+  }
   if (what == "next") {
     if (a.size() < 2) throw CommandError("say `store next approve|decline|cancel|pending|fail REASON`");
     const std::string& answer = a[1];
@@ -645,7 +650,7 @@ const std::vector<DriverCommand>& BuiltInCommands() {
       {"timeserver", "timeserver [offset SECONDS|fail|never]",
        "shows the network time server; scripts it to answer the device clock moved by SECONDS, fail or never answer",
        0, 2, false, false, TimeServerCommand},
-      {"store", "store [next ANSWER|approve-pending|buy PACKID|restore|unreachable|reachable]",
+      {"store", "store [next ANSWER|approve-pending|buy PACKID|restore|unreachable|reachable|renewals on|off]",
        "lists the store's products, receipts and subscriptions, or scripts its next answer", 0, 3, false, false, Store},
       {"bundles", "bundles [ok|fail|never]",
        "scripts how cloud storage answers the next sign-ins and bundle downloads; shows what it was asked", 0, 1,

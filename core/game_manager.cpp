@@ -19,3 +19,7 @@ void GameManager::GameReset() {
   GameState->Reset();
   SaveManager::Instance()->SaveGame();
 }
+
+void GameManager::ActiveShopTopBarObject(bool isActive) {
+  if (engine::GameObject* bar = headMenuShopObject.Get(); bar && bar->activeSelf() != isActive) bar->SetActive(isActive);
+}

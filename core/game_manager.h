@@ -62,6 +62,13 @@ class GameManager : public Singleton<GameManager> {
   std::unique_ptr<::ResourceManager> ResourceManager;
   // Set with the scene.
   engine::Ref<::GamePNManager> GamePNManager;
+  // The main screen's and its top bar's objects (set with the scene), switched on by start-up;
+  // the shop's top bar, set by the popup hub when it loads the shop.
+  engine::Ref<engine::GameObject> mainMenuObject, headMenuObject, headMenuShopObject;
+  // The main camera's brain (set with the scene): the end of loading waits while it blends.
+  engine::Ref<engine::CameraBrain> cameraBrain;
+  // Shows or hides the shop's top bar (the main screen's shop tab).
+  void ActiveShopTopBarObject(bool isActive);
 
   bool IsCheatEnable = false;
   // "config_game" member "enable_debug_console" of an online configuration; off without it, so a

@@ -5,6 +5,7 @@
 #include "engine/log.h"
 
 void LoadingScreenManager::LoadScene(int levelNum) {
+  engine::Engine::Current().application().backgroundLoadingPriority = engine::ThreadPriority::High;
   sceneToLoad = levelNum;
   engine::Engine::Current().scenes().LoadScene(loadingSceneIndex, engine::LoadSceneMode::Single);
 }
@@ -24,6 +25,7 @@ engine::Routine LoadingScreenManager::LoadAsync(int levelNum) {
   ShowLoadingVisuals();
   co_await engine::NextFrame{};
   if (auto* vital = HBVitalManager::Instance()) vital->GetDeviceInfo();
+  engine::Engine::Current().application().backgroundLoadingPriority = loadThreadPriority;
   auto& scenes = engine::Engine::Current().scenes();
   operation = scenes.LoadSceneAsync(scenes.NameOfBuildIndex(levelNum), loadSceneMode);
   if (!operation) {

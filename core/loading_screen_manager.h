@@ -3,6 +3,7 @@
 // snapshot and loads the scene to load in the background.
 #include <memory>
 
+#include "engine/application.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
 
@@ -22,6 +23,8 @@ class LoadingScreenManager : public engine::Component {
 
   float progressBar = 0;  // the bar's fraction
   engine::LoadSceneMode loadSceneMode = engine::LoadSceneMode::Single;
+  // Priority of the background load while it runs.
+  engine::ThreadPriority loadThreadPriority = engine::ThreadPriority::High;
   std::shared_ptr<engine::AsyncOperation> operation;
 
  protected:

@@ -4,6 +4,9 @@
 
 namespace engine {
 
+// How much of the device background scene loads may take.
+enum class ThreadPriority { Low = 0, BelowNormal = 1, Normal = 2, High = 4 };
+
 struct Application {
   std::string version = "1.0.0";
   std::string platform = "Android";  // "Android" or "IPhonePlayer"
@@ -13,6 +16,8 @@ struct Application {
   bool isPaused = false;
   bool quitRequested = false;
   bool isEditor = false;
+  // Priority of background loads (scenes, bundles); set by whoever starts one.
+  ThreadPriority backgroundLoadingPriority = ThreadPriority::BelowNormal;
 
   bool IsAndroid() const { return platform == "Android"; }
   bool IsIOS() const { return platform == "IPhonePlayer"; }

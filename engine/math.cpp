@@ -19,6 +19,14 @@ Quat Quat::Euler(Vec3 deg) {
   return q;
 }
 
+Quat Quat::AngleAxis(float deg, Vec3 axis) {
+  const float length = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
+  if (!(length > 0)) return Identity();
+  const float half = deg * kDegToRad / 2;
+  const float s = std::sin(half) / length;
+  return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
+}
+
 Vec3 Quat::EulerAngles() const {
   const float sinx = 2 * (w * x - y * z);
   float ex = std::fabs(sinx) >= 1 ? std::copysign(90.0f, sinx) : std::asin(sinx) * kRadToDeg;

@@ -42,6 +42,8 @@ struct Quat {
   float x = 0, y = 0, z = 0, w = 1;
   static Quat Identity() { return {}; }
   static Quat Euler(Vec3 deg);
+  // A turn of `deg` degrees about `axis` (identity for a zero axis).
+  static Quat AngleAxis(float deg, Vec3 axis);
   Vec3 EulerAngles() const;
   Quat operator*(const Quat& o) const;
   Vec3 Rotate(Vec3 v) const;

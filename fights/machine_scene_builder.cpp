@@ -14,6 +14,7 @@
 #include "fights/machines_punch_score.h"
 #include "fights/minigame_scene.h"
 #include "fights/timing_bar_swing.h"
+#include "room/scene_map_config.h"
 #include "ui/haptic_handler.h"
 #include "ui/sound_handler.h"
 
@@ -152,6 +153,18 @@ void BuildMachineScene(GameObject* parent) {
   scene->leaderBoardButton = bind(kLeaderBoardButton, "RANK", &_MinigameScene::OnClickLeaderBoard);
   scene->damageBoosterButton = bind(kDamageBoosterButton, "BOOST", &_MinigameScene::DamageClicked);
   scene->damageBoosterButton->SetActive(false);
+
+  // The machines stand in front of the room's background variant.
+  GameObject* backgrounds = Child(*sceneObject, "Backgrounds");
+  auto* config = backgrounds->AddComponent<SceneMapConfig>();
+  for (int variant = 1; variant <= 3; ++variant) {
+    SceneMap entry;
+    entry.sceneName = GameMiniManager::kMachineScene;
+    entry.ID = variant;
+    entry.map3D = Child(*backgrounds, "Map3D_" + std::to_string(variant));
+    config->_sceneMaps.push_back(std::move(entry));
+  }
+  backgrounds->AddComponent<SceneMapConfigMinigame>()->sceneMapConfig = config;
   sceneObject->SetActive(true);
 }
 

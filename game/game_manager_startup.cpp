@@ -33,6 +33,7 @@
 #include "game/startup_plan.h"
 #include "room/cutscene_manager.h"
 #include "room/game_room_manager.h"
+#include "room/head_menu.h"
 #include "room/pet_behavior.h"
 #include "room/pet_patrol_handler.h"
 #include "services/asset_bundle_manager.h"
@@ -77,6 +78,7 @@ void GameManager::Awake() {
   }
   SetInstance(this);
   MainCamera = engine::Camera::main();
+  if (!cameraBrain && MainCamera) cameraBrain = MainCamera->GetComponent<engine::CameraBrain>();
   engine::DontDestroyOnLoad(&gameObject());
   serviceWaitSeconds = LaunchOptions::Current().serviceWaitSeconds;
   Eng().time().targetFrameRate = _targetFrameRate;
@@ -122,12 +124,17 @@ engine::Routine GameManager::LoadingGame() {
 
   LoadingStartGameFinished = true;
   SendFirstOpenEvents();
-  // The room scene of the current map; the camera blend comes with the room's camera.
+  // The room scene of the current map, then the camera's blend to the room's camera.
   if (auto* room = GameRoomManager::Instance()) {
     auto roomLoaded = std::make_shared<bool>(false);
     room->LoadRoomScene([roomLoaded](bool) { *roomLoaded = true; });
     for (double deadline = Now() + serviceWaitSeconds; !*roomLoaded && Now() < deadline;) co_await engine::NextFrame{};
   }
+  // A brain switched off blends no more.
+  co_await engine::NextFrameUntil{[this] {
+    const engine::CameraBrain* brain = cameraBrain.Get();
+    return !brain || !brain->isActiveAndEnabled() || !brain->IsBlending();
+  }};
   co_await engine::NextFrame{};
 
   FinishLoading();
@@ -183,6 +190,8 @@ void GameManager::FinishLoading() {
     });
   }
   if (auto* hub = MenuManager::Instance()) hub->InitFullScreenMenuPopups();
+  // The money and the income per cycle as the loaded room and equipment make them.
+  if (auto* bar = HeadMenu::Instance()) bar->UpdateMoneyTxtUI(false);
   CheckDefaultOutfit();
   if (auto* hud = HBLoadingScreenHUD::Instance()) hud->Hide(true);
   engine::Log::Info("[GameManager] Loading finished");

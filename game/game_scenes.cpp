@@ -30,6 +30,7 @@
 #include "progression/game_tutorial_manager.h"
 #include "progression/tutorial_scene_builder.h"
 #include "progression/vip_ticket_manager.h"
+#include "room/head_menu.h"
 #include "room/room_scene_builder.h"
 #include "room/training_room_builder.h"
 #include "services/game_analytics_manager.h"
@@ -44,6 +45,7 @@
 #include "ui/game_haptic_manager.h"
 #include "ui/game_pooling_manager.h"
 #include "ui/hb_loading_screen_hud.h"
+#include "ui/main_menu.h"
 #include "ui/main_screen_builder.h"
 #include "ui/menu_manager.h"
 
@@ -127,6 +129,8 @@ void BuildGameScene(engine::Scene& scene) {
   // The entry component last among its references; its own claim keeps it across scene loads.
   auto* game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
   game->GamePNManager = notifications;
+  if (auto* screen = canvas->GetComponentInChildren<MainMenu>(true)) game->mainMenuObject = &screen->gameObject();
+  if (auto* bar = canvas->GetComponentInChildren<HeadMenu>(true)) game->headMenuObject = &bar->gameObject();
 }
 
 }  // namespace

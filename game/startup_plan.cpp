@@ -52,6 +52,13 @@ void ConfigureTrainingRoom(GameManager&, bool online) {
     hud->Show(true, nullptr, LoadingScreenType::SPLASH_SCREEN, room ? room->SplashScreenTheme() : SplashScreenTheme::SUMMER);
 }
 
+// The main screen and its top bar come on; the shop's own top bar waits for the shop tab.
+void ShowMainScreen(GameManager& game, bool) {
+  for (engine::GameObject* screen : {game.mainMenuObject.Get(), game.headMenuObject.Get()})
+    if (screen && !screen->activeSelf()) screen->SetActive(true);
+  game.ActiveShopTopBarObject(false);
+}
+
 StartupPlan MakePlan() {
   StartupPlan plan;
   plan.configure = {
@@ -83,6 +90,7 @@ StartupPlan MakePlan() {
   };
   plan.startHooks = {
       Hook<MenuManager>("popup hub"),
+      {"main screen on", ShowMainScreen},
       Hook<LeaderBoardManager>("leaderboard"),
       Hook<MainMenu>("main screen"),
       Hook<HeadMenu>("top bar", 0.6f),

@@ -144,6 +144,11 @@ void DailyEventManager::CheckShowIconDailyReward() {
   }
 }
 
+void DailyEventManager::OnApplicationPause(bool paused) {
+  // Before start-up's own check there is nothing to count again.
+  if (!paused && checkedThisRun_) CheckShowIconDailyReward();
+}
+
 // ---- Cells and claims --------------------------------------------------------------------------
 
 bool DailyEventManager::CanReclaimWithAds() {

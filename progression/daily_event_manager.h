@@ -62,6 +62,10 @@ class DailyEventManager : public Singleton<DailyEventManager> {
   static std::vector<DailyRewardItemProperty> BuiltInRewards();
   static std::vector<DailyRewardItemProperty> ParseRewards(const std::string& jsonText, bool& ok);
 
+ protected:
+  // A return from the background may come on a later day: the days are counted again, as at start.
+  void OnApplicationPause(bool paused) override;
+
  private:
   bool checkedThisRun_ = false;
 };

@@ -13,6 +13,7 @@
 #include "engine/camera.h"
 #include "engine/json_parse.h"
 #include "engine/log.h"
+#include "engine/particles.h"
 #include "engine/renderer.h"
 #include "engine/timeline.h"
 #include "engine/ui/button.h"
@@ -93,7 +94,13 @@ std::shared_ptr<const engine::AnimatorController> CatController() {
   return controller;
 }
 
-void BuildToolTemplate(GameObject& root) { GameObject::Create("Model", &root); }
+void BuildToolTemplate(GameObject& root) {
+  GameObject::Create("Model", &root);
+  // The Weight generator's upgrade plays on the held tool.
+  GameObject* upgrade = GameObject::Create("Upgrade", &root);
+  upgrade->AddComponent<engine::ParticleSystem>()->main.playOnAwake = false;
+  upgrade->SetActive(false);
+}
 
 void BuildCat(GameObject& root) {
   auto* behavior = root.AddComponent<PetBehavior>();
@@ -254,6 +261,12 @@ void FillAvatar(engine::GameObject& avatarObject, const std::string& formName) {
                            "Hip/LeftUpLeg/LeftLeg/LeftFoot/LeftToeBase", "Hip/RightUpLeg/RightLeg/RightFoot/RightToeBase",
                            "Hip/Spine/Spine2/Chest/Neck/Head/RootHead/Head_Source", "Teeth"})
     Node(avatar, path);
+  // The Power generator's effects: its first level and each upgrade.
+  for (const char* effect : {"NewPower", "UpgradePower"}) {
+    GameObject* fx = Node(avatar, effect);
+    fx->AddComponent<engine::ParticleSystem>()->main.playOnAwake = false;
+    fx->SetActive(false);
+  }
   for (const char* boxing : {"Hip/Spine/Spine2/Chest/LeftShoulder/LeftArm/LeftForeArm/LeftHand/Weapon/Boxing",
                              "Hip/Spine/Spine2/Chest/RightShoulder/RightArm/RightForeArm/RightHand/Weapon/Boxing"})
     Node(avatar, boxing)->SetActive(false);

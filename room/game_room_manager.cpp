@@ -10,11 +10,13 @@
 #include <optional>
 #include <nlohmann/json.hpp>
 
+#include "ads/att_manager.h"
 #include "ads/game_ads_manager.h"
 #include "core/canvas_extensions.h"
 #include "core/currency.h"
 #include "core/game_config_manager.h"
 #include "core/game_manager.h"
+#include "core/game_profile_manager.h"
 #include "core/game_state.h"
 #include "core/main_database.h"
 #include "core/save_manager.h"
@@ -253,18 +255,51 @@ void GameRoomManager::LoadRoomScene(std::function<void(bool)> loadFinish) {
       if (!room) return;
       if (!previous.empty() && previous != name) engine::Engine::Current().scenes().UnloadSceneAsync(previous);
       room->_sceneLoaded = name;
-      room->MapRoomScene();
-      room->InitTheRoomScene();
-      room->UpdateExercise(Exercise::Training);
-      room->UpdateIntroScene(nullptr);
-      room->roomSceneLoaded_ = true;
-      Timer::DelayedCall(1, [] {
-        if (GameTutorialManager* tutorial = GameTutorialManager::Instance()) tutorial->CheckingToStart();
-      }, room);
-      if (SaveManager* save = SaveManager::InstanceOrNull()) save->SaveGame();
-      if (loadFinish) loadFinish(true);
+      room->PostLoadRoomScene(true, loadFinish);
     });
   }, this, /*forceEvenIfObjectIsInactive=*/true);
+}
+
+void GameRoomManager::PostLoadRoomScene(bool isNeedToAutoCheckTutorial, std::function<void(bool)> loadFinish) {
+  if (GameTutorialManager* tutorial = GameTutorialManager::Instance()) tutorial->CheckClearTempRewardForBeginningTutorial();
+  MapRoomScene();
+  InitTheRoomScene();
+  Timer::DelayedCall(3, [self = engine::Ref<GameRoomManager>(this)] {
+    if (self) self->UpdateFpsProfile();
+  }, this);
+  UpdateExercise(Exercise::Training);
+  UpdateIntroScene(nullptr);
+  GameState* state = GameManager::CurrentState();
+  ATTManager* att = ATTManager::Instance();
+  if (state && att && !state->IsShowATT && att->AllowToShow()) {
+    // The tracking explainer first; its confirmation asks the phone, then the tutorial checks.
+    state->IsShowATT = true;
+    engine::Ref<GameRoomManager> self(this);
+    att->ShowPreATT([self, isNeedToAutoCheckTutorial] {
+      if (ATTManager* a = ATTManager::Instance()) a->ShowATT();
+      if (self) self->CallCheckingTutorial(isNeedToAutoCheckTutorial);
+    });
+  } else {
+    CallCheckingTutorial(isNeedToAutoCheckTutorial);
+  }
+  // The character goes back under this room's "Training" after a minigame.
+  if (GameMiniManager* host = GameMiniManager::Instance())
+    if (engine::GameObject* training = ExerciseArea(Exercise::Training)) host->SetCharacterParent(training);
+  if (state) state->UpdateCharacterBodySkinType(state->CurrentBodyAvatarType, false);
+  roomSceneLoaded_ = true;
+  if (SaveManager* save = SaveManager::InstanceOrNull()) save->SaveGame();
+  if (loadFinish) loadFinish(true);
+}
+
+void GameRoomManager::CallCheckingTutorial(bool isNeedToAutoCheckTutorial) {
+  if (!isNeedToAutoCheckTutorial) return;
+  Timer::DelayedCall(1, [] {
+    if (GameTutorialManager* tutorial = GameTutorialManager::Instance()) tutorial->CheckingToStart();
+  }, this);
+}
+
+void GameRoomManager::UpdateFpsProfile() {
+  if (GameProfileManager* profile = GameProfileManager::Instance()) profile->UpdateFpsProfile();
 }
 
 void GameRoomManager::MapRoomScene() {
@@ -400,6 +435,14 @@ void GameRoomManager::Update() {
   if (_animSpeedFactor < 0) UpdateIncomeSpeed(0);
   const GameAdsManager* ads = GameAdsManager::Instance();
   if (ads && ads->IsAutoTap()) UpdateIncomeSpeed(m_TapIncomeDelta);
+  // The cat keeps the boxer company in training only: not in fights, cutscenes or a level-up.
+  if (_petPatrolHandler)
+    ActivePetRootParent(_currentExercise == Exercise::Training && !_isPlayingCutScene && !isLevelUpInProgress);
+  // The pet offer asked for after a trial belongs to the training room too.
+  if (MainMenu* screen = MainMenu::Instance(); screen && screen->isShowingCatOfferPopup && _currentExercise != Exercise::Training) {
+    screen->isShowingCatOfferPopup = false;
+    if (MenuManager* hub = MenuManager::Instance()) hub->HideCatOfferPopup();
+  }
 }
 
 void GameRoomManager::OnTap() {

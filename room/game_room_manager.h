@@ -83,6 +83,14 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   // Loads the room scene of the current map ("C{Map}", "C{Map}B" as a fallback) beside the game scene.
   void LoadRoomScene(std::function<void(bool)> loadFinish = nullptr);
   void InitTheRoomScene();
+  // What follows every room scene's load: the tutorial's loaned tickets, the room's mapping and
+  // generators, the frame-rate profile 3 s later, Training, the intro's bindings, the tutorial
+  // check (after the tracking explainer when it shows; skipped after a map change), the objects
+  // minigames hide, the host's character parent, the body skin and a save; then loadFinish(true).
+  void PostLoadRoomScene(bool isNeedToAutoCheckTutorial, std::function<void(bool)> loadFinish);
+  // With true, the tutorial checks what to start 1 s later.
+  void CallCheckingTutorial(bool isNeedToAutoCheckTutorial);
+  void UpdateFpsProfile();
   void UpdateExercise(Exercise exercise);
   Exercise CurrentExercise() const { return _currentExercise; }
   bool IsRoomSceneLoaded() const { return roomSceneLoaded_; }
@@ -251,8 +259,12 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   bool CheckOutOfMoneyForShowRandomMoneyAds() const;
 
   // ---- Effects and interstitial points (room/game_room_manager_minigames.cpp) ----
-  void PlayPowerFx(const std::string& name) { lastPowerFx = name; }
-  void PlayToolFx(const std::string& name) { lastToolFx = name; }
+  // The generators' upgrade effects: Power's on the avatar ("New" shows "NewPower" for
+  // kNewPowerFxSeconds, "Upgrade" shows "UpgradePower"), Weight's on the held tools' child of
+  // that name; each shown child's particles play.
+  static constexpr float kNewPowerFxSeconds = 2.5f;
+  void PlayPowerFx(const std::string& name);
+  void PlayToolFx(const std::string& name);
   // The point's record decides; `finish` runs exactly once on every path (also when the ad never
   // reports: after m_interstitialTimeout seconds).
   void PlayISWithCheck(TriggerISRevampPoint point, float duration, std::function<void()> finish,
@@ -297,7 +309,6 @@ class GameRoomManager : public Singleton<GameRoomManager> {
   static void Trivia();
   static void Mini_Punch();
   static void Mini_Hammer();
-  std::string lastPowerFx, lastToolFx;
   int interstitialPointsFired = 0;
 
   // Plays the room state's music: only an entry with a clip that is marked as music.

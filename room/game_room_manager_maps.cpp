@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/canvas_extensions.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/hb_vital_manager.h"
@@ -17,12 +18,64 @@
 #include "room/game_room_manager_private.h"
 #include "room/scene_map_config.h"
 #include "room/scene_mini_to_hide.h"
+#include "room/scene_winter_deer_controller.h"
 #include "ui/menu_manager.h"
 #include "ui/visible_group_type.h"
 
 namespace {
 
 using game_room::After;
+
+// The seasonal "Santa" objects of the shown background fly only when the configuration gives
+// them a loop and an interval; otherwise they stay hidden.
+void ShowSpecialObjects(SceneMap& entry, float loop, float interval) {
+  const bool flying = loop > 0 && interval > 0;
+  for (SceneMapSpecialGO& special : entry.specialObjectLst) {
+    engine::GameObject* go = special.GO.Get();
+    if (special.name != "Santa" || !go) continue;
+    if (go->activeSelf() != flying) go->SetActive(flying);
+    if (!flying) continue;
+    if (auto* deer = go->GetComponent<SceneWinterDeerController>()) {
+      deer->SetStartPosition();
+      deer->StartMovingSequence(loop, interval);
+    }
+  }
+}
+
+// The name of the object a timeline output is bound to ("" when unbound).
+std::string BoundName(const engine::Object* bound) {
+  if (const auto* go = dynamic_cast<const engine::GameObject*>(bound)) return go->name();
+  if (const auto* c = dynamic_cast<const engine::Component*>(bound)) return c->gameObject().name();
+  return {};
+}
+
+// With the Santa skin a cutscene plays Santa: one is made in the placeholder's place, takes
+// every output bound to the placeholder, and the placeholder goes. False when no Santa could be made.
+bool SwapInSanta(engine::Transform& placeholder, engine::PlayableDirector* director) {
+  const CharacterManager* character = CharacterManager::Instance();
+  engine::GameObject* parent = placeholder.parent() ? &placeholder.parent()->gameObject() : nullptr;
+  engine::GameObject* santa =
+      character ? engine::Engine::Current().resources().Instantiate(character->goCharacterSanta, parent) : nullptr;
+  if (!santa) {
+    engine::Log::Warning("[GameRoomManager] No Santa character to play '{}'", placeholder.gameObject().name());
+    return false;
+  }
+  santa->SetName(CharacterManager::kAvatarName);
+  santa->transform().SetLocalPosition({});
+  santa->transform().SetLocalRotation(engine::Quat::Identity());
+  santa->transform().SetLocalScale({1, 1, 1});
+  const std::string name = placeholder.gameObject().name();
+  if (director && director->playableAsset())
+    for (const auto& track : director->playableAsset()->tracks())
+      if (BoundName(director->GetGenericBinding(track.name)) == name) director->SetGenericBinding(track.name, santa);
+  engine::Destroy(&placeholder.gameObject());
+  return true;
+}
+
+engine::Transform* ActivePlaceholder(engine::GameObject* root, const char* name) {
+  engine::Transform* found = root ? CanvasExtensions::RecursiveFindChild(&root->transform(), name) : nullptr;
+  return found && found->gameObject().activeInHierarchy() ? found : nullptr;
+}
 
 }  // namespace
 
@@ -96,6 +149,7 @@ void GameRoomManager::FindLoadScene() {
       if (map3D) map3D->SetActive(true);
       isEnableFog = entry.isHaveEnableFog;
       fogColor = isEnableFog ? entry.fogColor : engine::Color::White();
+      if (entry.isHaveSpecialObjects) ShowSpecialObjects(entry, m_setFlyingObjectLoop, m_setFlyingObjectShowInterval);
       continue;
     }
     if (!map3D) continue;
@@ -131,12 +185,7 @@ void GameRoomManager::LoadNextMapCache(const std::string& name, std::function<vo
           self->_sceneLoaded = name;
           self->_nextMapAsync.reset();
           // The map change's own load: no tutorial check and no callback of the start-up.
-          self->MapRoomScene();
-          self->InitTheRoomScene();
-          self->UpdateExercise(Exercise::Training);
-          self->UpdateIntroScene(nullptr);
-          if (GameState* state = GameManager::CurrentState()) state->UpdateCharacterBodySkinType(state->CurrentBodyAvatarType, false);
-          if (SaveManager* save = SaveManager::InstanceOrNull()) save->SaveGame();
+          self->PostLoadRoomScene(false, nullptr);
           if (onComplete) onComplete();
         };
         std::shared_ptr<engine::AsyncOperation> unload;
@@ -172,11 +221,16 @@ void GameRoomManager::UpdateIntroScene(std::function<void()> finish) {
     if (finish) finish();
     return;
   }
-  // The third output takes the room's avatar.
-  const auto& tracks = director->playableAsset()->tracks();
-  engine::GameObject* training = ExerciseArea(Exercise::Training);
-  engine::Transform* avatar = training ? training->transform().Find("Character/Avatar") : nullptr;
-  if (tracks.size() > 2 && avatar) director->SetGenericBinding(tracks[2].name, &avatar->gameObject());
+  // With the Santa skin the placeholder plays as Santa; otherwise the third output takes the
+  // room's avatar.
+  const CharacterManager* character = CharacterManager::Instance();
+  engine::Transform* placeholder = character && character->_isUnlockSkinSanta ? ActivePlaceholder(intro, "Avt_IS") : nullptr;
+  if (!placeholder || !SwapInSanta(*placeholder, director)) {
+    const auto& tracks = director->playableAsset()->tracks();
+    engine::GameObject* training = ExerciseArea(Exercise::Training);
+    engine::Transform* avatar = training ? training->transform().Find("Character/Avatar") : nullptr;
+    if (tracks.size() > 2 && avatar) director->SetGenericBinding(tracks[2].name, &avatar->gameObject());
+  }
   if (finish) After(this, static_cast<float>(director->duration()), finish);
 }
 
@@ -192,9 +246,8 @@ void GameRoomManager::ResetIntroScene() {
 void GameRoomManager::UpdateCutscene() {
   // The Santa outro replaces the placeholder "Avt_CS"; rooms without it have nothing to replace.
   engine::GameObject* outro = _outroCutscene.Get();
-  engine::Transform* placeholder = outro ? outro->transform().Find("Avt_CS") : nullptr;
-  if (!placeholder) return;
-  engine::Log::Info("[GameRoomManager] The Santa outro keeps its placeholder (no Santa model in this room)");
+  if (engine::Transform* placeholder = ActivePlaceholder(outro, "Avt_CS"))
+    SwapInSanta(*placeholder, outro->GetComponent<engine::PlayableDirector>());
 }
 
 engine::Transform* GameRoomManager::CharacterPowerTransform() const {

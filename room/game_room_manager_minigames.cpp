@@ -13,6 +13,7 @@
 #include "engine/animator.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/particles.h"
 #include "fights/game_mini_manager.h"
 #include "fights/minigame.h"
 #include "fights/minigame_scene.h"
@@ -331,6 +332,39 @@ void GameRoomManager::PlayHealthBooster(const std::string& key, float duration) 
   engine::Ref<GameRoomManager> self(this);
   Timer::DelayedCall(duration, [self, key] {
     if (self) self->PlayFX(key, false);
+  }, this);
+}
+
+namespace {
+void ShowAndPlay(engine::Transform* effect) {
+  if (!effect) return;
+  effect->gameObject().SetActive(true);
+  if (auto* particles = effect->gameObject().GetComponent<engine::ParticleSystem>()) particles->Play();
+}
+}  // namespace
+
+void GameRoomManager::PlayToolFx(const std::string& name) {
+  CharacterManager* character = CharacterManager::Instance();
+  if (!character) return;
+  for (const auto& tool : character->_accessories)
+    if (tool) ShowAndPlay(tool->transform().Find(name));
+}
+
+void GameRoomManager::PlayPowerFx(const std::string& name) {
+  CharacterManager* character = CharacterManager::Instance();
+  engine::Animator* avatar = character ? character->focusingData.characterAvatarAnimator.Get() : nullptr;
+  if (!avatar) return;
+  if (name == "Upgrade") {
+    ShowAndPlay(avatar->transform().Find("UpgradePower"));
+    return;
+  }
+  if (name != "New") return;
+  engine::Transform* fresh = avatar->transform().Find("NewPower");
+  if (!fresh) return;
+  ShowAndPlay(fresh);
+  engine::Ref<engine::GameObject> shown(&fresh->gameObject());
+  Timer::DelayedCall(kNewPowerFxSeconds, [shown] {
+    if (shown) shown->SetActive(false);
   }, this);
 }
 

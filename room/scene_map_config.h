@@ -1,6 +1,7 @@
 #pragma once
 // A room scene's background variants: only the variant of the configured 3D background shows,
-// with its outro cutscene, fog and special objects.
+// with its outro cutscene, fog and special objects. A minigame scene shows the same variant of
+// its own backgrounds.
 #include <string>
 #include <vector>
 
@@ -35,4 +36,14 @@ class SceneMapConfig : public engine::Component {
   bool IsHaveTutorialBattle() const { return isHaveTutorialBattle; }
   engine::GameObject* BattleArea() const { return battleArea.Get(); }
   std::vector<SceneMap>& SceneMaps() { return _sceneMaps; }
+};
+
+// On a minigame scene's backgrounds: when enabled, each variant shows exactly when it is the
+// room's configured one.
+class SceneMapConfigMinigame : public engine::Component {
+ public:
+  engine::Ref<SceneMapConfig> sceneMapConfig;
+
+ protected:
+  void OnEnable() override;
 };

@@ -211,6 +211,8 @@ void BuildTrainingRoom(engine::Scene&, GameObject* managers, GameObject* canvas)
     GameObject* camera = GameObject::Create("Main Camera");
     camera->SetTag("MainCamera");
     camera->AddComponent<engine::Camera>();
+    // It follows the room's live virtual camera and blends on each switch.
+    camera->AddComponent<engine::CameraBrain>();
   }
 
   auto* room = Add<GameRoomManager>("GameRoomManager", managers);

@@ -128,6 +128,7 @@ void LocalStoreService::Load() {
     engine::Log::Error("[Store] {}: \"nextSerial\" is broken; numbering on above the transactions", path_);
     serial = 1;
   }
+  if (const auto it = doc.find("renewals"); it != doc.end() && it->is_boolean()) renewals_ = it->get<bool>();
   if (const auto it = doc.find("transactions"); it != doc.end() && it->is_array()) {
     for (std::size_t i = 0; i < it->size(); ++i) {
       Transaction tx;
@@ -183,6 +184,7 @@ void LocalStoreService::SaveFile() const {
   if (path_.empty()) return;
   nlohmann::json doc = nlohmann::json::object();
   doc["nextSerial"] = nextSerial_;
+  doc["renewals"] = renewals_;
   nlohmann::json list = nlohmann::json::array();
   for (const Transaction& t : transactions_)
     list.push_back({{"id", t.id},
@@ -251,7 +253,33 @@ std::vector<Product> LocalStoreService::Products() const {
   return out;
 }
 
+bool LocalStoreService::IsWeekly(const std::string& productId) {
+  return productId.size() < 2 || productId.substr(productId.size() - 2) != "30";
+}
+
+void LocalStoreService::SetRenewals(bool on) {
+  renewals_ = on;
+  SaveFile();
+}
+
+void LocalStoreService::RenewDue() const {
+  if (!renewals_) return;
+  // One subscription of the group runs at a time: the one bought last; a tier change ended the other.
+  Transaction* last = nullptr;
+  for (Transaction& t : transactions_)
+    if (t.kind == ProductKind::Subscription && t.state != "pending" &&
+        (!last || t.purchaseUtcMicros >= last->purchaseUtcMicros))
+      last = &t;
+  const std::int64_t now = Now();
+  if (!last || last->expiryUtcMicros > now) return;
+  const std::int64_t period = IsWeekly(last->productId) ? kWeekMicros : kMonthMicros;
+  while (last->expiryUtcMicros <= now) last->expiryUtcMicros += period;
+  last->isFreeTrial = false;
+  SaveFile();
+}
+
 const LocalStoreService::Transaction* LocalStoreService::LastingTransaction(const std::string& productId) const {
+  RenewDue();
   const Transaction* found = nullptr;
   for (const Transaction& t : transactions_) {
     if (t.productId != productId || t.state == "pending") continue;
@@ -341,7 +369,7 @@ void LocalStoreService::AnswerPurchase(const std::string& productId, const std::
       // The first subscription of a product on the account starts with a free trial.
       const bool first = std::none_of(transactions_.begin(), transactions_.end(),
                                       [&](const Transaction& t) { return t.productId == productId; });
-      const bool weekly = productId.size() < 2 || productId.substr(productId.size() - 2) != "30";
+      const bool weekly = IsWeekly(productId);
       tx.isFreeTrial = first && weekly;
       tx.expiryUtcMicros = now + (tx.isFreeTrial ? kTrialMicros : weekly ? kWeekMicros : kMonthMicros);
     }
@@ -365,6 +393,7 @@ void LocalStoreService::ConfirmPendingPurchase(const std::string& transactionId)
 }
 
 std::optional<SubscriptionRecord> LocalStoreService::Subscription(const std::string& productId) const {
+  RenewDue();
   const Transaction* last = nullptr;
   for (const Transaction& t : transactions_)
     if (t.productId == productId && t.kind == ProductKind::Subscription && t.state != "pending") last = &t;
@@ -435,6 +464,7 @@ std::string LocalStoreService::Describe() const {
     out << "  " << s->productId << " " << (s->IsActive(now) ? "active" : "expired") << " until "
         << DateText(s->expiryUtcMicros) << (s->isFreeTrial ? " (free trial)" : "") << "\n";
   }
+  out << "renewals: " << (renewals_ ? "on (subscriptions renew at the end of each period)" : "off") << "\n";
   out << "next answers:";
   if (script_.empty()) out << " approve (default)";
   for (const ScriptedAnswer& s : script_)

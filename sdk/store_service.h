@@ -102,7 +102,7 @@ class StoreService {
 // The stand-in the game uses: it sells whatever the game registers, keeps its transactions in a
 // file of its own in the data folder (apart from the game's save, as a platform store keeps
 // them), and answers each purchase as scripted (`store next ...` in the driver), by default
-// approving it after a short delay.
+// approving it after a short delay; its subscriptions renew only while `store renewals on`.
 class LocalStoreService : public StoreService {
  public:
   enum class Answer { Approve, Decline, Cancel, Pending, Fail };
@@ -154,6 +154,10 @@ class LocalStoreService : public StoreService {
   std::string Describe() const;
   // Refuses starts while set (a store that cannot be reached).
   bool unavailable = false;
+  // Whether the running subscription renews at the end of each period, as the account is charged
+  // again (off: it runs out at its expiry). Kept with the receipts.
+  void SetRenewals(bool on);
+  bool renewals() const { return renewals_; }
 
   const std::vector<Transaction>& transactions() const { return transactions_; }
   std::string path() const { return path_; }
@@ -173,10 +177,16 @@ class LocalStoreService : public StoreService {
   Transaction* FindTransaction(const std::string& id);
   const Transaction* LastingTransaction(const std::string& productId) const;
   std::int64_t Now() const;
+  // With renewals on, moves the running subscription's expiry on by whole periods past now, as
+  // the store renews it at each period's end; a query brings renewals in as the clock passes them.
+  void RenewDue() const;
+  static bool IsWeekly(const std::string& productId);
 
   std::string path_;
   std::vector<ProductDefinition> products_;
-  std::vector<Transaction> transactions_;
+  // Mutable: a renewal comes due with the clock and is taken in by the query that sees it.
+  mutable std::vector<Transaction> transactions_;
+  bool renewals_ = false;
   std::deque<ScriptedAnswer> script_;
   std::int64_t nextSerial_ = 1;
   StoreListener* listener_ = nullptr;

@@ -222,9 +222,13 @@ void IAPManager::SyncSubscriptions(bool queueFirstRewards) {
   state->IsGoldMembershipSubscriptionPurchased = gold;
   if (gold) state->GoldMembershipPurchasedDay = DateTime::FromUnixMicros(goldMembershipInfo->purchaseUtcMicros);
   if (noAds) {
-    // A renewal reward is due once the expiry has moved past the one rewarded last.
+    // A renewal reward is due once the expiry has moved past the one rewarded last. The period
+    // running when none was rewarded yet is the one the purchase paid for: it counts as rewarded,
+    // so each renewal after it is due.
     const DateTime expiry = DateTime::FromUnixMicros(subscriptionInfo->expiryUtcMicros);
-    if (state->ReceiveSubscriptionRenewalsReward != DateTime() && expiry > state->ReceiveSubscriptionRenewalsReward) {
+    if (state->ReceiveSubscriptionRenewalsReward == DateTime()) {
+      state->ReceiveSubscriptionRenewalsReward = expiry;
+    } else if (expiry > state->ReceiveSubscriptionRenewalsReward) {
       state->IsCanReceiveSubscriptionRenewalsReward = true;
       state->IsHasReceiveSubscriptionRenewalsReward = false;
     }
@@ -254,19 +258,20 @@ void IAPManager::CheckSubscriptionExpiry() {
   GameState* state = State();
   if (!IsInitialized() || !state) return;
   const std::int64_t now = engine::Engine::Current().clock().UtcNowMicros();
-  bool changed = false;
-  if (state->IsNoAdsSubscriptionPurchased && subscriptionInfo && !subscriptionInfo->IsActive(now)) {
-    state->IsNoAdsSubscriptionPurchased = false;
-    changed = true;
+  const bool noAdsEnded = state->IsNoAdsSubscriptionPurchased && subscriptionInfo && !subscriptionInfo->IsActive(now);
+  const bool goldEnded =
+      state->IsGoldMembershipSubscriptionPurchased && goldMembershipInfo && !goldMembershipInfo->IsActive(now);
+  if (!noAdsEnded && !goldEnded) return;
+  // The period kept has ended: the store's records say whether it renewed.
+  const bool wasDue = state->IsCanReceiveSubscriptionRenewalsReward;
+  SyncSubscriptions(false);
+  const bool lapsed = (noAdsEnded && !state->IsNoAdsSubscriptionPurchased) ||
+                      (goldEnded && !state->IsGoldMembershipSubscriptionPurchased);
+  if (lapsed) {
+    engine::Log::Info("[IAPManager] A subscription has expired; its benefits end");
+    if (auto* hub = MenuManager::Instance()) hub->CheckingNoAdButtonsStatus(false);
   }
-  if (state->IsGoldMembershipSubscriptionPurchased && goldMembershipInfo && !goldMembershipInfo->IsActive(now)) {
-    state->IsGoldMembershipSubscriptionPurchased = false;
-    changed = true;
-  }
-  if (!changed) return;
-  engine::Log::Info("[IAPManager] A subscription has expired; its benefits end");
-  if (auto* hub = MenuManager::Instance()) hub->CheckingNoAdButtonsStatus(false);
-  Save();
+  if (lapsed || state->IsCanReceiveSubscriptionRenewalsReward != wasDue) Save();
 }
 
 void IAPManager::Update() {

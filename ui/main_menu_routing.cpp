@@ -221,6 +221,7 @@ void MainMenu::ShowPopupFromRoute(MenuTabRoute route, PopupOpenFrom openFrom) {
         hub->ShowShop(openFrom);
         hub->DisplayGroup(VISIBLE_GROUP_TYPE::shop, true, true);
       }
+      if (GameManager* gm = GameManager::Instance()) gm->ActiveShopTopBarObject(true);
       break;
     case MenuTabRoute::Equipment:
       if (hub) hub->DisplayEquipmentPopup();
@@ -249,6 +250,7 @@ void MainMenu::HidePopupFromRoute(MenuTabRoute route) {
         hub->HideShop();
         hub->DisplayGroup(VISIBLE_GROUP_TYPE::shop, false, true);
       }
+      if (GameManager* gm = GameManager::Instance()) gm->ActiveShopTopBarObject(false);
       break;
     case MenuTabRoute::Equipment:
       if (hub) hub->HideEquipment();

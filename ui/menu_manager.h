@@ -436,6 +436,8 @@ class MenuManager : public Singleton<MenuManager> {
   void DisplayCatOfferPopup(IAPImpressionSource source, IAPImpressionPosition position, std::function<void()> callback,
                             std::function<void()> displaySuccess);
   void HideCatOfferPopup();
+  // The cat offer's pet, bought or restored: the trial and the offer end, the pet joins the room.
+  void GiveCatOfferPet();
   void AddCatOfferIAPReward(engine::Vec3 buttonPosition);
   // The settings' restore: a loading popup until the store answers, then one of its three answers.
   void RestoreClicked();

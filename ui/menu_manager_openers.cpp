@@ -75,6 +75,7 @@ void MenuManager::InitShopPopupUI(MainMenu::PopupOpenFrom openFrom) {
     if (auto* header = shop->GetComponentInChildren<HeadMenuShop>(true)) {
       if (auto* money = header->ShopMoneyIconAnchor()) shopMoneyIconAnchor = &money->gameObject();
       if (auto* coin = header->ShopCoinIconAnchor()) shopCoinIconAnchor = &coin->gameObject();
+      if (GameManager* gm = GameManager::Instance()) gm->headMenuShopObject = &header->gameObject();
     }
   }
   InitLoadingPopup();

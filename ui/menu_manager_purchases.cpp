@@ -9,6 +9,7 @@
 #include "core/game_state.h"
 #include "core/once.h"
 #include "core/outfit_database.h"
+#include "core/timer.h"
 #include "progression/vip_ticket_manager.h"
 #include "engine/log.h"
 #include "room/game_room_manager.h"
@@ -174,7 +175,7 @@ void MenuManager::HandleCatOfferPurchase(engine::Vec3 buttonPos, bool isOnShop, 
                 self->ShowLoadingPopup(false);
                 if (!Contains(items, IAPItem::IAP_CAT_OFFER)) return;
                 // The pet comes back with its record; its diamonds were paid with the purchase.
-                if (GameRoomManager* room = GameRoomManager::Instance()) room->InitPet();
+                self->GiveCatOfferPet();
                 self->DisplayAlertMessagePopup(kRestoredText, callBack);
               });
 }
@@ -232,10 +233,22 @@ bool MenuManager::GrantPurchase(IAPItem item, engine::Vec3 pos, bool isOnShop, i
     SetNotice(InitPurchaseNoticePopup(type), text, std::move(ok));
     DisplayPurchasePopup(true);
   };
-  const auto addEquipment = [&](int number, const char* source) {
+  // A pack's item: its card opens once the pack's icons have flown, compared with the bonuses
+  // the player had before the item, and the Equipment tab's dot follows.
+  const auto addEquipment = [&](int number, const char* source, bool closesCombo) {
+    const auto before = state->GetTotalEquipmentAddOn();
     // Numbers count from 1; a missing row grants nothing and shows no unlock popup.
-    if (!EquipmentDatabase::AddEquipmentWithIndex(number - 1, true, source))
+    const EquipmentDatabase::Row item = EquipmentDatabase::AddEquipmentWithIndex(number - 1, true, source);
+    if (!item) {
       engine::Log::Info("[MenuManager] Equipment number {} is not granted (missing or owned)", number);
+      return;
+    }
+    Timer::DelayedCall(CURRENCY_FLY_ANIMATION_DURATION, [self, item, before, closesCombo] {
+      if (!self) return;
+      if (closesCombo) self->HideProgressionComboPackPopup();
+      self->DisplayEquipmentUnlockPopup(*item, before.first, before.second);
+      if (MainMenu* screen = MainMenu::Instance()) screen->CheckEquipmentNotification();
+    }, this);
   };
   switch (item) {
     case IAPItem::IAP_REMOVE_ADS:
@@ -292,7 +305,7 @@ bool MenuManager::GrantPurchase(IAPItem item, engine::Vec3 pos, bool isOnShop, i
       PurchaseEvent(item, orderId, isOnShop);
       pay(v.starterPackCoinReward, v.starterPackInstantMoneyMinute, 0, CoinReceivePosition::starter_pack_purchase,
           MoneyReceivePosition::starterpack_product);
-      addEquipment(v.starterPackItemRewardID, "starter_pack");
+      addEquipment(v.starterPackItemRewardID, "starter_pack", false);
       notice(PurchasedPopupType::Default, kCompleteText, callBack);
       return true;
     case IAPItem::IAP_EPIC_PACK:
@@ -307,7 +320,7 @@ bool MenuManager::GrantPurchase(IAPItem item, engine::Vec3 pos, bool isOnShop, i
           legendary ? v.legendaryPackInstantMoneyMinute : v.epicPackInstantMoneyMinute, 0,
           legendary ? CoinReceivePosition::pack_legendary : CoinReceivePosition::pack_epic,
           legendary ? MoneyReceivePosition::pack_legendary : MoneyReceivePosition::pack_epic);
-      addEquipment(legendary ? v.legendaryPackItemID : v.epicPackItemID, legendary ? "pack_legendary" : "pack_epic");
+      addEquipment(legendary ? v.legendaryPackItemID : v.epicPackItemID, legendary ? "pack_legendary" : "pack_epic", true);
       notice(PurchasedPopupType::Default, kCompleteText, callBack);
       return true;
     }
@@ -320,9 +333,8 @@ bool MenuManager::GrantPurchase(IAPItem item, engine::Vec3 pos, bool isOnShop, i
   }
 }
 
-void MenuManager::AddCatOfferIAPReward(engine::Vec3 buttonPosition) {
-  GameState* state = State();
-  if (!state) return;
+void MenuManager::GiveCatOfferPet() {
+  // The pet is the player's now: its trial and its offer end.
   if (MainMenu* screen = MainMenu::Instance()) {
     screen->RemoveCatRW();
     screen->ActiveCatOfferContainer(false);
@@ -333,6 +345,12 @@ void MenuManager::AddCatOfferIAPReward(engine::Vec3 buttonPosition) {
     else
       room->InitPet();
   }
+}
+
+void MenuManager::AddCatOfferIAPReward(engine::Vec3 buttonPosition) {
+  GameState* state = State();
+  if (!state) return;
+  GiveCatOfferPet();
   IsPreventUpdateTopUI = true;
   state->AddCoin(Values().catOfferRewardCoin);
   if (auto* a = Analytics()) {
@@ -459,8 +477,7 @@ void MenuManager::RestoreClicked() {
         if (!self) return;
         self->ShowLoadingPopup(false);
         self->CheckingNoAdButtonsStatus(false);
-        if (Contains(items, IAPItem::IAP_CAT_OFFER))
-          if (GameRoomManager* room = GameRoomManager::Instance()) room->InitPet();
+        if (Contains(items, IAPItem::IAP_CAT_OFFER)) self->GiveCatOfferPet();
         self->DisplayAlertMessagePopup(kRestoredText);
       },
       [self] {

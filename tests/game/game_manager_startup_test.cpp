@@ -15,6 +15,7 @@
 #include "core/launch_options.h"
 #include "core/save_manager.h"
 #include "core/time_sync.h"
+#include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "services/game_analytics_manager.h"
@@ -213,6 +214,33 @@ TEST_F(StartupFixture, ASecondStartCountsTheOpenAndKeepsOrResetsThePerDayCounter
   EXPECT_EQ(next.state().AppOpenAdCountPerDay, 0);
   EXPECT_EQ(next.state().CatOfferTrialCountPerDay, 0);
   EXPECT_EQ(next.state().CurrentPlayingGameDate.Date(), TimeSync::GetOnlineTime().Date());
+}
+
+// A camera live before the room arrives: the room's training camera takes over with a blend, and
+// the loading screen stays until the blend is over.
+TEST_F(StartupFixture, TheLoadingScreenWaitsForTheCameraToStopBlending) {
+  LaunchOptions::Current().offline = true;
+  Launch launch(dir, kNoonMicros, /*online=*/false);
+  double roomLoadedAt = -1, doneAt = -1;
+  bool blendingAtTheEnd = true;
+  launch.Boot([&] {
+    engine::CameraBrain* brain = launch.gm().cameraBrain.Get();
+    ASSERT_NE(brain, nullptr);
+    brain->defaultBlend = {engine::BlendStyle::EaseInOut, 6};
+    engine::GameObject::Create("CM Opening")->AddComponent<engine::VirtualCamera>()->priority = 5;
+    launch.gm().CallbackWhenLoadGameDone.Add([&, brain] {
+      doneAt = launch.engine->time().unscaledTime;
+      blendingAtTheEnd = brain->IsBlending();
+    });
+    brain->cameraActivated.Add([&](engine::VirtualCamera* live, engine::VirtualCamera*) {
+      if (live->gameObject().name() == "CM CamTrainning") roomLoadedAt = launch.engine->time().unscaledTime;
+    });
+  });
+  ASSERT_EQ(launch.doneCount, 1);
+  ASSERT_GT(roomLoadedAt, 0) << "the room's camera went live";
+  EXPECT_FALSE(blendingAtTheEnd);
+  EXPECT_GE(doneAt - roomLoadedAt, 6 - 0.05);
+  EXPECT_FALSE(HBLoadingScreenHUD::Instance()->isShown());
 }
 
 TEST(CheatList, NamesEachVersionExactly) {

@@ -13,6 +13,9 @@
 #include "room/head_menu.h"
 #include "room/pet_behavior.h"
 #include "room/pet_patrol_handler.h"
+#include "shop/cat_offer_popup.h"
+#include "ui/iap_impression_source.h"
+#include "ui/main_menu.h"
 
 namespace {
 
@@ -194,6 +197,37 @@ TEST(MoneyListenerTeardown, ALivingStateLosesItsListenersAndACopyHasItsOwnToken)
   }
   EXPECT_TRUE(state.Token()->alive);
   GameManager::SetInstance(nullptr);
+}
+
+// The pet offer that follows a trial is the training room's: when the room turns to anything
+// else, the popup closes and the main screen no longer counts it as showing.
+struct OnlineRoomHooksTest : StoreBootFixture {
+  void SetUp() override {
+    ScenarioTest::SetUp();
+    BootOnline();
+  }
+};
+
+TEST_F(OnlineRoomHooksTest, ThePetOfferAfterATrialClosesWhenTheRoomLeavesTraining) {
+  SetLevel(GameAdsManager::Instance()->levelEnableCat);
+  Restart();
+  MainMenu* screen = MainMenu::Instance();
+  engine::Ref<MainMenu> ref(screen);
+  MenuManager::Instance()->DisplayCatOfferPopup(IAPImpressionSource::pop_up_direct, IAPImpressionPosition::custom, nullptr,
+                                                [ref] {
+                                                  if (ref) ref->isShowingCatOfferPopup = true;
+                                                });
+  Run("frames 2");
+  ASSERT_TRUE(screen->IsShowingCatOfferPopup());
+  ASSERT_NE(ActivePopup<CatOfferPopup>(), nullptr);
+  // Training goes on: the popup stays.
+  Run("wait 1");
+  EXPECT_NE(ActivePopup<CatOfferPopup>(), nullptr);
+  Room()->UpdateExercise(Exercise::Punch);
+  Run("frames 2");
+  EXPECT_FALSE(screen->IsShowingCatOfferPopup());
+  EXPECT_EQ(ActivePopup<CatOfferPopup>(), nullptr);
+  Room()->UpdateExercise(Exercise::Training);
 }
 
 }  // namespace

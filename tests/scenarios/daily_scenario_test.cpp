@@ -147,6 +147,34 @@ TEST_F(DailyScenario, EachCalendarDayIsClaimedOnceOnItsDateAndAMissedDayForAnAd)
   EXPECT_EQ(State().DaysReceiveReward, (std::vector<int>{0, 1, 3, 2}));
 }
 
+// The phone put away overnight: back the next day without a restart, the next cell is today's.
+TEST_F(DailyScenario, AReturnFromTheBackgroundOnTheNextDayOffersTheNextCell) {
+  PlayToLevelTwo();
+  Run("click DailyRewardButton");
+  Run("click ClaimDay1");
+  Run("click Close");
+  Run("wait 1");
+  EXPECT_FALSE(DotShown());
+  Run("pause");
+  Run("clock +1d");
+  Run("resume");
+  Run("wait 2");
+  EXPECT_TRUE(DotShown());
+  Run("click DailyRewardButton");
+  EXPECT_EQ(ClaimableDays(), "2") << Screen();
+  const int gems = State().GetCoin();
+  Run("click ClaimDay2");
+  EXPECT_EQ(State().GetCoin(), gems + 30);
+  Run("click Close");
+  // Back the same day: nothing more.
+  Run("pause");
+  Run("clock +1h");
+  Run("resume");
+  Run("wait 2");
+  Run("click DailyRewardButton");
+  EXPECT_EQ(ClaimableDays(), "") << Screen();
+}
+
 TEST_F(DailyScenario, OfflineMissedDaysWaitForTheNetworkWhileTodayCanBeClaimed) {
   PlayToLevelTwo();
   Run("network off");

@@ -9,6 +9,7 @@
 #include "room/character_face_handler.h"
 #include "room/character_manager.h"
 #include "room/cutscene_manager.h"
+#include "room/pet_patrol_handler.h"
 #include "room/level_up_fixture.h"
 
 namespace {
@@ -242,6 +243,44 @@ TEST_F(LevelUpScenario, QuittingDuringTheMapChangeStartsOnTheNewMap) {
   const Seen seen = PlayLevelUp();
   EXPECT_EQ(State().Progress, 22);
   (void)seen;
+}
+
+// The cat keeps the boxer company while he trains: the level-up and the practice fight it asks
+// for at level 3 send it out of the room, and it comes back when training does.
+TEST_F(LevelUpScenario, TheCatLeavesTheRoomForALevelUpAndItsFightAndComesBack) {
+  SetLevel(3);
+  ASSERT_TRUE(Row(3)->Minigame && Row(3)->Minigame->Name == "Punch");
+  Run("quit");
+  Boot();
+  PetPatrolHandler* pet = Room()->PetPatrolHandler();
+  ASSERT_NE(pet, nullptr);
+  const auto catInTheRoom = [pet] { return pet->gameObject().activeInHierarchy(); };
+  EXPECT_TRUE(catInTheRoom());
+  FillBar();
+  Run("frames 2");
+  callbacks_ = Room()->levelUpCallbacks;
+  Run("click BtnLevelUp");
+  Run("frames 2");
+  EXPECT_FALSE(catInTheRoom()) << "away for the level-up";
+  bool fought = false, catInTheFight = false;
+  for (int i = 0; i < 400 && !(Room()->levelUpCallbacks > callbacks_ && !Room()->IsLevelUpInProgress()); ++i) {
+    if (RunningFight()) {
+      fought = true;
+      catInTheFight |= catInTheRoom();
+    }
+    FightStep();
+    if (LevelUpPopupMenu* popup = ActivePopup<LevelUpPopupMenu>(); popup && popup->goContinue && popup->goContinue->activeInHierarchy())
+      popup->OnOK();
+    if (NewItemPopupMenu* popup = ActivePopup<NewItemPopupMenu>()) popup->OnOK();
+    Run("wait 0.25");
+  }
+  ASSERT_EQ(State().Progress, 4);
+  EXPECT_TRUE(fought);
+  EXPECT_FALSE(catInTheFight);
+  for (int i = 0; i < 40 && !(Room()->CurrentExercise() == Exercise::Training && !Room()->IsLevelUpInProgress()); ++i)
+    Run("wait 0.25");
+  Run("frames 2");
+  EXPECT_TRUE(catInTheRoom()) << "back with the training";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ads/game_ads_manager.h"
 #include "core/currency.h"
 #include "engine/ui/screen_readout.h"
+#include "fights/machine_board.h"
 #include "fights/minigame_scene.h"
 #include "core/new_tutorial_system_database.h"
 #include "room/level_up_fixture.h"
@@ -123,12 +124,7 @@ struct LuckySpinScenario : LevelUpFixture {
     Run("fight aim 0");
     Run("tap");
     Run("wait 8");
-    for (int i = 0; i < 20 && Screen().find("miniGameWinPopup(Clone)") == std::string::npos; ++i) {
-      for (const char* button : {"newLeaguePopup(Clone)/Close", "leaderBoardPopup(Clone)/CloseLeaderBoard"})
-        if (engine::ScreenReadout::FindButton(button)) Run(std::string("click ") + button);
-      Run("wait 1");
-    }
-    Run("wait 1");  // the input guard
+    LeaveMachineBoard([this](const std::string& line) { Run(line); });
   }
   // The ad's time and the machine's loading fade.
   void Wait() { Run("wait 15"); }

@@ -10,6 +10,7 @@
 
 #include "engine/ui/screen_readout.h"
 #include "fights/game_mini_manager.h"
+#include "fights/machine_board.h"
 #include "fights/minigame_scene.h"
 #include "room/level_up_fixture.h"
 
@@ -32,14 +33,8 @@ struct MachinesScenario : LevelUpFixture {
     Run("wait 2");
     ASSERT_NE(_MinigameScene::Instance(), nullptr) << Screen();
   }
-  // Closes the board and its league popups as they come, until the win popup is up.
   void CloseBoards() {
-    for (int i = 0; i < 20 && Screen().find("miniGameWinPopup") == std::string::npos; ++i) {
-      for (const char* button : {"newLeaguePopup(Clone)/Close", "leaderBoardPopup(Clone)/CloseLeaderBoard"})
-        if (engine::ScreenReadout::FindButton(button)) Run(std::string("click ") + button);
-      Run("wait 1");
-    }
-    Run("wait 1");  // the win popup's input guard
+    LeaveMachineBoard([this](const std::string& line) { Run(line); });
   }
   int MachinePayments() {
     const std::string events = Print("events 100 money_receive");

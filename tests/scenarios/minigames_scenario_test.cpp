@@ -16,6 +16,7 @@
 #include "engine/ui/screen_readout.h"
 #include "fights/trivia_manager.h"
 #include "fights/trivia_pop_menu.h"
+#include "fights/machine_board.h"
 #include "fights/trivia_board.h"
 #include "room/level_up_fixture.h"
 
@@ -199,12 +200,7 @@ TEST_F(MinigamesScenario, AMachinesClaimIsReportedUnderThatMachine) {
   const auto playToTheWinPopup = [this] {
     Run("fight aim 0");
     Run("tap");
-    for (int i = 0; i < 40 && Screen().find("[button] Canvas/Popups/miniGameWinPopup(Clone)/Claim") == std::string::npos; ++i) {
-      for (const char* button : {"newLeaguePopup(Clone)/Close", "leaderBoardPopup(Clone)/CloseLeaderBoard"})
-        if (engine::ScreenReadout::FindButton(button)) Run(std::string("click ") + button);
-      Run("wait 0.5");
-    }
-    Run("wait 1");  // the win popup's input guard
+    LeaveMachineBoard([this](const std::string& line) { Run(line); });
   };
   Run("click BtnMiniGames");
   Run("click BtnPlayPunch");

@@ -305,9 +305,14 @@ TEST_F(OfferPopupsScenario, ThePackIntroAtItsLevelAndTheSaleComboFromItsIconEach
   EXPECT_EQ(Gem(), before + 500);
   EXPECT_EQ(Records(IAPItem::IAP_LEGENDARY_PACK_SALE), 1);
   EXPECT_TRUE(State().HasEquipmentItem(GameAdsManager::Instance()->legendaryPackItemID - 1));
+  // The combo closes with the purchase and the pack's item card opens in its place.
+  EXPECT_FALSE(Shown("CloseComboOffer"));
+  ASSERT_TRUE(Shown("OpenBag")) << Ui();
+  Do("click OpenBag");
+  Do("wait 4.5");
+  Do("click BtnContinue");
+  Do("wait 1");
   // The sale goes on for the epic pack alone.
-  Do("click CloseComboOffer");
-  Do("wait 1.5");
   Do("click BtnProgressionComboPack");
   Settle();
   EXPECT_TRUE(Shown("BuyEpicPackSale"));

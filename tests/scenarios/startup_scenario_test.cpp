@@ -4,6 +4,7 @@
 
 
 #include "app/driver.h"
+#include "core/currency.h"
 #include "core/game_manager.h"
 #include "core/game_profile_manager.h"
 #include "core/game_state.h"
@@ -50,6 +51,51 @@ TEST_F(StartupScenario, RemoteConfigRunReachesTheEndOfStartUpWithTheFilesValues)
   ExpectStartUpFinished();
   EXPECT_TRUE(GameManager::Instance()->isLoadConfigOnline);
   EXPECT_EQ(GameProfileManager::Instance()->lowFPS(), 22);
+  driver.Quit();
+}
+
+// The top bar the player meets when the loading screen goes: the money the state holds and the
+// income per cycle of the loaded room, at a first start and after playing and starting again.
+TEST_F(StartupScenario, WhenTheLoadingScreenGoesTheTopBarShowsTheMoneyAndTheRoomsIncome) {
+  cavolta::Driver driver(Options(), out, err);
+  const auto untilTheLoadingScreenGoes = [&] {
+    const auto loaded = [] {
+      const GameManager* gm = GameManager::Instance();
+      const HBLoadingScreenHUD* hud = HBLoadingScreenHUD::Instance();
+      return gm && gm->LoadingStartGameFinished && hud && !hud->isShown();
+    };
+    for (int i = 0; i < 60 * 20 && !loaded(); ++i) Run(driver, {"frames 1"});
+    ASSERT_TRUE(loaded());
+  };
+  const auto topBar = [&](const char* name) {
+    out.str("");
+    Run(driver, {std::string("text TopBar/Money/") + name});
+    std::string text = out.str();
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+  };
+  SwitchTutorialOff(driver.options().remoteConfigFile, driver.options().dataDir);
+  std::string error;
+  ASSERT_TRUE(driver.Start(error)) << error;
+  untilTheLoadingScreenGoes();
+  ASSERT_GT(State().TotalMoneyPerSecond(), 0);
+  EXPECT_EQ(topBar("MoneySecondValue"), Currency::MPSFormatAdding(State().TotalMoneyPerSecond()));
+  EXPECT_EQ(topBar("MoneyValue"), Currency::KiloFormat(State().GetMoney()));
+  EXPECT_TRUE(GameManager::Instance()->headMenuObject->activeSelf());
+  EXPECT_TRUE(GameManager::Instance()->mainMenuObject->activeSelf());
+
+  // Played on: the rows bought, the opening story passed; then a new start.
+  SkipOpeningStory(driver);
+  for (int i = 0; i < 6; ++i) {
+    Run(driver, {"wait 3"});
+    Try(driver, "click Power/None");
+    Try(driver, "click Weight/None");
+  }
+  Run(driver, {"quit"});
+  ASSERT_TRUE(driver.Start(error)) << error;
+  untilTheLoadingScreenGoes();
+  EXPECT_EQ(topBar("MoneySecondValue"), Currency::MPSFormatAdding(State().TotalMoneyPerSecond()));
+  EXPECT_EQ(topBar("MoneyValue"), Currency::KiloFormat(State().GetMoney()));
   driver.Quit();
 }
 

@@ -8,8 +8,10 @@
 #include "app/driver.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
+#include "core/new_tutorial_system_database.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/ui/screen_readout.h"
 #include "shop/iap_manager.h"
 #include "support/scenario_test.h"
 
@@ -161,6 +163,20 @@ TEST_F(StoreScenario, ASubscriptionEndsOnItsExpiryAndRenewingBringsItBack) {
   driver.Quit();
 }
 
+TEST_F(StoreScenario, ASubscriptionThatRenewsGoesOnPastItsPeriodsEndDuringPlay) {
+  cavolta::Driver driver(OnlineOptions(), out, err);
+  Boot(driver);
+  Run(driver, {"store renewals on", "store buy IAP_SUBSCRIPTION", "wait 4"});
+  ASSERT_TRUE(State().IsNoAdsSubscriptionPurchased);
+  Run(driver, {"clock +4d", "wait 2"});  // past the three-day trial, renewed for a week
+  EXPECT_TRUE(State().IsNoAdsSubscriptionPurchased);
+  EXPECT_TRUE(State().IsCanReceiveSubscriptionRenewalsReward);
+  // Cancelled: it runs out at the end of the week it was renewed for.
+  Run(driver, {"store renewals off", "clock +8d", "wait 2"});
+  EXPECT_FALSE(State().IsNoAdsSubscriptionPurchased);
+  driver.Quit();
+}
+
 TEST_F(StoreScenario, TheGoldMembershipGivesItsGiftsOnceAcrossRestoresAndAnUpgrade) {
   cavolta::Driver driver(OnlineOptions(), out, err);
   Boot(driver);
@@ -193,6 +209,48 @@ TEST_F(StoreScenario, AProgressionResetKeepsEveryPurchase) {
   EXPECT_TRUE(State().NoAdsPurchased());
   EXPECT_EQ(Records(IAPItem::IAP_COIN_PACK_1), 1);
   EXPECT_EQ(Gem(), gem);
+  driver.Quit();
+}
+
+// A subscriber whose weekly no-ads subscription renews: every renewal brings the renewal popup's
+// tickets once, found where the player collects what the time away earned (the cat's icon).
+TEST_F(StoreScenario, ARenewingSubscriberGetsTheTicketsOfEachRenewalOnce) {
+  cavolta::Driver driver(OnlineOptions(), out, err);
+  Boot(driver);
+  // At the cat's level, past the opening tutorials (minutes of play away).
+  for (NewTutorialName t : {NewTutorialName::ManualSpeedUpTutorial, NewTutorialName::AutoSpeedUpTutorial,
+                            NewTutorialName::LevelUpTutorial})
+    State().SaveTutorialProgress(t);
+  State().Progress = 2;
+  Run(driver, {"quit", "start", "wait 8", "store renewals on", "store buy IAP_SUBSCRIPTION", "wait 4"});
+  ASSERT_TRUE(State().IsNoAdsSubscriptionPurchased);
+  // Comes back after `away`, collects from the cat's icon and answers what follows, until the
+  // renewal popup shows (true) or nothing more does.
+  const auto comeBackAndCollect = [&](const char* away) {
+    Run(driver, {"quit", std::string("clock ") + away, "start", "wait 8"});
+    if (!engine::ScreenReadout::FindButton("OfflineEarningIcon")) return false;
+    Run(driver, {"click OfflineEarningIcon", "wait 1"});
+    for (int i = 0; i < 30; ++i) {
+      if (engine::ScreenReadout::FindButton("ClaimRenewalReward")) return true;
+      bool answered = false;
+      for (const char* button : {"OfflineEarningPopup(Clone)/Claim", "DailyRewardPopup(Clone)/Close", "Close"})
+        if (!answered && engine::ScreenReadout::FindButton(button)) answered = Try(driver, std::string("click ") + button);
+      Run(driver, {"wait 1"});
+    }
+    return engine::ScreenReadout::FindButton("ClaimRenewalReward") != nullptr;
+  };
+  // Past the three-day trial the store renews it for a week.
+  ASSERT_TRUE(comeBackAndCollect("+4d")) << Screen(driver);
+  EXPECT_TRUE(State().IsNoAdsSubscriptionPurchased);
+  const int tickets = State().GetAdFreeTicket();
+  Run(driver, {"click ClaimRenewalReward", "wait 2"});
+  EXPECT_EQ(State().GetAdFreeTicket(), tickets + 20);
+  // Once: the same renewal brings nothing more.
+  EXPECT_FALSE(comeBackAndCollect("+1h")) << Screen(driver);
+  // A week on, the second renewal: its tickets too.
+  ASSERT_TRUE(comeBackAndCollect("+7d")) << Screen(driver);
+  Run(driver, {"click ClaimRenewalReward", "wait 2"});
+  EXPECT_EQ(State().GetAdFreeTicket(), tickets + 40);
   driver.Quit();
 }
 

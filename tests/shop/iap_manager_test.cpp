@@ -2,9 +2,13 @@
 #include "shop/iap_manager.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "core/launch_options.h"
 #include "engine/engine.h"
+#include "engine/files.h"
 #include "engine/game_object.h"
 #include "shop/game_iap_manager.h"
 #include "support/error_line_guard.h"
@@ -88,6 +92,41 @@ TEST_F(IAPManagerTest, EveryFailureAnswersOnceAndARestoreAlwaysAnswers) {
   EXPECT_EQ(nothing, 1);
   EXPECT_EQ(restores, 0);
   EXPECT_EQ(fails, 3);
+}
+
+// The store stand-in's subscriptions run out at their expiry unless renewals are on; then each
+// period's end moves the expiry on by a period, the trial ends, and the setting stays with the
+// receipts.
+TEST_F(IAPManagerTest, TheStandInRenewsTheSubscriptionEachPeriodOnlyWhileRenewalsAreOn) {
+  const std::string dir = ::testing::TempDir() + "/store_renewals_" + std::to_string(getpid());
+  std::filesystem::remove_all(dir);
+  engine::files::EnsureDirectory(dir);
+  store = std::make_shared<sdk::LocalStoreService>(dir);
+  LaunchOptions::Current().storeService = store;
+  engine_.clock().Freeze(1710072000LL * 1000000);
+  StartStore();
+  iap->Purchase(IAPItem::IAP_SUBSCRIPTION, nullptr, nullptr);
+  engine_.RunFor(1);
+  const std::string id = iap->GetProductId(IAPItem::IAP_SUBSCRIPTION);
+  const auto bought = store->Subscription(id);
+  ASSERT_TRUE(bought && bought->isFreeTrial);
+  constexpr std::int64_t kDay = 86400LL * 1000000;
+  const auto now = [this] { return engine_.clock().UtcNowMicros(); };
+
+  engine_.clock().Advance(4 * 86400.0);
+  EXPECT_FALSE(store->Subscription(id)->IsActive(now())) << "no renewals: the trial ran out";
+  store->SetRenewals(true);
+  auto renewed = store->Subscription(id);
+  EXPECT_EQ(renewed->expiryUtcMicros, bought->expiryUtcMicros + 7 * kDay);
+  EXPECT_FALSE(renewed->isFreeTrial);
+  EXPECT_EQ(renewed->transactionId, bought->transactionId);
+  // Two weeks away: two renewals, the expiry ahead again.
+  engine_.clock().Advance(14 * 86400.0);
+  EXPECT_EQ(store->Subscription(id)->expiryUtcMicros, bought->expiryUtcMicros + 21 * kDay);
+  EXPECT_TRUE(store->Subscription(id)->IsActive(now()));
+
+  EXPECT_TRUE(sdk::LocalStoreService(dir).renewals());
+  std::filesystem::remove_all(dir);
 }
 
 TEST(GameIAPManagerTest, TheCatalogueListsPricesAndRewards) {
