@@ -364,9 +364,11 @@ void _MinigameScene::BackToHome(double rewardExtraValue) {
   const ::Exercise exercise = room ? room->CurrentExercise() : exercise_;
   const double reward = rewardExtraValue;
   _rewardValue = reward;
+  // The main screen's frame comes back behind the loading screen, before the Minigames tab the
+  // host reopens shows, not a second after it.
+  if (exercise == ::Exercise::Mini_Punch || exercise == ::Exercise::Mini_Hammer)
+    if (MainMenu* menu = MainMenu::Instance()) menu->EnableOnBackFromPunchHammer();
   auto pay = [exercise, reward] {
-    if (exercise == ::Exercise::Mini_Punch || exercise == ::Exercise::Mini_Hammer)
-      if (MainMenu* menu = MainMenu::Instance()) menu->EnableOnBackFromPunchHammer();
     if (!(reward > 0)) return;
     if (GameState* state = GameManager::CurrentState()) state->AddMoney(reward, false, true);
     if (MenuManager* hub = MenuManager::Instance()) hub->DisplayMoneyRewardEffect(nullptr);

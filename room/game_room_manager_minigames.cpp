@@ -134,7 +134,7 @@ void GameRoomManager::GotoMinigame(const std::string& name, int id) {
 
 void GameRoomManager::ShowSubmain() {
   GameMiniManager* host = GameMiniManager::Instance();
-  if (!host || host->IsMiniGameSceneOpen()) return;
+  if (!host || host->IsBusy()) return;
   MenuManager* hub = MenuManager::Instance();
   if (hub) hub->DisplayGroup(VISIBLE_GROUP_TYPE::minigames, true, true);
   engine::GameObject* view = hub ? hub->MinigamesGroup(Exercise::Submain, true) : nullptr;
@@ -204,6 +204,12 @@ void GameRoomManager::GotoMinigame(Exercise exercise, int gameID) {
     engine::Log::Error("[GameRoomManager] No fight area for exercise {}", static_cast<int>(exercise));
     return;
   }
+  // A second fight would take the running one's place and its end would never come.
+  if (host->IsBusy()) {
+    engine::Log::Warning("[GameRoomManager] A fight or minigame runs; the fight of exercise {} does not start",
+                         static_cast<int>(exercise));
+    return;
+  }
   MenuManager* hub = MenuManager::Instance();
   engine::GameObject* view = hub ? hub->MinigamesGroup(exercise, true) : nullptr;
   if (hub) hub->DisplayGroup(VISIBLE_GROUP_TYPE::minigames, true, true);
@@ -249,8 +255,8 @@ void GameRoomManager::ShowMinigamePunchHammer(Exercise minigame) {
   GameMiniManager* host = GameMiniManager::Instance();
   if (!host) return;
   // The host opens one scene at a time; the machine on show must not change under an open scene.
-  if (host->IsMiniGameSceneOpen()) {
-    engine::Log::Warning("[GameRoomManager] A minigame scene is open; the machine does not open");
+  if (host->IsBusy()) {
+    engine::Log::Warning("[GameRoomManager] A fight or minigame runs; the machine does not open");
     return;
   }
   if (MenuManager* hub = MenuManager::Instance()) hub->HideAllGroup();
@@ -428,7 +434,7 @@ void GameRoomManager::PlayISIdlePopupIfAvailable(float d, std::function<void()> 
 
 void GameRoomManager::ShowMinigameTrivia() {
   GameMiniManager* host = GameMiniManager::Instance();
-  if (!host || host->IsMiniGameSceneOpen()) return;
+  if (!host || host->IsBusy()) return;
   if (MenuManager* hub = MenuManager::Instance()) hub->DisplayGroup(VISIBLE_GROUP_TYPE::minigames, true, true);
   host->ShowTrivia();
 }

@@ -9,6 +9,8 @@
 #include "core/game_state.h"
 #include "core/once.h"
 #include "core/outfit_database.h"
+#include "core/timer.h"
+#include "progression/equipment_manager.h"
 #include "progression/vip_ticket_manager.h"
 #include "engine/log.h"
 #include "room/game_room_manager.h"
@@ -16,6 +18,7 @@
 #include "services/game_analytics_manager.h"
 #include "shop/iap_manager.h"
 #include "shop/purchase_confirm_popup.h"
+#include "shop/progression_pack_combo.h"
 #include "shop/purchase_grants.h"
 #include "ui/confirm_popup_menu.h"
 #include "ui/main_menu.h"
@@ -163,6 +166,18 @@ void MenuManager::HandleStarterPackPurchase(engine::Vec3 buttonPosition, bool is
 
 void MenuManager::HandleProgressionPackPurchase(IAPItem iapItem, engine::Vec3 buttonPosition, bool isOnShop, bool,
                                                 std::function<void()> callBack) {
+  // A pack gives its item once. A second press while the store answers the first charges
+  // nothing (the first's answer closes the loading popup), and a pack no longer on offer (its
+  // item owned, bought a moment ago from a popup still on screen) is not sold.
+  if (const IAPManager* store = IAPManager::Instance(); store && store->IsPurchaseWaiting()) {
+    engine::Log::Info("[MenuManager] A purchase waits for the store; {} is not bought again", ToString(iapItem));
+    return;
+  }
+  if (!MainMenu::IsProgressionPackAvailable(iapItem)) {
+    engine::Log::Info("[MenuManager] {} is not on offer; nothing is bought", ToString(iapItem));
+    ShowLoadingPopup(false);
+    return;
+  }
   RunPurchase(*this, iapItem, buttonPosition, isOnShop, 0, std::move(callBack), nullptr);
 }
 
@@ -234,8 +249,9 @@ bool MenuManager::GrantPurchase(IAPItem item, engine::Vec3 pos, bool isOnShop, i
   };
   const auto addEquipment = [&](int number, const char* source) {
     // Numbers count from 1; a missing row grants nothing and shows no unlock popup.
-    if (!EquipmentDatabase::AddEquipmentWithIndex(number - 1, true, source))
-      engine::Log::Info("[MenuManager] Equipment number {} is not granted (missing or owned)", number);
+    EquipmentDatabase::Row row = EquipmentDatabase::AddEquipmentWithIndex(number - 1, true, source);
+    if (!row) engine::Log::Info("[MenuManager] Equipment number {} is not granted (missing or owned)", number);
+    return row;
   };
   switch (item) {
     case IAPItem::IAP_REMOVE_ADS:
@@ -307,8 +323,22 @@ bool MenuManager::GrantPurchase(IAPItem item, engine::Vec3 pos, bool isOnShop, i
           legendary ? v.legendaryPackInstantMoneyMinute : v.epicPackInstantMoneyMinute, 0,
           legendary ? CoinReceivePosition::pack_legendary : CoinReceivePosition::pack_epic,
           legendary ? MoneyReceivePosition::pack_legendary : MoneyReceivePosition::pack_epic);
-      addEquipment(legendary ? v.legendaryPackItemID : v.epicPackItemID, legendary ? "pack_legendary" : "pack_epic");
+      EquipmentDatabase::Row granted =
+          addEquipment(legendary ? v.legendaryPackItemID : v.epicPackItemID, legendary ? "pack_legendary" : "pack_epic");
       notice(PurchasedPopupType::Default, kCompleteText, callBack);
+      if (auto* combo = dynamic_cast<ProgressionPackCombo*>(comboOfferPopup.Get())) combo->HideUnavailablePacks();
+      Timer::DelayedCall(P_CURRENCY_FLY_ANIMATION_DURATION, [self, granted] {
+        if (!self) return;
+        // Closed as its X closes it, so a chain that opened it goes on.
+        if (auto* combo = dynamic_cast<ProgressionPackCombo*>(self->comboOfferPopup.Get());
+            combo && combo->gameObject().activeSelf())
+          combo->OnBack();
+        if (const GameState* s = State(); s && granted) {
+          const auto [income, speed] = s->GetTotalEquipmentAddOn();
+          self->DisplayEquipmentUnlockPopup(*granted, income, speed);
+        }
+        if (EquipmentManager* equipment = EquipmentManager::Instance()) equipment->CheckEquipmentNotification();
+      }, this, /*forceEvenIfObjectIsInactive=*/true);
       return true;
     }
     case IAPItem::IAP_CAT_OFFER:

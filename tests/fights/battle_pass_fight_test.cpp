@@ -23,10 +23,13 @@ struct BattlePassFightTest : LevelUpFixture {
     Room()->UpdateExercise(Exercise::Training);
     driver_->RunFrames(2);
   }
+  // The fight started as the ladder's button starts it, and the versus screen's cover lifted.
   BossBattlePass* Start(int id) {
     Room()->GotoMinigame(Exercise::Battle, id);
     driver_->RunFrames(2);
-    return dynamic_cast<BossBattlePass*>(RunningFight());
+    auto* fight = dynamic_cast<BossBattlePass*>(RunningFight());
+    if (fight) fight->StartUncovered();
+    return fight;
   }
   // Taps at `angle` whenever the player may, until the fight's result popup `name` opens.
   void FightUntil(const std::string& name, double angle) {
