@@ -416,7 +416,9 @@ TEST_F(OfferPopupsScenario, TheSaleComboClosesAfterAPurchaseAndNeverSellsAPackTw
   ASSERT_FALSE(HasFatalFailure());
   const int before = Gem();
   Do("click BuyLegendaryPackSale");
-  Do("click BuyLegendaryPackSale");  // the finger comes down again before the store answers
+  // The finger comes down again before the store answers (on the button, or on the loading
+  // popup over it).
+  Try(*driver_, "click BuyLegendaryPackSale");
   Do("wait 0.6");
   EXPECT_EQ(Charged(IAPItem::IAP_LEGENDARY_PACK_SALE), 1);
   EXPECT_FALSE(Shown("BuyLegendaryPackSale")) << "the bought pack is still offered\n" << Ui();
