@@ -321,8 +321,13 @@ void MainMenu::OnTabMenuPopupClosed() {
     if (GameRoomManager* room = GameRoomManager::Instance()) room->CheckShowDisplayRatingManual();
   currentOpenRoute = MenuTabRoute::None;
   // A tab popup closed by its own control (the shop's X, the Minigames popup's CLOSE, back) ends
-  // its route here: what the route switched off comes back as when the tab bar closes it.
-  if (!IsHomeRouteSelected(closed)) UndoRoute(closed);
+  // its route here: what the route switched off comes back as when the tab bar closes it. One
+  // opened outside the tab bar (the battle pass after the VIP ticket's X) had no route, but hid
+  // the room's camera and layers all the same.
+  if (!IsHomeRouteSelected(closed))
+    UndoRoute(closed);
+  else
+    HideMainCamAndMainCanvasGroup(MenuTabRoute::None);
   if (topAndFooterView) topAndFooterView->ToggleOnPopup(false);
   CheckLockShopIfNoInternet();
   if (MenuTabBtnUiHandler* home = homeTabMenuBtn.Get()) home->Select();

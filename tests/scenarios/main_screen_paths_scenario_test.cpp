@@ -195,8 +195,9 @@ TEST_F(MainScreenPathsScenario, EachMachineLeftByBackOrClaimThenCloseGivesTheMai
   }
 }
 
-// A tab popup closed by its own control ends its route: the shop's X and the Minigames popup's
-// CLOSE give back the room's camera, its layers and the top bar the shop had covered.
+// A tab popup closed by its own control ends its route: the shop's X, the Minigames popup's CLOSE
+// and the battle pass's BACK (also when the VIP ticket's X opened it) give back the room's camera,
+// its layers and the top bar the shop had covered.
 TEST_F(MainScreenPathsScenario, TheShopsXAndTheMinigamesCloseGiveTheRoomBack) {
   BootAtLevel(6);
   Do("click BtnShop");
@@ -217,6 +218,15 @@ TEST_F(MainScreenPathsScenario, TheShopsXAndTheMinigamesCloseGiveTheRoomBack) {
   Do("click BattlePassEventPopup(Clone)/BtnBack");
   Do("wait 1");
   ExpectMainScreen("the battle pass's X");
+  // The second opening offers the VIP ticket first; its X opens the battle pass, whose X closes.
+  Do("click BtnTournament");
+  ASSERT_TRUE(WaitFor([] { return Shown("CloseVipTicket"); })) << Ui();
+  Do("wait 1");
+  Do("click CloseVipTicket");
+  ASSERT_TRUE(WaitFor([] { return Shown("BattlePassEventPopup(Clone)/BtnBack"); })) << Ui();
+  Do("click BattlePassEventPopup(Clone)/BtnBack");
+  Do("wait 1");
+  ExpectMainScreen("the VIP ticket's X, then the battle pass's X");
   Do("click BtnShop");
   Do("wait 1");
   Do("click BtnShop");
