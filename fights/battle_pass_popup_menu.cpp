@@ -10,6 +10,7 @@
 #include "core/main_database.h"
 #include "core/timer.h"
 #include "engine/find.h"
+#include "engine/log.h"
 #include "fights/boss_battle_pass.h"
 #include "fights/game_mini_manager.h"
 #include "fights/minigame.h"
@@ -139,6 +140,11 @@ void BattlePassPopupMenu::OnClickConfirm() {
     RefreshFightButton();
     return;
   }
+  // One fight at a time: the ladder's fight waits for the running fight or minigame to end.
+  if (const GameMiniManager* host = GameMiniManager::Instance(); host && host->IsBusy()) {
+    engine::Log::Warning("[BattlePassPopupMenu] A fight or minigame runs; the battle-pass fight does not start");
+    return;
+  }
   if (MainMenu* screen = MainMenu::Instance()) screen->ShowMainCamAndMainCanvasGroup(MenuTabRoute::Tournament);
   const int id = ActiveProgress(*state);
   MoveOffscreen();
@@ -148,10 +154,7 @@ void BattlePassPopupMenu::OnClickConfirm() {
   const VSPopup* vs = engine::FindObjectOfType<VSPopup>(false);
   if (!(vs && vs->gameObject().activeInHierarchy())) {
     const GameMiniManager* host = GameMiniManager::Instance();
-    if (_Minigame* fight = host ? host->GetMinigame() : nullptr) {
-      fight->ShowFightingAndBoosterPopup(true);
-      fight->StartMoving();
-    }
+    if (_Minigame* fight = host ? host->GetMinigame() : nullptr) fight->StartUncovered();
   }
   if (GameAnalyticsManager* analytics = GameAnalyticsManager::Instance()) analytics->BattlePassBossFight(id);
 }

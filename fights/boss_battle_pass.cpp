@@ -56,7 +56,9 @@ bool BossBattlePass::Init(int id, engine::GameObject* area, engine::Animator* ch
   lastHitPlaying_ = false;
   if (!InitBoss(area)) return false;
   InitStage(area);
-  // The versus screen covers the start; its close shows the HUD and the boosters.
+  // The versus screen covers the start; its close shows the HUD and the boosters and lets the
+  // bar and the first turn begin, so nothing is played behind it.
+  holdStartUntilUncovered_ = true;
   InitFight(area, characterAnimator, charFaceHandler, /*isTakeControlShowFightingPopup=*/true, /*isPlayerIntro=*/false);
   return true;
 }

@@ -157,6 +157,11 @@ void GameMiniManager::OnFightEnd(bool win, bool showFS, int coinReward, FightFin
   if (GameRoomManager* room = GameRoomManager::Instance()) room->UpdateExercise(Exercise::Training);
 }
 
+bool GameMiniManager::IsBusy() const {
+  const _Minigame* fight = _minigame.Get();
+  return isMiniGameSceneOpen || (fight && fight->InProgress());
+}
+
 void GameMiniManager::GameMiniManagerHide(std::function<void()> finish) {
   _minigame = nullptr;
   engine::GameObject* parent = _characterParent.Get();

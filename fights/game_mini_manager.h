@@ -162,6 +162,9 @@ class GameMiniManager : public Singleton<GameMiniManager> {
     return host && host->_isSceneLoading;
   }
   bool IsMiniGameSceneOpen() const { return isMiniGameSceneOpen; }
+  // A fight runs (until its end, or its abandon, hands the room back) or a minigame scene is
+  // open: nothing else may start one, the host runs one at a time.
+  bool IsBusy() const;
   MiniGamesItemType CurrentMiniGamesItemType() const { return _miniGamesItemType; }
   // Counters the driver and tests read.
   int sceneLoads = 0;

@@ -128,6 +128,7 @@ void _Minigame::Show(int minigameID, const std::string& level, int coin, engine:
 void _Minigame::Hide() {
   StopAllSpecialMove();
   finish_ = nullptr;
+  heldStart_ = nullptr;
   if (CharacterFaceHandler* face = Me.CharFaceHandler.Get()) face->ResetFace();
   Cleanup();
   StopMoving();
@@ -317,6 +318,16 @@ void _Minigame::ShowFightingAndBoosterPopup(bool) {
   ShowBooster(SupportHealthBooster(), true);
   if (FightingPopupMenu* hud = m_fightingPopup.Get()) hud->gameObject().SetActive(true);
   if (CharacterFaceHandler* face = Me.CharFaceHandler.Get()) face->SetFaceBehaviourBaseOnHp(PlayerHPPercentage());
+}
+
+void _Minigame::StartUncovered() {
+  if (!inProgress_) return;
+  ShowFightingAndBoosterPopup(true);
+  StartMoving();
+  if (auto start = std::move(heldStart_)) {
+    heldStart_ = nullptr;
+    start();
+  }
 }
 
 namespace {

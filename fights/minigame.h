@@ -112,6 +112,9 @@ class _Minigame : public engine::Component {
   // The battle-pass fight's 3-D arena, which the finishing move hands to its timeline.
   virtual engine::GameObject* Battle3DObj() const { return nullptr; }
   void ShowFightingAndBoosterPopup(bool isActive);
+  // A screen over the fight (the versus screen) is closed: the HUD, the boosters and the
+  // circling come up, and a start held behind the screen goes on (the bar, then the first turn).
+  void StartUncovered();
   // The tap area's action.
   virtual void Clicked() = 0;
   void HealthClicked();
@@ -219,8 +222,12 @@ class _Minigame : public engine::Component {
   bool resultStarted_ = false;
   int playerAttacks_ = 0;
   std::string levelText_;
+  // Set by a variant whose start a screen covers: TurnSetup keeps the bar and the first turn
+  // until StartUncovered.
+  bool holdStartUntilUncovered_ = false;
 
  private:
+  std::function<void()> heldStart_;
   FinishAction finish_;
   engine::RoutineId c_Moving;
   engine::Ref<engine::GameObject> characterRoot_;

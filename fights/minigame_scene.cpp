@@ -391,9 +391,11 @@ void _MinigameScene::BackToHome(double rewardExtraValue) {
   // The claimed amount (more after a watched ad) is what is owed until the fade is over.
   if (const GameState* state = GameManager::CurrentState(); state && rewardExtraValue > state->machineRewardUnpaid)
     OweReward(rewardExtraValue);
-  auto pay = [exercise] {
-    if (exercise == ::Exercise::Mini_Punch || exercise == ::Exercise::Mini_Hammer)
-      if (MainMenu* menu = MainMenu::Instance()) menu->EnableOnBackFromPunchHammer();
+  // The main screen's frame comes back behind the loading screen, before the Minigames tab the
+  // host reopens shows, not a second after it.
+  if (exercise == ::Exercise::Mini_Punch || exercise == ::Exercise::Mini_Hammer)
+    if (MainMenu* menu = MainMenu::Instance()) menu->EnableOnBackFromPunchHammer();
+  auto pay = [] {
     PayOwedReward();
   };
   if (GameMiniManager* host = GameMiniManager::Instance())

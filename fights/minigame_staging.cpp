@@ -165,11 +165,18 @@ void _Minigame::TurnSetup(engine::GameObject* area, engine::Animator* characterA
     });
   } else {
     CamActive(true);
-    TimingActive(true, 0.7f, [self] {
-      if (self) self->After(0.2f, [self] {
-        if (self) self->Me.Ready = true;
-      }, false);
-    });
+    auto start = [self] {
+      if (self) self->TimingActive(true, 0.7f, [self] {
+        if (self) self->After(0.2f, [self] {
+          if (self) self->Me.Ready = true;
+        }, false);
+      });
+    };
+    heldStart_ = nullptr;
+    if (holdStartUntilUncovered_)
+      heldStart_ = start;
+    else
+      start();
   }
 
   if (meVirtualCam && !(area && area->name().find("Punch") != std::string::npos)) {

@@ -646,7 +646,9 @@ void CharacterManager::HideModelSkinReviewScreen() {
   ShowMainCamera(true);
   RequestExercise(Exercise::Training);
   if (MenuManager* hub = MenuManager::Instance()) {
-    hub->DisplayGroup(VISIBLE_GROUP_TYPE::minigames, false, true);
+    // At once: the tab the back action reopens asks for its own group in this frame, and of
+    // two requests in a frame only the last would be kept.
+    hub->DisplayGroup(VISIBLE_GROUP_TYPE::minigames, false, false);
     hub->MinigamesGroup(Exercise::Model_Review, false);
     hub->DisplayGoldMembershipPopup(ShowSubscriptionBannerState::MainPopup, IAPImpressionSource::after_preview,
                                     IAPImpressionPosition::none, nullptr);

@@ -27,6 +27,14 @@
 
 namespace {
 
+// The host runs one fight or minigame scene at a time: a second would take the running one's
+// place and its end would never come.
+bool HostBusy(const GameMiniManager& host, const char* what) {
+  if (!host.IsBusy()) return false;
+  engine::Log::Warning("[GameRoomManager] A fight or minigame runs; {} does not start", what);
+  return true;
+}
+
 const char* PointName(TriggerISRevampPoint point) {
   switch (point) {
     case TriggerISRevampPoint::level_up_success: return "level_up_success";
@@ -120,6 +128,7 @@ void GameRoomManager::GotoMinigame(const std::string& name, int id) {
     engine::Log::Error("[GameRoomManager] No fight area '{}'", name);
     return;
   }
+  if (HostBusy(*host, "the fight")) return;
   MenuManager* hub = MenuManager::Instance();
   if (hub) hub->DisplayGroup(VISIBLE_GROUP_TYPE::minigames, true, true);
   engine::GameObject* view = hub ? hub->MinigamesGroup(*exercise, true) : nullptr;
@@ -135,7 +144,7 @@ void GameRoomManager::GotoMinigame(const std::string& name, int id) {
 
 void GameRoomManager::ShowSubmain() {
   GameMiniManager* host = GameMiniManager::Instance();
-  if (!host || host->IsMiniGameSceneOpen()) return;
+  if (!host || HostBusy(*host, "the dress-up room")) return;
   MenuManager* hub = MenuManager::Instance();
   if (hub) hub->DisplayGroup(VISIBLE_GROUP_TYPE::minigames, true, true);
   engine::GameObject* view = hub ? hub->MinigamesGroup(Exercise::Submain, true) : nullptr;
@@ -205,6 +214,7 @@ void GameRoomManager::GotoMinigame(Exercise exercise, int gameID) {
     engine::Log::Error("[GameRoomManager] No fight area for exercise {}", static_cast<int>(exercise));
     return;
   }
+  if (HostBusy(*host, "the battle-pass fight")) return;
   MenuManager* hub = MenuManager::Instance();
   engine::GameObject* view = hub ? hub->MinigamesGroup(exercise, true) : nullptr;
   if (hub) hub->DisplayGroup(VISIBLE_GROUP_TYPE::minigames, true, true);
@@ -249,11 +259,8 @@ void GameRoomManager::GotoMinigame(Exercise exercise, int gameID) {
 void GameRoomManager::ShowMinigamePunchHammer(Exercise minigame) {
   GameMiniManager* host = GameMiniManager::Instance();
   if (!host) return;
-  // The host opens one scene at a time; the machine on show must not change under an open scene.
-  if (host->IsMiniGameSceneOpen()) {
-    engine::Log::Warning("[GameRoomManager] A minigame scene is open; the machine does not open");
-    return;
-  }
+  // The machine on show must not change under an open scene either.
+  if (HostBusy(*host, "the machine")) return;
   if (MenuManager* hub = MenuManager::Instance()) hub->HideAllGroup();
   _MinigameScene::Exercise = minigame;
   host->ShowMinigame(minigame == Exercise::Mini_Punch ? MiniGamesItemType::Punch : MiniGamesItemType::Hammer, [] {
@@ -462,7 +469,7 @@ void GameRoomManager::PlayISIdlePopupIfAvailable(float d, std::function<void()> 
 
 void GameRoomManager::ShowMinigameTrivia() {
   GameMiniManager* host = GameMiniManager::Instance();
-  if (!host || host->IsMiniGameSceneOpen()) return;
+  if (!host || HostBusy(*host, "the trivia quiz")) return;
   if (MenuManager* hub = MenuManager::Instance()) hub->DisplayGroup(VISIBLE_GROUP_TYPE::minigames, true, true);
   host->ShowTrivia();
 }

@@ -86,6 +86,8 @@ class IAPManager : public Singleton<IAPManager>, public sdk::StoreListener {
   std::string lastPurchaseOutcome;
   std::vector<IAPItem> RestoreIDs() const { return _RestoreIDs; }
   bool IsRestoreMode() const { return _IsRestore; }
+  // A purchase was started and the store has not answered it yet.
+  bool IsPurchaseWaiting() const { return _PurchaseSuccess || _PurchaseFail; }
 
   void Update() override;
   void OnDestroy() override;

@@ -28,13 +28,21 @@ void ProgressionPackCombo::Set(IAPImpressionSource source, IAPImpressionPosition
   onBack = std::move(back);
 }
 
+void ProgressionPackCombo::HideUnavailablePacks() {
+  for (auto& cell : progressionPackPopups)
+    if (!MainMenu::IsProgressionPackAvailable(cell.iapItem)) Show(cell.GO, false);
+}
+
 void ProgressionPackCombo::Update() {
   PopupMenu::Update();
   MainMenu::UpdateTimeCountdownProgressionPacksSale(countdownTimeTxt.Get());
 }
 
 void ProgressionPackCombo::OnBack() {
-  if (auto back = onBack) back();
+  if (auto back = std::move(onBack)) {
+    onBack = nullptr;
+    back();
+  }
   OnPopupClose.Invoke();
   MoveOffscreen(nullptr);
 }

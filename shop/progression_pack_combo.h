@@ -23,6 +23,9 @@ class ProgressionPackCombo : public PopupMenu {
 
   const std::vector<ProgressionPackComboItem>& ProgressionPackPopups() const { return progressionPackPopups; }
   void Set(IAPImpressionSource source, IAPImpressionPosition position, std::function<void()> onBack);
+  // Hides the cell of a pack no longer on offer (bought a moment ago), so it is not sold twice.
+  void HideUnavailablePacks();
+  // Its close action runs once per opening, whichever way the popup closes.
   void OnBack() override;
 
  protected:

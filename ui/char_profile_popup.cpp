@@ -77,8 +77,8 @@ void CharProfilePopup::SelectTab(int tabIndex) {
   if (settingTabObj) settingTabObj->SetActive(!info);
   if (infoBtn) infoBtn->SetInteractable(!info);
   if (settingBtn) settingBtn->SetInteractable(info);
-  if (!info && settingTabObj)
-    if (auto* settings = settingTabObj->GetComponentInChildren<SettingMenu>(true)) settings->Display();
+  if (!info)
+    if (SettingMenu* settings = settingMenu.Get()) settings->Display();
 }
 
 const engine::Sprite* CharProfilePopup::FlagOf(const std::string& code) const {
@@ -151,6 +151,9 @@ void CharProfilePopup::RegisterTemplate(engine::Engine& engine) {
     popup->fbButton = button("Facebook", info, nullptr);
     popup->twitterButton = button("Twitter", info, nullptr);
     popup->settingTabObj = GameObject::Create("Settings", &root);
+    popup->settingMenu = SettingMenu::BuildContent(*popup->settingTabObj);
+    // A page of the profile, not a popup of its own: it never counts as an open popup.
+    popup->settingMenu->isIgnoreCalculation = true;
     popup->settingTabObj->SetActive(false);
     popup->spriteFlags = SelectFlagPopupMenu::DefaultFlags();
     button("CloseProfile", &root, [ref] {

@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "ui/popup_menu.h"
+#include "ui/setting_menu.h"
 
 namespace engine {
 class Engine;
@@ -23,6 +24,8 @@ class CharProfilePopup : public PopupMenu {
   engine::Ref<engine::Button> editNameBtn;
   std::vector<engine::Sprite> spriteFlags;
   engine::Ref<engine::GameObject> infoTabObj, settingTabObj;
+  // The settings tab's content.
+  engine::Ref<SettingMenu> settingMenu;
   engine::Ref<engine::Button> infoBtn, settingBtn;
   engine::Ref<engine::Text> mainCharIncomePerSecondTxt, mainCharDMGTxt, mainCharHPTxt;
   engine::Ref<engine::Text> submainDMGPlusTxt, submainHPPlusTxt;

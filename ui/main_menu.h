@@ -164,6 +164,9 @@ class MainMenu : public Menu {
   static bool IsStarterPackAvailable();
   static bool IsEpicPackAvailable();
   static bool IsLegendaryPackAvailable();
+  // The epic rule for the epic packs (and their sale), the legendary one for the legendary packs;
+  // false for any other product.
+  static bool IsProgressionPackAvailable(IAPItem item);
   static bool IsProgressionPackSale();
   static TimeSpan GetTimeRemainingProgressionPackSale();
   // "hh:mm:ss" of the time left (whole hours, so 30 hours read 30); unchanged once it has run out.
@@ -338,6 +341,9 @@ class MainMenu : public Menu {
   engine::Routine C_CheckButtonPressed();
   // A full-screen route whose popup did not open goes back to Home.
   void ReturnHomeIfRouteNotOpened(MenuTabRoute route);
+  // What a route's opening switched off (the shop's group, the room's camera and layers, the
+  // equipment's skin preview) comes back; the route's popup is closed already.
+  void UndoRoute(MenuTabRoute route);
   bool IsRoutePopupOpen(MenuTabRoute route) const;
   engine::Camera* MainCamera();
 

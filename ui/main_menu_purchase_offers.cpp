@@ -103,6 +103,16 @@ bool MainMenu::IsLegendaryPackAvailable() {
          !s->HasEquipmentItem(ads->legendaryPackItemID - 1);
 }
 
+bool MainMenu::IsProgressionPackAvailable(IAPItem item) {
+  switch (item) {
+    case IAPItem::IAP_EPIC_PACK:
+    case IAPItem::IAP_EPIC_PACK_SALE: return IsEpicPackAvailable();
+    case IAPItem::IAP_LEGENDARY_PACK:
+    case IAPItem::IAP_LEGENDARY_PACK_SALE: return IsLegendaryPackAvailable();
+    default: return false;
+  }
+}
+
 bool MainMenu::IsProgressionPackSale() {
   const GameManager* gm = GameManager::Instance();
   const GameState* s = State();

@@ -201,13 +201,11 @@ bool MainMenu::IsRoutePopupOpen(MenuTabRoute route) const {
 void MainMenu::ReturnHomeIfRouteNotOpened(MenuTabRoute route) {
   if (IsHomeRouteSelected(route) || currentOpenRoute != route || IsRoutePopupOpen(route)) return;
   engine::Log::Info("[MainMenu] The {} tab opened nothing; back to Home", RouteName(route));
-  if (route == MenuTabRoute::Shop)
-    if (MenuManager* hub = MenuManager::Instance()) hub->DisplayGroup(VISIBLE_GROUP_TYPE::shop, false, true);
   if (MenuTabBtnUiHandler* button = currentSelectedTabMenuBtn.Get()) button->Deselect();
   currentSelectedTabMenuBtn = nullptr;
   currentOpenRoute = MenuTabRoute::Home;
   if (topAndFooterView) topAndFooterView->ToggleOnPopup(false);
-  ShowMainCamAndMainCanvasGroup(route);
+  UndoRoute(route);
   if (MenuTabBtnUiHandler* home = homeTabMenuBtn.Get()) home->ForceSelect();
 }
 
@@ -246,15 +244,18 @@ void MainMenu::HidePopupFromRoute(MenuTabRoute route) {
   MenuManager* hub = MenuManager::Instance();
   switch (route) {
     case MenuTabRoute::Shop:
+<<<<<<< HEAD
       if (hub) {
         hub->HideShop();
         hub->DisplayGroup(VISIBLE_GROUP_TYPE::shop, false, true);
       }
       if (GameManager* gm = GameManager::Instance()) gm->ActiveShopTopBarObject(false);
+=======
+      if (hub) hub->HideShop();
+>>>>>>> paths-a
       break;
     case MenuTabRoute::Equipment:
       if (hub) hub->HideEquipment();
-      if (GameState* state = GameManager::CurrentState()) state->ResetCharacterBodySkinType();
       break;
     case MenuTabRoute::Tournament:
       if (hub) hub->HideBattlePass();
@@ -264,6 +265,19 @@ void MainMenu::HidePopupFromRoute(MenuTabRoute route) {
       break;
     case MenuTabRoute::Home:
     case MenuTabRoute::None: break;
+  }
+  UndoRoute(route);
+}
+
+void MainMenu::UndoRoute(MenuTabRoute route) {
+  switch (route) {
+    case MenuTabRoute::Shop:
+      if (MenuManager* hub = MenuManager::Instance()) hub->DisplayGroup(VISIBLE_GROUP_TYPE::shop, false, true);
+      break;
+    case MenuTabRoute::Equipment:
+      if (GameState* state = GameManager::CurrentState()) state->ResetCharacterBodySkinType();
+      break;
+    default: break;
   }
   ShowMainCamAndMainCanvasGroup(route);
 }
@@ -297,6 +311,9 @@ void MainMenu::ShowMainCamAndMainCanvasGroup(MenuTabRoute route) {
 }
 
 void MainMenu::EnableOnBackFromPunchHammer() {
+  // The machine hid every group of the screen, whichever route it was opened from (the Minigames
+  // tab closes before it, and may already be open again): all of it comes back.
+  if (MenuManager* hub = MenuManager::Instance()) hub->ShowAllGroup();
   if (IsHomeRouteSelected(currentOpenRoute) && topAndFooterView) topAndFooterView->ToggleOnPopup(false);
 }
 
@@ -305,12 +322,21 @@ void MainMenu::EnableOnBackFromPunchHammer() {
 void MainMenu::OnTabMenuPopupClosed() {
   if (MenuTabBtnUiHandler* button = currentSelectedTabMenuBtn.Get()) button->Deselect();
   currentSelectedTabMenuBtn = nullptr;
+  const MenuTabRoute closed = currentOpenRoute;
   // At level 3 the rating prompt follows a shop or equipment visit until it has opened once.
   const GameState* state = GameManager::CurrentState();
   if (state && state->Progress == 3 && state->RatingOpenCount() == 0 &&
-      (currentOpenRoute == MenuTabRoute::Shop || currentOpenRoute == MenuTabRoute::Equipment))
+      (closed == MenuTabRoute::Shop || closed == MenuTabRoute::Equipment))
     if (GameRoomManager* room = GameRoomManager::Instance()) room->CheckShowDisplayRatingManual();
   currentOpenRoute = MenuTabRoute::None;
+  // A tab popup closed by its own control (the shop's X, the Minigames popup's CLOSE, back) ends
+  // its route here: what the route switched off comes back as when the tab bar closes it. One
+  // opened outside the tab bar (the battle pass after the VIP ticket's X) had no route, but hid
+  // the room's camera and layers all the same.
+  if (!IsHomeRouteSelected(closed))
+    UndoRoute(closed);
+  else
+    HideMainCamAndMainCanvasGroup(MenuTabRoute::None);
   if (topAndFooterView) topAndFooterView->ToggleOnPopup(false);
   CheckLockShopIfNoInternet();
   if (MenuTabBtnUiHandler* home = homeTabMenuBtn.Get()) home->Select();

@@ -14,6 +14,7 @@
 #include "fights/leader_board_popup_menu.h"
 #include "fights/vs_popup.h"
 #include "fights/win_vs_popup_menu.h"
+#include "room/character_manager.h"
 #include "ui/notification_button.h"
 #include "shop/shop_popup_templates.h"
 #include "ui/game_pooling_manager.h"
@@ -94,6 +95,33 @@ void RegisterEffectTemplates(engine::Engine& engine) {
     engine::RectOf(root);
     root.AddComponent<engine::Text>();
   });
+}
+
+// The gold membership's preview screens: their title, the paging and the way back to the offer.
+// The room shows the panel while it is in its preview exercise.
+void BuildModelReviewPanel(MenuManager& hub, GameObject& canvas) {
+  GameObject* panel = GameObject::Create("ModelReview", &canvas);
+  engine::RectOf(*panel).Stretch();
+  if (GameObject* popups = FindChild(&canvas, "Popups")) panel->transform().SetSiblingIndex(popups->transform().GetSiblingIndex());
+  hub.reviewModelSkinTitleTxt = Child(panel, "PreviewTitle")->AddComponent<engine::Text>();
+  const struct {
+    const char* name;
+    const char* label;
+    void (CharacterManager::*press)();
+  } buttons[] = {{"BtnPreviewPrevious", "<", &CharacterManager::DecreaseModelSkinReview},
+                 {"BtnPreviewNext", ">", &CharacterManager::IncreaseModelSkinReview},
+                 {"BtnPreviewBack", "BACK", &CharacterManager::HideModelSkinReviewScreen}};
+  for (const auto& b : buttons) {
+    GameObject* go = Child(panel, b.name);
+    engine::RectOf(*go);
+    Child(go, "Text")->AddComponent<engine::Text>()->SetText(b.label);
+    go->AddComponent<engine::Button>()->onClick.Add([press = b.press] {
+      if (CharacterManager* character = CharacterManager::Instance()) (character->*press)();
+    });
+    AddClickSound(*go);
+  }
+  panel->SetActive(false);
+  hub.m_minigames[Exercise::Model_Review] = panel;
 }
 
 // The rewarded offer buttons beside the room: each container holds the clickable offer, its
@@ -306,8 +334,9 @@ void BuildMainScreenFrame(GameObject* canvas) {
     hub->popupUnderTopFooterTransform = tabPopups;
     if (!hub->m_canvas) hub->m_canvas = canvas->GetComponent<engine::Canvas>();
     // What each mode hides of the main screen: a cutscene takes the whole screen, a level-up
-    // hides its own button and bar, the shop brings its own top bar. A fight's interface lies
-    // over the screen and hides nothing of it.
+    // hides its own button and bar, the shop brings its own top bar. A fight or a minigame
+    // scene takes every control of the room's screen (the banner strip with its offer stays,
+    // the fights show it), so nothing under the fight's own interface takes a tap.
     GameObject* panel = FindChild(screenObject, "EconomyPanel");
     GameObject* progress = topBar ? FindChild(topBar, "UserProgress") : nullptr;
     auto group = [&](VISIBLE_GROUP_TYPE type, std::initializer_list<GameObject*> objects) {
@@ -317,6 +346,9 @@ void BuildMainScreenFrame(GameObject* canvas) {
     group(VISIBLE_GROUP_TYPE::cut_scene, {topBar, panel, bottom, &settings->gameObject()});
     group(VISIBLE_GROUP_TYPE::level_up, {progress, panel});
     group(VISIBLE_GROUP_TYPE::shop, {topBar, panel});
+    group(VISIBLE_GROUP_TYPE::minigames, {topBar, progress, panel, footer, FindChild(screenObject, "Offers"),
+                                          FindChild(screenObject, "Daily"), &settings->gameObject(),
+                                          &boards->gameObject()});
 
     // One rewarded popup per main-screen offer, shown briefly when its reward is granted.
     shell_popups::RegisterTemplates(engine);
@@ -366,5 +398,6 @@ void BuildMainScreenFrame(GameObject* canvas) {
     engine::RectOf(*fights).Stretch();
     if (GameObject* popups = FindChild(canvas, "Popups")) fights->transform().SetSiblingIndex(popups->transform().GetSiblingIndex());
     fight_scene::BuildFightPanels(*hub, *fights);
+    BuildModelReviewPanel(*hub, *canvas);
   }
 }

@@ -167,12 +167,25 @@ void MenuManager::ApplyVisibleGroup() {
   if (it == m_displayGroup.end()) return;
   for (const auto& go : it->second)
     if (go) go->SetActive(!request.Value);
+  if (!request.Value) KeepTabPopupObjectsHidden();
 }
 
 void MenuManager::HideAllGroup() {
   for (const auto& [type, objects] : m_displayGroup)
     for (const auto& go : objects)
       if (go) go->SetActive(false);
+}
+
+void MenuManager::ShowAllGroup() {
+  for (const auto& [type, objects] : m_displayGroup)
+    for (const auto& go : objects)
+      if (go) go->SetActive(true);
+  KeepTabPopupObjectsHidden();
+}
+
+void MenuManager::KeepTabPopupObjectsHidden() {
+  // A group shown again under an open tab popup leaves the objects that popup hides hidden.
+  if (::TopAndFooterView* frame = topAndFooterView.Get()) frame->KeepPopupObjectsHidden();
 }
 
 engine::GameObject* MenuManager::MinigamesGroup(Exercise exercise, bool value) {

@@ -206,6 +206,8 @@ class MenuManager : public Singleton<MenuManager> {
   // One pending request: without stacking applied at once, with stacking after the frame's updates.
   void DisplayGroup(VISIBLE_GROUP_TYPE type, bool value, bool stacking);
   void HideAllGroup();
+  // Every object of every group on again (the machine's way back from HideAllGroup).
+  void ShowAllGroup();
   const std::optional<VisibleGroup>& PendingVisibleGroup() const { return _visibleGroup; }
   // The exercise's own object on or off; nullptr when it has none.
   engine::GameObject* MinigamesGroup(Exercise exercise, bool value);
@@ -507,6 +509,7 @@ class MenuManager : public Singleton<MenuManager> {
   void SubscribeTabPopupClose(PopupMenu* popup);
   void UnsubscribePopupAction();
   void ApplyVisibleGroup();
+  void KeepTabPopupObjectsHidden();
   void ShowNextAlert();
   // Shows a plain popup from its slot (front when asked); false when its template is missing.
   bool ShowSimplePopup(engine::Ref<PopupMenu>& slot, const char* name, bool front);

@@ -17,6 +17,7 @@
 #include "services/game_analytics_manager.h"
 #include "shop/iap_manager.h"
 #include "shop/purchase_confirm_popup.h"
+#include "shop/progression_pack_combo.h"
 #include "shop/purchase_grants.h"
 #include "ui/confirm_popup_menu.h"
 #include "ui/main_menu.h"
@@ -164,6 +165,18 @@ void MenuManager::HandleStarterPackPurchase(engine::Vec3 buttonPosition, bool is
 
 void MenuManager::HandleProgressionPackPurchase(IAPItem iapItem, engine::Vec3 buttonPosition, bool isOnShop, bool,
                                                 std::function<void()> callBack) {
+  // A pack gives its item once. A second press while the store answers the first charges
+  // nothing (the first's answer closes the loading popup), and a pack no longer on offer (its
+  // item owned, bought a moment ago from a popup still on screen) is not sold.
+  if (const IAPManager* store = IAPManager::Instance(); store && store->IsPurchaseWaiting()) {
+    engine::Log::Info("[MenuManager] A purchase waits for the store; {} is not bought again", ToString(iapItem));
+    return;
+  }
+  if (!MainMenu::IsProgressionPackAvailable(iapItem)) {
+    engine::Log::Info("[MenuManager] {} is not on offer; nothing is bought", ToString(iapItem));
+    ShowLoadingPopup(false);
+    return;
+  }
   RunPurchase(*this, iapItem, buttonPosition, isOnShop, 0, std::move(callBack), nullptr);
 }
 
@@ -239,13 +252,15 @@ bool MenuManager::GrantPurchase(IAPItem item, engine::Vec3 pos, bool isOnShop, i
     const auto before = state->GetTotalEquipmentAddOn();
     // Numbers count from 1; a missing row grants nothing and shows no unlock popup.
     const EquipmentDatabase::Row item = EquipmentDatabase::AddEquipmentWithIndex(number - 1, true, source);
-    if (!item) {
-      engine::Log::Info("[MenuManager] Equipment number {} is not granted (missing or owned)", number);
-      return;
-    }
+    if (!item) engine::Log::Info("[MenuManager] Equipment number {} is not granted (missing or owned)", number);
+    if (!item && !closesCombo) return;
     Timer::DelayedCall(CURRENCY_FLY_ANIMATION_DURATION, [self, item, before, closesCombo] {
       if (!self) return;
-      if (closesCombo) self->HideProgressionComboPackPopup();
+      // Closed as its X closes it, so a chain that opened it goes on.
+      if (auto* combo = dynamic_cast<ProgressionPackCombo*>(self->comboOfferPopup.Get());
+          closesCombo && combo && combo->gameObject().activeSelf())
+        combo->OnBack();
+      if (!item) return;
       self->DisplayEquipmentUnlockPopup(*item, before.first, before.second);
       if (MainMenu* screen = MainMenu::Instance()) screen->CheckEquipmentNotification();
     }, this);
@@ -322,6 +337,7 @@ bool MenuManager::GrantPurchase(IAPItem item, engine::Vec3 pos, bool isOnShop, i
           legendary ? MoneyReceivePosition::pack_legendary : MoneyReceivePosition::pack_epic);
       addEquipment(legendary ? v.legendaryPackItemID : v.epicPackItemID, legendary ? "pack_legendary" : "pack_epic", true);
       notice(PurchasedPopupType::Default, kCompleteText, callBack);
+      if (auto* combo = dynamic_cast<ProgressionPackCombo*>(comboOfferPopup.Get())) combo->HideUnavailablePacks();
       return true;
     }
     case IAPItem::IAP_CAT_OFFER:

@@ -247,10 +247,7 @@ void MenuManager::ShowVSPopup(int battlepassID) {
         mainCamera(true);
         // The fight waits behind the versus screen: its HUD, the boosters and the fighters go on.
         GameMiniManager* host = GameMiniManager::Instance();
-        if (_Minigame* fight = host ? host->GetMinigame() : nullptr) {
-          fight->ShowFightingAndBoosterPopup(true);
-          fight->StartMoving();
-        }
+        if (_Minigame* fight = host ? host->GetMinigame() : nullptr) fight->StartUncovered();
       });
   popup->MoveOnscreen(false);
 }

@@ -150,40 +150,48 @@ void SettingMenu::OnBack() {
 void SettingMenu::RegisterTemplate(engine::Engine& engine) {
   engine.resources().RegisterTemplate(kTemplatePath, [](engine::GameObject& root) {
     engine::RectOf(root).Stretch();
-    auto* popup = root.AddComponent<SettingMenu>();
+    SettingMenu* popup = BuildContent(root);
     engine::Ref<SettingMenu> ref(popup);
-    auto button = [&root](const char* name, std::function<void()> press) {
-      auto* b = engine::GameObject::Create(name, &root)->AddComponent<engine::Button>();
-      b->onClick.Add(std::move(press));
-      AddClickSound(b->gameObject());
-      return b;
-    };
-    auto toggle = [&](const char* name, void (SettingMenu::*press)(), engine::Ref<engine::Slider>& slider,
-                      engine::Ref<engine::Text>& caption) {
-      auto* b = button(name, [ref, press] {
-        if (ref) (ref.Get()->*press)();
-      });
-      slider = engine::GameObject::Create("Switch", &b->gameObject())->AddComponent<engine::Slider>();
-      caption = engine::GameObject::Create("State", &b->gameObject())->AddComponent<engine::Text>();
-    };
-    engine::GameObject::Create("Title", &root)->AddComponent<engine::Text>()->SetText("Settings");
-    toggle("Music", &SettingMenu::MusicClicked, popup->music, popup->musicState);
-    toggle("Sound", &SettingMenu::SoundClicked, popup->sound, popup->soundState);
-    toggle("Vibration", &SettingMenu::VibrationClicked, popup->vibration, popup->vibrationState);
-    popup->btnRestore = &button("Restore", [ref] {
-      if (ref) ref->RestoreClicked();
-    })->gameObject();
-    button("ResetProfile", [ref] {
-      if (ref) ref->ResetProfile();
-    });
-    button("PrivacyPolicy", [ref] {
-      if (ref) ref->OpenPrivacyPolicyPage();
-    });
-    popup->btnDataPrivacyUMP = button("DataPrivacy", [ref] {
-      if (ref) ref->OpenDataPrivacyPage();
-    });
-    button("Close", [ref] {
+    auto* close = engine::GameObject::Create("Close", &root)->AddComponent<engine::Button>();
+    close->onClick.Add([ref] {
       if (ref) ref->OnBack();
     });
+    AddClickSound(close->gameObject());
   });
+}
+
+SettingMenu* SettingMenu::BuildContent(engine::GameObject& root) {
+  auto* popup = root.AddComponent<SettingMenu>();
+  engine::Ref<SettingMenu> ref(popup);
+  auto button = [&root](const char* name, std::function<void()> press) {
+    auto* b = engine::GameObject::Create(name, &root)->AddComponent<engine::Button>();
+    b->onClick.Add(std::move(press));
+    AddClickSound(b->gameObject());
+    return b;
+  };
+  auto toggle = [&](const char* name, void (SettingMenu::*press)(), engine::Ref<engine::Slider>& slider,
+                    engine::Ref<engine::Text>& caption) {
+    auto* b = button(name, [ref, press] {
+      if (ref) (ref.Get()->*press)();
+    });
+    slider = engine::GameObject::Create("Switch", &b->gameObject())->AddComponent<engine::Slider>();
+    caption = engine::GameObject::Create("State", &b->gameObject())->AddComponent<engine::Text>();
+  };
+  engine::GameObject::Create("Title", &root)->AddComponent<engine::Text>()->SetText("Settings");
+  toggle("Music", &SettingMenu::MusicClicked, popup->music, popup->musicState);
+  toggle("Sound", &SettingMenu::SoundClicked, popup->sound, popup->soundState);
+  toggle("Vibration", &SettingMenu::VibrationClicked, popup->vibration, popup->vibrationState);
+  popup->btnRestore = &button("Restore", [ref] {
+    if (ref) ref->RestoreClicked();
+  })->gameObject();
+  button("ResetProfile", [ref] {
+    if (ref) ref->ResetProfile();
+  });
+  button("PrivacyPolicy", [ref] {
+    if (ref) ref->OpenPrivacyPolicyPage();
+  });
+  popup->btnDataPrivacyUMP = button("DataPrivacy", [ref] {
+    if (ref) ref->OpenDataPrivacyPage();
+  });
+  return popup;
 }

@@ -39,6 +39,9 @@ class SettingMenu : public PopupMenu {
 
   // Registers the popup's template under kTemplatePath.
   static void RegisterTemplate(engine::Engine& engine);
+  // The panel's switches and buttons under `root`, on a new settings component of it (the popup
+  // adds its close button; the profile's settings tab closes with the profile).
+  static SettingMenu* BuildContent(engine::GameObject& root);
 
  private:
   engine::Routine C_RefreshMusic(bool changing);

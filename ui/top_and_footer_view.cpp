@@ -59,7 +59,12 @@ void TopAndFooterView::ToggleFooter(bool isEnable) {
 }
 
 void TopAndFooterView::ToggleOnPopup(bool isPopupEnable) {
+  onPopup_ = isPopupEnable;
   for (const auto& go : toDeActiveOnPopupShow) Show(go, !isPopupEnable);
+}
+
+void TopAndFooterView::KeepPopupObjectsHidden() {
+  if (onPopup_) ToggleOnPopup(true);
 }
 
 void TopAndFooterView::ToggleAdsBanner(bool isEnable) {

@@ -36,6 +36,9 @@ class TopAndFooterView : public engine::Component {
 
   void ToggleFooter(bool isEnable);
   void ToggleOnPopup(bool isPopupEnable);
+  // While a tab popup is up, its hidden objects are hidden again (a group that holds one of them
+  // was shown under the popup).
+  void KeepPopupObjectsHidden();
   void ToggleAdsBanner(bool isEnable);
   void ToggleOfferRemoveAdBannerBottom(bool isEnable);
   void SetOfferRemoveAdBannerBottomHeight(float height);
@@ -54,4 +57,5 @@ class TopAndFooterView : public engine::Component {
  private:
   engine::Routine C_DisableFooterOnTutorial(std::function<void()> callBack);
   engine::RoutineId tutorialFooterRoutine_;
+  bool onPopup_ = false;
 };

@@ -1,7 +1,7 @@
 // The battle-pass boss fight on the whole game: the player's values come from the character table
 // and the bonus rewards, not from the boss row; a loss declined ends the fight without a restart;
 // bosses are built once per name and reused; the normal ladder keeps its own progress and claims;
-// the multiplier badge animates once per showing.
+// no fight or scene starts over another; the multiplier badge animates once per showing.
 #include <gtest/gtest.h>
 
 #include "core/iap_item.h"
@@ -23,10 +23,13 @@ struct BattlePassFightTest : LevelUpFixture {
     Room()->UpdateExercise(Exercise::Training);
     driver_->RunFrames(2);
   }
+  // The fight started as the ladder's button starts it, and the versus screen's cover lifted.
   BossBattlePass* Start(int id) {
     Room()->GotoMinigame(Exercise::Battle, id);
     driver_->RunFrames(2);
-    return dynamic_cast<BossBattlePass*>(RunningFight());
+    auto* fight = dynamic_cast<BossBattlePass*>(RunningFight());
+    if (fight) fight->StartUncovered();
+    return fight;
   }
   // Taps at `angle` whenever the player may, until the fight's result popup `name` opens.
   void FightUntil(const std::string& name, double angle) {
@@ -152,6 +155,39 @@ TEST_F(BattlePassFightTest, TheNormalLadderKeepsItsOwnProgressAndClaims) {
   EXPECT_EQ(Screen().find(vip + "Lock"), std::string::npos) << Screen();
   EXPECT_NE(Screen().find(vip + "Claim"), std::string::npos);
   EXPECT_NE(Screen().find("BattlePassPopup(Clone)/MainView/BtnGetVip (not interactable)"), std::string::npos);
+}
+
+// The host runs one fight or minigame scene at a time: over a running fight no battle-pass fight,
+// machine, trivia or dress-up room starts, and over an open minigame scene no fight.
+TEST_F(BattlePassFightTest, NothingElseStartsOverARunningFightOrAnOpenMinigameScene) {
+  AtLevel(11);
+  GameMiniManager* host = GameMiniManager::Instance();
+  Room()->GotoMinigame("Punch", 1);
+  driver_->RunFrames(2);
+  _Minigame* practice = RunningFight();
+  ASSERT_NE(practice, nullptr);
+  const int shown = host->fightsShown;
+  Room()->GotoMinigame(Exercise::Battle, 1);
+  Room()->ShowMinigamePunchHammer(Exercise::Mini_Punch);
+  Room()->ShowMinigameTrivia();
+  Room()->ShowSubmain();
+  Run("wait 2");
+  EXPECT_EQ(RunningFight(), practice);
+  EXPECT_EQ(host->fightsShown, shown);
+  EXPECT_FALSE(host->IsMiniGameSceneOpen());
+  EXPECT_EQ(Room()->CurrentExercise(), Exercise::Punch);
+  host->ResetMinigameBoss(false);
+  Run("wait 3");
+
+  Room()->ShowMinigameTrivia();
+  Run("wait 3");
+  ASSERT_TRUE(host->IsMiniGameSceneOpen());
+  Room()->GotoMinigame(Exercise::Battle, 1);
+  Room()->GotoMinigame("Boss", 1);
+  driver_->RunFrames(2);
+  EXPECT_EQ(RunningFight(), nullptr);
+  EXPECT_EQ(host->fightsShown, shown);
+  EXPECT_EQ(Room()->CurrentExercise(), Exercise::Mini_Trivia);
 }
 
 TEST(MultipliersBadge, ASecondShowOnlyChangesTheText) {

@@ -2,7 +2,8 @@
 // the ladder at its level, a boss won with taps moves the ladder one rung up and offers the
 // beaten rung's free ticket once (the current rung's only as a preview), the ad claim pays what
 // the lucky spin shows, the intro shows once and the event counts down, and past the last
-// rung the ladder shows complete and no fight starts, also after a restart.
+// rung the ladder shows complete and no fight starts, also after a restart; the fight waits
+// behind its versus screen until the player taps it away.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -46,7 +47,6 @@ struct BattlePassScenario : LevelUpFixture {
   std::string Rung(int id, const char* ticket) {
     return std::string(kScreen) + "/MainView/List/Content/Rung_" + std::to_string(id) + "/" + ticket;
   }
-  // The battle-pass fight from the screen's button, fought with centre taps to its end.
   // The battle-pass fight from the screen's button: the versus screen tapped away once it offers
   // to continue, centre taps to the win, and the victory popup's continue.
   void FightAndWin() {
@@ -56,6 +56,10 @@ struct BattlePassScenario : LevelUpFixture {
     EXPECT_EQ(RunningFight()->Id, "BossBattlePass");
     for (int i = 0; i < 40 && !Shows("VsPopup(Clone)/TapToContinue/Label"); ++i) Run("wait 0.25");
     Run("click VsPopup(Clone)/TapToContinue");
+    WinTheFight();
+  }
+  // The running fight fought with centre taps to the win, then the victory popup's continue.
+  void WinTheFight() {
     for (int i = 0; i < 400 && RunningFight(); ++i) {
       if (FightStep()) continue;
       if (ActivePopup<WinVSPopupMenu>() && ActivePopup<WinVSPopupMenu>()->TimeRemaining() <= 0)
@@ -221,6 +225,47 @@ TEST_F(BattlePassScenario, TheIntroShowsOnceAndTheEventCountsItsDaysDown) {
   Run("wait 1");
   EXPECT_FALSE(Shows("BattlePassIntro(Clone)/OK"));
   EXPECT_TRUE(Shows(std::string(kScreen) + "/MainView/BtnFight")) << Screen();
+}
+
+// Nothing of the fight runs while the versus screen covers it (no timing bar, no turn, no HUD);
+// the tap that closes it starts the fight, and after the win no versus screen is left over the
+// ladder or the main screen.
+TEST_F(BattlePassScenario, TheFightStartsOnlyWhenTheVersusScreenIsTappedAwayAndNoneStaysAfterIt) {
+  BootGame(false);
+  PlayTo(6);
+  Run("click BtnTournament");
+  Run("wait 1");
+  ASSERT_TRUE(Shows(std::string(kScreen) + "/MainView/BtnFight")) << Screen();
+  Run("click BtnFight");
+  // The versus screen's whole reveal: the fight waits behind it.
+  for (double t = 0; t < 4.5; t += 0.5) {
+    Run("wait 0.5");
+    ASSERT_NE(RunningFight(), nullptr) << Screen();
+    out.str("");
+    Run("fight");
+    EXPECT_EQ(out.str().find("ready"), std::string::npos) << "at " << t << " s\n" << out.str();
+    EXPECT_FALSE(Shows("BattleFight/FightHUD")) << Screen();
+  }
+  ASSERT_TRUE(Shows("VsPopup(Clone)/TapToContinue/Label: TAP TO CONTINUE")) << Screen();
+  Run("click VsPopup(Clone)/TapToContinue");
+  Run("wait 0.25");
+  EXPECT_TRUE(Shows("BattleFight/FightHUD")) << Screen();
+  EXPECT_FALSE(Shows("TAP TO CONTINUE"));
+  WinTheFight();
+  EXPECT_EQ(State().BattlePassEventProgress, 2);
+  ASSERT_TRUE(Shows(kScreen)) << Screen();
+  EXPECT_FALSE(Shows("TAP TO CONTINUE")) << Screen();
+  for (int i = 0; i < 20 && Shows("GetRewardEvent(Clone)/Claim"); ++i) {
+    Run("wait 1");
+    Run("click GetRewardEvent(Clone)/Claim");
+  }
+  Run("wait 1");
+  Run(std::string("click ") + kScreen + "/BtnBack");
+  Run("wait 1");
+  const std::string screen = Screen();
+  EXPECT_EQ(screen.find("TAP TO CONTINUE"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("[button] Canvas/MainScreen/Bottom/Footer/BtnTournament\n"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("[button] Canvas/MainScreen/EconomyPanel/Power/None\n"), std::string::npos) << screen;
 }
 
 }  // namespace

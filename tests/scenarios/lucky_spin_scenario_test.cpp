@@ -117,7 +117,8 @@ struct LuckySpinScenario : LevelUpFixture {
   }
   // One blow on the punch machine from its card, its board and league popups closed.
   void OpenMachineWin() {
-    if (engine::ScreenReadout::FindButton("BtnMiniGames")) Run("click BtnMiniGames");
+    // The machine's close lands on the Minigames tab; the tab opens only when it is not open.
+    if (!MenuManager::Instance()->IsMiniGamesPopupOpen()) Run("click BtnMiniGames");
     Run("click BtnPlayPunch");
     Run("wait 3");
     ASSERT_NE(_MinigameScene::Instance(), nullptr) << Screen();

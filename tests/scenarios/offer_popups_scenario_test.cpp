@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "ads/game_ads_manager.h"
 #include "app/driver.h"
 #include "core/game_manager.h"
 #include "core/game_state.h"
 #include "core/main_database.h"
 #include "core/new_tutorial_system_database.h"
+#include "engine/camera.h"
 #include "engine/files.h"
 #include "engine/ui/screen_readout.h"
 #include "room/game_room_manager.h"
@@ -73,6 +76,42 @@ struct OfferPopupsScenario : LevelUpFixture {
   }
   // Past the input guard of a popup that just opened.
   void Settle() { Do("wait 1"); }
+  // The new item's card a pack opens after its purchase: the bag tapped open, then continue.
+  void CloseItemCard() {
+    for (int i = 0; i < 12 && (Shown("EquipmentPackagePopup(Clone)/Bag/OpenBag") || Shown("BtnContinue")); ++i) {
+      for (const char* button : {"EquipmentPackagePopup(Clone)/Bag/OpenBag", "BtnContinue"})
+        if (Shown(button)) Do(std::string("click ") + button);
+      Do("wait 0.5");
+    }
+    EXPECT_FALSE(Shown("BtnContinue")) << Ui();
+  }
+  // The store's transactions of a product, from the receipts it keeps in the data folder.
+  int Charged(IAPItem item) const {
+    const auto text = engine::files::ReadFile(engine::files::Join(dir, "store-receipts.json"));
+    const nlohmann::json doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    const std::string id = IAPManager::Instance()->GetProductId(item);
+    int n = 0;
+    if (doc.is_object() && doc.contains("transactions"))
+      for (const auto& t : doc["transactions"]) n += t.value("productId", "") == id;
+    return n;
+  }
+  // The legendary pack's level played up to (minutes of play written), its intro closed, and the
+  // sale it starts a day later open from its icon.
+  void OpenSaleCombo() {
+    BootPastTutorial();
+    LevelUpFrom(24);
+    Do("wait 1");
+    if (Shown("CloseLegendaryPack")) {
+      Settle();
+      Do("click CloseLegendaryPack");
+    }
+    Do("clock +25h");
+    Do("wait 1.5");
+    ASSERT_TRUE(Shown("BtnProgressionComboPack")) << Ui();
+    Do("click BtnProgressionComboPack");
+    Settle();
+    ASSERT_TRUE(Shown("BuyLegendaryPackSale")) << Ui();
+  }
   // From a level reached by minutes of play (written), one level-up played to its end.
   void LevelUpFrom(int level) {
     State().Progress = level;
@@ -305,14 +344,11 @@ TEST_F(OfferPopupsScenario, ThePackIntroAtItsLevelAndTheSaleComboFromItsIconEach
   EXPECT_EQ(Gem(), before + 500);
   EXPECT_EQ(Records(IAPItem::IAP_LEGENDARY_PACK_SALE), 1);
   EXPECT_TRUE(State().HasEquipmentItem(GameAdsManager::Instance()->legendaryPackItemID - 1));
-  // The combo closes with the purchase and the pack's item card opens in its place.
-  EXPECT_FALSE(Shown("CloseComboOffer"));
+  // The combo closed after the purchase and the pack's item card opens in its place; the sale
+  // goes on for the epic pack alone.
+  EXPECT_FALSE(Shown("CloseComboOffer")) << Ui();
   ASSERT_TRUE(Shown("OpenBag")) << Ui();
-  Do("click OpenBag");
-  Do("wait 4.5");
-  Do("click BtnContinue");
-  Do("wait 1");
-  // The sale goes on for the epic pack alone.
+  CloseItemCard();
   Do("click BtnProgressionComboPack");
   Settle();
   EXPECT_TRUE(Shown("BuyEpicPackSale"));
@@ -374,4 +410,123 @@ TEST_F(OfferPopupsScenario, TheCatOfferFromThePetButtonShowsTwiceItsPriceStruckT
   EXPECT_EQ(Gem(), before + 200);
   EXPECT_EQ(Records(IAPItem::IAP_CAT_OFFER), 1);
 }
+// The sale combo sells each pack once: a second press while the store answers the first charges
+// nothing, the bought pack's cell goes at once, the popup itself 1.5 s after the purchase (the
+// pack's new item then shows), and an owned pack is never offered again.
+TEST_F(OfferPopupsScenario, TheSaleComboClosesAfterAPurchaseAndNeverSellsAPackTwice) {
+  OpenSaleCombo();
+  ASSERT_FALSE(HasFatalFailure());
+  const int before = Gem();
+  Do("click BuyLegendaryPackSale");
+  // The finger comes down again before the store answers (on the button, or on the loading
+  // popup over it).
+  Try(*driver_, "click BuyLegendaryPackSale");
+  Do("wait 0.6");
+  EXPECT_EQ(Charged(IAPItem::IAP_LEGENDARY_PACK_SALE), 1);
+  EXPECT_FALSE(Shown("BuyLegendaryPackSale")) << "the bought pack is still offered\n" << Ui();
+  EXPECT_TRUE(Shown("BuyEpicPackSale"));
+  Do("wait 1.5");
+  EXPECT_FALSE(Shown("CloseComboOffer")) << "the combo stays open after its purchase\n" << Ui();
+  EXPECT_TRUE(Shown("EquipmentPackagePopup(Clone)/Bag/OpenBag")) << Ui();
+  CloseItemCard();
+  Do("wait 4");
+  EXPECT_EQ(Charged(IAPItem::IAP_LEGENDARY_PACK_SALE), 1);
+  EXPECT_EQ(Records(IAPItem::IAP_LEGENDARY_PACK_SALE), 1);
+  EXPECT_EQ(Gem(), before + 500);
+  // The icon opens the sale again with the epic pack alone, also after a restart.
+  for (int run = 0; run < 2; ++run) {
+    Do("click BtnProgressionComboPack");
+    Settle();
+    EXPECT_TRUE(Shown("BuyEpicPackSale")) << Ui();
+    EXPECT_FALSE(Shown("BuyLegendaryPackSale")) << Ui();
+    Do("click CloseComboOffer");
+    Do("wait 1");
+    if (run == 0) Restart();
+  }
+  EXPECT_EQ(Gem(), before + 500);
+}
+
+// A quit at each step of a combo purchase, then a start: the store's charge is granted exactly
+// once (its diamonds, its item, one purchase record), and nothing is granted without a charge.
+TEST_F(OfferPopupsScenario, AQuitAtEachStepOfAComboPurchaseGrantsEveryChargeExactlyOnce) {
+  struct Step {
+    const char* name;
+    const char* wait;  // from the press to the quit; none: no press
+    int charged;       // what the store has charged by then; -1 when it may not have answered yet
+  };
+  for (const Step step : {Step{"the combo open, nothing pressed", nullptr, 0},
+                          Step{"the press, the store not answered", "frames 2", -1},
+                          Step{"the purchase notice", "wait 0.7", 1}, Step{"the combo about to close", "wait 1.8", 1},
+                          Step{"the new item's card", "wait 2.5", 1}, Step{"all of it over", "wait 6", 1}}) {
+    SCOPED_TRACE(step.name);
+    if (driver_) driver_->Quit();
+    driver_.reset();
+    ScenarioTest::TearDown();
+    ScenarioTest::SetUp();
+    OpenSaleCombo();
+    ASSERT_FALSE(HasFatalFailure());
+    const int before = Gem();
+    if (step.wait) {
+      Do("click BuyLegendaryPackSale");
+      Do(step.wait);
+    }
+    Restart();
+    const int charged = Charged(IAPItem::IAP_LEGENDARY_PACK_SALE);
+    if (step.charged >= 0) {
+      EXPECT_EQ(charged, step.charged);
+    }
+    EXPECT_LE(charged, 1);
+    EXPECT_EQ(Records(IAPItem::IAP_LEGENDARY_PACK_SALE), charged);
+    EXPECT_EQ(Gem(), before + 500 * charged);
+    EXPECT_EQ(State().HasEquipmentItem(GameAdsManager::Instance()->legendaryPackItemID - 1), charged == 1);
+    // A second start changes nothing.
+    Restart();
+    EXPECT_EQ(Charged(IAPItem::IAP_LEGENDARY_PACK_SALE), charged);
+    EXPECT_EQ(Records(IAPItem::IAP_LEGENDARY_PACK_SALE), charged);
+    EXPECT_EQ(Gem(), before + 500 * charged);
+  }
+}
+
+// The gold membership's preview: its three screens paged both ways with their title, and BACK to
+// the offer again (reported as shown after the preview) with the room, its camera and the money
+// text back; the offer's X then leaves the main screen as it was.
+TEST_F(OfferPopupsScenario, TheGoldMembershipPreviewPagesItsScreensAndBackGivesTheOfferAndTheRoomAgain) {
+  BootPastTutorial();
+  Do("click BtnGoldMembership");
+  Settle();
+  Do("click PreviewGoldMembership");
+  Do("wait 0.5");
+  EXPECT_EQ(Label("ModelReview/PreviewTitle"), "Preview 1/3") << Ui();
+  EXPECT_FALSE(Shown("BuyGoldMembership"));
+  EXPECT_FALSE(Shown("BtnTournament")) << "the room's controls stay under the preview";
+  struct Page {
+    const char* button;
+    const char* title;
+  };
+  for (const Page page : {Page{"BtnPreviewNext", "Preview 2/3"}, Page{"BtnPreviewNext", "Preview 3/3"},
+                          Page{"BtnPreviewNext", "Preview 1/3"}, Page{"BtnPreviewPrevious", "Preview 3/3"},
+                          Page{"BtnPreviewPrevious", "Preview 2/3"}}) {
+    Do(std::string("click ") + page.button);
+    EXPECT_EQ(Label("ModelReview/PreviewTitle"), page.title);
+  }
+  Do("click BtnPreviewBack");
+  Do("wait 0.5");
+  EXPECT_FALSE(Shown("BtnPreviewBack")) << Ui();
+  ASSERT_TRUE(Shown("BuyGoldMembership")) << Ui();
+  out.str("");
+  Do("events 1 iap_impression_show");
+  EXPECT_NE(out.str().find("\"imp_source\":\"after_preview\""), std::string::npos) << out.str();
+  EXPECT_EQ(GameRoomManager::Instance()->CurrentExercise(), Exercise::Training);
+  const engine::Camera* camera = engine::Camera::main();
+  EXPECT_TRUE(camera && camera->enabled());
+  const std::string money = Label("TopBar/Money/MoneyValue");
+  Do("wait 3");
+  EXPECT_NE(Label("TopBar/Money/MoneyValue"), money) << "the money text stands still";
+  Settle();
+  Do("click CloseGoldMembership");
+  Do("wait 1");
+  for (const char* control : {"BtnMoneyShop", "Power/None", "Weight/None", "BtnTournament", "BtnGoldMembership"})
+    EXPECT_TRUE(Shown(control)) << control << "\n" << Ui();
+}
+
 }  // namespace

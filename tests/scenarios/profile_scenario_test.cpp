@@ -132,4 +132,28 @@ TEST_F(ProfileScenario, WithoutCommunitiesNoLinkShows) {
   for (const char* name : {"Discord", "Facebook", "Twitter"}) EXPECT_EQ(engine::ScreenReadout::FindButton(name), nullptr) << name;
 }
 
+// The profile's settings tab holds the settings: the switches show the saved choice and change
+// it, the info tab comes back, and the profile closes from either tab.
+TEST_F(ProfileScenario, TheSettingsTabHoldsTheSwitchesAndChangesTheSavedChoice) {
+  cavolta::Driver driver(Options(), out, err);
+  Start(driver);
+  Run(driver, {"wait 3", "click CharMain", "wait 1", "click SettingTab", "frames 2"});
+  for (const char* sw : {"Music", "Sound", "Vibration"})
+    EXPECT_EQ(Text(driver, std::string("MainCharProfilePopup(Clone)/Settings/") + sw + "/State"), "ON") << sw;
+  for (const char* button : {"Settings/ResetProfile", "Settings/PrivacyPolicy"})
+    EXPECT_NE(engine::ScreenReadout::FindButton(button), nullptr) << button;
+  EXPECT_EQ(engine::ScreenReadout::FindButton("UserName"), nullptr);
+  Run(driver, {"click MainCharProfilePopup(Clone)/Settings/Music", "frames 2"});
+  EXPECT_EQ(Text(driver, "MainCharProfilePopup(Clone)/Settings/Music/State"), "OFF");
+  EXPECT_FALSE(State().MusicSetting());
+  Run(driver, {"click InfoTab", "frames 1"});
+  EXPECT_EQ(engine::ScreenReadout::FindButton("Settings/Music"), nullptr);
+  EXPECT_NE(Text(driver, "UserName"), "");
+  Run(driver, {"click SettingTab", "frames 2", "click CloseProfile", "wait 1"});
+  EXPECT_EQ(engine::ScreenReadout::FindButton("CloseProfile"), nullptr);
+  Run(driver, {"quit", "start", "wait 3", "click CharMain", "wait 1", "click SettingTab", "frames 2"});
+  EXPECT_EQ(Text(driver, "MainCharProfilePopup(Clone)/Settings/Music/State"), "OFF");
+  driver.Quit();
+}
+
 }  // namespace

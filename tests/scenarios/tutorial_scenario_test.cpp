@@ -141,7 +141,10 @@ TEST_F(TutorialScenario, ARestartAfterEachTutorialResumesAtTheNextOne) {
     const std::string last = before.back();
     Run(*driver, {"quit", "start", "wait 3"});
     SCOPED_TRACE("restarted after " + last);
-    EXPECT_EQ(State().FinishedNewTutorial, before);
+    // With the level-up next, the level bar's hint plays again before it.
+    std::vector<std::string> kept = before;
+    if (last == ToString(NewTutorialName::LevelUpProgressTutorial)) kept.pop_back();
+    EXPECT_EQ(State().FinishedNewTutorial, kept);
     EXPECT_EQ(State().GetTaskLevel("Weight"), weight);
     EXPECT_EQ(State().GetTaskLevel("Power"), power);
     EXPECT_LE(State().GetUserProperty()->AdFreeTicket, tickets);
