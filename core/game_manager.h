@@ -20,6 +20,7 @@ class GamePNManager;
 enum class ShopPopupItemType;
 namespace engine {
 class Camera;
+class CameraBrain;
 }
 
 class GameManager : public Singleton<GameManager> {

@@ -244,15 +244,7 @@ void MainMenu::HidePopupFromRoute(MenuTabRoute route) {
   MenuManager* hub = MenuManager::Instance();
   switch (route) {
     case MenuTabRoute::Shop:
-<<<<<<< HEAD
-      if (hub) {
-        hub->HideShop();
-        hub->DisplayGroup(VISIBLE_GROUP_TYPE::shop, false, true);
-      }
-      if (GameManager* gm = GameManager::Instance()) gm->ActiveShopTopBarObject(false);
-=======
       if (hub) hub->HideShop();
->>>>>>> paths-a
       break;
     case MenuTabRoute::Equipment:
       if (hub) hub->HideEquipment();
@@ -273,6 +265,7 @@ void MainMenu::UndoRoute(MenuTabRoute route) {
   switch (route) {
     case MenuTabRoute::Shop:
       if (MenuManager* hub = MenuManager::Instance()) hub->DisplayGroup(VISIBLE_GROUP_TYPE::shop, false, true);
+      if (GameManager* gm = GameManager::Instance()) gm->ActiveShopTopBarObject(false);
       break;
     case MenuTabRoute::Equipment:
       if (GameState* state = GameManager::CurrentState()) state->ResetCharacterBodySkinType();
