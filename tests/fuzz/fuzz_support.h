@@ -1,8 +1,11 @@
 #pragma once
 // What every fuzz target shares: one engine for the whole run, logs silenced, and a failure that
 // stops the run with the input kept.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -20,6 +23,17 @@ inline engine::Engine& SharedEngine(const std::string& dataDir = {}) {
     return new engine::Engine(o);
   }();
   return *e;
+}
+
+// A folder of this process's own, emptied for each input; on tmpfs where there is one, since
+// every write of the game's files is synced, which a disk makes slow.
+inline std::string ScratchFolder(const std::string& tag) {
+  static const std::filesystem::path base =
+      std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+  const std::string dir = base / ("cavolta_fuzz_" + tag + "_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
 }
 
 // A broken promise of the code under test: abort so libFuzzer keeps the input as a crash.
